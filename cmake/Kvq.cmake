@@ -1,0 +1,78 @@
+# Build helpers shared by every module: warnings, sanitizers, tests, fuzz targets, Qt-free checks.
+
+set(KVQ_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Real files nobody here wrote")
+
+add_library(kvq_options INTERFACE)
+target_compile_options(kvq_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(KVQ_SANITIZE)
+    target_compile_options(kvq_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(kvq_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KVQ_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "KVQ_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    target_compile_options(kvq_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# A Qt-free target fails to configure when anything links it to Qt.
+function(kvq_qt_free target)
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL _kvq_check_qt_free ${target})")
+endfunction()
+function(_kvq_check_qt_free target)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs ilibs)
+        if(lib MATCHES "^Qt6::|^Qt::")
+            message(FATAL_ERROR "${target} must not link Qt, but links ${lib}")
+        endif()
+        if(TARGET ${lib} AND NOT lib STREQUAL target)
+            get_target_property(type ${lib} TYPE)
+            if(NOT type STREQUAL "INTERFACE_LIBRARY")
+                get_target_property(sublibs ${lib} LINK_LIBRARIES)
+                foreach(sub IN LISTS sublibs)
+                    if(sub MATCHES "^Qt6::|^Qt::")
+                        message(FATAL_ERROR "${target} must not link Qt, but ${lib} links ${sub}")
+                    endif()
+                endforeach()
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [QT])
+# One GoogleTest executable; every test case becomes a CTest test.
+function(kvq_add_test)
+    cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvq_testing GTest::gtest GTest::gtest_main kvq_options)
+    target_compile_definitions(${T_NAME} PRIVATE KVQ_CORPUS_DIR="${KVQ_CORPUS_DIR}")
+    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ${props})
+endfunction()
+
+# kvq_add_fuzzer(NAME <exe> SOURCES <files...> LIBS <targets...> [SEEDS <dirs or files...>])
+# Built only with KVQ_FUZZ; runs for KVQ_FUZZ_SECONDS as a CTest test labelled "fuzz".
+function(kvq_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;SEEDS" ${ARGN})
+    if(NOT KVQ_FUZZ)
+        return()
+    endif()
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} kvq_options)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}.corpus)
+    set(seeds "")
+    foreach(seed IN LISTS F_SEEDS)
+        if(EXISTS ${seed})
+            list(APPEND seeds ${seed})
+        endif()
+    endforeach()
+    add_test(NAME fuzz.${F_NAME}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${KVQ_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${work}' \"$@\""
+            $<TARGET_FILE:${F_NAME}> ${seeds})
+    set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()

@@ -1,0 +1,74 @@
+// Reading whole files and saving without destroying what was there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileError { None, NotFound, AccessDenied, TooLarge, ReadFailed, WriteFailed, Other };
+
+// Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
+FileError readWholeFile(const std::string &path, std::string &bytes,
+                        std::uint64_t maxBytes = std::uint64_t(4) << 30);
+
+// A file opened for reading at any offset (pread), for readers that go block by block.
+class FileReader
+{
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    FileError open(const std::string &path);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    std::uint64_t size() const { return m_size; }
+    // Reads exactly count bytes at offset; false when the file is shorter or reading fails.
+    bool readAt(std::uint64_t offset, void *buffer, std::size_t count) const;
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+};
+
+// Saves a file atomically: the bytes go to a temporary file in the target's folder, every write
+// is checked, and only a complete, flushed file is renamed over the target. Until commit()
+// succeeds the target is untouched; a destroyed uncommitted AtomicFile removes its temporary.
+class AtomicFile
+{
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    // Creates the temporary file. Keeps the permissions of an existing target.
+    FileError open(const std::string &targetPath);
+    bool write(const void *data, std::size_t count);
+    bool write(std::string_view text) { return write(text.data(), text.size()); }
+    // Flushes to the device (unless sync is off), then renames into place.
+    FileError commit(bool sync = true);
+    // Drops the temporary file; the target stays as it was.
+    void cancel();
+    // The first failure seen (a failed write makes commit fail too).
+    FileError error() const { return m_error; }
+    const std::string &targetPath() const { return m_target; }
+
+private:
+    int m_fd = -1;
+    std::string m_target;
+    std::string m_temp;
+    FileError m_error = FileError::None;
+};
+
+// Writes bytes to path through AtomicFile.
+FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync = true);
+
+// Plain English for a file error, for messages.
+std::string_view fileErrorText(FileError error);
+
+} // namespace platform

@@ -1,0 +1,118 @@
+// Helpers every test suite uses: a per-test temporary folder, environment overrides, the real
+// files of the shared corpus, and recorders for the message and progress interfaces.
+#pragma once
+
+#include "platform/base/Message.h"
+#include "platform/base/Progress.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &path() const { return m_path; }
+    // path() + "/" + name
+    std::string file(std::string_view name) const;
+    // Writes bytes to a file in the folder and returns its path.
+    std::string write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::string m_path;
+};
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const std::string &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// Points XDG_CONFIG_HOME and XDG_CONFIG_DIRS at folders of a TempDir, so the registry store and
+// the users' files of a test never touch the real ones.
+class ScopedConfigHome
+{
+public:
+    ScopedConfigHome();
+    const std::string &userFolder() const { return m_user; }
+    const std::string &machineFolder() const { return m_machine; }
+
+private:
+    TempDir m_dir;
+    std::string m_user;
+    std::string m_machine;
+    ScopedEnv m_home;
+    ScopedEnv m_dirs;
+};
+
+// The path of a file of ../shared/corpus (for example "c3d/Vicon.c3d"). When it is missing the
+// calling test is skipped with a message, except under CI (CI=true), where it fails.
+// Use as: std::string path; ASSERT_NO_FATAL_FAILURE(corpusFile("c3d/Vicon.c3d", path));
+//         if (path.empty()) return;   // skipped
+void corpusFile(std::string_view relative, std::string &path);
+std::string corpusFolder();
+
+// Reads a whole file; fails the test when it cannot.
+std::string readFile(const std::string &path);
+
+class RecordingMessageSink : public platform::MessageSink
+{
+public:
+    struct Entry
+    {
+        std::string text;
+        platform::MessageIcon icon;
+        platform::MessageButtons buttons;
+    };
+    platform::MessageAnswer show(std::string_view text, platform::MessageIcon icon,
+                                 platform::MessageButtons buttons) override;
+    // Answers to give, in order; when none are left the answer is Ok / Yes.
+    std::deque<platform::MessageAnswer> answers;
+    std::vector<Entry> entries;
+    std::vector<std::string> texts() const;
+};
+
+class RecordingProgress : public platform::ProgressSink
+{
+public:
+    void beginProgress(int lower, int upper, int step, bool showCancel,
+                       std::string_view text) override;
+    void setProgressRange(int lower, int upper) override;
+    void setProgressPos(int pos) override;
+    void stepProgress() override;
+    void setProgressText(std::string_view text) override;
+    bool isProgressCancelled() override;
+    void endProgress() override;
+
+    // Cancel is "pressed" at the poll with this number (1-based); 0 never.
+    int cancelAtPoll = 0;
+    int polls = 0;
+    int begins = 0;
+    int ends = 0;
+    int steps = 0;
+    bool shown = false;
+    bool showCancel = false;
+    int lower = 0, upper = 0, step = 0;
+    std::vector<int> positions;
+    std::vector<std::string> textsSet;
+};
+
+} // namespace testing_support
