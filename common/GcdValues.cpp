@@ -4,6 +4,7 @@
 #include "common/GcdKeywords.h"
 #include "platform/base/NumberText.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,14 @@ constexpr bool isOtherSpace(char c)
     return c == '\r' || c == '\v' || c == '\f';
 }
 
+// isGcdValueChar for every byte, looked up once per character of every body line.
+constexpr auto valueCharTable = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = isGcdValueChar(static_cast<char>(c));
+    return table;
+}();
+
 double finiteOrNearest(double value)
 {
     if (std::isnan(value))
@@ -39,7 +48,7 @@ double finiteOrNearest(double value)
 bool isGcdValueLine(std::string_view line)
 {
     for (const char c : line) {
-        if (!isGcdValueChar(c))
+        if (!valueCharTable[static_cast<unsigned char>(c)])
             return false;
     }
     return true;
