@@ -1,23 +1,18 @@
 // Building and writing Strideko's GCD files.
 #include "strideko/CGcd.h"
 
-#include "strideko/SKNames.h"
-#include "strideko/SKNumbers.h"
-#include "strideko/SplitAtChar.h"
-
+#include "common/GcdGrammar.h"
+#include "common/GcdKeywords.h"
 #include "platform/base/NumberText.h"
 
 namespace strideko {
 
 std::string CGcdData::BuildTitle() const
 {
-    std::string title = m_bNumeric ? "!" : "$";
-    title += m_strName;
-    for (std::uint8_t d : m_arDims)
-        title += platform::formatv("-%d", static_cast<int>(d));
-    if (m_nFilesAveraged != 0)
-        title += platform::formatv(" %d", static_cast<int>(m_nFilesAveraged));
-    return title;
+    const std::vector<std::uint16_t> dims(m_arDims.begin(), m_arDims.end());
+    return common::formatGcdTitle(m_bNumeric ? common::GcdSectionKind::Numeric
+                                             : common::GcdSectionKind::Text,
+                                  m_strName, dims, m_nFilesAveraged != 0, m_nFilesAveraged);
 }
 
 bool CGcd::Open(const std::string &path, bool newFile)
@@ -46,21 +41,19 @@ void CGcd::PrepareSections()
 {
     for (const auto &section : m_arSections) {
         const std::string title = section->m_strName;
-        section->m_bNumeric = (!title.empty() && title[0] == '$') ? 0 : 1;
-        const std::string rest = title.empty() ? std::string() : title.substr(1);
+        section->m_bNumeric =
+            common::gcdTitleKind(title) == common::GcdSectionKind::Numeric ? 1 : 0;
+        const std::string_view rest = title.empty() ? std::string_view() : std::string_view(title).substr(1);
         section->m_arDims.clear();
         if (!section->m_bNumeric) {
             section->m_strName = rest;
             continue;
         }
-        const std::vector<std::string> pieces = SplitAtChar(rest, '-', false);
-        if (pieces.size() <= 1) {
-            section->m_strName = rest;
-            continue;
-        }
-        section->m_strName = pieces[0];
-        for (std::size_t i = 1; i < pieces.size(); ++i)
-            section->m_arDims.push_back(static_cast<std::uint8_t>(LeadingInt(pieces[i]) & 0xFF));
+        std::vector<std::uint16_t> dims;
+        common::splitGcdDimensions(rest, section->m_strName, dims);
+        // This writer keeps each dimension in 8 bits.
+        for (std::uint16_t d : dims)
+            section->m_arDims.push_back(static_cast<std::uint8_t>(d & 0xFF));
     }
 }
 
@@ -85,7 +78,7 @@ bool CGcd::writeLine(std::string_view line)
 
 bool CGcd::WriteHeader()
 {
-    return writeLine(platform::formatv("#!DST-2.0 GCD KVQ STRIDEKO %s", kVersionText));
+    return writeLine(platform::formatv(common::GcdKeyword::convertHeaderFormat, kVersionText));
 }
 
 bool CGcd::WriteSections()

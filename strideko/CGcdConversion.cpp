@@ -8,6 +8,7 @@
 #include "strideko/ConversionProgress.h"
 #include "strideko/SKNumbers.h"
 
+#include "common/GcdKeywords.h"
 #include "common/Spline.h"
 #include "platform/base/Convert.h"
 #include "platform/base/NumberText.h"
@@ -20,15 +21,15 @@ namespace {
 struct Side
 {
     char letter;
-    const char *prefix;
+    std::string_view prefix;
     const char *caption;
 };
 // Values one section may hold (samples times columns): a curve of a gait cycle holds a few
 // hundred; this keeps a mapping of absurd size from filling the memory with text.
 constexpr long long kMaxSectionValues = 1LL << 22;
 
-constexpr Side kSides[2] = {{'L', "Left", "Left Side, Cycle %d"},
-                            {'R', "Right", "Right Side, Cycle %d"}};
+constexpr Side kSides[2] = {{'L', common::GcdKeyword::leftPrefix, "Left Side, Cycle %d"},
+                            {'R', common::GcdKeyword::rightPrefix, "Right Side, Cycle %d"}};
 
 std::string fileNameOf(const std::string &path)
 {
@@ -38,7 +39,7 @@ std::string fileNameOf(const std::string &path)
 
 std::string fixed3(double value)
 {
-    return platform::formatFixed(value, 3);
+    return platform::formatFixed(value, common::GcdKeyword::convertDecimals);
 }
 
 int activeMappings(const CMappingSet &mappings)
@@ -179,7 +180,7 @@ void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingInd
     if (points < 0)
         points = frames;
     const int side = sideIndex + 1;
-    std::string title = std::string("!") + kSides[sideIndex].prefix + mapping.GetGcdName();
+    std::string title = "!" + std::string(kSides[sideIndex].prefix) + mapping.GetGcdName();
     for (int i = 0; i < mapping.GetDimCount(); ++i)
         title += platform::formatv("-%d", mapping.GetDim(i) % 256);
     m_progress.SetStatus(platform::formatv("Processing Variable %s", mapping.GetGcdName()));
@@ -263,7 +264,7 @@ void CGcdConversion::WriteTemporalParameters(CGcd &gcd, const CSKXls &xls, int p
     const int oppositeHeel = xls.FindEvent(start, end, 1, opposite);
     const int toeOff = xls.FindEvent(start, end, 2, side);
     const double length = static_cast<double>(end) - start;
-    const std::string prefix = std::string("!") + kSides[sideIndex].prefix;
+    const std::string prefix = "!" + std::string(kSides[sideIndex].prefix);
     auto add = [&](const char *name, double value) {
         gcd.AddSingleValue(prefix + name, true, fixed3(value));
     };

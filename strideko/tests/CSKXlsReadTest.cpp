@@ -167,11 +167,12 @@ TEST(CSKXlsRead, Read_MarksEmptyCellsAbsentAndLeavesGapsAbsent)
 TEST(CSKXlsRead, Read_TakesDecimalNumbersOnly)
 {
     CSKXls xls;
-    ASSERT_TRUE(xls.Read("Version\t2\r\nA\tB\tC\tD\r\n1e2\tinf\t0x1A\t1e999\r\n"));
+    ASSERT_TRUE(xls.Read("Version\t2\r\nF\tA\tB\tC\tD\r\n0\t1e2\tinf\t0x1A\t1e999\r\n"));
+    ASSERT_EQ(xls.m_nColumns, 5);
     const float expected[] = {100.0f, 0.0f, 0.0f, std::numeric_limits<float>::max()};
     for (int i = 0; i < 4; ++i) {
         float value = 0;
-        EXPECT_TRUE(xls.m_arColumns[static_cast<std::size_t>(i)]->GetValue(0, value));
+        EXPECT_TRUE(xls.m_arColumns[static_cast<std::size_t>(i) + 1]->GetValue(0, value));
         EXPECT_EQ(value, expected[i]) << i;
     }
 }

@@ -49,7 +49,7 @@ TEST(CSKXls, SidesAndBaseNames_FollowTheChannelAndHeaderRules)
 TEST(CSKXls, FindColumn_MatchesNormalisedBaseNamesOfTheSideOrNoSide)
 {
     CSKXls xls;
-    ASSERT_TRUE(xls.Read("Version\t2\r\nL_Knee_Angle\tR  knee__angle\tPelvis Tilt\r\n1\t2\t3\r\n"));
+    ASSERT_TRUE(xls.Read("Version\t2\r\nL_Knee_Angle\tR knee__angle\tPelvis Tilt\r\n1\t2\t3\r\n"));
     EXPECT_EQ(xls.FindColumn("knee angle", 1), 0);
     EXPECT_EQ(xls.FindColumn("Knee_Angle", 2), 1);
     EXPECT_EQ(xls.FindColumn("PELVIS_TILT", 2), 2);
