@@ -14,11 +14,11 @@ constexpr std::size_t kMaxEntryLength = 1023;
 
 std::string dimKey(int i)
 {
-    return "dim" + platform::formatInt(i);
+    return platform::formatv("dim%d", i);
 }
 std::string varKey(int j)
 {
-    return "var" + platform::formatInt(j);
+    return platform::formatv("var%d", j);
 }
 bool hasAny(const std::string &text, std::string_view characters)
 {
@@ -162,9 +162,11 @@ bool CVariableMapping::SetDimensions(int count, const std::vector<int> &values)
     const auto size = static_cast<std::size_t>(m_nVariables);
     m_arXlsNames.resize(size);
     m_arFactors.resize(size);
+    static const std::string kNewName = "XLSVariable";
+    static const std::string kNewFactor = "1";
     for (int j = old; j < m_nVariables; ++j) {
-        m_arXlsNames[static_cast<std::size_t>(j)] = "XLSVariable";
-        m_arFactors[static_cast<std::size_t>(j)] = "1";
+        m_arXlsNames[static_cast<std::size_t>(j)] = kNewName;
+        m_arFactors[static_cast<std::size_t>(j)] = kNewFactor;
     }
     return true;
 }

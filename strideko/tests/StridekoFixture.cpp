@@ -35,7 +35,7 @@ std::string Walk(int type)
     const double sign = type == 3 ? -1.0 : 1.0;
     std::string text;
     auto line = [&](const std::string &l) { text += l + "\r\n"; };
-    line("Version\t" + platform::formatInt(type));
+    line(platform::formatv("Version\t%d", type));
     line("Subject\tTest Person");
     line("L_CADENCE\t\t0.95\t0.96");
     line("R_CADENCE\t0.94\t0.93");
@@ -50,15 +50,9 @@ std::string Walk(int type)
     for (int r = 0; r < kRows; ++r) {
         const bool leftContact = (r >= 10 && r <= 72) || (r >= 110 && r <= 170);
         const bool rightContact = r >= 60 && r <= 122;
-        std::string row = platform::formatInt(r) + "\t";
-        row += leftContact ? "50" : "";
-        row += "\t";
-        row += rightContact ? "40" : "0";
-        row += "\t" + platform::format("%.6f", {LeftKnee(r)});
-        row += "\t" + platform::format("%.6f", {RightKnee(r)});
-        row += "\t" + platform::formatFixed(2.5 * sign, 3);
-        row += "\t" + platform::formatFixed(-1.25 * sign, 3);
-        line(row);
+        line(platform::formatv("%d\t%s\t%s\t%.6f\t%.6f\t%.3f\t%.3f", r,
+                               leftContact ? "50" : "", rightContact ? "40" : "0", LeftKnee(r),
+                               RightKnee(r), 2.5 * sign, -1.25 * sign));
     }
     return text;
 }
