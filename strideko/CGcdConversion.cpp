@@ -9,6 +9,7 @@
 #include "strideko/SKNumbers.h"
 
 #include "common/GcdKeywords.h"
+#include "common/PathParts.h"
 #include "common/Spline.h"
 #include "platform/base/Convert.h"
 #include "platform/base/NumberText.h"
@@ -33,8 +34,7 @@ constexpr Side kSides[2] = {{'L', common::GcdKeyword::leftPrefix, "Left Side, Cy
 
 std::string fileNameOf(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return common::SplitPathName(path) + common::SplitPathExt(path);
 }
 
 std::string fixed3(double value)
@@ -79,7 +79,7 @@ std::vector<float> resample(const std::vector<float> &y, int points)
     for (int i = 0; i < n; ++i)
         x[static_cast<std::size_t>(i)] = static_cast<float>(i);
     std::vector<float> y2(y.size());
-    common::ComputeSpline(x.data() - 1, y.data() - 1, n, 0.0f, 0.0f, y2.data() - 1);
+    common::ComputeSpline(x, y, 0.0f, 0.0f, y2);
     const float step = static_cast<float>(n) / static_cast<float>(points);
     std::vector<float> samples(static_cast<std::size_t>(points), 0.0f);
     for (int m = 0; m < points; ++m) {
@@ -87,7 +87,7 @@ std::vector<float> resample(const std::vector<float> &y, int points)
         if (position > static_cast<float>(n))
             position = static_cast<float>(n);
         float value = 0.0f;
-        common::InterpolateSpline(x.data() - 1, y.data() - 1, y2.data() - 1, n, position, value);
+        common::InterpolateSpline(x, y, y2, position, value);
         samples[static_cast<std::size_t>(m)] = value;
     }
     return samples;
@@ -114,12 +114,9 @@ double CyclePercent(int start, int end, int frame)
 
 std::string CGcdConversion::TargetPath(const std::string &xlsPath, char letter, int number)
 {
-    const std::size_t slash = xlsPath.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = xlsPath.find_last_of('.');
-    if (dot == std::string::npos || dot < nameStart)
-        dot = xlsPath.size();
-    return platform::formatv("%s_%c%d.gcd", xlsPath.substr(0, dot), letter, number);
+    const std::string stem = common::SplitPathDrive(xlsPath) + common::SplitPathDir(xlsPath)
+                             + common::SplitPathName(xlsPath);
+    return platform::formatv("%s_%c%d.gcd", stem, letter, number);
 }
 
 int CGcdConversion::ConvertToGcd(const CSKXls &xls)
