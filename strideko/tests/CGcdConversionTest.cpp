@@ -2,6 +2,7 @@
 // curves against the cubic they were sampled from, temporal parameters, log lines, progress.
 #include "strideko/CGcdConversion.h"
 
+#include "strideko/CGcd.h"
 #include "strideko/CMappingSet.h"
 #include "strideko/CSKXls.h"
 #include "strideko/CStridekoLog.h"
