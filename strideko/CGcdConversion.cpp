@@ -52,12 +52,14 @@ int activeMappings(const CMappingSet &mappings)
     return count;
 }
 
-// Why a mapping cannot become a section that reads back as written; empty when it can.
-std::string mappingProblem(const CVariableMapping &mapping)
+// Why a mapping cannot become a section that reads back as written (points already resolved
+// for the cycle); empty when it can.
+std::string mappingProblem(const CVariableMapping &mapping, int points)
 {
     if (!mapping.GetLoadError().empty())
         return mapping.GetLoadError();
-    if (mapping.GetPoints() > CVariableMapping::kMaxPoints)
+    if (mapping.GetPoints() > CVariableMapping::kMaxPoints
+        || static_cast<long long>(points) * mapping.GetVariableCount() > kMaxSectionValues)
         return platform::formatv("Number of points of %s is out of range",
                                  mapping.GetGcdName());
     for (int i = 0; i < mapping.GetDimCount(); ++i) {
@@ -67,6 +69,33 @@ std::string mappingProblem(const CVariableMapping &mapping)
     // A blank in a title separates the files-in-average count in every GCD reader.
     if (mapping.GetGcdName().find_first_of(" \t\r\n") != std::string::npos)
         return platform::formatv("Name %s holds a blank", mapping.GetGcdName());
+    return {};
+}
+
+// Where the mapping's spreadsheet variables are: channels (data) or header rows. Empty with
+// the kind set when they agree, else the reason the variable is not written.
+std::string classify(const CSKXls &xls, const CVariableMapping &mapping, int side,
+                     const std::string &title, bool &isData)
+{
+    int data = 0;
+    int header = 0;
+    const int count = mapping.GetVariableCount();
+    for (int j = 0; j < count; ++j) {
+        if (xls.FindColumn(mapping.GetXlsName(j), side) >= 0)
+            ++data;
+        else if (xls.FindHeaderRowBySide(mapping.GetXlsName(j), side) >= 0)
+            ++header;
+    }
+    isData = data > 0;
+    // Both messages name the last variable examined, whichever one was the cause.
+    const std::string last = mapping.GetXlsName(count - 1);
+    if (data > 0 && header > 0)
+        return platform::formatv(
+            "ERROR : Variable %s found in data and header sections, not writing variable %s",
+            last, title);
+    if (data == 0 && header == 0)
+        return platform::formatv("ERROR : Could not find data for %s, not writing variable %s",
+                                 last, title);
     return {};
 }
 
@@ -98,6 +127,43 @@ void appendValue(std::string &line, bool first, double value)
     if (!first)
         line += ' ';
     line += fixed3(value);
+}
+
+// One line per sample, the columns' values in variable order; a variable without a channel
+// gives 0 throughout. Rows without a value enter the spline as 0.
+std::vector<std::string> dataLines(const CSKXls &xls, const CVariableMapping &mapping, int side,
+                                   int start, int frames, int points)
+{
+    std::vector<std::string> lines(static_cast<std::size_t>(points));
+    std::vector<float> y(static_cast<std::size_t>(frames));
+    for (int j = 0; j < mapping.GetVariableCount(); ++j) {
+        const float factor = mapping.GetFactor(j);
+        std::vector<float> samples(static_cast<std::size_t>(points), 0.0f);
+        if (const CSKData *column = xls.GetColumn(xls.FindColumn(mapping.GetXlsName(j), side))) {
+            for (int i = 0; i < frames; ++i) {
+                float value = 0.0f;
+                column->GetValue(start + i, value);
+                y[static_cast<std::size_t>(i)] = value * factor;
+            }
+            samples = resample(y, points);
+        }
+        for (std::size_t m = 0; m < lines.size(); ++m)
+            appendValue(lines[m], j == 0, samples[m]);
+    }
+    return lines;
+}
+
+// The single line of header values at the cycle's position in the header rows.
+std::string headerLine(const CSKXls &xls, const CVariableMapping &mapping, int side, int pair)
+{
+    std::string line;
+    for (int j = 0; j < mapping.GetVariableCount(); ++j) {
+        const CSKHeader *row =
+            xls.GetHeaderRow(xls.FindHeaderRowBySide(mapping.GetXlsName(j), side));
+        const float value = row ? DecimalAtofFloat(row->GetValue(pair)) : 0.0f;
+        appendValue(line, j == 0, value * mapping.GetFactor(j));
+    }
+    return line;
 }
 } // namespace
 
@@ -134,30 +200,7 @@ int CGcdConversion::ConvertToGcd(const CSKXls &xls)
     for (int s = 0; s < 2; ++s) {
         const std::vector<CSKCycles> &cycles = xls.GetCycles(s);
         for (std::size_t k = 0; k < cycles.size(); ++k) {
-            if (!cycles[k].m_bSelected)
-                continue;
-            const CSKCycles &cycle = cycles[k];
-            const int number = static_cast<int>(k) + 1;
-            const std::string target = TargetPath(xls.GetPathName(), kSides[s].letter, number);
-            m_progress.SetTargetText(fileNameOf(target));
-            m_log.AddLogLine(std::string(86, '-'));
-            m_log.AddLogLine(platform::formatv("Converting %s To %s", xls.GetPathName(), target));
-            m_log.AddLogLine(platform::formatv(kSides[s].caption, number));
-            if (cycle.m_nEnd <= cycle.m_nStart)
-                continue;
-            CGcd gcd;
-            gcd.Open(target, true);
-            WriteTemporalParameters(gcd, xls, cycle.m_nPair, s, cycle.m_nStart, cycle.m_nEnd);
-            const int frames = cycle.m_nEnd - cycle.m_nStart + 1;
-            for (int i = 0; i < m_mappings.GetCount(); ++i)
-                convertMapping(gcd, xls, i, s, cycle.m_nPair, cycle.m_nStart, frames);
-            m_progress.SetStatus("Creating GCD File");
-            gcd.PrepareSections();
-            m_progress.SetStatus("Writing GCD File to disk");
-            if (gcd.Write() != platform::FileError::None)
-                m_log.AddLogLine(platform::formatv("ERROR : Could not create %s", target));
-            m_progress.SetStatus("");
-            if (m_progress.IsCancelled()) {
+            if (cycles[k].m_bSelected && convertCycle(xls, s, static_cast<int>(k))) {
                 m_progress.DestroyWindow();
                 return 1;
             }
@@ -167,88 +210,64 @@ int CGcdConversion::ConvertToGcd(const CSKXls &xls)
     return 0;
 }
 
+bool CGcdConversion::convertCycle(const CSKXls &xls, int sideIndex, int cycleIndex)
+{
+    const CSKCycles &cycle = xls.GetCycles(sideIndex)[static_cast<std::size_t>(cycleIndex)];
+    // Files are numbered by the cycle's place in the side's list, selected or not.
+    const int number = cycleIndex + 1;
+    const std::string target = TargetPath(xls.GetPathName(), kSides[sideIndex].letter, number);
+    m_progress.SetTargetText(fileNameOf(target));
+    m_log.AddLogLine(std::string(86, '-'));
+    m_log.AddLogLine(platform::formatv("Converting %s To %s", xls.GetPathName(), target));
+    m_log.AddLogLine(platform::formatv(kSides[sideIndex].caption, number));
+    if (cycle.m_nEnd <= cycle.m_nStart)
+        return false;
+    CGcd gcd;
+    gcd.Open(target, true);
+    WriteTemporalParameters(gcd, xls, cycle.m_nPair, sideIndex, cycle.m_nStart, cycle.m_nEnd);
+    const int frames = cycle.m_nEnd - cycle.m_nStart + 1;
+    for (int i = 0; i < m_mappings.GetCount(); ++i)
+        convertMapping(gcd, xls, i, sideIndex, cycle.m_nPair, cycle.m_nStart, frames);
+    m_progress.SetStatus("Creating GCD File");
+    gcd.PrepareSections();
+    m_progress.SetStatus("Writing GCD File to disk");
+    if (gcd.Write() != platform::FileError::None)
+        m_log.AddLogLine(platform::formatv("ERROR : Could not create %s", target));
+    m_progress.SetStatus("");
+    return m_progress.IsCancelled();
+}
+
 void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex,
                                     int sideIndex, int pair, int start, int frames)
 {
     const CVariableMapping &mapping = *m_mappings.GetAt(mappingIndex);
-    int points = mapping.GetPoints();
-    if (points == 0)
+    if (mapping.GetPoints() == 0)
         return;
-    if (points < 0)
-        points = frames;
+    const int points = mapping.GetPoints() < 0 ? frames : mapping.GetPoints();
     const int side = sideIndex + 1;
     std::string title = "!" + std::string(kSides[sideIndex].prefix) + mapping.GetGcdName();
     for (int i = 0; i < mapping.GetDimCount(); ++i)
         title += platform::formatv("-%d", mapping.GetDim(i) % 256);
     m_progress.SetStatus(platform::formatv("Processing Variable %s", mapping.GetGcdName()));
 
-    if (const std::string problem = mappingProblem(mapping); !problem.empty()) {
-        m_log.AddLogLine(platform::formatv("ERROR : %s, not writing variable %s", problem, title));
-        m_progress.StepIt();
-        return;
-    }
-    const int count = mapping.GetVariableCount();
-    if (static_cast<long long>(points) * count > kMaxSectionValues) {
-        m_log.AddLogLine(platform::formatv(
-            "ERROR : Number of points of %s is out of range, not writing variable %s",
-            mapping.GetGcdName(), title));
-        m_progress.StepIt();
-        return;
-    }
-    int data = 0;
-    int header = 0;
-    for (int j = 0; j < count; ++j) {
-        if (xls.FindColumn(mapping.GetXlsName(j), side) >= 0)
-            ++data;
-        else if (xls.FindHeaderRowBySide(mapping.GetXlsName(j), side) >= 0)
-            ++header;
-    }
-    const std::string last = mapping.GetXlsName(count - 1);
-    if (data > 0 && header > 0) {
-        m_log.AddLogLine(platform::formatv(
-            "ERROR : Variable %s found in data and header sections, not writing variable %s",
-            last, title));
-        m_progress.StepIt();
-        return;
-    }
-    if (data == 0 && header == 0) {
-        m_log.AddLogLine(platform::formatv(
-            "ERROR : Could not find data for %s, not writing variable %s", last, title));
-        m_progress.StepIt();
-        return;
-    }
-    auto section = std::make_unique<CGcdData>();
-    section->m_strName = title;
-    section->m_bNumeric = 1;
-    if (data > 0) {
-        section->m_arLines.assign(static_cast<std::size_t>(points), {});
-        for (int j = 0; j < count; ++j) {
-            const float factor = mapping.GetFactor(j);
-            std::vector<float> samples(static_cast<std::size_t>(points), 0.0f);
-            if (const CSKData *column = xls.GetColumn(xls.FindColumn(mapping.GetXlsName(j), side))) {
-                std::vector<float> y(static_cast<std::size_t>(frames), 0.0f);
-                for (int i = 0; i < frames; ++i) {
-                    float value = 0.0f;
-                    column->GetValue(start + i, value);
-                    y[static_cast<std::size_t>(i)] = value * factor;
-                }
-                samples = resample(y, points);
-            }
-            for (int m = 0; m < points; ++m)
-                appendValue(section->m_arLines[static_cast<std::size_t>(m)], j == 0,
-                            samples[static_cast<std::size_t>(m)]);
-        }
+    bool isData = false;
+    std::string error = mappingProblem(mapping, points);
+    if (!error.empty())
+        error = platform::formatv("ERROR : %s, not writing variable %s", error, title);
+    else
+        error = classify(xls, mapping, side, title, isData);
+    if (error.empty()) {
+        auto section = std::make_unique<CGcdData>();
+        section->m_strName = title;
+        section->m_bNumeric = 1;
+        if (isData)
+            section->m_arLines = dataLines(xls, mapping, side, start, frames, points);
+        else
+            section->m_arLines.push_back(headerLine(xls, mapping, side, pair));
+        gcd.AddSection(std::move(section));
     } else {
-        std::string line;
-        for (int j = 0; j < count; ++j) {
-            const CSKHeader *row =
-                xls.GetHeaderRow(xls.FindHeaderRowBySide(mapping.GetXlsName(j), side));
-            const float value = row ? DecimalAtofFloat(row->GetValue(pair)) : 0.0f;
-            appendValue(line, j == 0, value * mapping.GetFactor(j));
-        }
-        section->m_arLines.push_back(std::move(line));
+        m_log.AddLogLine(error);
     }
-    gcd.AddSection(std::move(section));
     m_progress.StepIt();
 }
 

@@ -34,7 +34,8 @@ public:
     static std::string TargetPath(const std::string &xlsPath, char letter, int number);
 
 private:
-    void convertCycle(const CSKXls &xls, int sideIndex, int cycleIndex);
+    // Writes the file of one selected cycle; true when Cancel was pressed meanwhile.
+    bool convertCycle(const CSKXls &xls, int sideIndex, int cycleIndex);
     void convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex, int sideIndex,
                         int pair, int start, int frames);
 
