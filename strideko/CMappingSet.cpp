@@ -4,6 +4,7 @@
 #include "strideko/CIniFile.h"
 #include "strideko/SKNames.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <filesystem>
@@ -63,7 +64,7 @@ bool CMappingSet::Save()
         if (!m_strError.empty())
             return false;
         for (std::size_t j = 0; j < i; ++j) {
-            if (EqualNoCase(m_arMappings[j]->m_strGcdName, m_arMappings[i]->m_strGcdName)) {
+            if (platform::equalNoCase(m_arMappings[j]->m_strGcdName, m_arMappings[i]->m_strGcdName)) {
                 m_strError = platform::formatv("The GCD Variable %s is defined more than once",
                                                m_arMappings[i]->m_strGcdName);
                 return false;
@@ -116,7 +117,7 @@ std::string CMappingSet::FindGcdName(const std::string &xlsName) const
     const std::string wanted = NormalizeName(xlsName);
     for (const auto &mapping : m_arMappings) {
         for (int j = 0; j < mapping->GetVariableCount(); ++j) {
-            if (EqualNoCase(NormalizeName(mapping->GetXlsName(j)), wanted))
+            if (platform::equalNoCase(NormalizeName(mapping->GetXlsName(j)), wanted))
                 return mapping->m_strGcdName;
         }
     }

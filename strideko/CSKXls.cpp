@@ -4,6 +4,8 @@
 #include "strideko/SKNames.h"
 #include "strideko/SKNumbers.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <algorithm>
 
 namespace strideko {
@@ -35,7 +37,7 @@ int CSKXls::FindColumn(std::string_view name, int side) const
         const CSKData &column = *m_arColumns[i];
         const int columnSide = column.GetSide();
         if ((columnSide == 0 || columnSide == side)
-            && EqualNoCase(NormalizeName(column.GetBaseName()), wanted))
+            && platform::equalNoCase(NormalizeName(column.GetBaseName()), wanted))
             return static_cast<int>(i);
     }
     return -1;
@@ -45,7 +47,7 @@ int CSKXls::FindHeaderRow(std::string_view name) const
 {
     const std::string wanted = NormalizeName(name);
     for (std::size_t i = 0; i < m_arHeaderRows.size(); ++i) {
-        if (EqualNoCase(NormalizeName(m_arHeaderRows[i]->m_strName), wanted))
+        if (platform::equalNoCase(NormalizeName(m_arHeaderRows[i]->m_strName), wanted))
             return static_cast<int>(i);
     }
     return -1;
@@ -56,7 +58,7 @@ int CSKXls::FindHeaderRowBySide(std::string_view name, int side) const
     for (std::size_t i = 0; i < m_arHeaderRows.size(); ++i) {
         const CSKHeader &header = *m_arHeaderRows[i];
         const int headerSide = header.GetSide();
-        if ((headerSide == 0 || headerSide == side) && EqualNoCase(header.GetBaseName(), name))
+        if ((headerSide == 0 || headerSide == side) && platform::equalNoCase(header.GetBaseName(), name))
             return static_cast<int>(i);
     }
     return -1;

@@ -2,8 +2,7 @@
 // between the package's type 2 and type 3 forms.
 #include "strideko/CSKXls.h"
 
-#include "strideko/SKNames.h"
-
+#include "platform/base/AsciiText.h"
 #include "platform/base/FileIO.h"
 #include "platform/base/LineIO.h"
 #include "platform/base/Message.h"
@@ -133,7 +132,7 @@ bool CSKXls::ConvertType(platform::MessageSink &messages)
     bool found[2] = {false, false};
     for (int t = 0; t < 2; ++t) {
         for (auto &column : m_arColumns) {
-            if (EqualNoCase(column->m_strName, kTilts[t])) {
+            if (platform::equalNoCase(column->m_strName, kTilts[t])) {
                 column->Negate();
                 found[t] = true;
             }

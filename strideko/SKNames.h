@@ -1,5 +1,5 @@
-// Name rules every look-up of Strideko uses: case-blind comparison and the collapsing of runs of
-// one separator (blanks or underscores) in channel and header-row names.
+// Name rules every look-up of Strideko uses (with platform::equalNoCase): the collapsing of runs
+// of one separator (blanks or underscores) in channel and header-row names.
 #pragma once
 
 #include <string>
@@ -11,9 +11,5 @@ namespace strideko {
 std::string NormalizeName(std::string_view name);
 // ASCII upper case (the names are bytes; other bytes stay).
 std::string ToUpper(std::string_view text);
-bool EqualNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-// Removes blanks, tabs, CR and LF at both ends.
-std::string Trim(std::string_view text);
 
 } // namespace strideko

@@ -1,7 +1,7 @@
 // Cutting a text at a separator character.
 #include "strideko/SplitAtChar.h"
 
-#include "strideko/SKNames.h"
+#include "platform/base/AsciiText.h"
 
 namespace strideko {
 
@@ -11,7 +11,7 @@ std::vector<std::string> SplitAtChar(std::string_view text, char separator, bool
     std::size_t start = 0;
     for (std::size_t at = text.find(separator); at != std::string_view::npos;
          at = text.find(separator, start)) {
-        std::string piece = Trim(text.substr(start, at - start));
+        std::string piece(platform::trimSpace(text.substr(start, at - start)));
         if (keepEmpty || !piece.empty())
             pieces.push_back(std::move(piece));
         start = at + 1;
