@@ -7,6 +7,7 @@
 #include "platform/base/AsciiText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace strideko {
 
@@ -21,6 +22,11 @@ const CSKData *CSKXls::GetColumn(int index) const
     if (index < 0 || index >= static_cast<int>(m_arColumns.size()))
         return nullptr;
     return m_arColumns[static_cast<std::size_t>(index)].get();
+}
+
+CSKData *CSKXls::GetColumn(int index)
+{
+    return const_cast<CSKData *>(std::as_const(*this).GetColumn(index));
 }
 
 const CSKHeader *CSKXls::GetHeaderRow(int index) const

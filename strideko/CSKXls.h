@@ -69,6 +69,7 @@ public:
     static std::string ConvertTypeText(float version, const std::string &currentText);
 
     const CSKData *GetColumn(int index) const;
+    CSKData *GetColumn(int index);
     const CSKHeader *GetHeaderRow(int index) const;
     const std::vector<CSKCycles> &GetCycles(int sideIndex) const { return m_arCycles[sideIndex & 1]; }
     std::vector<CSKCycles> &GetCycles(int sideIndex) { return m_arCycles[sideIndex & 1]; }
