@@ -7,6 +7,7 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace strideko {
@@ -30,9 +31,11 @@ bool CMappingSet::Load()
         return saved;
     CIniFile ini;
     if (ini.Open(m_strIniPath)) {
-        for (const std::string &name : ini.GetSectionNames()) {
+        int budget = kMaxSetVariables;
+        for (const auto &section : ini.GetSections()) {
             auto mapping = std::make_unique<CVariableMapping>();
-            mapping->Load(name, ini.GetProfile());
+            mapping->Load(*section, std::min(budget, CVariableMapping::kMaxVariables));
+            budget -= mapping->GetLoadError().empty() ? mapping->GetVariableCount() : 0;
             m_arMappings.push_back(std::move(mapping));
         }
     }

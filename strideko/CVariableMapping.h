@@ -14,6 +14,8 @@
 
 namespace strideko {
 
+class CIniSection;
+
 class CVariableMapping
 {
 public:
@@ -26,6 +28,9 @@ public:
 
     CVariableMapping();
 
+    // Reads the mapping from its section; more columns than maxVariables are refused like
+    // absurd dimensions (the set gives each mapping what is left of its budget).
+    void Load(const CIniSection &section, int maxVariables = kMaxVariables);
     void Load(const std::string &section, const platform::IniFile &profile);
     void Load(const std::string &section, const std::string &path);
     void Save(platform::IniFile &profile) const;

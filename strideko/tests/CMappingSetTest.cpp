@@ -167,12 +167,40 @@ TEST(CMappingSet, Load_GivesAnEmptySet_WhenTheFileIsMissing)
 
 TEST(CMappingSet, Load_ReadsAFileWithVeryManySections)
 {
+    // Far more than 8096 characters of section names, and one name twice in other case.
     std::string ini;
-    for (int i = 0; i < 1500; ++i)
-        ini += "[Variable_with_a_long_name_" + platform::formatInt(i) + "]\r\nvar1=X\r\n";
+    for (int i = 0; i < 20000; ++i)
+        ini += platform::formatv("[Variable_with_a_long_name_%d]\r\nvar1=X%d\r\n", i, i);
+    ini += "[VARIABLE_WITH_A_LONG_NAME_7]\r\nPoints=9\r\n";
     CIniFile file;
     file.Parse(ini);
-    EXPECT_EQ(file.GetSectionNames().size(), 1500u);
+    ASSERT_EQ(file.GetSectionNames().size(), 20000u);
+    const CIniSection *seventh = file.FindSection("variable_with_a_long_name_7");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_EQ(seventh->String("VAR1"), "X7");
+    EXPECT_EQ(seventh->Integer("points", 51), 9);
+    EXPECT_EQ(seventh->m_arKeys, (std::vector<std::string>{"var1", "Points"}));
+}
+
+TEST(CMappingSet, Load_KeepsTheColumnsOfAllMappingsWithinABudget)
+{
+    // Every section asks for the most columns a mapping may have and names none of them.
+    std::string ini;
+    for (int i = 0; i < 200; ++i)
+        ini += platform::formatv("[M%d]\r\ndim1=64\r\ndim2=64\r\n", i);
+    testing_support::TempDir dir;
+    CMappingSet set;
+    set.SetPath(dir.write("huge.ini", ini));
+    ASSERT_TRUE(set.Load());
+    ASSERT_EQ(set.GetCount(), 200);
+    long long columns = 0;
+    int refused = 0;
+    for (int i = 0; i < set.GetCount(); ++i) {
+        columns += set.GetAt(i)->GetLoadError().empty() ? set.GetAt(i)->GetVariableCount() : 0;
+        refused += set.GetAt(i)->GetLoadError().empty() ? 0 : 1;
+    }
+    EXPECT_LE(columns, CMappingSet::kMaxSetVariables);
+    EXPECT_EQ(refused, 200 - CMappingSet::kMaxSetVariables / 4096);
 }
 
 TEST(CMappingSet, FindGcdName_MatchesNormalisedNamesInSetOrder)
