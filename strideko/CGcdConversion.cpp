@@ -67,7 +67,7 @@ std::string mappingProblem(const CVariableMapping &mapping, int points)
             return platform::formatv("Dimensions of %s are out of range", mapping.GetGcdName());
     }
     // A blank in a title separates the files-in-average count in every GCD reader.
-    if (mapping.GetGcdName().find_first_of(" \t\r\n") != std::string::npos)
+    if (mapping.GetGcdName().find(' ') != std::string::npos)
         return platform::formatv("Name %s holds a blank", mapping.GetGcdName());
     return {};
 }
