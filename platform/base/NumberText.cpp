@@ -465,6 +465,42 @@ long long leadingExponent(std::string_view mantissa, long long exponent)
     return pos + exponent;
 }
 
+// The end of the decimal digits with one "." starting at i (i itself when there is no digit).
+std::size_t scanMantissa(std::string_view text, std::size_t i)
+{
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i)
+            ++digits;
+    }
+    return digits == 0 ? start : i;
+}
+
+// An exponent "e[+-]digits" at i: its end and value (capped far past any double's range), or
+// i itself when the letter is not followed by digits.
+std::size_t scanExponent(std::string_view text, std::size_t i, long long &exponent)
+{
+    exponent = 0;
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return i;
+    std::size_t j = i + 1;
+    const bool negative = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+        ++j;
+    if (j >= text.size() || !isDigit(text[j]))
+        return i;
+    for (; j < text.size() && isDigit(text[j]); ++j) {
+        if (exponent < 100000000)
+            exponent = exponent * 10 + (text[j] - '0');
+    }
+    if (negative)
+        exponent = -exponent;
+    return j;
+}
+
 } // namespace
 
 double parseDouble(std::string_view text, std::size_t *consumed)
@@ -474,11 +510,9 @@ double parseDouble(std::string_view text, std::size_t *consumed)
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i]))
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    }
     bool isNan = false;
     if (const std::size_t n = matchSpecial(text, i, isNan)) {
         if (consumed)
@@ -488,44 +522,15 @@ double parseDouble(std::string_view text, std::size_t *consumed)
         return negative ? -v : v;
     }
     const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    const std::size_t mantissaEnd = scanMantissa(text, start);
+    if (mantissaEnd == start)
         return 0.0;
-    const std::size_t mantissaEnd = i;
     long long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool expNegative = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            expNegative = text[j] == '-';
-            ++j;
-        }
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) {
-                if (exponent < 100000000)
-                    exponent = exponent * 10 + (text[j] - '0');
-                ++j;
-            }
-            if (expNegative)
-                exponent = -exponent;
-            i = j;
-        }
-    }
+    const std::size_t end = scanExponent(text, mantissaEnd, exponent);
     if (consumed)
-        *consumed = i;
+        *consumed = end;
     double value = 0.0;
-    const auto res = std::from_chars(text.data() + start, text.data() + i, value,
+    const auto res = std::from_chars(text.data() + start, text.data() + end, value,
                                      std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         const long long lead = leadingExponent(text.substr(start, mantissaEnd - start), exponent);

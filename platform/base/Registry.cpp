@@ -424,6 +424,29 @@ bool Registry::createKey(Hive hive, std::string_view key)
     });
 }
 
+namespace {
+
+// Removes from one file every section whose key, below root, lies inside wanted.
+bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
+{
+    std::optional<IniFile> ini = IniFile::tryLoad(file);
+    if (!ini)
+        return false;
+    const std::string before = ini->text();
+    for (const std::string &s : ini->sections()) {
+        Path full = root;
+        for (std::string &p : splitSection(s))
+            full.push_back(std::move(p));
+        if (startsWith(full, wanted))
+            ini->removeSection(s);
+    }
+    if (startsWith(root, wanted))
+        ini->removeSection({});
+    return ini->text() == before || ini->save(file);
+}
+
+} // namespace
+
 bool Registry::deleteKey(Hive hive, std::string_view key)
 {
     const Path wanted = hivePath(hive, key);
@@ -434,35 +457,12 @@ bool Registry::deleteKey(Hive hive, std::string_view key)
     // Program files wholly inside the key go; keys inside one program file lose their sections.
     for (const auto &[name, stem] : programFiles(folder)) {
         const Path root = {"Software", "KVQ", stem};
-        if (startsWith(root, wanted)) {
+        if (startsWith(root, wanted))
             ok = ::unlink((folder + name).c_str()) == 0 && ok;
-        } else if (startsWith(wanted, root)) {
-            ok = modify(hive, key, [&](IniFile &ini, const std::string &) {
-                for (const std::string &s : ini.sections()) {
-                    Path full = root;
-                    for (std::string &p : splitSection(s))
-                        full.push_back(std::move(p));
-                    if (startsWith(full, wanted))
-                        ini.removeSection(s);
-                }
-                return true;
-            }) && ok;
-        }
+        else if (startsWith(wanted, root))
+            ok = removeSectionsInside(folder + name, root, wanted) && ok;
     }
-    const std::string shared = folder + std::string(kSharedFile);
-    std::optional<IniFile> ini = IniFile::tryLoad(shared);
-    if (!ini)
-        return false;
-    const std::string before = ini->text();
-    for (const std::string &s : ini->sections()) {
-        if (startsWith(splitSection(s), wanted))
-            ini->removeSection(s);
-    }
-    if (wanted.empty())
-        ini->removeSection({});
-    if (ini->text() != before)
-        ok = ini->save(shared) && ok;
-    return ok;
+    return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted) && ok;
 }
 
 std::vector<std::string> Registry::subKeys(Hive hive, std::string_view key)
