@@ -196,7 +196,10 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
 
 void IniFile::addSection(std::string_view section)
 {
-    const std::string name(trimSpace(oneLine(section)));
+    const std::string_view wanted = trimSpace(section);
+    if (hasSection(wanted))
+        return;
+    const std::string name(trimSpace(oneLine(wanted)));
     if (hasSection(name))
         return;
     if (!m_lines.empty() && !trimSpace(m_lines.back().text).empty())
@@ -210,19 +213,28 @@ void IniFile::addSection(std::string_view section)
 
 void IniFile::setRawValue(std::string_view section, std::string_view key, std::string_view raw)
 {
-    const std::string name(trimSpace(oneLine(section)));
-    const std::string keyName(trimSpace(oneLine(key)));
-    const std::string text = keyName + "=" + oneLine(raw);
-    if (keyName.empty())
-        return;
-    for (const Block &b : blocks(name)) {
+    // Names are looked up as given (a file may hold bytes that are never written anew, such as
+    // a CR inside a line); new lines get names without line breaks.
+    const std::string_view wantedSection = trimSpace(section);
+    const std::string_view wantedKey = trimSpace(key);
+    const std::string value = oneLine(raw);
+    for (const Block &b : blocks(wantedSection)) {
         for (std::size_t i = b.begin; i < b.end; ++i) {
             Line &l = m_lines[i];
-            if (l.isKey && equalNoCase(l.key, keyName)) {
-                l.text = l.key + "=" + oneLine(raw);
+            if (l.isKey && equalNoCase(l.key, wantedKey)) {
+                l.text = l.key + "=" + value;
                 return;
             }
         }
+    }
+    const std::string keyName(trimSpace(oneLine(wantedKey)));
+    if (keyName.empty())
+        return;
+    const std::string name =
+        hasSection(wantedSection) ? std::string(wantedSection) : std::string(trimSpace(oneLine(wantedSection)));
+    if (name != wantedSection && findKey(name, keyName)) {
+        setRawValue(name, keyName, raw);
+        return;
     }
     addSection(name);
     const Block b = blocks(name).front();
@@ -234,7 +246,7 @@ void IniFile::setRawValue(std::string_view section, std::string_view key, std::s
             at = i + 1;
     }
     Line line;
-    line.text = text;
+    line.text = keyName + "=" + value;
     line.key = keyName;
     line.isKey = true;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));

@@ -167,7 +167,6 @@ TEST(Registry, Read_TakesHandWrittenAndBrokenFilesAsFarAsSound)
     ScopedConfigHome home;
     const std::string folder = home.machineFolder() + "/KVQ";
     fs::create_directories(folder);
-    testing_support::TempDir unused;
     std::string text = "[Settings\nExe = /usr/bin/kinora \nWidth=dword:0x10\nBad=dword:99999999999\n"
                        "Neg=dword:-1\nOpen=\"unterminated \\x4\nesc=\"\\q\\x41\"\ngarbage\n\xff\xfe[\n";
     {
