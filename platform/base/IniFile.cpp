@@ -230,9 +230,10 @@ void IniFile::setRawValue(std::string_view section, std::string_view key, std::s
     const std::string keyName(trimSpace(oneLine(wantedKey)));
     if (keyName.empty())
         return;
-    const std::string name =
-        hasSection(wantedSection) ? std::string(wantedSection) : std::string(trimSpace(oneLine(wantedSection)));
-    if (name != wantedSection && findKey(name, keyName)) {
+    const std::string name = hasSection(wantedSection)
+                                 ? std::string(wantedSection)
+                                 : std::string(trimSpace(oneLine(wantedSection)));
+    if (findKey(name, keyName)) { // the names without line breaks are already there
         setRawValue(name, keyName, raw);
         return;
     }

@@ -114,6 +114,11 @@ TEST(IniFile, SetValue_RoundTripsAwkwardValuesWithoutAddingLines)
     const IniFile again = IniFile::parse(ini.text());
     EXPECT_EQ(again.sections(), std::vector<std::string>{"S"});
     EXPECT_FALSE(again.value("Evil", "Injected"));
+    // A name with a line break is written without it, and then names that key.
+    ini.setValue("S", "a b", "1");
+    ini.setValue("S", "a\nb", "2");
+    EXPECT_EQ(ini.value("S", "a b"), "2");
+    EXPECT_EQ(ini.keys("S"), (std::vector<std::string>{"K", "a b"}));
 }
 
 TEST(IniFile, RemoveKeyAndSection_LeaveTheRestOfTheFile)
