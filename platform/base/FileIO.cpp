@@ -67,7 +67,9 @@ std::string folderOf(const std::string &path)
 // Saves through a symbolic link write the file it points to, so the link stays a link.
 std::string resolveTarget(const std::string &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
     char *real = ::realpath(path.c_str(), nullptr);
@@ -82,7 +84,8 @@ std::string tempName(const std::string &target)
 {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     const unsigned long stamp = static_cast<unsigned long>(std::time(nullptr)) ^
                                 (static_cast<unsigned long>(::getpid()) << 16) ^
@@ -143,7 +146,9 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errorFromErrno(errno, FileError::Other);
-    struct stat st {};
+    struct stat st
+    {
+    };
     FileError result = FileError::None;
     if (::fstat(fd, &st) != 0)
         result = FileError::ReadFailed;
@@ -174,7 +179,9 @@ FileError FileReader::open(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errorFromErrno(errno, FileError::Other);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError::Other;
@@ -227,7 +234,9 @@ FileError AtomicFile::open(const std::string &targetPath)
     cancel();
     m_error = FileError::None;
     m_target = resolveTarget(targetPath);
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return m_error = FileError::Other;

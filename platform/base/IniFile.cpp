@@ -53,7 +53,8 @@ IniFile IniFile::parse(std::string_view text)
         if (!t.empty() && t.front() == '[') {
             const std::size_t close = t.find(']');
             line.isSection = true;
-            line.section = std::string(trimSpace(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+            line.section = std::string(
+                trimSpace(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
         } else if (!t.empty() && t.front() != ';') {
             const std::size_t eq = t.find('=');
             if (eq != std::string_view::npos && !trimSpace(t.substr(0, eq)).empty()) {
@@ -160,8 +161,9 @@ std::vector<std::string> IniFile::sections() const
     for (const Line &l : m_lines) {
         if (!l.isSection || l.section.empty())
             continue;
-        const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string &n) { return equalNoCase(n, l.section); });
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
+            return equalNoCase(n, l.section);
+        });
         if (!seen)
             names.push_back(l.section);
     }
@@ -176,8 +178,9 @@ std::vector<std::string> IniFile::keys(std::string_view section) const
             const Line &l = m_lines[i];
             if (!l.isKey)
                 continue;
-            const bool seen = std::any_of(names.begin(), names.end(),
-                                          [&](const std::string &n) { return equalNoCase(n, l.key); });
+            const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
+                return equalNoCase(n, l.key);
+            });
             if (!seen)
                 names.push_back(l.key);
         }
@@ -189,8 +192,8 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
 {
     const std::string flat = oneLine(value);
     const std::string_view v = flat;
-    const bool needsQuotes = trimSpace(v).size() != v.size() ||
-                             (v.size() >= 2 && v.front() == '"' && v.back() == '"');
+    const bool needsQuotes =
+        trimSpace(v).size() != v.size() || (v.size() >= 2 && v.front() == '"' && v.back() == '"');
     setRawValue(section, key, needsQuotes ? "\"" + flat + "\"" : flat);
 }
 
@@ -304,8 +307,8 @@ int IniFile::readInt(const std::string &path, std::string_view section, std::str
     return load(path).integer(section, key, defaultValue);
 }
 
-bool IniFile::writeString(const std::string &path, std::string_view section,
-                          std::string_view key, std::string_view value)
+bool IniFile::writeString(const std::string &path, std::string_view section, std::string_view key,
+                          std::string_view value)
 {
     std::optional<IniFile> ini = tryLoad(path);
     if (!ini)

@@ -20,14 +20,14 @@ constexpr int kMaxWidth = 4096;
 
 struct Spec
 {
-    bool left = false;     // -
-    bool plus = false;     // +
-    bool space = false;    // ' '
-    bool zero = false;     // 0
-    bool alt = false;      // #
+    bool left = false;  // -
+    bool plus = false;  // +
+    bool space = false; // ' '
+    bool zero = false;  // 0
+    bool alt = false;   // #
     int width = 0;
-    int precision = -1;    // -1: none given
-    int lengthBits = 0;    // 0: int; 8 hh, 16 h, 64 l ll z j t
+    int precision = -1; // -1: none given
+    int lengthBits = 0; // 0: int; 8 hh, 16 h, 64 l ll z j t
     char conv = 0;
 };
 
@@ -379,13 +379,24 @@ std::string format(std::string_view fmt, std::initializer_list<FormatArg> argLis
         case '%':
             out.push_back('%');
             break;
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
             formatInteger(out, spec, args.next());
             break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
             formatFloat(out, spec, args.next());
             break;
-        case 'c': case 's':
+        case 'c':
+        case 's':
             formatText(out, spec, args.next());
             break;
         default:
@@ -530,8 +541,8 @@ double parseDouble(std::string_view text, std::size_t *consumed)
     if (consumed)
         *consumed = end;
     double value = 0.0;
-    const auto res = std::from_chars(text.data() + start, text.data() + end, value,
-                                     std::chars_format::general);
+    const auto res =
+        std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         const long long lead = leadingExponent(text.substr(start, mantissaEnd - start), exponent);
         value = lead > 0 ? HUGE_VAL : 0.0;

@@ -46,15 +46,14 @@ private:
 // 999999.5, where glibc 2.36 gives "1.e+06").
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args);
 
-template <typename... Args>
-std::string formatv(std::string_view fmt, const Args &...args)
+template <typename... Args> std::string formatv(std::string_view fmt, const Args &...args)
 {
     return format(fmt, {FormatArg(args)...});
 }
 
 // Shorthands for the formats the files use.
-std::string formatInt(long long value);                  // "%d"
-std::string formatFixed(double value, int decimals);     // "%.Nf"
+std::string formatInt(long long value);                     // "%d"
+std::string formatFixed(double value, int decimals);        // "%.Nf"
 std::string formatGeneral(double value, int precision = 6); // "%g" / "%.Ng"
 
 // strtod in the C locale: leading white space, an optional sign, digits with one ".", an
@@ -65,7 +64,10 @@ double parseDouble(std::string_view text, std::size_t *consumed = nullptr);
 // strtol in the C locale, base 10 (leading white space, sign, digits); saturates at the bounds.
 long long parseLong(std::string_view text, std::size_t *consumed = nullptr);
 
-inline double atof(std::string_view text) { return parseDouble(text); }
+inline double atof(std::string_view text)
+{
+    return parseDouble(text);
+}
 // atoi: as strtol, then saturated to int.
 int atoi(std::string_view text);
 
