@@ -211,7 +211,7 @@ bool startsWith(const Path &path, const Path &prefix)
     return true;
 }
 
-// The escapes of a quoted string: the byte and the letter after "\\" that stands for it.
+// The escapes of a quoted string: a byte, and the letter after a backslash that stands for it.
 struct Escape
 {
     char byte;
