@@ -10,6 +10,10 @@ elseif(NOT EXISTS "${_kvq_corpus}" AND EXISTS "${CMAKE_SOURCE_DIR}/../../shared/
 endif()
 cmake_path(NORMAL_PATH _kvq_corpus)
 set(KVQ_CORPUS_DIR "${_kvq_corpus}" CACHE PATH "Real files nobody here wrote")
+if(NOT EXISTS "${KVQ_CORPUS_DIR}" AND EXISTS "${_kvq_corpus}")
+    # A build folder configured before the corpus was found there.
+    set(KVQ_CORPUS_DIR "${_kvq_corpus}" CACHE PATH "Real files nobody here wrote" FORCE)
+endif()
 
 add_library(kvq_options INTERFACE)
 target_compile_options(kvq_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
