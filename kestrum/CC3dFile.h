@@ -151,6 +151,11 @@ public:
     int ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const;
     int ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const;
 
+    // The scaled values (ZERO baseline) of one component of a plate; false when its channel is
+    // missing or cannot be read.
+    bool ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
+                          std::vector<float> &values) const;
+
     // ---- Steps of reading (public so that the automation layer and tests can call them) ----
     void DetectSignedData();
     void ReadTrialFrames();
@@ -218,6 +223,16 @@ private:
     // over the samples asked for; false when a channel is missing or cannot be read.
     bool ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
                            std::vector<std::vector<float>> &values) const;
+    // Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
+    bool LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
+                  std::vector<float> &out) const;
+    bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
+                   std::vector<float> &out) const;
+    // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
+    bool VerticalForce8(int plate, std::int64_t first, std::int64_t count,
+                        std::vector<float> &fz) const;
+    int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
+               std::int64_t count) const;
 };
 
 } // namespace kestrum
