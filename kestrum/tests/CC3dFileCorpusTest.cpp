@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace kestrum;
@@ -25,6 +26,24 @@ struct Raw
     {
         return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
     }
+    // Group records of the parameter section (a little-endian file), walked by their offsets.
+    int groups() const
+    {
+        const std::size_t start = (static_cast<unsigned char>(bytes[0]) - 1) * 512u;
+        std::size_t pos = start + 4;
+        int count = 0;
+        while (pos + 4 <= bytes.size() && bytes[pos] != 0) {
+            const int len = std::abs(static_cast<signed char>(bytes[pos]));
+            if (static_cast<signed char>(bytes[pos + 1]) < 0)
+                ++count;
+            const std::size_t offsetAt = pos + 2 + len;
+            const int offset = i16(offsetAt);
+            if (offset <= 0)
+                break;
+            pos = offsetAt + offset;
+        }
+        return count;
+    }
     float f32(std::size_t at) const
     {
         std::uint32_t u = 0;
@@ -39,7 +58,6 @@ struct Expect
     const char *file;
     int fileType;
     bool integer;
-    int groups;
     int framesInFile;
 };
 
@@ -66,7 +84,9 @@ void CheckFile(const Expect &e)
         EXPECT_EQ(f.m_nDataStart, dataStart);
         EXPECT_EQ(f.GetFrameCount(), last - first + 1);
         EXPECT_EQ(f.m_nParamBlocks, mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
-        EXPECT_EQ(static_cast<int>(f.m_arGroups.size()), mode == 1 ? 0 : e.groups);
+        EXPECT_EQ(static_cast<int>(f.m_arGroups.size()), mode == 1 ? 0 : raw.groups());
+        if (mode >= 2)
+            EXPECT_GE(raw.groups(), 1);
         if (mode >= 2)
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), std::to_string(points));
         if (mode < 3) {
@@ -103,22 +123,22 @@ void CheckFile(const Expect &e)
 
 TEST(CC3dFileCorpus, Vicon_FloatPcWithAnalog)
 {
-    CheckFile({"Vicon.c3d", FILETYPE_PC, false, 9, 580});
+    CheckFile({"Vicon.c3d", FILETYPE_PC, false, 580});
 }
 
 TEST(CC3dFileCorpus, Optotrak_HeaderPromisesMoreFramesThanHeld)
 {
-    CheckFile({"Optotrak.c3d", FILETYPE_PC, false, 3, 29});
+    CheckFile({"Optotrak.c3d", FILETYPE_PC, false, 29});
 }
 
 TEST(CC3dFileCorpus, DecInteger_FirstFrameZero)
 {
-    CheckFile({"DEC_integer.c3d", FILETYPE_DEC, true, 0, 670});
+    CheckFile({"DEC_integer.c3d", FILETYPE_DEC, true, 670});
 }
 
 TEST(CC3dFileCorpus, FpType3_TwoEightChannelPlates)
 {
-    CheckFile({"FP_Type3.c3d", FILETYPE_PC, false, 0, 2});
+    CheckFile({"FP_Type3.c3d", FILETYPE_PC, false, 2});
     std::string path;
     ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile("c3d/FP_Type3.c3d", path));
     if (path.empty())
