@@ -113,8 +113,8 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
     for (std::size_t i = 0; i < n; ++i) {
         if (i >= a.size() || i >= b.size())
             return false;
-        if (std::tolower(static_cast<unsigned char>(a[i]))
-            != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -135,7 +135,9 @@ HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
     if (access(path.c_str(), R_OK) != 0)
         return Error(2009);
     // A folder, a pipe or a device is no file to read (a pipe would block the caller).
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error(2000);
     m_file.Close();
@@ -178,8 +180,8 @@ HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalo
         return Error(2013);
     if (nAVRatio > 65535)
         return Error(2046);
-    const std::int64_t values = std::int64_t(std::max(nFrames, 1))
-        * (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
+    const std::int64_t values = std::int64_t(std::max(nFrames, 1)) *
+                                (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
     if (values > kMaxNewValues)
         return Error(2007);
     m_file.NewFile(Path(sFile), nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale,
@@ -286,7 +288,6 @@ HRESULT CC3DObject::GetDataType(INT *pType)
 {
     return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; });
 }
-
 
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {

@@ -44,7 +44,8 @@ public:
     // IC3D
     HRESULT Open(BSTR sFilename, INT nMode, INT *pReturn) override;
     HRESULT Close() override;
-    HRESULT NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalog, INT nAVRatio, INT nMarkers, float fRate, float fScale, INT nFrames, INT *pReturn) override;
+    HRESULT NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalog, INT nAVRatio,
+                    INT nMarkers, float fRate, float fScale, INT nFrames, INT *pReturn) override;
     HRESULT SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn) override;
     HRESULT GetLastError(INT *pError) override;
     HRESULT GetVersion(BSTR *pVersion) override;
@@ -94,7 +95,8 @@ public:
     HRESULT SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn) override;
     HRESULT CopyParameter(INT nIndex, INT *pReturn) override;
     HRESULT RetrieveParameter(INT nIndex, INT *pReturn) override;
-    HRESULT AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLock, INT nType, INT nNumDim, VARIANT vDimList, VARIANT vData, INT *pIndex) override;
+    HRESULT AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLock, INT nType, INT nNumDim,
+                         VARIANT vDimList, VARIANT vData, INT *pIndex) override;
     HRESULT DeleteParameter(INT nIndex, INT *pReturn) override;
     HRESULT AddParameterData(INT nIndex, INT nItems, INT *pReturn) override;
     HRESULT RemoveParameterData(INT nIndex, INT nItem, INT *pReturn) override;
@@ -107,18 +109,25 @@ public:
     HRESULT SetEventTime(INT nIndex, float fTime, INT *pReturn) override;
     HRESULT SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn) override;
     HRESULT DeleteEvent(INT nIndex, INT *pReturn) override;
-    HRESULT GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData) override;
+    HRESULT GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled,
+                         VARIANT *pData) override;
     HRESULT GetPointResidual(INT nChannel, INT nFrame, float *fValue) override;
     HRESULT GetPointMask(INT nChannel, INT nFrame, BSTR *pMask) override;
-    HRESULT GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled, VARIANT *pData) override;
+    HRESULT GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
+                           VARIANT *pData) override;
     HRESULT GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData) override;
     HRESULT GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData) override;
     HRESULT SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn) override;
-    HRESULT SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn) override;
-    HRESULT SetPointDataExFP(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn) override;
-    HRESULT GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled, float fOffset, float fScale, BYTE byUseScale, VARIANT *pData) override;
-    HRESULT GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byScaled, float fOffset, float fScale, BYTE byUseScale, VARIANT *pData) override;
-    HRESULT SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIANT vData, INT *pReturn) override;
+    HRESULT SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
+                           INT *pReturn) override;
+    HRESULT SetPointDataExFP(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
+                             INT *pReturn) override;
+    HRESULT GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled, float fOffset,
+                          float fScale, BYTE byUseScale, VARIANT *pData) override;
+    HRESULT GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byScaled, float fOffset,
+                            float fScale, BYTE byUseScale, VARIANT *pData) override;
+    HRESULT SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIANT vData,
+                          INT *pReturn) override;
     HRESULT SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT *pReturn) override;
     HRESULT ZeroAnalogChannel(INT nChannel, INT nMethod, INT nUseFrames, INT *pReturn) override;
     HRESULT GetForceData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData) override;
@@ -137,8 +146,7 @@ private:
     // The error setter: keeps the code, posts its text for the caller, returns E_FAIL.
     HRESULT Error(int code);
     // A header field: 2010 when no file is open, the out value 0 then.
-    template <typename T, typename F>
-    HRESULT Header(T *out, F &&value)
+    template <typename T, typename F> HRESULT Header(T *out, F &&value)
     {
         if (!out)
             return platform::com::E_POINTER;
@@ -165,8 +173,8 @@ private:
     bool ValidFrame(INT nFrame) const;
     HRESULT ForceChecks(INT nCord, INT nFP, int &plateType);
     // SetPointDataEx (coordinates in the file's kind) and SetPointDataExFP (as reals).
-    HRESULT SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData,
-                          INT *pReturn, bool floats);
+    HRESULT SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData, INT *pReturn,
+                          bool floats);
     HRESULT ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData, bool moments);
     bool ValidChannel(INT nChannel) const;
 

@@ -28,12 +28,12 @@ bool CC3DObject::ValidChannel(INT nChannel) const
     return nChannel >= 0 && nChannel < static_cast<INT>(m_file.m_arAnalog.size());
 }
 
-#define KESTRUM_ANALOG_CHECKS                                                                    \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (DataMissing())                                                                           \
-        return Error(2015);                                                                      \
-    if (!ValidChannel(nChannel))                                                                 \
+#define KESTRUM_ANALOG_CHECKS                                                                      \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (!ValidChannel(nChannel))                                                                   \
         return Error(2013);
 
 HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled,
@@ -45,8 +45,8 @@ HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE 
     KESTRUM_ANALOG_CHECKS
     if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
         return Error(2012);
-    const std::int64_t sample = std::int64_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio
-        + nSubframe - 1;
+    const std::int64_t sample =
+        std::int64_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio + nSubframe - 1;
     float value = 0;
     if (m_file.GetAnalogValues(nChannel, sample, 1, byScaled != 0, false, fScale, fOffset,
                                byUseScale != 0, &value) != 0)
@@ -97,12 +97,12 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
     KESTRUM_ANALOG_CHECKS
     if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
         return Error(2012);
-    const std::size_t sample = std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio
-        + std::size_t(nSubframe - 1);
+    const std::size_t sample =
+        std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio + std::size_t(nSubframe - 1);
     const bool integer = m_file.m_bIntegerData;
     CValue value;
-    if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value)
-        || !m_file.m_arAnalog[nChannel].SetSample(sample, integer, value))
+    if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+        !m_file.m_arAnalog[nChannel].SetSample(sample, integer, value))
         return Error(2034);
     m_bModified = true;
     *pReturn = 1;
@@ -130,7 +130,8 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
     const std::size_t first = std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio;
     const std::size_t samples = std::min<std::size_t>(
         static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.m_pData.Size());
-    const std::size_t n = first < samples ? std::min(support::ElementCount(array), samples - first) : 0;
+    const std::size_t n =
+        first < samples ? std::min(support::ElementCount(array), samples - first) : 0;
     for (std::size_t i = 0; i < n; ++i) {
         VARIANT element;
         VariantInit(&element);

@@ -25,8 +25,8 @@ void setR4(VARIANT &v, float f)
 
 bool CC3DObject::ValidFrame(INT nFrame) const
 {
-    return m_file.GetFrameCount() > 0 && nFrame >= m_file.m_nFirstFrame
-        && nFrame <= m_file.m_nLastFrame;
+    return m_file.GetFrameCount() > 0 && nFrame >= m_file.m_nFirstFrame &&
+           nFrame <= m_file.m_nLastFrame;
 }
 
 void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int64_t &count) const
@@ -43,20 +43,19 @@ void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int6
 }
 
 // The checks of the point methods: 2010, D, point 2013 (and the frame 2012).
-#define KESTRUM_POINT_CHECKS                                                                     \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (DataMissing())                                                                           \
-        return Error(2015);                                                                      \
-    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))                 \
+#define KESTRUM_POINT_CHECKS                                                                       \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))                    \
         return Error(2013);
-#define KESTRUM_FRAME_CHECK                                                                      \
-    if (!ValidFrame(nFrame))                                                                     \
-        return Error(2012);                                                                      \
+#define KESTRUM_FRAME_CHECK                                                                        \
+    if (!ValidFrame(nFrame))                                                                       \
+        return Error(2012);                                                                        \
     const std::size_t frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
 
-HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled,
-                                 VARIANT *pData)
+HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
 {
     if (!pData)
         return E_POINTER;
@@ -162,8 +161,7 @@ HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *
     return S_OK;
 }
 
-HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
-                                 INT *pReturn)
+HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
     if (!pReturn)
         return E_POINTER;
@@ -176,8 +174,8 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
     const bool integer = m_file.m_bIntegerData;
     CValue value;
     if (nCord <= 2) {
-        if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value)
-            || !point.SetRawValue(frame, nCord, integer, value))
+        if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+            !point.SetRawValue(frame, nCord, integer, value))
             return Error(2034);
     } else if (nCord == 3) {
         if (!support::ToValue(vData, VT_R4, value))
@@ -208,8 +206,7 @@ VARTYPE pointArrayType(INT nCord, bool integerFile, bool floats)
 
 } // namespace
 
-HRESULT CC3DObject::SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
-                                   INT *pReturn)
+HRESULT CC3DObject::SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
     return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false);
 }
@@ -247,7 +244,8 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
         } else if (floats) {
             point.SetValue(f, nCord, integer, support::Elements<float>(array)[i]);
         } else if (integer) {
-            point.SetRawValue(f, nCord, true, CValue::Int16(support::Elements<std::int16_t>(array)[i]));
+            point.SetRawValue(f, nCord, true,
+                              CValue::Int16(support::Elements<std::int16_t>(array)[i]));
         } else {
             point.SetRawValue(f, nCord, false, CValue::Real(support::Elements<float>(array)[i]));
         }

@@ -20,8 +20,8 @@ constexpr std::size_t kLabelLength = 4;
 
 } // namespace
 
-#define KESTRUM_EVENT_INDEX                                                                      \
-    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))                     \
+#define KESTRUM_EVENT_INDEX                                                                        \
+    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))                        \
         return Error(2011);
 
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
@@ -99,14 +99,14 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
     return S_OK;
 }
 
-#define KESTRUM_EVENT_SETTER_START                                                               \
-    if (!pReturn)                                                                                \
-        return E_POINTER;                                                                        \
-    *pReturn = 0;                                                                                \
-    if (DataMissing())                                                                           \
-        return Error(2015);                                                                      \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
+#define KESTRUM_EVENT_SETTER_START                                                                 \
+    if (!pReturn)                                                                                  \
+        return E_POINTER;                                                                          \
+    *pReturn = 0;                                                                                  \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
     KESTRUM_EVENT_INDEX
 
 HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)

@@ -90,13 +90,13 @@ HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARI
     return ForceArray(nCord, nFP, nStart, nEnd, pData, true);
 }
 
-#define KESTRUM_OPEN_AND_DATA(out, value)                                                        \
-    if (!(out))                                                                                  \
-        return E_POINTER;                                                                        \
-    *(out) = (value);                                                                            \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (DataMissing())                                                                           \
+#define KESTRUM_OPEN_AND_DATA(out, value)                                                          \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    *(out) = (value);                                                                              \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
         return Error(2015);
 
 HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)

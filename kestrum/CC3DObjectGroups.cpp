@@ -40,15 +40,15 @@ HRESULT CC3DObject::GetNumberGroups(INT *nGroups)
 }
 
 // The checks of the group getters: 2010, P, index.
-#define KESTRUM_GROUP_CHECKS(out, init)                                                          \
-    if (!(out))                                                                                  \
-        return E_POINTER;                                                                        \
-    init;                                                                                        \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (ParamsMissing())                                                                         \
-        return Error(2015);                                                                      \
-    if (!ValidGroup(nIndex))                                                                     \
+#define KESTRUM_GROUP_CHECKS(out, init)                                                            \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    init;                                                                                          \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (ParamsMissing())                                                                           \
+        return Error(2015);                                                                        \
+    if (!ValidGroup(nIndex))                                                                       \
         return Error(2011);
 
 HRESULT CC3DObject::GetGroupName(INT nIndex, BSTR *sName)
@@ -97,13 +97,13 @@ HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 }
 
 // The checks every group setter starts with: D, then 2010.
-#define KESTRUM_SETTER_START(out)                                                                \
-    if (!(out))                                                                                  \
-        return E_POINTER;                                                                        \
-    *(out) = 0;                                                                                  \
-    if (DataMissing())                                                                           \
-        return Error(2015);                                                                      \
-    if (!IsOpen())                                                                               \
+#define KESTRUM_SETTER_START(out)                                                                  \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    *(out) = 0;                                                                                    \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (!IsOpen())                                                                                 \
         return Error(2010);
 
 HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)

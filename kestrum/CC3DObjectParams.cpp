@@ -23,10 +23,14 @@ constexpr int kMaxDims = 7;
 VARTYPE valueType(std::int16_t paramType)
 {
     switch (paramType) {
-    case PARAM_CHAR: return VT_BSTR;
-    case PARAM_BYTE: return VT_UI1;
-    case PARAM_INTEGER: return VT_I2;
-    default: return VT_R4;
+    case PARAM_CHAR:
+        return VT_BSTR;
+    case PARAM_BYTE:
+        return VT_UI1;
+    case PARAM_INTEGER:
+        return VT_I2;
+    default:
+        return VT_R4;
     }
 }
 
@@ -58,16 +62,16 @@ HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
 }
 
 // The checks of the parameter getters: 2010, P, index (-1 allowed or not).
-#define KESTRUM_PARAM_GET(out, init, copyAllowed)                                                \
-    if (!(out))                                                                                  \
-        return E_POINTER;                                                                        \
-    init;                                                                                        \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (ParamsMissing())                                                                         \
-        return Error(2015);                                                                      \
-    if (!ValidParam(nIndex, copyAllowed))                                                        \
-        return Error(2011);                                                                      \
+#define KESTRUM_PARAM_GET(out, init, copyAllowed)                                                  \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    init;                                                                                          \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (ParamsMissing())                                                                           \
+        return Error(2015);                                                                        \
+    if (!ValidParam(nIndex, copyAllowed))                                                          \
+        return Error(2011);                                                                        \
     const CParam &p = Param(nIndex);
 
 HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
@@ -153,19 +157,19 @@ HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 }
 
 // The start of the parameter setters: 2010 and D in the order given.
-#define KESTRUM_OUT(out, value)                                                                  \
-    if (!(out))                                                                                  \
-        return E_POINTER;                                                                        \
+#define KESTRUM_OUT(out, value)                                                                    \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
     *(out) = (value);
-#define KESTRUM_OPEN_THEN_DATA                                                                   \
-    if (!IsOpen())                                                                               \
-        return Error(2010);                                                                      \
-    if (DataMissing())                                                                           \
+#define KESTRUM_OPEN_THEN_DATA                                                                     \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
         return Error(2015);
-#define KESTRUM_DATA_THEN_OPEN                                                                   \
-    if (DataMissing())                                                                           \
-        return Error(2015);                                                                      \
-    if (!IsOpen())                                                                               \
+#define KESTRUM_DATA_THEN_OPEN                                                                     \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (!IsOpen())                                                                                 \
         return Error(2010);
 
 HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)

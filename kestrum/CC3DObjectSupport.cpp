@@ -26,10 +26,18 @@ bool ToValue(const VARIANT &v, VARTYPE vt, CValue &out)
     if (FAILED(VariantChangeType(&c, &v, 0, vt)))
         return false;
     switch (vt) {
-    case VT_UI1: out = CValue::Byte(c.bVal); break;
-    case VT_I2: out = CValue::Int16(c.iVal); break;
-    case VT_R4: out = CValue::Real(c.fltVal); break;
-    case VT_BSTR: out = CValue::Text(ansiFromBstr(c.bstrVal)); break;
+    case VT_UI1:
+        out = CValue::Byte(c.bVal);
+        break;
+    case VT_I2:
+        out = CValue::Int16(c.iVal);
+        break;
+    case VT_R4:
+        out = CValue::Real(c.fltVal);
+        break;
+    case VT_BSTR:
+        out = CValue::Text(ansiFromBstr(c.bstrVal));
+        break;
     default:
         VariantClear(&c);
         return false;
@@ -42,7 +50,8 @@ void FromValue(const CValue &value, VARIANT *out)
 {
     VariantInit(out);
     switch (value.m_type) {
-    case CValue::Type::Empty: break;
+    case CValue::Type::Empty:
+        break;
     case CValue::Type::Byte:
         out->vt = VT_UI1;
         out->bVal = static_cast<std::uint8_t>(value.m_nValue);

@@ -19,10 +19,19 @@ using platform::com::VARIANT;
 using platform::com::VARTYPE;
 
 // Client text to the engine's bytes (Windows-1252) and back; the result is the client's.
-inline std::string Text(BSTR b) { return platform::com::ansiFromBstr(b); }
-inline BSTR NewText(std::string_view bytes) { return platform::com::bstrFromAnsi(bytes); }
+inline std::string Text(BSTR b)
+{
+    return platform::com::ansiFromBstr(b);
+}
+inline BSTR NewText(std::string_view bytes)
+{
+    return platform::com::bstrFromAnsi(bytes);
+}
 // File names are UTF-8 on this system.
-inline std::string Path(BSTR b) { return platform::com::utf8FromBstr(b); }
+inline std::string Path(BSTR b)
+{
+    return platform::com::utf8FromBstr(b);
+}
 
 std::string Trim(std::string_view text);
 
@@ -40,11 +49,13 @@ VARIANT *NewVariantArray(std::size_t n, VARIANT *out);
 // nullptr for anything else.
 SAFEARRAY *ArrayOf(const VARIANT &v, VARTYPE vt);
 // Its elements, counted from the lower bound.
-template <typename T>
-const T *Elements(SAFEARRAY *psa)
+template <typename T> const T *Elements(SAFEARRAY *psa)
 {
     return static_cast<const T *>(psa->pvData);
 }
-inline std::size_t ElementCount(SAFEARRAY *psa) { return psa->rgsabound[0].cElements; }
+inline std::size_t ElementCount(SAFEARRAY *psa)
+{
+    return psa->rgsabound[0].cElements;
+}
 
 } // namespace kestrum::support

@@ -52,7 +52,7 @@ HRESULT CKestrumApp::GetClassObject(const CLSID &clsid, const IID &iid, void **p
 
 const ClassRegistration &CKestrumApp::C3DRegistration()
 {
-    static const ClassRegistration reg{CLSID_C3D,    kCoclassHelp, "Kestrum.C3D.1",
+    static const ClassRegistration reg{CLSID_C3D,     kCoclassHelp, "Kestrum.C3D.1",
                                        "Kestrum.C3D", "Apartment",  LIBID_KESTRUMLib};
     return reg;
 }

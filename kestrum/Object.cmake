@@ -1,5 +1,9 @@
 # Kestrum's automation object: the in-process server libkestrum.so (C3D with IC3D, the module,
 # its four exports, registration and the compiled-in type library), on the engine kestrum_engine.
+if(NOT TARGET kestrum_engine)
+    message(STATUS "kestrum: the engine is not there yet; libkestrum.so is not built")
+    return()
+endif()
 add_library(kestrum SHARED
     CC3DObject.cpp CC3DObject.h
     CC3DObjectAnalog.cpp

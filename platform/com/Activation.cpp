@@ -74,7 +74,9 @@ bool isPrivateStoreFile(const std::string &path, std::string *why)
             *why = reason;
         return false;
     };
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (path.empty() || path.front() != '/' || lstat(path.c_str(), &st) != 0)
         return fail("the registry file cannot be found: " + path);
     if (!S_ISREG(st.st_mode))
@@ -128,9 +130,10 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *, REFIID rii
     std::string path;
     if (!readTrusted(classKey(rclsid) + "\\InprocServer32", path))
         return REGDB_E_CLASSNOTREG;
-    struct stat st{};
-    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0
-        || !S_ISREG(st.st_mode))
+    struct stat st
+    {
+    };
+    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return CO_E_DLLNOTFOUND;
     void *handle = nullptr;
     if (HRESULT hr = loadServer(path, handle); FAILED(hr))

@@ -26,11 +26,16 @@ std::u16string_view nameView(LPOLESTR name)
 VARTYPE declaredType(ArgType t)
 {
     switch (t) {
-    case ArgType::Int: return VT_INT;
-    case ArgType::UI1: return VT_UI1;
-    case ArgType::R4: return VT_R4;
-    case ArgType::Bstr: return VT_BSTR;
-    case ArgType::Variant: return VT_VARIANT;
+    case ArgType::Int:
+        return VT_INT;
+    case ArgType::UI1:
+        return VT_UI1;
+    case ArgType::R4:
+        return VT_R4;
+    case ArgType::Bstr:
+        return VT_BSTR;
+    case ArgType::Variant:
+        return VT_VARIANT;
     }
     return VT_EMPTY;
 }
@@ -64,11 +69,20 @@ HRESULT readIn(const VARIANT &a, const ParamInfo &p, ArgSlot &slot)
     if (FAILED(hr))
         return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
     switch (p.type) {
-    case ArgType::Int: slot.i = converted.intVal; break;
-    case ArgType::UI1: slot.b = converted.bVal; break;
-    case ArgType::R4: slot.f = converted.fltVal; break;
-    case ArgType::Bstr: slot.s = converted.bstrVal; break; // freed after the call
-    case ArgType::Variant: break;
+    case ArgType::Int:
+        slot.i = converted.intVal;
+        break;
+    case ArgType::UI1:
+        slot.b = converted.bVal;
+        break;
+    case ArgType::R4:
+        slot.f = converted.fltVal;
+        break;
+    case ArgType::Bstr:
+        slot.s = converted.bstrVal;
+        break; // freed after the call
+    case ArgType::Variant:
+        break;
     }
     return S_OK;
 }
@@ -81,24 +95,47 @@ void writeOut(VARIANT &a, ArgType t, ArgSlot &slot)
         VARIANT *target = a.pvarVal;
         VariantClear(target);
         switch (t) {
-        case ArgType::Int: target->vt = VT_INT; target->intVal = slot.i; break;
-        case ArgType::UI1: target->vt = VT_UI1; target->bVal = slot.b; break;
-        case ArgType::R4: target->vt = VT_R4; target->fltVal = slot.f; break;
-        case ArgType::Bstr: target->vt = VT_BSTR; target->bstrVal = slot.s; slot.s = nullptr; break;
-        case ArgType::Variant: *target = slot.v; VariantInit(&slot.v); break;
+        case ArgType::Int:
+            target->vt = VT_INT;
+            target->intVal = slot.i;
+            break;
+        case ArgType::UI1:
+            target->vt = VT_UI1;
+            target->bVal = slot.b;
+            break;
+        case ArgType::R4:
+            target->vt = VT_R4;
+            target->fltVal = slot.f;
+            break;
+        case ArgType::Bstr:
+            target->vt = VT_BSTR;
+            target->bstrVal = slot.s;
+            slot.s = nullptr;
+            break;
+        case ArgType::Variant:
+            *target = slot.v;
+            VariantInit(&slot.v);
+            break;
         }
         return;
     }
     switch (t) {
-    case ArgType::Int: *a.pintVal = slot.i; break;
-    case ArgType::UI1: *a.pbVal = slot.b; break;
-    case ArgType::R4: *a.pfltVal = slot.f; break;
+    case ArgType::Int:
+        *a.pintVal = slot.i;
+        break;
+    case ArgType::UI1:
+        *a.pbVal = slot.b;
+        break;
+    case ArgType::R4:
+        *a.pfltVal = slot.f;
+        break;
     case ArgType::Bstr:
         SysFreeString(*a.pbstrVal);
         *a.pbstrVal = slot.s;
         slot.s = nullptr;
         break;
-    case ArgType::Variant: break;
+    case ArgType::Variant:
+        break;
     }
 }
 
@@ -182,8 +219,8 @@ HRESULT DispatchTable::getIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNam
 }
 
 HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD wFlags,
-                              DISPPARAMS *pDispParams, VARIANT *pVarResult,
-                              EXCEPINFO *pExcepInfo, UINT *puArgErr) const
+                              DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
+                              UINT *puArgErr) const
 {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -260,8 +297,8 @@ HRESULT invokeByName(IDispatch *dispatch, std::string_view name, std::vector<VAR
                       static_cast<UINT>(reversed.size()), 0};
     VARIANT result;
     VariantInit(&result);
-    const HRESULT hr = dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result,
-                                        pExcepInfo, puArgErr);
+    const HRESULT hr =
+        dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, pExcepInfo, puArgErr);
     VariantClear(&result);
     // In arguments are the caller's; by-reference ones were written through their pointers.
     return hr;

@@ -30,38 +30,67 @@ struct ArgSlot
     VARIANT v{};
 };
 
-template <typename T>
-struct ArgTraits;
-template <> struct ArgTraits<INT> {
-    static constexpr ArgType type = ArgType::Int; static constexpr bool out = false;
-    static INT get(ArgSlot &s) { return s.i; } };
-template <> struct ArgTraits<INT *> {
-    static constexpr ArgType type = ArgType::Int; static constexpr bool out = true;
-    static INT *get(ArgSlot &s) { return &s.i; } };
-template <> struct ArgTraits<BYTE> {
-    static constexpr ArgType type = ArgType::UI1; static constexpr bool out = false;
-    static BYTE get(ArgSlot &s) { return s.b; } };
-template <> struct ArgTraits<BYTE *> {
-    static constexpr ArgType type = ArgType::UI1; static constexpr bool out = true;
-    static BYTE *get(ArgSlot &s) { return &s.b; } };
-template <> struct ArgTraits<float> {
-    static constexpr ArgType type = ArgType::R4; static constexpr bool out = false;
-    static float get(ArgSlot &s) { return s.f; } };
-template <> struct ArgTraits<float *> {
-    static constexpr ArgType type = ArgType::R4; static constexpr bool out = true;
-    static float *get(ArgSlot &s) { return &s.f; } };
-template <> struct ArgTraits<BSTR> {
-    static constexpr ArgType type = ArgType::Bstr; static constexpr bool out = false;
-    static BSTR get(ArgSlot &s) { return s.s; } };
-template <> struct ArgTraits<BSTR *> {
-    static constexpr ArgType type = ArgType::Bstr; static constexpr bool out = true;
-    static BSTR *get(ArgSlot &s) { return &s.s; } };
-template <> struct ArgTraits<VARIANT> {
-    static constexpr ArgType type = ArgType::Variant; static constexpr bool out = false;
-    static VARIANT get(ArgSlot &s) { return s.v; } };
-template <> struct ArgTraits<VARIANT *> {
-    static constexpr ArgType type = ArgType::Variant; static constexpr bool out = true;
-    static VARIANT *get(ArgSlot &s) { return &s.v; } };
+template <typename T> struct ArgTraits;
+template <> struct ArgTraits<INT>
+{
+    static constexpr ArgType type = ArgType::Int;
+    static constexpr bool out = false;
+    static INT get(ArgSlot &s) { return s.i; }
+};
+template <> struct ArgTraits<INT *>
+{
+    static constexpr ArgType type = ArgType::Int;
+    static constexpr bool out = true;
+    static INT *get(ArgSlot &s) { return &s.i; }
+};
+template <> struct ArgTraits<BYTE>
+{
+    static constexpr ArgType type = ArgType::UI1;
+    static constexpr bool out = false;
+    static BYTE get(ArgSlot &s) { return s.b; }
+};
+template <> struct ArgTraits<BYTE *>
+{
+    static constexpr ArgType type = ArgType::UI1;
+    static constexpr bool out = true;
+    static BYTE *get(ArgSlot &s) { return &s.b; }
+};
+template <> struct ArgTraits<float>
+{
+    static constexpr ArgType type = ArgType::R4;
+    static constexpr bool out = false;
+    static float get(ArgSlot &s) { return s.f; }
+};
+template <> struct ArgTraits<float *>
+{
+    static constexpr ArgType type = ArgType::R4;
+    static constexpr bool out = true;
+    static float *get(ArgSlot &s) { return &s.f; }
+};
+template <> struct ArgTraits<BSTR>
+{
+    static constexpr ArgType type = ArgType::Bstr;
+    static constexpr bool out = false;
+    static BSTR get(ArgSlot &s) { return s.s; }
+};
+template <> struct ArgTraits<BSTR *>
+{
+    static constexpr ArgType type = ArgType::Bstr;
+    static constexpr bool out = true;
+    static BSTR *get(ArgSlot &s) { return &s.s; }
+};
+template <> struct ArgTraits<VARIANT>
+{
+    static constexpr ArgType type = ArgType::Variant;
+    static constexpr bool out = false;
+    static VARIANT get(ArgSlot &s) { return s.v; }
+};
+template <> struct ArgTraits<VARIANT *>
+{
+    static constexpr ArgType type = ArgType::Variant;
+    static constexpr bool out = true;
+    static VARIANT *get(ArgSlot &s) { return &s.v; }
+};
 
 struct ParamInfo
 {
@@ -79,25 +108,23 @@ struct MethodInfo
     HRESULT (*invoke)(void *self, ArgSlot *slots);
 };
 
-template <typename M>
-struct MethodTraits;
-template <typename C, typename... A>
-struct MethodTraits<HRESULT (C::*)(A...)>
+template <typename M> struct MethodTraits;
+template <typename C, typename... A> struct MethodTraits<HRESULT (C::*)(A...)>
 {
     using Class = C;
     static constexpr std::size_t arity = sizeof...(A);
-    template <std::size_t I>
-    using Arg = std::tuple_element_t<I, std::tuple<A...>>;
+    template <std::size_t I> using Arg = std::tuple_element_t<I, std::tuple<A...>>;
 };
 
-template <auto M>
-HRESULT invokeMethod(void *self, ArgSlot *slots)
+template <auto M> HRESULT invokeMethod(void *self, ArgSlot *slots)
 {
     using T = MethodTraits<decltype(M)>;
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         return (static_cast<typename T::Class *>(self)->*M)(
             ArgTraits<typename T::template Arg<I>>::get(slots[I])...);
-    }(std::make_index_sequence<T::arity>{});
+    }
+    (std::make_index_sequence<T::arity>{});
 }
 
 // One table entry for the member function M of the interface that the dispatcher's self
@@ -109,11 +136,13 @@ MethodInfo dispMethod(std::string_view name, DISPID dispid, std::string_view hel
     using T = MethodTraits<decltype(M)>;
     MethodInfo m{std::string(name), dispid, std::string(help), {}, &invokeMethod<M>};
     m.params.resize(T::arity);
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         ((m.params[I].type = ArgTraits<typename T::template Arg<I>>::type,
           m.params[I].out = ArgTraits<typename T::template Arg<I>>::out),
          ...);
-    }(std::make_index_sequence<T::arity>{});
+    }
+    (std::make_index_sequence<T::arity>{});
     std::size_t i = 0;
     for (const char *n : names) {
         if (i < m.params.size())
@@ -135,8 +164,7 @@ public:
     const MethodInfo *findName(std::u16string_view name) const;
 
     // IDispatch::GetIDsOfNames: the first name is the method, the others its arguments.
-    HRESULT getIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames,
-                          DISPID *rgDispId) const;
+    HRESULT getIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, DISPID *rgDispId) const;
     // IDispatch::Invoke on self (the interface pointer the table's methods belong to).
     HRESULT invoke(void *self, DISPID dispIdMember, REFIID riid, WORD wFlags,
                    DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,

@@ -44,17 +44,24 @@ public:
     HRESULT GetHelpFile(BSTR *p) override { return outText(p, m_helpFile); }
     HRESULT GetHelpContext(DWORD *p) override { return out(p, m_helpContext); }
 
-    HRESULT SetGUID(REFGUID g) override { m_guid = g; return S_OK; }
+    HRESULT SetGUID(REFGUID g) override
+    {
+        m_guid = g;
+        return S_OK;
+    }
     HRESULT SetSource(LPCOLESTR s) override { return setText(m_source, s); }
     HRESULT SetDescription(LPCOLESTR s) override { return setText(m_description, s); }
     HRESULT SetHelpFile(LPCOLESTR s) override { return setText(m_helpFile, s); }
-    HRESULT SetHelpContext(DWORD c) override { m_helpContext = c; return S_OK; }
+    HRESULT SetHelpContext(DWORD c) override
+    {
+        m_helpContext = c;
+        return S_OK;
+    }
 
 private:
     ~CErrorInfo() = default;
 
-    template <typename T>
-    static HRESULT out(T *p, const T &value)
+    template <typename T> static HRESULT out(T *p, const T &value)
     {
         if (!p)
             return E_POINTER;

@@ -35,8 +35,7 @@ private:
 };
 
 // T is constructed from the module with one reference and implements QueryInterface.
-template <typename T>
-class ClassFactory final : public IClassFactory, private ObjectRoot
+template <typename T> class ClassFactory final : public IClassFactory, private ObjectRoot
 {
 public:
     explicit ClassFactory(ComModule &module) : ObjectRoot(module) {}

@@ -65,8 +65,7 @@ HRESULT registerClass(const ClassRegistration &reg, const std::string &libraryPa
 HRESULT unregisterClass(const ClassRegistration &reg)
 {
     bool ok = true;
-    for (const std::string &key :
-         {reg.progId, reg.versionIndependentProgId, classKey(reg.clsid)}) {
+    for (const std::string &key : {reg.progId, reg.versionIndependentProgId, classKey(reg.clsid)}) {
         if (Registry::keyExists(Hive::ClassesRoot, key))
             ok = Registry::deleteKey(Hive::ClassesRoot, key) && ok;
     }
@@ -90,8 +89,8 @@ HRESULT unregisterTypeLib(const TypeLibRegistration &reg)
         ok = Registry::deleteKey(Hive::ClassesRoot, key);
     // The library's key goes with its last version.
     const std::string libKey = "TypeLib\\" + guidToString(reg.libid);
-    if (ok && Registry::keyExists(Hive::ClassesRoot, libKey)
-        && Registry::subKeys(Hive::ClassesRoot, libKey).empty())
+    if (ok && Registry::keyExists(Hive::ClassesRoot, libKey) &&
+        Registry::subKeys(Hive::ClassesRoot, libKey).empty())
         ok = Registry::deleteKey(Hive::ClassesRoot, libKey);
     return ok ? S_OK : REGDB_E_WRITEREGDB;
 }

@@ -12,10 +12,10 @@ namespace platform::com {
 struct ClassRegistration
 {
     CLSID clsid;
-    std::string description;             // default value of the ProgID and class keys
-    std::string progId;                  // "Program.Class.1"
+    std::string description;              // default value of the ProgID and class keys
+    std::string progId;                   // "Program.Class.1"
     std::string versionIndependentProgId; // "Program.Class"
-    std::string threadingModel;          // "Apartment"
+    std::string threadingModel;           // "Apartment"
     GUID libid;
 };
 

@@ -26,9 +26,18 @@ using BSTR = OLECHAR *;
 using LPOLESTR = OLECHAR *;
 using LPCOLESTR = const OLECHAR *;
 
-constexpr HRESULT hresult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr HRESULT hresult(std::uint32_t bits)
+{
+    return static_cast<HRESULT>(bits);
+}
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -187,7 +196,7 @@ struct SAFEARRAY
 
 struct DISPPARAMS
 {
-    VARIANTARG *rgvarg;       // the arguments, last argument first
+    VARIANTARG *rgvarg; // the arguments, last argument first
     DISPID *rgdispidNamedArgs;
     UINT cArgs;
     UINT cNamedArgs;

@@ -31,21 +31,51 @@ HRESULT readScalar(const VARIANT &v, Scalar &s)
     case VT_EMPTY:
         s.kind = Scalar::Empty;
         return S_OK;
-    case VT_I1: s.kind = Scalar::Integer; s.i = v.cVal; return S_OK;
-    case VT_UI1: s.kind = Scalar::Integer; s.i = v.bVal; return S_OK;
-    case VT_I2: s.kind = Scalar::Integer; s.i = v.iVal; return S_OK;
-    case VT_UI2: s.kind = Scalar::Integer; s.i = v.uiVal; return S_OK;
-    case VT_I4: s.kind = Scalar::Integer; s.i = v.lVal; return S_OK;
-    case VT_INT: s.kind = Scalar::Integer; s.i = v.intVal; return S_OK;
-    case VT_UI4: s.kind = Scalar::Integer; s.i = v.ulVal; return S_OK;
-    case VT_UINT: s.kind = Scalar::Integer; s.i = v.uintVal; return S_OK;
+    case VT_I1:
+        s.kind = Scalar::Integer;
+        s.i = v.cVal;
+        return S_OK;
+    case VT_UI1:
+        s.kind = Scalar::Integer;
+        s.i = v.bVal;
+        return S_OK;
+    case VT_I2:
+        s.kind = Scalar::Integer;
+        s.i = v.iVal;
+        return S_OK;
+    case VT_UI2:
+        s.kind = Scalar::Integer;
+        s.i = v.uiVal;
+        return S_OK;
+    case VT_I4:
+        s.kind = Scalar::Integer;
+        s.i = v.lVal;
+        return S_OK;
+    case VT_INT:
+        s.kind = Scalar::Integer;
+        s.i = v.intVal;
+        return S_OK;
+    case VT_UI4:
+        s.kind = Scalar::Integer;
+        s.i = v.ulVal;
+        return S_OK;
+    case VT_UINT:
+        s.kind = Scalar::Integer;
+        s.i = v.uintVal;
+        return S_OK;
     case VT_BOOL:
         s.kind = Scalar::Integer;
         s.i = v.boolVal ? -1 : 0;
         s.isBool = true;
         return S_OK;
-    case VT_R4: s.kind = Scalar::Real; s.r = v.fltVal; return S_OK;
-    case VT_R8: s.kind = Scalar::Real; s.r = v.dblVal; return S_OK;
+    case VT_R4:
+        s.kind = Scalar::Real;
+        s.r = v.fltVal;
+        return S_OK;
+    case VT_R8:
+        s.kind = Scalar::Real;
+        s.r = v.dblVal;
+        return S_OK;
     case VT_BSTR:
         s.kind = Scalar::Text;
         s.text = bstrView(v.bstrVal);
@@ -76,21 +106,51 @@ HRESULT variantDereference(const VARIANT &src, VARIANT &out)
             return DISP_E_TYPEMISMATCH;
         out = *src.pvarVal;
         return S_OK;
-    case VT_I1: out.cVal = *src.pcVal; break;
-    case VT_UI1: out.bVal = *src.pbVal; break;
-    case VT_I2: out.iVal = *src.piVal; break;
-    case VT_UI2: out.uiVal = *src.puiVal; break;
-    case VT_I4: out.lVal = *src.plVal; break;
-    case VT_INT: out.intVal = *src.pintVal; break;
-    case VT_UI4: out.ulVal = *src.pulVal; break;
-    case VT_UINT: out.uintVal = *src.puintVal; break;
-    case VT_BOOL: out.boolVal = *src.pboolVal; break;
-    case VT_R4: out.fltVal = *src.pfltVal; break;
-    case VT_R8: out.dblVal = *src.pdblVal; break;
-    case VT_ERROR: out.scode = *src.pscode; break;
-    case VT_BSTR: out.bstrVal = *src.pbstrVal; break;
-    case VT_UNKNOWN: out.punkVal = *src.ppunkVal; break;
-    case VT_DISPATCH: out.pdispVal = *src.ppdispVal; break;
+    case VT_I1:
+        out.cVal = *src.pcVal;
+        break;
+    case VT_UI1:
+        out.bVal = *src.pbVal;
+        break;
+    case VT_I2:
+        out.iVal = *src.piVal;
+        break;
+    case VT_UI2:
+        out.uiVal = *src.puiVal;
+        break;
+    case VT_I4:
+        out.lVal = *src.plVal;
+        break;
+    case VT_INT:
+        out.intVal = *src.pintVal;
+        break;
+    case VT_UI4:
+        out.ulVal = *src.pulVal;
+        break;
+    case VT_UINT:
+        out.uintVal = *src.puintVal;
+        break;
+    case VT_BOOL:
+        out.boolVal = *src.pboolVal;
+        break;
+    case VT_R4:
+        out.fltVal = *src.pfltVal;
+        break;
+    case VT_R8:
+        out.dblVal = *src.pdblVal;
+        break;
+    case VT_ERROR:
+        out.scode = *src.pscode;
+        break;
+    case VT_BSTR:
+        out.bstrVal = *src.pbstrVal;
+        break;
+    case VT_UNKNOWN:
+        out.punkVal = *src.ppunkVal;
+        break;
+    case VT_DISPATCH:
+        out.pdispVal = *src.ppdispVal;
+        break;
     default:
         return DISP_E_TYPEMISMATCH;
     }
@@ -169,10 +229,17 @@ HRESULT toInteger(const Scalar &s, std::int64_t lo, std::int64_t hi, std::int64_
 HRESULT toReal(const Scalar &s, double &out)
 {
     switch (s.kind) {
-    case Scalar::Empty: out = 0; return S_OK;
-    case Scalar::Integer: out = double(s.i); return S_OK;
-    case Scalar::Real: out = s.r; return S_OK;
-    case Scalar::Text: return parseText(s.text, out);
+    case Scalar::Empty:
+        out = 0;
+        return S_OK;
+    case Scalar::Integer:
+        out = double(s.i);
+        return S_OK;
+    case Scalar::Real:
+        out = s.r;
+        return S_OK;
+    case Scalar::Text:
+        return parseText(s.text, out);
     }
     return DISP_E_TYPEMISMATCH;
 }
@@ -180,7 +247,9 @@ HRESULT toReal(const Scalar &s, double &out)
 HRESULT toText(const Scalar &s, VARTYPE from, std::string &out)
 {
     switch (s.kind) {
-    case Scalar::Empty: out.clear(); return S_OK;
+    case Scalar::Empty:
+        out.clear();
+        return S_OK;
     case Scalar::Integer:
         out = s.isBool ? (s.i ? "True" : "False") : platform::formatInt(s.i);
         return S_OK;
@@ -188,7 +257,8 @@ HRESULT toText(const Scalar &s, VARTYPE from, std::string &out)
         // Single precision keeps 7 significant digits, double precision 15.
         out = platform::formatGeneral(s.r, from == VT_R4 ? 7 : 15);
         return S_OK;
-    case Scalar::Text: return S_OK;
+    case Scalar::Text:
+        return S_OK;
     }
     return DISP_E_TYPEMISMATCH;
 }
@@ -203,14 +273,32 @@ HRESULT convert(const VARIANT &src, VARTYPE vt, VARIANT &out)
     double r = 0;
     HRESULT hr = S_OK;
     switch (vt) {
-    case VT_I1: hr = toInteger(s, INT8_MIN, INT8_MAX, i); out.cVal = std::int8_t(i); break;
-    case VT_UI1: hr = toInteger(s, 0, UINT8_MAX, i); out.bVal = std::uint8_t(i); break;
-    case VT_I2: hr = toInteger(s, INT16_MIN, INT16_MAX, i); out.iVal = std::int16_t(i); break;
-    case VT_UI2: hr = toInteger(s, 0, UINT16_MAX, i); out.uiVal = std::uint16_t(i); break;
+    case VT_I1:
+        hr = toInteger(s, INT8_MIN, INT8_MAX, i);
+        out.cVal = std::int8_t(i);
+        break;
+    case VT_UI1:
+        hr = toInteger(s, 0, UINT8_MAX, i);
+        out.bVal = std::uint8_t(i);
+        break;
+    case VT_I2:
+        hr = toInteger(s, INT16_MIN, INT16_MAX, i);
+        out.iVal = std::int16_t(i);
+        break;
+    case VT_UI2:
+        hr = toInteger(s, 0, UINT16_MAX, i);
+        out.uiVal = std::uint16_t(i);
+        break;
     case VT_I4:
-    case VT_INT: hr = toInteger(s, INT32_MIN, INT32_MAX, i); out.lVal = std::int32_t(i); break;
+    case VT_INT:
+        hr = toInteger(s, INT32_MIN, INT32_MAX, i);
+        out.lVal = std::int32_t(i);
+        break;
     case VT_UI4:
-    case VT_UINT: hr = toInteger(s, 0, UINT32_MAX, i); out.ulVal = std::uint32_t(i); break;
+    case VT_UINT:
+        hr = toInteger(s, 0, UINT32_MAX, i);
+        out.ulVal = std::uint32_t(i);
+        break;
     case VT_BOOL:
         if (s.kind == Scalar::Text) {
             const std::string t = utf8FromUtf16(s.text);
@@ -232,7 +320,10 @@ HRESULT convert(const VARIANT &src, VARTYPE vt, VARIANT &out)
             hr = DISP_E_OVERFLOW;
         out.fltVal = static_cast<float>(r);
         break;
-    case VT_R8: hr = toReal(s, r); out.dblVal = r; break;
+    case VT_R8:
+        hr = toReal(s, r);
+        out.dblVal = r;
+        break;
     case VT_BSTR: {
         if (s.kind == Scalar::Text) {
             out.bstrVal = bstrFromUtf16(s.text);
@@ -332,11 +423,31 @@ HRESULT VariantChangeType(VARIANT *dest, const VARIANT *src, USHORT, VARTYPE vt)
     return S_OK;
 }
 
-Variant::Variant(std::int16_t v) : Variant() { m_v.vt = VT_I2; m_v.iVal = v; }
-Variant::Variant(std::int32_t v) : Variant() { m_v.vt = VT_I4; m_v.lVal = v; }
-Variant::Variant(std::uint8_t v) : Variant() { m_v.vt = VT_UI1; m_v.bVal = v; }
-Variant::Variant(float v) : Variant() { m_v.vt = VT_R4; m_v.fltVal = v; }
-Variant::Variant(double v) : Variant() { m_v.vt = VT_R8; m_v.dblVal = v; }
+Variant::Variant(std::int16_t v) : Variant()
+{
+    m_v.vt = VT_I2;
+    m_v.iVal = v;
+}
+Variant::Variant(std::int32_t v) : Variant()
+{
+    m_v.vt = VT_I4;
+    m_v.lVal = v;
+}
+Variant::Variant(std::uint8_t v) : Variant()
+{
+    m_v.vt = VT_UI1;
+    m_v.bVal = v;
+}
+Variant::Variant(float v) : Variant()
+{
+    m_v.vt = VT_R4;
+    m_v.fltVal = v;
+}
+Variant::Variant(double v) : Variant()
+{
+    m_v.vt = VT_R8;
+    m_v.dblVal = v;
+}
 
 Variant::Variant(std::string_view utf8) : Variant()
 {

@@ -16,8 +16,7 @@ HRESULT VariantCopy(VARIANT *pvargDest, const VARIANT *pvargSrc);
 // Converts a scalar to vt (a by-reference source is read through its reference). Returns
 // DISP_E_TYPEMISMATCH when there is no conversion, DISP_E_OVERFLOW when the value does not fit;
 // pvargDest is unchanged then. pvargDest may be pvargSrc.
-HRESULT VariantChangeType(VARIANT *pvargDest, const VARIANT *pvargSrc, USHORT wFlags,
-                          VARTYPE vt);
+HRESULT VariantChangeType(VARIANT *pvargDest, const VARIANT *pvargSrc, USHORT wFlags, VARTYPE vt);
 
 // A by-reference VARIANT read as the value it refers to, without a copy (VT_BYREF|VT_VARIANT
 // gives the VARIANT it points at).
