@@ -5,19 +5,22 @@
 
 using namespace platform::com;
 
+// The library is built with hidden visibility; only these four are given default visibility.
+#define KESTRUM_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
-HRESULT DllCanUnloadNow()
+KESTRUM_EXPORT HRESULT DllCanUnloadNow()
 {
     return kestrum::KestrumApp().Module().lockCount() == 0 ? S_OK : S_FALSE;
 }
 
-HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
+KESTRUM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
 {
     return kestrum::KestrumApp().GetClassObject(rclsid, riid, ppv);
 }
 
-HRESULT DllRegisterServer()
+KESTRUM_EXPORT HRESULT DllRegisterServer()
 {
     const std::string path = modulePathOf(reinterpret_cast<const void *>(&DllRegisterServer));
     if (path.empty())
@@ -28,7 +31,7 @@ HRESULT DllRegisterServer()
     return hr;
 }
 
-HRESULT DllUnregisterServer()
+KESTRUM_EXPORT HRESULT DllUnregisterServer()
 {
     const HRESULT hr = unregisterClass(kestrum::CKestrumApp::C3DRegistration());
     const HRESULT hrLib = unregisterTypeLib(kestrum::CKestrumApp::TypeLibRegistration());

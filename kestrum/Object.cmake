@@ -33,16 +33,13 @@ endif()
 kvq_qt_free(kestrum)
 
 # The tests reach the object as a client does: through the library's exports and platform/com.
+file(GLOB KESTRUM_OBJECT_TESTS CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/Object*Test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/ClientTest.cpp)
 kvq_add_test(NAME kestrum_object_tests
-    SOURCES
-        tests/ClientTest.cpp
-        tests/ObjectArrayTest.cpp
-        tests/ObjectDataTest.cpp
-        tests/ObjectErrorTest.cpp
-        tests/ObjectFileTest.cpp
-        tests/ObjectInterfaceTest.cpp
-        tests/ObjectParamTest.cpp
+    SOURCES ${KESTRUM_OBJECT_TESTS}
         tests/ObjectTestFixture.cpp tests/ObjectTestFixture.h
+        # The string table, to compare the texts the object posts with every entry.
+        KestrumStrings.cpp KestrumStrings.h
     LIBS kvq_com kvq_base ${CMAKE_DL_LIBS})
 target_compile_definitions(kestrum_object_tests PRIVATE
     KESTRUM_LIBRARY_PATH="$<TARGET_FILE:kestrum>")

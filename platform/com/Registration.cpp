@@ -48,6 +48,8 @@ HRESULT registerClass(const ClassRegistration &reg, const std::string &libraryPa
     const std::string key = classKey(reg.clsid);
     bool ok = writeProgId(reg.progId, reg, false);
     ok = ok && writeProgId(reg.versionIndependentProgId, reg, true);
+    // The CLSID key itself stays when classes are unregistered.
+    ok = ok && Registry::createKey(Hive::ClassesRoot, "CLSID");
     // The class key is removed and written anew, so no stale subkey survives.
     if (ok && Registry::keyExists(Hive::ClassesRoot, key))
         ok = Registry::deleteKey(Hive::ClassesRoot, key);
