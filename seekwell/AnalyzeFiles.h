@@ -8,7 +8,7 @@
 namespace platform {
 class MessageSink;
 class ProgressSink;
-}
+} // namespace platform
 
 namespace seekwell {
 

@@ -52,8 +52,9 @@ void CC3d::Close()
 
 int CC3d::GetGroupIndex(std::string_view name) const
 {
-    const auto it = std::find_if(m_arGroups.begin(), m_arGroups.end(),
-                                 [&](const CGroup &g) { return platform::equalNoCase(g.m_strName, name); });
+    const auto it = std::find_if(m_arGroups.begin(), m_arGroups.end(), [&](const CGroup &g) {
+        return platform::equalNoCase(g.m_strName, name);
+    });
     return it == m_arGroups.end() ? -1 : static_cast<int>(it - m_arGroups.begin());
 }
 
@@ -63,8 +64,8 @@ int CC3d::GetParameterIndex(std::string_view group, std::string_view param) cons
     if (g < 0)
         return -1;
     // Only the first group of that name is searched; its number is stored negative.
-    const long long wanted = std::abs(
-        static_cast<long long>(m_arGroups[static_cast<std::size_t>(g)].m_nNumber));
+    const long long wanted =
+        std::abs(static_cast<long long>(m_arGroups[static_cast<std::size_t>(g)].m_nNumber));
     const auto it = std::find_if(m_arParams.begin(), m_arParams.end(), [&](const CParam &p) {
         return p.m_nGroupNumber == wanted && platform::equalNoCase(p.m_strName, param);
     });

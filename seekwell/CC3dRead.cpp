@@ -31,8 +31,8 @@ struct RecordWalk
 
 namespace {
 
-// The element count as the 16-bit product of the dimensions from the given one on (1 when
-// there are none), as files' readers have always formed it: (16,16,16,16) counts 0.
+// The element count: the product of the dimensions from the given one on (1 when there are
+// none), formed in 16 bits as the count has always been, so (16,16,16,16) counts 0.
 std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t from)
 {
     std::uint16_t product = 1;
@@ -59,11 +59,11 @@ std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
 
 // Numeric data: one cell per element that the 16-bit count reaches (never more than the real
 // product); other types keep no values.
-std::uint64_t storeCells(CParam &param, const common::C3dRecord &record,
-                         common::C3dNumbers numbers)
+std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
 {
     param.m_nElements = elementCount(param.m_pDims, 0);
-    if (param.m_nType != PARAM_BYTE && param.m_nType != PARAM_INTEGER && param.m_nType != PARAM_REAL)
+    if (param.m_nType != PARAM_BYTE && param.m_nType != PARAM_INTEGER &&
+        param.m_nType != PARAM_REAL)
         return 0;
     const std::uint64_t keep = std::min<std::uint64_t>(
         record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
@@ -88,8 +88,8 @@ bool CC3d::Read(C3dSource &source)
 bool CC3d::ReadHeader(C3dSource &source)
 {
     const auto bytes = source.bytes();
-    if (bytes.size() < common::kC3dMinHeaderBytes
-        || std::to_integer<std::uint8_t>(bytes[common::c3d_header::Key]) != common::kC3dKey)
+    if (bytes.size() < common::kC3dMinHeaderBytes ||
+        std::to_integer<std::uint8_t>(bytes[common::c3d_header::Key]) != common::kC3dKey)
         return false;
     m_nParamStart = std::to_integer<std::uint8_t>(bytes[common::c3d_header::ParamStart]);
     const auto section = common::c3dBlockOffset(m_nParamStart);
@@ -122,8 +122,8 @@ bool CC3d::ReadEvents(C3dSource &source)
 {
     if (source.bytes().size() < common::kC3dEventBlockEnd)
         return false;
-    const common::C3dEventBlock block = common::decodeC3dEvents(
-        source.bytes(), common::C3dNumbers(common::C3dFormat(m_nFileType)));
+    const common::C3dEventBlock block =
+        common::decodeC3dEvents(source.bytes(), common::C3dNumbers(common::C3dFormat(m_nFileType)));
     if (!block.inUse())
         return false;
     for (int i = 0; i < block.count; ++i) {
@@ -145,7 +145,8 @@ bool CC3d::ReadParameterSection(C3dSource &source)
 {
     if (m_nParamStart <= 1)
         return false;
-    const std::uint64_t first = (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
+    const std::uint64_t first =
+        (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
     const std::uint64_t end = std::uint64_t(m_nDataStart) * common::kC3dBlockSize;
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
     common::C3dWalkEnd result = common::C3dWalkEnd::Truncated;
@@ -218,10 +219,10 @@ bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers num
         param.m_pDims = record.dimensions;
         param.m_strDescription = record.description;
         const std::uint64_t values = param.m_nType == PARAM_CHAR
-            ? storeStrings(param, record)
-            : storeCells(param, record, numbers);
-        const std::uint64_t cost = sizeof(CParam) + param.m_strName.size()
-            + param.m_strDescription.size() + param.m_pDims.size() + values;
+                                         ? storeStrings(param, record)
+                                         : storeCells(param, record, numbers);
+        const std::uint64_t cost = sizeof(CParam) + param.m_strName.size() +
+                                   param.m_strDescription.size() + param.m_pDims.size() + values;
         return storeRecord(m_arParams, std::move(param), m_arGroups.size() + m_arParams.size(),
                            cost, walk);
     } catch (const std::bad_alloc &) {

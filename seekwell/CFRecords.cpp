@@ -13,7 +13,9 @@ namespace seekwell {
 bool GetFileStatus(const std::string &path, CFileStatus &status)
 {
     status = CFileStatus();
-    struct statx st {};
+    struct statx st
+    {
+    };
     const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
     if (statx(AT_FDCWD, path.c_str(), 0, mask, &st) != 0)
         return false;

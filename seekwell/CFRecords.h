@@ -10,10 +10,10 @@ namespace seekwell {
 // of 2 GB or more and times after 2038 sort and show right.
 struct CFileStatus
 {
-    std::int64_t m_ctime = 0; // creation time, seconds since 1970-01-01 UTC
-    std::int64_t m_mtime = 0; // last modification
-    std::int64_t m_atime = 0; // last access
-    std::int64_t m_size = 0;  // bytes
+    std::int64_t m_ctime = 0;     // creation time, seconds since 1970-01-01 UTC
+    std::int64_t m_mtime = 0;     // last modification
+    std::int64_t m_atime = 0;     // last access
+    std::int64_t m_size = 0;      // bytes
     std::uint8_t m_attribute = 0; // 0x01 read-only
     std::string m_szFullName;
 };

@@ -32,12 +32,18 @@ std::string withCrLf(std::string_view text)
 std::weak_ordering compareBy(int column, const CFRecords &a, const CFRecords &b)
 {
     switch (column) {
-    case kSortName: return a.m_strName <=> b.m_strName;  // bytes, upper case first
-    case kSortFolder: return a.m_strFolder <=> b.m_strFolder;
-    case kSortSize: return a.m_status.m_size <=> b.m_status.m_size;
-    case kSortCreated: return a.m_status.m_ctime <=> b.m_status.m_ctime;
-    case kSortModified: return a.m_status.m_mtime <=> b.m_status.m_mtime;
-    default: return std::weak_ordering::equivalent;
+    case kSortName:
+        return a.m_strName <=> b.m_strName; // bytes, upper case first
+    case kSortFolder:
+        return a.m_strFolder <=> b.m_strFolder;
+    case kSortSize:
+        return a.m_status.m_size <=> b.m_status.m_size;
+    case kSortCreated:
+        return a.m_status.m_ctime <=> b.m_status.m_ctime;
+    case kSortModified:
+        return a.m_status.m_mtime <=> b.m_status.m_mtime;
+    default:
+        return std::weak_ordering::equivalent;
     }
 }
 
@@ -47,9 +53,10 @@ CSeekwellDoc::CSeekwellDoc()
 {
     using platform::Hive;
     using platform::Registry;
-    m_nSortColumn =
-        static_cast<int>(Registry::getNumber(Hive::CurrentUser, kSettingsKey, "SortColumn").value_or(0) & 0xFFu);
-    m_bSortAscending = Registry::getNumber(Hive::CurrentUser, kSettingsKey, "SortOrder").value_or(1) != 0;
+    m_nSortColumn = static_cast<int>(
+        Registry::getNumber(Hive::CurrentUser, kSettingsKey, "SortColumn").value_or(0) & 0xFFu);
+    m_bSortAscending =
+        Registry::getNumber(Hive::CurrentUser, kSettingsKey, "SortOrder").value_or(1) != 0;
 }
 
 CSeekwellDoc::~CSeekwellDoc()
@@ -60,8 +67,9 @@ CSeekwellDoc::~CSeekwellDoc()
 bool CSeekwellDoc::OnNewDocument(std::string_view title)
 {
     m_strDefaultTitle = title;
-    m_strFolder = platform::Registry::getString(platform::Hive::CurrentUser, kSettingsKey, "LastDir")
-                      .value_or(std::string());
+    m_strFolder =
+        platform::Registry::getString(platform::Hive::CurrentUser, kSettingsKey, "LastDir")
+            .value_or(std::string());
     ClearRecords();
     return true;
 }
@@ -93,8 +101,9 @@ bool CSeekwellDoc::OnSaveDocument(const std::string &path, platform::MessageSink
     file.write(withCrLf(m_strFilter));
     const platform::FileError error = file.commit();
     if (error != platform::FileError::None) {
-        messages.show(platform::formatv("Could not save %s: %s", path, platform::fileErrorText(error)),
-                      platform::MessageIcon::Warning);
+        messages.show(
+            platform::formatv("Could not save %s: %s", path, platform::fileErrorText(error)),
+            platform::MessageIcon::Warning);
         return false;
     }
     SetModifiedFlag(false);

@@ -15,7 +15,13 @@ class MessageSink;
 namespace seekwell {
 
 // Columns of the result list, which are also the sort keys.
-enum SortColumn { kSortName = 0, kSortFolder = 1, kSortSize = 2, kSortCreated = 3, kSortModified = 4 };
+enum SortColumn {
+    kSortName = 0,
+    kSortFolder = 1,
+    kSortSize = 2,
+    kSortCreated = 3,
+    kSortModified = 4
+};
 
 class CSeekwellDoc
 {

@@ -41,8 +41,12 @@ bool passesHeader(const CC3d &c3d, const std::vector<std::string> &f)
 {
     enum class Op { Eq, Ne, Le, Lt, Ge, Gt };
     // Tested in this order: the first one the field begins with is the operator.
-    static constexpr std::array<std::pair<std::string_view, Op>, 6> ops{{
-        {"=", Op::Eq}, {"<>", Op::Ne}, {"<=", Op::Le}, {"<", Op::Lt}, {">=", Op::Ge}, {">", Op::Gt}}};
+    static constexpr std::array<std::pair<std::string_view, Op>, 6> ops{{{"=", Op::Eq},
+                                                                         {"<>", Op::Ne},
+                                                                         {"<=", Op::Le},
+                                                                         {"<", Op::Lt},
+                                                                         {">=", Op::Ge},
+                                                                         {">", Op::Gt}}};
     const std::string_view field = trimSpace(f[2]);
     for (const auto &[text, op] : ops) {
         if (!field.starts_with(text))
@@ -50,12 +54,18 @@ bool passesHeader(const CC3d &c3d, const std::vector<std::string> &f)
         const double v = GetHeaderItemValue(f[1], c3d);
         const double value = platform::atof(trimSpace(field.substr(text.size())));
         switch (op) {
-        case Op::Eq: return v == value;
-        case Op::Ne: return v != value;
-        case Op::Le: return v <= value;
-        case Op::Lt: return v < value;
-        case Op::Ge: return v >= value;
-        case Op::Gt: return v > value;
+        case Op::Eq:
+            return v == value;
+        case Op::Ne:
+            return v != value;
+        case Op::Le:
+            return v <= value;
+        case Op::Lt:
+            return v < value;
+        case Op::Ge:
+            return v >= value;
+        case Op::Gt:
+            return v > value;
         }
     }
     return false; // no operator
@@ -91,13 +101,15 @@ long long dataLimit(const CC3d &c3d, const std::vector<std::string> &f)
 bool anyValueMatches(const CParam &param, std::string_view data, long long limit)
 {
     const std::size_t dot = data.find('.');
-    const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(data.size() - dot - 1);
+    const int decimals =
+        dot == std::string_view::npos ? 0 : static_cast<int>(data.size() - dot - 1);
     const std::string pattern = upperCase(data);
     long long count = std::max<long long>(param.m_nElements, 0);
     if (limit >= 0)
         count = std::min(count, limit);
     for (long long i = 0; i < count; ++i) {
-        const std::string text = upperCase(trimSpace(param.GetValueText(static_cast<int>(i), decimals)));
+        const std::string text =
+            upperCase(trimSpace(param.GetValueText(static_cast<int>(i), decimals)));
         if (param.m_nType == PARAM_CHAR) {
             if (text.size() >= 2 && MatchWildcard(pattern, text) == 1)
                 return true;
@@ -112,8 +124,8 @@ bool passesParamData(const CC3d &c3d, const std::vector<std::string> &f)
 {
     const long long limit = dataLimit(c3d, f);
     const int index = c3d.GetParameterIndex(f[1], f[2]);
-    const bool matched = index >= 0
-        && anyValueMatches(c3d.m_arParams[static_cast<std::size_t>(index)], f[3], limit);
+    const bool matched =
+        index >= 0 && anyValueMatches(c3d.m_arParams[static_cast<std::size_t>(index)], f[3], limit);
     return matched == existsField(f, 5);
 }
 

@@ -18,8 +18,8 @@ bool MatchWildcardSet(std::string_view pattern, std::size_t open, unsigned char 
         const auto x = static_cast<unsigned char>(pattern[i]);
         // x-y is a range when the "-" is not followed by "]" and x < y; "-" as the set's first
         // character is an ordinary member, and so are both ends of a reversed range.
-        if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']'
-            && x < static_cast<unsigned char>(pattern[i + 2])) {
+        if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']' &&
+            x < static_cast<unsigned char>(pattern[i + 2])) {
             const auto y = static_cast<unsigned char>(pattern[i + 2]);
             member = member || (ch >= x && ch <= y);
             i += 3;
@@ -64,8 +64,8 @@ int MatchWildcard(std::string_view pattern, std::string_view text)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = ++p;
             starT = t;
-        } else if (p < pattern.size()
-                   && matchOne(pattern, p, static_cast<unsigned char>(text[t]), next)) {
+        } else if (p < pattern.size() &&
+                   matchOne(pattern, p, static_cast<unsigned char>(text[t]), next)) {
             p = next;
             ++t;
         } else if (starP != std::string_view::npos) {

@@ -2,8 +2,8 @@
 // character strings, values as text, refused and hostile files, and the real files.
 #include "seekwell/CC3d.h"
 
-#include "seekwell/tests/SeekwellFixtures.h"
 #include "platform/base/NumberText.h"
+#include "seekwell/tests/SeekwellFixtures.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST(CC3dRead, FormsElementCountsIn16Bits_WhenDimensionsMultiplyPast32767)
         {2, {200, 200}, 80000, -25536},
         {1, {255, 128}, 32640, 32640},
         {2, {3, 0, 200}, 0, 0},
-        {3, {2}, 6, 2},          // a type that keeps no values
+        {3, {2}, 6, 2}, // a type that keeps no values
         {-1, {2, 255, 255}, 130050, -511},
     };
     for (const CountCase &c : cases) {
@@ -204,8 +204,8 @@ struct EventCase
 
 TEST(CC3dRead, ReadsNoEventsButTheFile_WhenTheEventKeyOrCountIsOff)
 {
-    const EventCase cases[] = {{12345, 3, 3}, {12345, 0, 0}, {12345, 19, 0}, {12344, 3, 0},
-                               {12345, 18, 18}};
+    const EventCase cases[] = {
+        {12345, 3, 3}, {12345, 0, 0}, {12345, 19, 0}, {12344, 3, 0}, {12345, 18, 18}};
     for (const EventCase &c : cases) {
         C3dBuilder f = standardFixture();
         f.events = {{"A", 0.1f}, {"BB", 0.2f}, {"CCC", 0.3f}};
@@ -299,38 +299,50 @@ TEST(CC3dRead, RefusesTheFileWithoutCrashOrHugeAllocation_WhenSizesDoNotFitOrByt
         {"parameter start 0", [changed] { return changed(0, 0); }},
         {"parameter start 1", [changed] { return changed(0, 1); }},
         {"parameter start past the end", [changed] { return changed(0, 100); }},
-        {"no format", [] {
+        {"no format",
+         [] {
              C3dBuilder f = standardFixture({"A"}, 0, 1000.0f); // 1000.0 is out of range
              f.processorByte = 0;
-             return f.build(); }},
+             return f.build();
+         }},
         {"section cut in a record", [good] { return good().substr(0, kFirst + 12); }},
         {"section cut before the first record", [good] { return good().substr(0, 514); }},
-        {"data past the end", [] {
+        {"data past the end",
+         [] {
              C3dBuilder f = emptyFixture();
              f.addGroup(1, "G").addRawParam(1, "HUGE", 4, std::vector<int>(255, 255), "");
-             return f.build(); }},
-        {"dimensions past the end", [] {
+             return f.build();
+         }},
+        {"dimensions past the end",
+         [] {
              C3dBuilder f = emptyFixture();
              f.addGroup(1, "G").addRawParam(1, "P", 1, {}, "");
              std::string b = f.build();
              b[kFirst + 6 + 2 + 1 + 2 + 1] = '\xFF'; // 255 dimensions in a tiny file
-             return b.substr(0, kFirst + 6 + 10); }},
-        {"description past the end", [] {
+             return b.substr(0, kFirst + 6 + 10);
+         }},
+        {"description past the end",
+         [] {
              C3dBuilder f = emptyFixture();
              f.addGroup(1, "G", "abc");
              std::string b = f.build();
              b[kFirst + 5] = '\x7F';
-             return b.substr(0, kFirst + 20); }},
-        {"next record past the end", [] {
+             return b.substr(0, kFirst + 20);
+         }},
+        {"next record past the end",
+         [] {
              C3dBuilder f = emptyFixture();
              f.addGroup(1, "G");
              f.records[0].offset = 16384;
              f.dataStart = 200; // the walk may go on past the file's blocks
-             return f.build().substr(0, 3 * 512); }},
-        {"a record runs past the file", [] {
+             return f.build().substr(0, 3 * 512);
+         }},
+        {"a record runs past the file",
+         [] {
              C3dBuilder f = emptyFixture();
              f.addGroup(1, "G").addRawParam(1, "P", 1, {200}, std::string(200, 'x'));
-             return f.build().substr(0, kFirst + 6 + 100); }},
+             return f.build().substr(0, kFirst + 6 + 100);
+         }},
     };
     for (const BadCase &c : cases) {
         CC3d c3d;
@@ -405,7 +417,8 @@ TEST(CC3dRead, PinsHeaderAndSections_WhenReadingTheRealFiles)
         EXPECT_EQ(c3d.m_nParams, int(c3d.m_arParams.size()));
         const int labels = c3d.GetParameterIndex("POINT", "LABELS");
         ASSERT_GE(labels, 0) << c.file;
-        EXPECT_GE(c3d.m_arParams[std::size_t(labels)].m_nElements, std::int16_t(c.points)) << c.file;
+        EXPECT_GE(c3d.m_arParams[std::size_t(labels)].m_nElements, std::int16_t(c.points))
+            << c.file;
         EXPECT_GE(c3d.GetParameterIndex("POINT", "USED"), 0) << c.file;
     }
 }

@@ -23,8 +23,8 @@ using testing_support::TempDir;
 
 struct FileCase
 {
-    const char *bytes;    // the file as found
-    const char *filter;   // the filter text it opens to
+    const char *bytes;  // the file as found
+    const char *filter; // the filter text it opens to
 };
 
 TEST(CSeekwellDoc, OpensEveryLineWithCrLf_WhenTheFileEndsLinesEitherWay)
@@ -130,7 +130,7 @@ TEST(CSeekwellDoc, KeepsTheOldFileAndStaysModified_WhenAWriteFails)
     RecordingMessageSink messages;
     // Writes past 4 KiB fail (EFBIG) for this process, also for root.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 4096;
@@ -158,7 +158,9 @@ TEST(CSeekwellDoc, ReportsTheFailureAndStaysModified_WhenTheTargetIsAFolder)
     EXPECT_FALSE(doc.OnSaveDocument(target, messages));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(messages.entries.size(), 1u);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
@@ -178,7 +180,8 @@ TEST(CSeekwellDoc, TakesSortAndFolderFromTheProfile_WhenCreated)
     }
     ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, seekwell::kSettingsKey, "SortColumn", 258));
     ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, seekwell::kSettingsKey, "SortOrder", 0));
-    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, seekwell::kSettingsKey, "LastDir", "/data/"));
+    ASSERT_TRUE(
+        Registry::setString(Hive::CurrentUser, seekwell::kSettingsKey, "LastDir", "/data/"));
     CSeekwellDoc doc;
     EXPECT_EQ(doc.m_nSortColumn, 2); // the low 8 bits
     EXPECT_FALSE(doc.m_bSortAscending);
@@ -220,17 +223,17 @@ TEST(CSeekwellDoc, SortsByEachColumnBothWays_WhenAsked)
     ScopedConfigHome config;
     using V = std::vector<std::string>;
     const SortCase cases[] = {
-        {0, true, V{"A.c3d", "a.c3d", "b.c3d"}},  // bytes: upper case first
+        {0, true, V{"A.c3d", "a.c3d", "b.c3d"}}, // bytes: upper case first
         {0, false, V{"b.c3d", "a.c3d", "A.c3d"}},
         {1, true, V{"b.c3d", "A.c3d", "a.c3d"}},
         {1, false, V{"a.c3d", "A.c3d", "b.c3d"}},
-        {2, true, V{"b.c3d", "a.c3d", "A.c3d"}},   // 10, 20, 30
+        {2, true, V{"b.c3d", "a.c3d", "A.c3d"}}, // 10, 20, 30
         {2, false, V{"A.c3d", "a.c3d", "b.c3d"}},
         {3, true, V{"a.c3d", "A.c3d", "b.c3d"}},
         {3, false, V{"b.c3d", "A.c3d", "a.c3d"}},
         {4, true, V{"A.c3d", "b.c3d", "a.c3d"}},
         {4, false, V{"a.c3d", "b.c3d", "A.c3d"}},
-        {9, true, V{"b.c3d", "A.c3d", "a.c3d"}},   // another column keeps the found order
+        {9, true, V{"b.c3d", "A.c3d", "a.c3d"}}, // another column keeps the found order
         {-1, false, V{"b.c3d", "A.c3d", "a.c3d"}},
     };
     for (const SortCase &c : cases) {

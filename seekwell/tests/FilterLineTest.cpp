@@ -2,9 +2,9 @@
 // built fixtures and on the real files of the corpus.
 #include "seekwell/FilterLine.h"
 
+#include "platform/base/NumberText.h"
 #include "seekwell/CC3d.h"
 #include "seekwell/tests/SeekwellFixtures.h"
-#include "platform/base/NumberText.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,10 @@ C3dBuilder withLabels(std::vector<std::string> labels)
 C3dBuilder rateInSecondPoint()
 {
     C3dBuilder f = seekwell_test::emptyFixture();
-    f.addGroup(1, "POINT").addIntParam(1, "USED", {1}).addGroup(2, "POINT").addFloatParam(2, "RATE", {60.0f});
+    f.addGroup(1, "POINT")
+        .addIntParam(1, "USED", {1})
+        .addGroup(2, "POINT")
+        .addFloatParam(2, "RATE", {60.0f});
     return f;
 }
 
@@ -133,26 +136,33 @@ TEST(FilterLine, PassesAsTheLanguageSays_WhenEachKeywordAndOperatorMeetsBuiltFil
         {"HEADER, video, >= 20", [] { return withPoints(19); }, false},
         {"HEADER, VIDEO, = 2e1", [] { return withPoints(20); }, true},
         {"HEADER, video, =+3", [] { return withPoints(3); }, true},
-        {"HEADER, video, =<5", [] { return withPoints(0); }, true},  // "=" with "<5": 0.0
+        {"HEADER, video, =<5", [] { return withPoints(0); }, true}, // "=" with "<5": 0.0
         {"HEADER, video, =<5", [] { return withPoints(3); }, false},
         {"HEADER, video, ==5", [] { return withPoints(5); }, false}, // "=" with "=5": 0.0
         {"HEADER, video, =", [] { return withPoints(0); }, true},
         {"HEADER, video, =", [] { return withPoints(1); }, false},
         {"HEADER, video, = 65535", [] { return withPoints(65535); }, true}, // unsigned words
-        {"HEADER, firstframe, >=1", [] { return withHeader([](C3dBuilder &f) { f.firstFrame = 1; }); }, true},
-        {"HEADER, firstframe, >=1", [] { return withHeader([](C3dBuilder &f) { f.firstFrame = 0; }); }, false},
-        {"HEADER, lastframe, = 40000", [] { return withHeader([](C3dBuilder &f) { f.lastFrame = 40000; }); }, true},
-        {"HEADER, intgap, = 40000", [] { return withHeader([](C3dBuilder &f) { f.maxGap = std::int16_t(-25536); }); }, true},
+        {"HEADER, firstframe, >=1",
+         [] { return withHeader([](C3dBuilder &f) { f.firstFrame = 1; }); }, true},
+        {"HEADER, firstframe, >=1",
+         [] { return withHeader([](C3dBuilder &f) { f.firstFrame = 0; }); }, false},
+        {"HEADER, lastframe, = 40000",
+         [] { return withHeader([](C3dBuilder &f) { f.lastFrame = 40000; }); }, true},
+        {"HEADER, intgap, = 40000",
+         [] { return withHeader([](C3dBuilder &f) { f.maxGap = std::int16_t(-25536); }); }, true},
         {"HEADER, analog, =0", [] { return standardFixture({"LFHD"}, 0); }, true},
         {"HEADER, analog, =0", [] { return standardFixture({"LFHD"}, 16); }, false},
         {"HEADER, analog, = 16", [] { return standardFixture({"LFHD"}, 16); }, true},
         {"HEADER, avratio, = 4", [] { return standardFixture({"LFHD"}, 16); }, true},
-        {"HEADER, datastartrec, = 9", [] { return withHeader([](C3dBuilder &f) { f.dataStart = 9; }); }, true},
+        {"HEADER, datastartrec, = 9",
+         [] { return withHeader([](C3dBuilder &f) { f.dataStart = 9; }); }, true},
         {"HEADER, rate, = 60", [] { return standardFixture({"LFHD"}, 16, 60.0f); }, true},
         {"HEADER, rate, = 59.94", [] { return standardFixture({"LFHD"}, 16, 59.94f); }, false},
         {"HEADER, rate, > 59.9", [] { return standardFixture({"LFHD"}, 16, 59.94f); }, true},
-        {"HEADER, scale, = 0.1", [] { return withHeader([](C3dBuilder &f) { f.scale = 0.1f; }); }, false},
-        {"HEADER, scale, = -0.5", [] { return withHeader([](C3dBuilder &f) { f.scale = -0.5f; }); }, true},
+        {"HEADER, scale, = 0.1", [] { return withHeader([](C3dBuilder &f) { f.scale = 0.1f; }); },
+         false},
+        {"HEADER, scale, = -0.5", [] { return withHeader([](C3dBuilder &f) { f.scale = -0.5f; }); },
+         true},
         {"HEADER, nosuchitem, = 0", [] { return withPoints(7); }, true},
         // GROUP and PARAM: exact names without regard to case, first group of a name only.
         {"GROUP, analog", [] { return standardFixture(); }, true},
@@ -169,30 +179,80 @@ TEST(FilterLine, PassesAsTheLanguageSays_WhenEachKeywordAndOperatorMeetsBuiltFil
         {"PARAM, ANALOG, RATE", [] { return standardFixture(); }, false},
         {"PARAM, POINT", [] { return noPointLabels(); }, true},
         // PARAM_DATA on character parameters: wildcards, labels of 2 or more characters.
-        {"PARAM_DATA, POINT, LABELS, L*", [] { return withLabels({"RFHD", "LFHD"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, l*", [] { return withLabels({"RFHD", "LFHD"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, L*", [] { return withLabels({"RFHD", "L"}); }, false},
+        {"PARAM_DATA, POINT, LABELS, L*",
+         [] {
+             return withLabels({"RFHD", "LFHD"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, l*",
+         [] {
+             return withLabels({"RFHD", "LFHD"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, L*",
+         [] {
+             return withLabels({"RFHD", "L"});
+         },
+         false},
         {"PARAM_DATA, POINT, LABELS, L", [] { return withLabels({"L"}); }, false},
-        {"PARAM_DATA, POINT, LABELS, [!R]*", [] { return withLabels({"RFHD", "LFHD"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, [!R]*", [] { return withLabels({"RFHD", "RBHD"}); }, false},
+        {"PARAM_DATA, POINT, LABELS, [!R]*",
+         [] {
+             return withLabels({"RFHD", "LFHD"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, [!R]*",
+         [] {
+             return withLabels({"RFHD", "RBHD"});
+         },
+         false},
         {"PARAM_DATA, POINT, LABELS, *HD", [] { return withLabels({"lfhd"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, RHEE, 1", [] { return withLabels({"RHEE", "LHEE"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, RHEE, 1", [] { return withLabels({"LHEE", "RHEE"}); }, false},
-        {"PARAM_DATA, POINT, LABELS, RHEE, 0", [] { return withLabels({"LHEE", "RHEE"}); }, true},
+        {"PARAM_DATA, POINT, LABELS, RHEE, 1",
+         [] {
+             return withLabels({"RHEE", "LHEE"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, RHEE, 1",
+         [] {
+             return withLabels({"LHEE", "RHEE"});
+         },
+         false},
+        {"PARAM_DATA, POINT, LABELS, RHEE, 0",
+         [] {
+             return withLabels({"LHEE", "RHEE"});
+         },
+         true},
         {"PARAM_DATA, POINT, LABELS, RHEE, 0", [] { return withLabels({"LHEE"}); }, false},
-        {"PARAM_DATA, POINT, LABELS, RHEE, abc", [] { return withLabels({"LHEE", "RHEE"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, RHEE, -02", [] { return withLabels({"LHEE", "RHEE"}); }, true},
-        {"PARAM_DATA, POINT, LABELS, RHEE, -3", [] {
+        {"PARAM_DATA, POINT, LABELS, RHEE, abc",
+         [] {
+             return withLabels({"LHEE", "RHEE"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, RHEE, -02",
+         [] {
+             return withLabels({"LHEE", "RHEE"});
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, RHEE, -3",
+         [] {
              C3dBuilder f = withLabels({"LHEE", "RHEE", "RTOE"});
              f.points = 2;
-             return f; }, true},
-        {"PARAM_DATA, POINT, LABELS, RTOE, -3", [] {
+             return f;
+         },
+         true},
+        {"PARAM_DATA, POINT, LABELS, RTOE, -3",
+         [] {
              C3dBuilder f = withLabels({"LHEE", "RHEE", "RTOE"});
              f.points = 2;
-             return f; }, false},
+             return f;
+         },
+         false},
         {"PARAM_DATA, POINT, LABELS, RHEE, -1, 0", [] { return withLabels({"LHEE"}); }, true},
         {"PARAM_DATA, POINT, LABELS, RHEE, -1, 0", [] { return noPointLabels(); }, true},
-        {"PARAM_DATA, POINT, LABELS, RHEE, -1, 0", [] { return withLabels({"LHEE", "RHEE"}); }, false},
+        {"PARAM_DATA, POINT, LABELS, RHEE, -1, 0",
+         [] {
+             return withLabels({"LHEE", "RHEE"});
+         },
+         false},
         {"PARAM_DATA, POINT, LABELS, RHEE", [] { return noPointLabels(); }, false},
         {"PARAM_DATA, POINT, LABELS", [] { return noPointLabels(); }, true},
         // PARAM_DATA on numbers: texts compared, floats at the data's decimals.
@@ -201,18 +261,41 @@ TEST(FilterLine, PassesAsTheLanguageSays_WhenEachKeywordAndOperatorMeetsBuiltFil
         {"PARAM_DATA, ANALOG, USED, 16.0", [] { return standardFixture({"LFHD"}, 16); }, false},
         {"PARAM_DATA, ANALOG, USED, +16", [] { return standardFixture({"LFHD"}, 16); }, false},
         {"PARAM_DATA, ANALOG, USED, 1*", [] { return standardFixture({"LFHD"}, 16); }, false},
-        {"PARAM_DATA, POINT, RATE, 60.0", [] { return standardFixture({"LFHD"}, 16, 60.04f); }, true},
-        {"PARAM_DATA, POINT, RATE, 60.0", [] { return standardFixture({"LFHD"}, 16, 60.06f); }, false},
+        {"PARAM_DATA, POINT, RATE, 60.0", [] { return standardFixture({"LFHD"}, 16, 60.04f); },
+         true},
+        {"PARAM_DATA, POINT, RATE, 60.0", [] { return standardFixture({"LFHD"}, 16, 60.06f); },
+         false},
         {"PARAM_DATA, POINT, RATE, 60", [] { return standardFixture({"LFHD"}, 16, 59.94f); }, true},
-        {"PARAM_DATA, POINT, RATE, 60.00", [] { return standardFixture({"LFHD"}, 16, 59.94f); }, false},
-        {"PARAM_DATA, DATA, WORDS, -1", [] { return withValue([](C3dBuilder &f) { f.addIntParam(3, "WORDS", {-1}); }); }, true},
-        {"PARAM_DATA, DATA, WORDS, 65535", [] { return withValue([](C3dBuilder &f) { f.addIntParam(3, "WORDS", {-1}); }); }, false},
-        {"PARAM_DATA, DATA, BYTES, 200", [] { return withValue([](C3dBuilder &f) { f.addByteParam(3, "BYTES", {7, 200}); }); }, true},
-        {"PARAM_DATA, DATA, BYTES, 200, 1", [] { return withValue([](C3dBuilder &f) { f.addByteParam(3, "BYTES", {7, 200}); }); }, false},
-        {"PARAM_DATA, DATA, BYTES, 7, -2", [] { return withValue([](C3dBuilder &f) { f.addByteParam(3, "BYTES", {7, 200}); }); }, false},
-        {"PARAM_DATA, DATA, REALS, -0.00", [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {-0.001f}); }); }, true},
-        {"PARAM_DATA, DATA, REALS, 0.00", [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {-0.001f}); }); }, false},
-        {"PARAM_DATA, DATA, REALS, 1.2.3", [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {1.5f}); }); }, false},
+        {"PARAM_DATA, POINT, RATE, 60.00", [] { return standardFixture({"LFHD"}, 16, 59.94f); },
+         false},
+        {"PARAM_DATA, DATA, WORDS, -1",
+         [] { return withValue([](C3dBuilder &f) { f.addIntParam(3, "WORDS", {-1}); }); }, true},
+        {"PARAM_DATA, DATA, WORDS, 65535",
+         [] { return withValue([](C3dBuilder &f) { f.addIntParam(3, "WORDS", {-1}); }); }, false},
+        {"PARAM_DATA, DATA, BYTES, 200",
+         [] { return withValue([](C3dBuilder &f) {
+                  f.addByteParam(3, "BYTES", {7, 200});
+              }); },
+         true},
+        {"PARAM_DATA, DATA, BYTES, 200, 1",
+         [] { return withValue([](C3dBuilder &f) {
+                  f.addByteParam(3, "BYTES", {7, 200});
+              }); },
+         false},
+        {"PARAM_DATA, DATA, BYTES, 7, -2",
+         [] { return withValue([](C3dBuilder &f) {
+                  f.addByteParam(3, "BYTES", {7, 200});
+              }); },
+         false},
+        {"PARAM_DATA, DATA, REALS, -0.00",
+         [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {-0.001f}); }); },
+         true},
+        {"PARAM_DATA, DATA, REALS, 0.00",
+         [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {-0.001f}); }); },
+         false},
+        {"PARAM_DATA, DATA, REALS, 1.2.3",
+         [] { return withValue([](C3dBuilder &f) { f.addFloatParam(3, "REALS", {1.5f}); }); },
+         false},
         // Unknown keywords and comments pass; a comment cuts a line short.
         {"NOSUCH, 1, 2", [] { return noPointLabels(); }, true},
         {"; GROUP, NOPE", [] { return noPointLabels(); }, true},
