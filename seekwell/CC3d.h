@@ -6,6 +6,8 @@
 #include "seekwell/CGroup.h"
 #include "seekwell/CParam.h"
 
+#include "common/C3dNumbers.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,20 +15,15 @@
 #include <string_view>
 #include <vector>
 
-namespace common {
-struct C3dRecord;
-class C3dNumbers;
-} // namespace common
-
 namespace platform {
 class MessageSink;
 }
 
 namespace seekwell {
 
-constexpr std::uint8_t FILETYPE_PC = 1;
-constexpr std::uint8_t FILETYPE_DEC = 2;
-constexpr std::uint8_t FILETYPE_SGI = 3;
+constexpr std::uint8_t FILETYPE_PC = static_cast<std::uint8_t>(common::C3dFormat::Pc);
+constexpr std::uint8_t FILETYPE_DEC = static_cast<std::uint8_t>(common::C3dFormat::Dec);
+constexpr std::uint8_t FILETYPE_SGI = static_cast<std::uint8_t>(common::C3dFormat::Sgi);
 
 class C3dSource;
 struct RecordWalk;

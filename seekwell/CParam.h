@@ -1,16 +1,18 @@
 // One parameter of a C3D parameter section, as the finder keeps it, and its values as text.
 #pragma once
 
+#include "common/C3dParameters.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace seekwell {
 
-constexpr std::int16_t PARAM_CHAR = -1;
-constexpr std::int16_t PARAM_BYTE = 1;
-constexpr std::int16_t PARAM_INTEGER = 2;
-constexpr std::int16_t PARAM_REAL = 4;
+constexpr std::int16_t PARAM_CHAR = common::kC3dChar;
+constexpr std::int16_t PARAM_BYTE = common::kC3dByte;
+constexpr std::int16_t PARAM_INTEGER = common::kC3dInteger;
+constexpr std::int16_t PARAM_REAL = common::kC3dReal;
 
 class CParam
 {

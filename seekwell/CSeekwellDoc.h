@@ -23,6 +23,8 @@ enum SortColumn {
     kSortModified = 4
 };
 
+// The data and operations of the document, free of any window. The framework's document base
+// adds the title, the framework calls of New, Open and Save, and the modified flag kept below.
 class CSeekwellDoc
 {
 public:

@@ -378,6 +378,22 @@ TEST(CC3dRead, RefusesThePath_WhenItIsMissingOrAFolder)
     EXPECT_EQ(c3d.m_nGroups, 2);
 }
 
+TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "BULK");
+    for (int i = 0; i < 4; ++i) // 4 x 30,000 bytes: the section ends past 64 KiB
+        f.addRawParam(1, platform::formatv("DATA%d", i), 1, {200, 150}, std::string(30000, 'x'));
+    f.addGroup(2, "LAST");
+    testing_support::TempDir dir;
+    CC3d c3d;
+    c3d.m_strFileName = dir.write("long.c3d", f.build());
+    ASSERT_TRUE(c3d.Open());
+    EXPECT_EQ(c3d.m_nParams, 4);
+    EXPECT_EQ(c3d.GetGroupIndex("LAST"), 1);
+    EXPECT_EQ(c3d.m_arParams[3].GetValueText(29999, 0), "120");
+}
+
 struct RealFile
 {
     const char *file;
