@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -365,7 +367,7 @@ TEST(CC3dRead, EmptiesListsButKeepsTheHeader_WhenClosed)
     EXPECT_EQ(c3d.m_nPoints, 3);
 }
 
-TEST(CC3dRead, RefusesThePath_WhenItIsMissingOrAFolder)
+TEST(CC3dRead, RefusesThePath_WhenItIsMissingAFolderOrAPipe)
 {
     testing_support::TempDir dir;
     CC3d c3d;
@@ -373,9 +375,26 @@ TEST(CC3dRead, RefusesThePath_WhenItIsMissingOrAFolder)
     EXPECT_FALSE(c3d.Open());
     c3d.m_strFileName = dir.path();
     EXPECT_FALSE(c3d.Open());
+    const std::string pipe = dir.file("pipe.c3d");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    c3d.m_strFileName = pipe; // opening a pipe for reading would wait for a writer
+    EXPECT_FALSE(c3d.Open());
     c3d.m_strFileName = dir.write("ok.c3d", standardFixture().build());
     EXPECT_TRUE(c3d.Open());
     EXPECT_EQ(c3d.m_nGroups, 2);
+}
+
+TEST(CC3dRead, RefusesTheFile_WhenItHoldsMoreRecordsThanTheWalkStores)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "MANY");
+    for (int i = 0; i < 100000; ++i) // with the group, one record past the limit
+        f.addRawParam(1, "P", 1, {}, "x");
+    CC3d c3d;
+    EXPECT_FALSE(readBytes(c3d, f.build()));
+    f.records.pop_back();
+    EXPECT_TRUE(readBytes(c3d, f.build()));
+    EXPECT_EQ(c3d.m_nParams, 99999);
 }
 
 TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
