@@ -1,0 +1,100 @@
+// A read position over the bytes of a C3D file (or of a piece of it) whose every read can fail:
+// nothing is read past the end, and a failed read leaves the position where it was.
+#pragma once
+
+#include "common/C3dNumbers.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace common {
+
+class C3dCursor
+{
+public:
+    C3dCursor(std::span<const std::byte> bytes, C3dNumbers numbers, std::uint64_t position = 0)
+        : m_bytes(bytes), m_numbers(numbers), m_pos(position)
+    {}
+
+    std::uint64_t position() const { return m_pos; }
+    std::uint64_t size() const { return m_bytes.size(); }
+    std::uint64_t remaining() const { return m_pos < m_bytes.size() ? m_bytes.size() - m_pos : 0; }
+    bool atEnd() const { return remaining() == 0; }
+    const C3dNumbers &numbers() const { return m_numbers; }
+
+    // Moves anywhere from 0 to the end itself; false (and no move) beyond it.
+    bool seek(std::uint64_t position)
+    {
+        if (position > m_bytes.size())
+            return false;
+        m_pos = position;
+        return true;
+    }
+    bool skip(std::uint64_t count) { return count <= remaining() && seek(m_pos + count); }
+
+    bool readU8(std::uint8_t &value)
+    {
+        if (remaining() < 1)
+            return false;
+        value = std::to_integer<std::uint8_t>(m_bytes[m_pos++]);
+        return true;
+    }
+    bool readI8(std::int8_t &value)
+    {
+        std::uint8_t u = 0;
+        if (!readU8(u))
+            return false;
+        value = static_cast<std::int8_t>(u);
+        return true;
+    }
+    bool readWord(std::uint16_t &value)
+    {
+        if (remaining() < 2)
+            return false;
+        value = m_numbers.word(m_bytes.data() + m_pos);
+        m_pos += 2;
+        return true;
+    }
+    bool readSignedWord(std::int16_t &value)
+    {
+        std::uint16_t u = 0;
+        if (!readWord(u))
+            return false;
+        value = static_cast<std::int16_t>(u);
+        return true;
+    }
+    bool readReal(float &value, DecStatus *status = nullptr)
+    {
+        if (remaining() < 4)
+            return false;
+        value = m_numbers.real(m_bytes.data() + m_pos, status);
+        m_pos += 4;
+        return true;
+    }
+    // A view of the next count bytes.
+    bool readBytes(std::uint64_t count, std::span<const std::byte> &out)
+    {
+        if (count > remaining())
+            return false;
+        out = m_bytes.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(count));
+        m_pos += count;
+        return true;
+    }
+    // The next count bytes as text.
+    bool readText(std::uint64_t count, std::string &out)
+    {
+        std::span<const std::byte> raw;
+        if (!readBytes(count, raw))
+            return false;
+        out.assign(reinterpret_cast<const char *>(raw.data()), raw.size());
+        return true;
+    }
+
+private:
+    std::span<const std::byte> m_bytes;
+    C3dNumbers m_numbers;
+    std::uint64_t m_pos;
+};
+
+} // namespace common

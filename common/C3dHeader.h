@@ -1,0 +1,139 @@
+// The C3D header block (block 1): its words, the header event block, and how the processor
+// format of a file is settled. Blocks are 512 bytes numbered from 1; words are numbered from 1.
+#pragma once
+
+#include "common/C3dNumbers.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace common {
+
+constexpr std::uint64_t kC3dBlockSize = 512;
+constexpr std::uint8_t kC3dKey = 0x50;          // header byte 1
+constexpr std::size_t kC3dMinHeaderBytes = 30;  // bytes 0-29 hold every word but the events
+constexpr std::size_t kC3dHeaderWordsEnd = 24;  // words 2-12 end at byte 24
+constexpr std::size_t kC3dEventBlockEnd = 468;  // the event labels end at byte 468
+constexpr std::uint16_t kC3dEventKey = 12345;   // word 150
+constexpr int kC3dMaxEvents = 18;
+constexpr float kC3dMinDetectRate = 1.0f;       // frame rates accepted when guessing the format
+constexpr float kC3dMaxDetectRate = 1000.0f;    // (exclusive)
+
+// Byte offset of block n (numbered from 1); block 0 has none.
+constexpr std::optional<std::uint64_t> c3dBlockOffset(std::uint64_t block)
+{
+    if (block == 0)
+        return std::nullopt;
+    return (block - 1) * kC3dBlockSize;
+}
+
+namespace c3d_header {
+constexpr std::size_t ParamStart = 0;     // byte 0: first block of the parameter section
+constexpr std::size_t Key = 1;            // byte 1: 0x50
+constexpr std::size_t Points = 2;         // word 2
+constexpr std::size_t AnalogPerFrame = 4; // word 3: channels x samples per frame
+constexpr std::size_t FirstFrame = 6;     // word 4
+constexpr std::size_t LastFrame = 8;      // word 5
+constexpr std::size_t MaxGap = 10;        // word 6
+constexpr std::size_t Scale = 12;         // words 7-8, float
+constexpr std::size_t DataStart = 16;     // word 9: first block of the data section
+constexpr std::size_t AVRatio = 18;       // word 10: analog samples per frame
+constexpr std::size_t FrameRate = 20;     // words 11-12, float
+constexpr std::size_t EventKey = 298;     // word 150
+constexpr std::size_t EventCount = 300;   // word 151
+constexpr std::size_t EventTimes = 304;   // words 153-188: 18 floats, seconds
+constexpr std::size_t EventFlags = 376;   // words 189-197: 18 bytes
+constexpr std::size_t EventLabels = 396;  // words 199-234: 18 x 4 characters
+} // namespace c3d_header
+
+// The 4 bytes that open the parameter section.
+struct C3dSectionHeader
+{
+    std::uint16_t stamp = 0;        // bytes 0-1, byte 0 low; unstamped files hold 1, 0x50
+    std::uint8_t blockCount = 0;    // byte 2
+    std::uint8_t processorByte = 0; // byte 3: 83 + format
+};
+C3dSectionHeader decodeC3dSectionHeader(std::span<const std::byte, 4> bytes);
+void encodeC3dSectionHeader(std::span<std::byte, 4> out, const C3dSectionHeader &header);
+// The stamp of a section without one.
+constexpr std::uint16_t kC3dNoStamp = 1 | (kC3dKey << 8);
+
+enum class C3dHeaderStatus : std::uint8_t {
+    Ok,
+    TooShort, // fewer than 30 header bytes
+    NotC3d,   // byte 1 is not 0x50
+    NoFormat  // neither the processor byte nor the frame rate names a format
+};
+
+enum class C3dFormatSource : std::uint8_t { ProcessorByte, FrameRate };
+
+struct C3dFormatResult
+{
+    C3dHeaderStatus status = C3dHeaderStatus::TooShort;
+    C3dFormat format = C3dFormat::Pc;
+    C3dFormatSource source = C3dFormatSource::ProcessorByte;
+};
+
+// Settles the format from the header bytes (at least 30) and the processor byte of the parameter
+// section when the caller has it (nullopt when the file has no section or it cannot be read):
+// that byte minus 83 when it is 1, 2 or 3, else the frame rate (bytes 20-23) read as PC, then DEC,
+// then SGI, the first in [1, 1000) winning.
+C3dFormatResult detectC3dFormat(std::span<const std::byte> header,
+                                std::optional<std::uint8_t> processor);
+
+// Words 2 to 12 in the file's format.
+struct C3dHeaderWords
+{
+    std::uint8_t paramStart = 0;
+    std::uint16_t points = 0;
+    std::uint16_t analogPerFrame = 0;
+    std::uint16_t firstFrame = 0;
+    std::uint16_t lastFrame = 0;
+    std::uint16_t maxGap = 0; // a signed word for some readers
+    float scale = 0.0f;
+    std::uint16_t dataStart = 0;
+    std::uint16_t avRatio = 0;
+    float frameRate = 0.0f;
+    DecStatus scaleStatus = DecStatus::Ok;
+    DecStatus frameRateStatus = DecStatus::Ok;
+
+    bool integerData() const { return !(scale < 0.0f); }
+    // Word 3 / word 10 rounded down; 0 when word 10 is 0.
+    std::uint16_t analogChannels() const
+    {
+        return avRatio == 0 ? 0 : static_cast<std::uint16_t>(analogPerFrame / avRatio);
+    }
+    // Word 5 - word 4 + 1, which is 0 or negative for a range that runs backwards.
+    std::int64_t frameCount() const { return std::int64_t(lastFrame) - firstFrame + 1; }
+};
+// Needs bytes 0-23 (fewer give an empty result).
+C3dHeaderWords decodeC3dHeaderWords(std::span<const std::byte> header, C3dNumbers numbers);
+// Writes bytes 2-23 (words 2-12); bytes 0 and 1 are the caller's. out must hold 24 bytes.
+void encodeC3dHeaderWords(std::span<std::byte> out, const C3dHeaderWords &words,
+                          C3dNumbers numbers);
+
+// The header event block (bytes 298-467) as stored.
+struct C3dEventBlock
+{
+    std::uint16_t key = 0;
+    std::uint16_t count = 0;
+    std::array<float, kC3dMaxEvents> times{};
+    std::array<std::uint8_t, kC3dMaxEvents> flags{};
+    std::array<char, 4 * kC3dMaxEvents> labelBytes{};
+
+    // The key is 12345 and the count 0 to 18.
+    bool inUse() const { return key == kC3dEventKey && count <= kC3dMaxEvents; }
+    // The label of slot i: characters 4i to 4i + 3 of the 72 label bytes taken as one text that
+    // ends at the first zero byte (shorter or empty where that text ends earlier), blanks kept.
+    std::string label(int slot) const;
+};
+// Bytes missing from a short header read as zeros.
+C3dEventBlock decodeC3dEvents(std::span<const std::byte> header, C3dNumbers numbers);
+
+// The frame of an event: the smallest integer not less than time x rate + 1, saturated.
+int c3dEventFrame(float time, float frameRate);
+
+} // namespace common

@@ -1,0 +1,192 @@
+// The header block: processor format, header words and header events in each format.
+#include "common/C3dHeader.h"
+
+#include "testing/C3dBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+namespace {
+
+std::span<const std::byte> asBytes(const std::string &s)
+{
+    return std::as_bytes(std::span<const char>(s.data(), s.size()));
+}
+
+std::string headerWithRate(const std::string &rateBytes)
+{
+    std::string h(512, '\0');
+    h[0] = 2;
+    h[1] = 0x50;
+    h.replace(20, 4, rateBytes);
+    return h;
+}
+
+} // namespace
+
+TEST(C3dHeader, DetectFormat_RefusesShortAndForeignHeaders)
+{
+    std::string h = headerWithRate(testing_support::c3dFloatBytes(C3dProcessor::Pc, 50.0f));
+    EXPECT_EQ(detectC3dFormat(asBytes(h.substr(0, 29)), 84).status, C3dHeaderStatus::TooShort);
+    EXPECT_EQ(detectC3dFormat(asBytes(h.substr(0, 30)), 84).status, C3dHeaderStatus::Ok);
+    h[1] = 0x51;
+    EXPECT_EQ(detectC3dFormat(asBytes(h), 84).status, C3dHeaderStatus::NotC3d);
+}
+
+TEST(C3dHeader, DetectFormat_FollowsTheProcessorByte_ThenTheFrameRate)
+{
+    using testing_support::c3dFloatBytes;
+    struct Case
+    {
+        std::string rate;
+        std::optional<std::uint8_t> processor;
+        C3dHeaderStatus status;
+        C3dFormat format;
+    };
+    const Case cases[] = {
+        // The processor byte wins over the rate.
+        {c3dFloatBytes(C3dProcessor::Pc, 50.0f), 85, C3dHeaderStatus::Ok, C3dFormat::Dec},
+        {c3dFloatBytes(C3dProcessor::Pc, 50.0f), 86, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {c3dFloatBytes(C3dProcessor::Sgi, 50.0f), 84, C3dHeaderStatus::Ok, C3dFormat::Pc},
+        // No usable byte: the rate as PC, then DEC, then SGI.
+        {c3dFloatBytes(C3dProcessor::Pc, 50.0f), 0, C3dHeaderStatus::Ok, C3dFormat::Pc},
+        {c3dFloatBytes(C3dProcessor::Dec, 50.0f), 87, C3dHeaderStatus::Ok, C3dFormat::Dec},
+        {c3dFloatBytes(C3dProcessor::Sgi, 60.0f), std::nullopt, C3dHeaderStatus::Ok,
+         C3dFormat::Sgi},
+        {c3dFloatBytes(C3dProcessor::Pc, 1.0f), 0, C3dHeaderStatus::Ok, C3dFormat::Pc},
+        {c3dFloatBytes(C3dProcessor::Pc, 1000.0f), 0, C3dHeaderStatus::NoFormat, C3dFormat::Pc},
+        {c3dFloatBytes(C3dProcessor::Pc, 0.999f), 0, C3dHeaderStatus::NoFormat, C3dFormat::Pc},
+        {std::string(4, '\xFF'), 0, C3dHeaderStatus::NoFormat, C3dFormat::Pc},
+    };
+    for (const Case &c : cases) {
+        const C3dFormatResult r = detectC3dFormat(asBytes(headerWithRate(c.rate)), c.processor);
+        EXPECT_EQ(r.status, c.status);
+        if (r.status == C3dHeaderStatus::Ok) {
+            EXPECT_EQ(r.format, c.format);
+        }
+    }
+}
+
+TEST(C3dHeader, HeaderWords_AreReadInTheFileFormat)
+{
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        C3dBuilder b(p);
+        b.points = 300;
+        b.analogChannels = 7;
+        b.samplesPerFrame = 3;
+        b.firstFrame = 10;
+        b.lastFrame = 40000;
+        b.maxGap = -2;
+        b.scale = 0.25f;
+        b.frameRate = 120.0f;
+        b.framesWritten = 0;
+        const std::string file = b.build();
+        const C3dHeaderWords w =
+            decodeC3dHeaderWords(asBytes(file), C3dNumbers(static_cast<C3dFormat>(p)));
+        EXPECT_EQ(w.paramStart, 2);
+        EXPECT_EQ(w.points, 300);
+        EXPECT_EQ(w.analogPerFrame, 21);
+        EXPECT_EQ(w.analogChannels(), 7);
+        EXPECT_EQ(w.firstFrame, 10);
+        EXPECT_EQ(w.lastFrame, 40000);
+        EXPECT_EQ(std::int16_t(w.maxGap), -2);
+        EXPECT_EQ(w.scale, 0.25f);
+        EXPECT_TRUE(w.integerData());
+        EXPECT_EQ(w.dataStart, b.dataStartBlock());
+        EXPECT_EQ(w.avRatio, 3);
+        EXPECT_EQ(w.frameRate, 120.0f);
+        EXPECT_EQ(w.frameCount(), 39991);
+
+        std::string again(24, '\0');
+        auto out = std::as_writable_bytes(std::span<char>(again.data(), again.size()));
+        encodeC3dHeaderWords(out, w, C3dNumbers(static_cast<C3dFormat>(p)));
+        EXPECT_EQ(again.substr(2), file.substr(2, 22));
+    }
+}
+
+TEST(C3dHeader, AnalogChannels_AreZero_WhenNoSamplesPerFrame)
+{
+    C3dHeaderWords w;
+    w.analogPerFrame = 10;
+    w.avRatio = 0;
+    EXPECT_EQ(w.analogChannels(), 0);
+    w.avRatio = 3;
+    EXPECT_EQ(w.analogChannels(), 3);
+}
+
+TEST(C3dHeader, Events_AreInUseOnlyWithTheKeyAndAtMost18)
+{
+    struct Case
+    {
+        std::uint16_t key, count;
+        bool inUse;
+    };
+    for (const Case c : {Case{12345, 0, true}, Case{12345, 18, true}, Case{12345, 19, false},
+                         Case{12346, 2, false}}) {
+        C3dBuilder b(C3dProcessor::Sgi);
+        b.eventKey = c.key;
+        b.eventCount = c.count;
+        const C3dEventBlock e =
+            decodeC3dEvents(asBytes(b.build()), C3dNumbers(C3dFormat::Sgi));
+        EXPECT_EQ(e.inUse(), c.inUse) << c.key << " " << c.count;
+    }
+}
+
+TEST(C3dHeader, EventLabels_EndAtTheFirstZeroByte)
+{
+    C3dBuilder b(C3dProcessor::Dec);
+    b.events = {{"HS", 0.015f, true}, {"TO", 1.5f, false}};
+    std::string labels(72, '\0');
+    labels.replace(0, 2, "HS");
+    labels.replace(4, 2, "TO");
+    b.eventLabelBytes = labels;
+    const C3dEventBlock e = decodeC3dEvents(asBytes(b.build()), C3dNumbers(C3dFormat::Dec));
+    ASSERT_TRUE(e.inUse());
+    EXPECT_EQ(e.count, 2);
+    EXPECT_EQ(e.label(0), "HS");
+    EXPECT_EQ(e.label(1), "");
+    EXPECT_EQ(e.times[0], 0.015f);
+    EXPECT_EQ(e.times[1], 1.5f);
+    EXPECT_EQ(e.flags[0], 1);
+    EXPECT_EQ(e.flags[1], 0);
+
+    b.eventLabelBytes.reset();
+    const C3dEventBlock padded = decodeC3dEvents(asBytes(b.build()), C3dNumbers(C3dFormat::Dec));
+    EXPECT_EQ(padded.label(0), "HS  ");
+    EXPECT_EQ(padded.label(1), "TO  ");
+}
+
+TEST(C3dHeader, Events_ReadAsZeros_WhenTheHeaderIsShort)
+{
+    std::string h = headerWithRate(testing_support::c3dFloatBytes(C3dProcessor::Pc, 50.0f));
+    h.resize(299);
+    h[298] = '\x39';
+    const C3dEventBlock e = decodeC3dEvents(asBytes(h), C3dNumbers(C3dFormat::Pc));
+    EXPECT_EQ(e.key, 0x39);
+    EXPECT_FALSE(e.inUse());
+}
+
+TEST(C3dHeader, EventFrame_IsTheCeilingOfTimeTimesRatePlusOne)
+{
+    EXPECT_EQ(c3dEventFrame(0.0f, 100.0f), 1);
+    EXPECT_EQ(c3dEventFrame(0.015f, 100.0f), 3);
+    EXPECT_EQ(c3dEventFrame(1.0e30f, 1000.0f), std::numeric_limits<int>::max());
+    EXPECT_EQ(c3dEventFrame(std::numeric_limits<float>::quiet_NaN(), 100.0f), 0);
+}
+
+TEST(C3dHeader, SectionHeader_RoundTrips)
+{
+    std::array<std::byte, 4> raw{std::byte(1), std::byte(0x50), std::byte(3), std::byte(86)};
+    const C3dSectionHeader h = decodeC3dSectionHeader(raw);
+    EXPECT_EQ(h.stamp, kC3dNoStamp);
+    EXPECT_EQ(h.blockCount, 3);
+    EXPECT_EQ(h.processorByte, processorByte(C3dFormat::Sgi));
+    std::array<std::byte, 4> out{};
+    encodeC3dSectionHeader(out, h);
+    EXPECT_EQ(out, raw);
+    EXPECT_FALSE(c3dBlockOffset(0));
+    EXPECT_EQ(*c3dBlockOffset(3), 1024u);
+}

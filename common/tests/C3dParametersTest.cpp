@@ -1,0 +1,269 @@
+// The parameter records: walking them, their values, and writing them back.
+#include "common/C3dParameters.h"
+
+#include "common/C3dHeader.h"
+#include "testing/C3dBuilder.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+namespace {
+
+std::span<const std::byte> asBytes(const std::string &s)
+{
+    return std::as_bytes(std::span<const char>(s.data(), s.size()));
+}
+
+struct Walked
+{
+    std::vector<C3dRecord> records;
+    C3dWalkEnd end = C3dWalkEnd::Stopped;
+};
+
+// Walks the section of a built file as a reader that counts blocks does.
+Walked walk(const std::string &file, C3dFormat format)
+{
+    Walked w;
+    const std::uint64_t start = (std::uint8_t(file[0]) - 1) * kC3dBlockSize;
+    const std::uint64_t end = start + std::uint8_t(file[start + 2]) * kC3dBlockSize;
+    w.end = walkC3dParameters(asBytes(file), start + kC3dFirstRecord, end, C3dNumbers(format),
+                              [&](const C3dRecord &r) {
+                                  w.records.push_back(r);
+                                  return C3dVisit::Continue;
+                              });
+    for (C3dRecord &r : w.records)
+        r.data = {}; // the bytes belong to the file of this call
+    return w;
+}
+
+} // namespace
+
+TEST(C3dParameters, Walk_ReadsGroupsAndParametersInFileOrder)
+{
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        C3dBuilder b(p);
+        b.addGroup(1, "POINT", "points", true);
+        b.addIntParam(1, "USED", {-3});
+        b.addGroup(2, "ANALOG");
+        b.addFloatParam(2, "SCALE", {0.5f, -0.0244f});
+        b.addCharParam(2, "LABELS", {"AB", "CDE"}, 4);
+        b.addByteParam(1, "FLAGS", {200, 7}, {1, 2});
+        const std::string file = b.build();
+        const auto f = static_cast<C3dFormat>(p);
+        const Walked w = walk(file, f);
+        EXPECT_EQ(w.end, C3dWalkEnd::ZeroNameLength);
+        ASSERT_EQ(w.records.size(), 6u);
+        EXPECT_TRUE(w.records[0].isGroup());
+        EXPECT_TRUE(w.records[0].locked());
+        EXPECT_EQ(w.records[0].id, -1);
+        EXPECT_EQ(w.records[0].name, "POINT");
+        EXPECT_EQ(w.records[0].description, "points");
+        EXPECT_FALSE(w.records[1].isGroup());
+        EXPECT_EQ(w.records[1].id, 1);
+        EXPECT_EQ(w.records[4].type, kC3dChar);
+        EXPECT_EQ(w.records[4].dimensions, (std::vector<std::uint8_t>{4, 2}));
+        EXPECT_EQ(w.records[4].elementCount, 8u);
+        EXPECT_EQ(w.records[5].dimensions, (std::vector<std::uint8_t>{1, 2}));
+    }
+}
+
+TEST(C3dParameters, Cells_HoldBytesWordsAndConvertedFloats)
+{
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        C3dBuilder b(p);
+        b.addGroup(1, "G");
+        b.addIntParam(1, "I", {-3, 40000});
+        b.addFloatParam(1, "F", {0.5f, -0.0244f});
+        b.addByteParam(1, "B", {200});
+        b.addRawParam(1, "X", 3, {2}, "abcdef");
+        const std::string file = b.build();
+        const auto f = static_cast<C3dFormat>(p);
+        std::vector<std::vector<std::uint32_t>> cells;
+        walkC3dParameters(asBytes(file), 512 + 4, 1024, C3dNumbers(f), [&](const C3dRecord &r) {
+            if (!r.isGroup())
+                cells.push_back(decodeC3dCells(r, C3dNumbers(f)));
+            return C3dVisit::Continue;
+        });
+        ASSERT_EQ(cells.size(), 4u);
+        EXPECT_EQ(cells[0], (std::vector<std::uint32_t>{0xFFFD, 40000}));
+        ASSERT_EQ(cells[1].size(), 2u);
+        EXPECT_EQ(std::bit_cast<float>(cells[1][0]), 0.5f);
+        EXPECT_EQ(std::bit_cast<float>(cells[1][1]), -0.0244f);
+        EXPECT_EQ(cells[2], (std::vector<std::uint32_t>{200}));
+        EXPECT_TRUE(cells[3].empty());
+    }
+}
+
+TEST(C3dParameters, Walk_EndsAsTheOffsetsSay)
+{
+    struct Case
+    {
+        const char *what;
+        int secondOffset;
+        std::size_t records;
+        C3dWalkEnd end;
+    };
+    const Case cases[] = {
+        {"negative offset: the record is handed over, then the walk ends", -5, 2,
+         C3dWalkEnd::NegativeOffset},
+        {"offset 0 leads back to the offset field, whose low byte is 0", 0, 2,
+         C3dWalkEnd::ZeroNameLength},
+    };
+    for (const Case &c : cases) {
+        C3dBuilder b;
+        b.addGroup(1, "G");
+        b.addIntParam(1, "A", {1});
+        b.records.back().offset = c.secondOffset;
+        b.addIntParam(1, "B", {2});
+        const Walked w = walk(b.build(), C3dFormat::Pc);
+        EXPECT_EQ(w.records.size(), c.records) << c.what;
+        EXPECT_EQ(w.end, c.end) << c.what;
+    }
+}
+
+TEST(C3dParameters, Walk_StopsAtTheSectionEnd_ButAlwaysReadsTheFirstRecord)
+{
+    C3dBuilder b;
+    b.addGroup(1, "G");
+    b.addIntParam(1, "A", {1});
+    b.blockCount = 0;
+    const Walked w = walk(b.build(), C3dFormat::Pc);
+    EXPECT_EQ(w.records.size(), 1u);
+    EXPECT_EQ(w.end, C3dWalkEnd::SectionEnd);
+}
+
+TEST(C3dParameters, Walk_EndsTruncated_WhenARecordRunsPastTheBytes)
+{
+    C3dBuilder b;
+    b.addGroup(1, "G");
+    b.addCharParam(1, "LABELS", {"ABCDEFGH"});
+    b.terminateSection = false;
+    const std::string file = b.build();
+    const std::size_t labelsAt = 512 + 4 + 2 + 1 + 2 + 1;
+    for (std::size_t cut = labelsAt + 1; cut < labelsAt + 18; ++cut) {
+        const Walked w = walk(file.substr(0, cut), C3dFormat::Pc);
+        EXPECT_EQ(w.records.size(), 1u) << cut;
+        EXPECT_EQ(w.end, C3dWalkEnd::Truncated) << cut;
+    }
+}
+
+TEST(C3dParameters, Walk_RefusesHugeDimensions_WithoutOverflow)
+{
+    C3dBuilder b;
+    b.addGroup(1, "G");
+    b.addRawParam(1, "HUGE", 4, std::vector<int>(200, 255), "");
+    b.addRawParam(1, "ZERO", 4, {0, 255, 255}, "");
+    const Walked w = walk(b.build(), C3dFormat::Pc);
+    EXPECT_EQ(w.end, C3dWalkEnd::Truncated);
+    EXPECT_EQ(w.records.size(), 1u);
+
+    C3dBuilder z;
+    z.addGroup(1, "G");
+    z.addRawParam(1, "ZERO", 4, {0, 255, 255}, "");
+    const Walked wz = walk(z.build(), C3dFormat::Pc);
+    ASSERT_EQ(wz.records.size(), 2u);
+    EXPECT_EQ(wz.records[1].elementCount, 0u);
+}
+
+TEST(C3dParameters, Names_AreCutAtAZeroByte_AndDescriptionsNeedAPositiveLength)
+{
+    C3dBuilder b;
+    b.addGroup(1, std::string("AB\0C", 4));
+    b.addIntParam(1, "P", {1});
+    b.records.back().description = "text";
+    const Walked w = walk(b.build(), C3dFormat::Pc);
+    ASSERT_EQ(w.records.size(), 2u);
+    EXPECT_EQ(w.records[0].name, "AB");
+    EXPECT_EQ(w.records[1].description, "text");
+
+    C3dBuilder neg;
+    neg.addGroup(1, "G");
+    neg.addIntParam(1, "P", {1});
+    std::string file = neg.build();
+    // The parameter's description length byte sits after its 2 data bytes: 0x80 is -128.
+    const std::size_t descAt = 512 + 4 + (2 + 1 + 2 + 1) + (2 + 1 + 2 + 2) + 2;
+    file[descAt] = '\x80';
+    const Walked wn = walk(file, C3dFormat::Pc);
+    ASSERT_EQ(wn.records.size(), 2u);
+    EXPECT_EQ(wn.records[1].description, "");
+}
+
+TEST(C3dParameters, CharText_EndsAtTheFirstZeroByte)
+{
+    const std::string data("AB\0D", 4);
+    EXPECT_EQ(c3dCharText(asBytes(data)), "AB");
+    EXPECT_EQ(c3dCharText(asBytes(std::string("ABCD"))), "ABCD");
+}
+
+TEST(C3dParameters, AppendedRecords_WalkBackToTheSameFields)
+{
+    for (C3dFormat f : {C3dFormat::Pc, C3dFormat::Dec, C3dFormat::Sgi}) {
+        const C3dNumbers n(f);
+        std::vector<std::byte> section(4);
+        ASSERT_EQ(appendC3dGroupRecord(section, n, "POINT", true, -1, "desc"),
+                  C3dRecordError::None);
+        std::vector<std::byte> data;
+        n.appendReal(data, 2.5f);
+        n.appendReal(data, -1.0f);
+        const std::uint8_t dims[] = {2};
+        ASSERT_EQ(appendC3dParameterRecord(section, n, "RATE", false, 1, kC3dReal, dims, data, ""),
+                  C3dRecordError::None);
+        section.push_back(std::byte(0));
+        std::vector<C3dRecord> seen;
+        const C3dWalkEnd end =
+            walkC3dParameters(section, 4, section.size(), n, [&](const C3dRecord &r) {
+                seen.push_back(r);
+                return C3dVisit::Continue;
+            });
+        EXPECT_EQ(end, C3dWalkEnd::ZeroNameLength);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].offset, 3 + 4);
+        EXPECT_TRUE(seen[0].locked());
+        EXPECT_EQ(seen[1].offset, 5 + 1 + 8 + 0);
+        const auto cells = decodeC3dCells(seen[1], n);
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(std::bit_cast<float>(cells[0]), 2.5f);
+        EXPECT_EQ(std::bit_cast<float>(cells[1]), -1.0f);
+    }
+}
+
+TEST(C3dParameters, AppendRecord_RefusesFieldsTheLayoutCannotHold)
+{
+    const C3dNumbers n;
+    std::vector<std::byte> out;
+    EXPECT_EQ(appendC3dGroupRecord(out, n, std::string(128, 'A'), false, -1, ""),
+              C3dRecordError::NameTooLong);
+    EXPECT_EQ(appendC3dGroupRecord(out, n, "G", false, 0, ""), C3dRecordError::BadNumber);
+    EXPECT_EQ(appendC3dGroupRecord(out, n, "G", false, -129, ""), C3dRecordError::BadNumber);
+    EXPECT_EQ(appendC3dGroupRecord(out, n, "", false, -1, ""), C3dRecordError::EmptyName);
+    EXPECT_EQ(appendC3dParameterRecord(out, n, "P", false, 128, 1, {}, {}, ""),
+              C3dRecordError::BadNumber);
+    EXPECT_EQ(appendC3dParameterRecord(out, n, "P", false, 1, 1, {}, {}, std::string(128, 'd')),
+              C3dRecordError::DescriptionTooLong);
+    const std::vector<std::byte> big(32763);
+    EXPECT_EQ(appendC3dParameterRecord(out, n, "P", false, 1, 1, {}, big, ""),
+              C3dRecordError::RecordTooLarge);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(c3dFrameBytes(3, 7, true), (12u + 7u) * 2u);
+    EXPECT_EQ(c3dFrameBytes(65535, 65535, false), (4u * 65535u + 65535u) * 4u);
+}
+
+TEST(C3dBuilderFile, StreamedFile_EqualsTheBuiltBytes)
+{
+    C3dBuilder b(C3dProcessor::Sgi);
+    b.points = 3;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 2;
+    b.lastFrame = 50;
+    b.trailer = "tail";
+    b.addStandardParameters();
+    testing_support::TempDir dir;
+    const std::string path = dir.file("b.c3d");
+    ASSERT_TRUE(b.writeFile(path));
+    EXPECT_EQ(testing_support::readFile(path), b.build());
+    EXPECT_EQ(C3dBuilder::largePointFile().frameBytes() * 17000, 353600000u);
+}

@@ -1,0 +1,411 @@
+// Writes C3D files byte by byte for tests and benchmarks.
+#include "testing/C3dBuilder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace testing_support {
+
+namespace {
+
+constexpr std::size_t kBlock = 512;
+
+void putByte(std::string &out, std::size_t at, int value)
+{
+    out[at] = static_cast<char>(value & 0xFF);
+}
+
+void put(std::string &out, std::size_t at, const std::string &bytes)
+{
+    std::memcpy(out.data() + at, bytes.data(), bytes.size());
+}
+
+void padToBlock(std::string &out)
+{
+    out.resize((out.size() + kBlock - 1) / kBlock * kBlock, '\0');
+}
+
+std::vector<int> defaultDimensions(std::size_t count, std::vector<int> dimensions)
+{
+    if (!dimensions.empty() || count == 1)
+        return dimensions;
+    return {static_cast<int>(count)};
+}
+
+std::uint16_t lowWord(double value)
+{
+    const long long rounded = std::llround(value);
+    return static_cast<std::uint16_t>(static_cast<unsigned long long>(rounded) & 0xFFFF);
+}
+
+} // namespace
+
+std::string c3dWordBytes(C3dProcessor processor, std::uint16_t value)
+{
+    std::string b(2, '\0');
+    const bool big = processor == C3dProcessor::Sgi;
+    b[big ? 1 : 0] = static_cast<char>(value & 0xFF);
+    b[big ? 0 : 1] = static_cast<char>(value >> 8);
+    return b;
+}
+
+std::string c3dFloatBytes(C3dProcessor processor, float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    unsigned char i[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                          static_cast<unsigned char>(bits >> 16),
+                          static_cast<unsigned char>(bits >> 24)};
+    std::string b(4, '\0');
+    switch (processor) {
+    case C3dProcessor::Pc:
+        for (int k = 0; k < 4; ++k)
+            b[k] = static_cast<char>(i[k]);
+        break;
+    case C3dProcessor::Sgi:
+        for (int k = 0; k < 4; ++k)
+            b[k] = static_cast<char>(i[3 - k]);
+        break;
+    case C3dProcessor::Dec: {
+        // DEC F: the IEEE bytes i0 i1 i2 i3 stored as i2, i3 + 1, i0, i1 (times 4), zero as zero.
+        if (bits == 0)
+            break;
+        b[0] = static_cast<char>(i[2]);
+        b[1] = static_cast<char>(i[3] + 1);
+        b[2] = static_cast<char>(i[0]);
+        b[3] = static_cast<char>(i[1]);
+        break;
+    }
+    }
+    return b;
+}
+
+double C3dBuilder::pointDefault(int frame, int point, int coordinate)
+{
+    if (coordinate == 3)
+        return 0.0;
+    return (point % 100) * 10.0 + coordinate * 100.0 + (frame % 200) * 0.5 + 1.0;
+}
+
+double C3dBuilder::analogDefault(int frame, int sample, int channel)
+{
+    return double((frame * 7 + sample * 3) % 1000) - 500.0 + channel;
+}
+
+C3dBuilder &C3dBuilder::addGroup(int number, std::string name, std::string description,
+                                 bool locked)
+{
+    C3dBuilderRecord r;
+    r.group = true;
+    r.number = number;
+    r.name = std::move(name);
+    r.description = std::move(description);
+    r.locked = locked;
+    records.push_back(std::move(r));
+    return *this;
+}
+
+C3dBuilder &C3dBuilder::addRawParam(int group, std::string name, std::int8_t type,
+                                    std::vector<int> dimensions, std::string data)
+{
+    C3dBuilderRecord r;
+    r.number = group;
+    r.name = std::move(name);
+    r.type = type;
+    r.dimensions = std::move(dimensions);
+    r.data = std::move(data);
+    records.push_back(std::move(r));
+    return *this;
+}
+
+C3dBuilder &C3dBuilder::addByteParam(int group, std::string name, std::vector<std::uint8_t> values,
+                                     std::vector<int> dimensions)
+{
+    std::string data(values.begin(), values.end());
+    return addRawParam(group, std::move(name), 1, defaultDimensions(values.size(), dimensions),
+                       std::move(data));
+}
+
+C3dBuilder &C3dBuilder::addIntParam(int group, std::string name, std::vector<int> values,
+                                    std::vector<int> dimensions)
+{
+    std::string data;
+    for (int v : values)
+        data += c3dWordBytes(processor, static_cast<std::uint16_t>(v & 0xFFFF));
+    return addRawParam(group, std::move(name), 2, defaultDimensions(values.size(), dimensions),
+                       std::move(data));
+}
+
+C3dBuilder &C3dBuilder::addFloatParam(int group, std::string name, std::vector<float> values,
+                                      std::vector<int> dimensions)
+{
+    std::string data;
+    for (float v : values)
+        data += c3dFloatBytes(processor, v);
+    return addRawParam(group, std::move(name), 4, defaultDimensions(values.size(), dimensions),
+                       std::move(data));
+}
+
+C3dBuilder &C3dBuilder::addCharParam(int group, std::string name, std::vector<std::string> strings,
+                                     int length)
+{
+    if (length <= 0)
+        for (const std::string &s : strings)
+            length = std::max(length, static_cast<int>(s.size()));
+    std::string data;
+    for (std::string s : strings) {
+        s.resize(static_cast<std::size_t>(length), ' ');
+        data += s;
+    }
+    std::vector<int> dims{length};
+    if (strings.size() != 1)
+        dims.push_back(static_cast<int>(strings.size()));
+    return addRawParam(group, std::move(name), -1, dims, std::move(data));
+}
+
+C3dBuilder &C3dBuilder::addStandardParameters()
+{
+    addGroup(1, "POINT", "3-D point parameters");
+    addIntParam(1, "USED", {points});
+    addIntParam(1, "FRAMES", {static_cast<int>(frameCount())});
+    addFloatParam(1, "SCALE", {scale});
+    addFloatParam(1, "RATE", {frameRate});
+    std::vector<std::string> labels;
+    for (int p = 0; p < std::min<int>(points, 255); ++p) {
+        char text[8];
+        std::snprintf(text, sizeof text, "P%03d", p + 1);
+        labels.emplace_back(text);
+    }
+    if (!labels.empty())
+        addCharParam(1, "LABELS", labels, 4);
+    addGroup(2, "ANALOG", "analog channels");
+    addIntParam(2, "USED", {analogChannels});
+    addFloatParam(2, "RATE", {frameRate * samplesPerFrame});
+    const int shown = std::min<int>(analogChannels, 255);
+    if (shown > 0) {
+        std::vector<float> scales(static_cast<std::size_t>(shown), 1.0f);
+        std::vector<int> offsets(static_cast<std::size_t>(shown), 0);
+        std::vector<std::string> names;
+        for (int c = 0; c < shown; ++c) {
+            char text[8];
+            std::snprintf(text, sizeof text, "A%03d", c + 1);
+            names.emplace_back(text);
+        }
+        addFloatParam(2, "SCALE", scales);
+        addIntParam(2, "OFFSET", offsets);
+        addCharParam(2, "LABELS", names, 4);
+    }
+    addFloatParam(2, "GEN_SCALE", {1.0f});
+    return *this;
+}
+
+C3dBuilderRecord *C3dBuilder::findRecord(std::string_view name, int group)
+{
+    for (C3dBuilderRecord &r : records)
+        if (!r.group && r.number == group && r.name == name)
+            return &r;
+    return nullptr;
+}
+
+std::uint16_t C3dBuilder::analogPerFrame() const
+{
+    if (analogWord)
+        return *analogWord;
+    return static_cast<std::uint16_t>(analogChannels * samplesPerFrame);
+}
+
+std::uint64_t C3dBuilder::frameBytes() const
+{
+    return (4 * std::uint64_t(points) + analogPerFrame()) * (integerData() ? 2 : 4);
+}
+
+std::string C3dBuilder::parameterSection() const
+{
+    std::string s(4, '\0');
+    for (const C3dBuilderRecord &r : records) {
+        const int length = r.nameLength ? *r.nameLength : static_cast<int>(r.name.size());
+        s += static_cast<char>(r.locked ? -length : length);
+        s += static_cast<char>(r.group ? -r.number : r.number);
+        s += r.name;
+        std::string body;
+        if (r.group) {
+            body += static_cast<char>(r.description.size());
+            body += r.description;
+        } else {
+            body += static_cast<char>(r.type);
+            body += static_cast<char>(r.dimensions.size());
+            for (int d : r.dimensions)
+                body += static_cast<char>(d);
+            body += r.data;
+            body += static_cast<char>(r.description.size());
+            body += r.description;
+        }
+        const int offset = r.offset ? *r.offset : static_cast<int>(body.size()) + 2;
+        s += c3dWordBytes(processor, static_cast<std::uint16_t>(offset & 0xFFFF));
+        s += body;
+    }
+    if (terminateSection)
+        s += '\0';
+    padToBlock(s);
+    const std::size_t blocks = s.size() / kBlock;
+    putByte(s, 0, sectionStamp & 0xFF);
+    putByte(s, 1, sectionStamp >> 8);
+    putByte(s, 2, blockCount ? *blockCount : static_cast<int>(blocks));
+    putByte(s, 3, processorByte ? *processorByte : 83 + static_cast<int>(processor));
+    return s;
+}
+
+std::uint16_t C3dBuilder::dataStartBlock() const
+{
+    if (dataStart)
+        return *dataStart;
+    std::size_t end = kBlock; // after the header block
+    if (paramStart >= 2)
+        end = (paramStart - 1) * kBlock + parameterSection().size();
+    return static_cast<std::uint16_t>(end / kBlock + 1 + gapBlocks);
+}
+
+std::string C3dBuilder::headerBlocks() const
+{
+    std::string h(kBlock, '\0');
+    putByte(h, 0, paramStart);
+    putByte(h, 1, 0x50);
+    put(h, 2, c3dWordBytes(processor, points));
+    put(h, 4, c3dWordBytes(processor, analogPerFrame()));
+    put(h, 6, c3dWordBytes(processor, firstFrame));
+    put(h, 8, c3dWordBytes(processor, lastFrame));
+    put(h, 10, c3dWordBytes(processor, static_cast<std::uint16_t>(maxGap)));
+    put(h, 12, c3dFloatBytes(processor, scale));
+    put(h, 16, c3dWordBytes(processor, dataStartBlock()));
+    put(h, 18, c3dWordBytes(processor, samplesPerFrame));
+    put(h, 20, frameRateBytes ? frameRateBytes->substr(0, 4) : c3dFloatBytes(processor, frameRate));
+    if (!events.empty() || eventKey) {
+        put(h, 298, c3dWordBytes(processor, eventKey ? *eventKey : 12345));
+        put(h, 300, c3dWordBytes(processor, eventCount ? *eventCount
+                                                       : static_cast<std::uint16_t>(events.size())));
+        std::string labels(72, ' ');
+        for (std::size_t i = 0; i < events.size() && i < 18; ++i) {
+            put(h, 304 + 4 * i, c3dFloatBytes(processor, events[i].time));
+            putByte(h, 376 + i, events[i].display ? 1 : 0);
+            std::string label = events[i].label.substr(0, 4);
+            label.resize(4, ' ');
+            labels.replace(4 * i, 4, label);
+        }
+        put(h, 396, eventLabelBytes ? eventLabelBytes->substr(0, 72) : labels);
+    }
+    if (paramStart >= 2) {
+        h.resize((paramStart - 1) * kBlock, '\0');
+        h += parameterSection();
+    }
+    h.resize(h.size() + gapBlocks * kBlock, '\0');
+    return h;
+}
+
+void C3dBuilder::appendFrame(std::string &out, int frame) const
+{
+    const bool integer = integerData();
+    const std::size_t at = out.size();
+    out.resize(at + frameBytes());
+    char *p = out.data() + at;
+    const bool pc = processor == C3dProcessor::Pc && std::endian::native == std::endian::little;
+    auto putValue = [&](double v) {
+        if (integer) {
+            const std::string b = c3dWordBytes(processor, lowWord(v));
+            std::memcpy(p, b.data(), 2);
+            p += 2;
+        } else if (pc) {
+            const float f = static_cast<float>(v);
+            std::memcpy(p, &f, 4);
+            p += 4;
+        } else {
+            const std::string b = c3dFloatBytes(processor, static_cast<float>(v));
+            std::memcpy(p, b.data(), 4);
+            p += 4;
+        }
+    };
+    for (int pt = 0; pt < points; ++pt)
+        for (int c = 0; c < 4; ++c)
+            putValue(pointValue ? pointValue(frame, pt, c) : pointDefault(frame, pt, c));
+    const int perFrame = analogPerFrame();
+    for (int k = 0; k < perFrame; ++k) {
+        const int channels = std::max<int>(analogChannels, 1);
+        const int sample = k / channels;
+        const int channel = k % channels;
+        putValue(analogValue ? analogValue(frame, sample, channel)
+                             : analogDefault(frame, sample, channel));
+    }
+}
+
+std::string C3dBuilder::build() const
+{
+    std::string out = headerBlocks();
+    const std::int64_t dataAt = (std::int64_t(dataStartBlock()) - 1) * std::int64_t(kBlock);
+    out.resize(static_cast<std::size_t>(std::max<std::int64_t>(dataAt, 0)), '\0');
+    const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
+    for (std::int64_t f = 0; f < frames; ++f)
+        appendFrame(out, static_cast<int>(f));
+    padToBlock(out);
+    out += trailer;
+    return out;
+}
+
+bool C3dBuilder::writeFile(const std::string &path) const
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "wb"),
+                                                          &std::fclose);
+    if (!file)
+        return false;
+    std::string chunk = headerBlocks();
+    const std::int64_t dataAt = (std::int64_t(dataStartBlock()) - 1) * std::int64_t(kBlock);
+    chunk.resize(static_cast<std::size_t>(std::max<std::int64_t>(dataAt, 0)), '\0');
+    const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
+    std::uint64_t written = 0;
+    auto flush = [&]() {
+        written += chunk.size();
+        const bool ok = std::fwrite(chunk.data(), 1, chunk.size(), file.get()) == chunk.size();
+        chunk.clear();
+        return ok;
+    };
+    for (std::int64_t f = 0; f < frames; ++f) {
+        appendFrame(chunk, static_cast<int>(f));
+        if (chunk.size() >= (std::size_t(4) << 20) && !flush())
+            return false;
+    }
+    const std::uint64_t total = written + chunk.size();
+    chunk.resize(chunk.size() + (kBlock - total % kBlock) % kBlock, '\0');
+    chunk += trailer;
+    if (!flush())
+        return false;
+    return std::fclose(file.release()) == 0;
+}
+
+C3dBuilder C3dBuilder::largePointFile()
+{
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 1300;
+    b.firstFrame = 1;
+    b.lastFrame = 17000;
+    b.scale = -0.1f;
+    b.frameRate = 100.0f;
+    b.addStandardParameters();
+    return b;
+}
+
+C3dBuilder C3dBuilder::largeAnalogFile()
+{
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 1300;
+    b.analogChannels = 64;
+    b.samplesPerFrame = 10;
+    b.firstFrame = 1;
+    b.lastFrame = 17000;
+    b.scale = -0.1f;
+    b.frameRate = 100.0f;
+    b.addStandardParameters();
+    return b;
+}
+
+} // namespace testing_support

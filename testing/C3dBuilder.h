@@ -1,0 +1,129 @@
+// Writes C3D files byte by byte for tests and benchmarks: any processor format, integer or float
+// data, analog channels, header events, groups and parameters of every type, and deliberately
+// wrong fields. It encodes numbers on its own, apart from the code under test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+enum class C3dProcessor : std::uint8_t { Pc = 1, Dec = 2, Sgi = 3 };
+
+// One number as the file stores it.
+std::string c3dWordBytes(C3dProcessor processor, std::uint16_t value);
+std::string c3dFloatBytes(C3dProcessor processor, float value);
+
+// One record of the parameter section, in the order it is written.
+struct C3dBuilderRecord
+{
+    bool group = false;
+    int number = 1;        // group: the positive number (stored negative); parameter: its group
+    std::string name;      // bytes as written (may hold a zero byte)
+    bool locked = false;
+    std::int8_t type = 2;  // parameters: -1, 1, 2, 4 or anything else
+    std::vector<int> dimensions; // each written as one byte
+    std::string data;      // already in the file's format
+    std::string description;
+    std::optional<int> offset; // written instead of the computed offset (e.g. negative)
+    std::optional<int> nameLength; // written instead of the computed name length
+};
+
+struct C3dBuilderEvent
+{
+    std::string label; // up to 4 characters, blank-padded
+    float time = 0.0f;
+    bool display = true;
+};
+
+class C3dBuilder
+{
+public:
+    explicit C3dBuilder(C3dProcessor processor = C3dProcessor::Pc) : processor(processor) {}
+
+    // Header.
+    C3dProcessor processor;
+    std::uint16_t points = 0;
+    std::uint16_t analogChannels = 0;
+    std::uint16_t samplesPerFrame = 0;         // word 10
+    std::optional<std::uint16_t> analogWord;   // word 3 when not channels x samples per frame
+    std::uint16_t firstFrame = 1;
+    std::uint16_t lastFrame = 1;
+    std::int16_t maxGap = 0;
+    float scale = -0.1f;                       // negative: float data
+    float frameRate = 100.0f;
+    std::optional<std::string> frameRateBytes; // 4 bytes written at 20-23 instead of frameRate
+
+    // Layout.
+    std::uint8_t paramStart = 2;               // header byte 0; below 2 writes no section
+    std::optional<std::uint8_t> processorByte; // section byte 3 when not 83 + format
+    std::optional<std::uint8_t> blockCount;    // section byte 2 when not the blocks used
+    std::uint16_t sectionStamp = 0x5001;       // section bytes 0-1
+    bool terminateSection = true;              // a zero name length after the last record
+    std::uint16_t gapBlocks = 0;               // blocks between the section and the data
+    std::optional<std::uint16_t> dataStart;    // word 9 when not right after the gap
+    std::optional<std::int64_t> framesWritten; // frames actually written (default: all)
+    std::string trailer;                       // bytes after the last frame's block
+
+    // Header events: written with the key 12345 when there are any (or eventKey is set).
+    std::vector<C3dBuilderEvent> events;
+    std::optional<std::uint16_t> eventKey;
+    std::optional<std::uint16_t> eventCount;   // word 151 when not the number of events
+    std::optional<std::string> eventLabelBytes; // the 72 label bytes as written
+
+    std::vector<C3dBuilderRecord> records;
+
+    // Frame values: coordinate 0-2 X, Y, Z, 3 the residual word. Integer files store each value
+    // rounded, as the low 16 bits. Unset: simple formulas of the indexes (pointDefault ...).
+    std::function<double(int frame, int point, int coordinate)> pointValue;
+    std::function<double(int frame, int sample, int channel)> analogValue;
+    static double pointDefault(int frame, int point, int coordinate);
+    static double analogDefault(int frame, int sample, int channel);
+
+    C3dBuilder &addGroup(int number, std::string name, std::string description = {},
+                         bool locked = false);
+    // Dimensions default to none for one value, else (count).
+    C3dBuilder &addByteParam(int group, std::string name, std::vector<std::uint8_t> values,
+                             std::vector<int> dimensions = {});
+    C3dBuilder &addIntParam(int group, std::string name, std::vector<int> values,
+                            std::vector<int> dimensions = {});
+    C3dBuilder &addFloatParam(int group, std::string name, std::vector<float> values,
+                              std::vector<int> dimensions = {});
+    // Strings blank-padded to length (0: the longest); dimensions (length) for one string, else
+    // (length, count).
+    C3dBuilder &addCharParam(int group, std::string name, std::vector<std::string> strings,
+                             int length = 0);
+    C3dBuilder &addRawParam(int group, std::string name, std::int8_t type,
+                            std::vector<int> dimensions, std::string data);
+    // Groups POINT (1) and ANALOG (2) with USED, FRAMES, SCALE, RATE, LABELS and, for analog
+    // channels, SCALE, OFFSET, GEN_SCALE, LABELS, consistent with the header fields.
+    C3dBuilder &addStandardParameters();
+    C3dBuilderRecord *findRecord(std::string_view name, int group);
+
+    std::uint16_t analogPerFrame() const;
+    bool integerData() const { return !(scale < 0.0f); }
+    std::uint64_t frameBytes() const;
+    std::int64_t frameCount() const { return std::int64_t(lastFrame) - firstFrame + 1; }
+    std::uint16_t dataStartBlock() const;
+    std::uint64_t dataOffset() const { return (std::uint64_t(dataStartBlock()) - 1) * 512; }
+
+    std::string build() const;
+    // Streams the file to disk (for large files); false when writing fails.
+    bool writeFile(const std::string &path) const;
+
+    // The files of the reading benchmarks: 1,300 points x 17,000 frames, float, PC (about
+    // 350 MB); the same with 64 analog channels at 10 samples a frame.
+    static C3dBuilder largePointFile();
+    static C3dBuilder largeAnalogFile();
+
+private:
+    std::string headerBlocks() const;
+    std::string parameterSection() const;
+    void appendFrame(std::string &out, int frame) const;
+};
+
+} // namespace testing_support
