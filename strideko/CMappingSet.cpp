@@ -5,6 +5,7 @@
 #include "strideko/SKNames.h"
 
 #include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -74,10 +75,15 @@ bool CMappingSet::Save()
             }
         }
     }
-    platform::IniFile profile = platform::IniFile::parse({});
-    for (const auto &mapping : m_arMappings)
+    // One profile per mapping: a profile finds keys by walking its lines, so one profile for
+    // the whole file would make saving a large set quadratic in the file's length.
+    std::string text;
+    for (const auto &mapping : m_arMappings) {
+        platform::IniFile profile = platform::IniFile::parse({});
         mapping->Save(profile);
-    if (!profile.save(m_strSavePath)) {
+        text += profile.text();
+    }
+    if (platform::saveFileAtomically(m_strSavePath, text) != platform::FileError::None) {
         m_strError = platform::formatv("Could not save the mapping file %s", m_strSavePath);
         return false;
     }

@@ -23,7 +23,7 @@ public:
     // value line of more columns than this, or a curve of more samples, is not a gait variable.
     static constexpr int kMaxDimensionCount = 16;
     static constexpr int kMaxDimension = 255;
-    static constexpr int kMaxVariables = 4096;
+    static constexpr int kMaxVariables = 1024;
     static constexpr int kMaxPoints = 100000;
 
     CVariableMapping();

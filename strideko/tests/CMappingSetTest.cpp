@@ -83,7 +83,7 @@ TEST(CVariableMapping, Load_TakesPointsWithDefault51)
 
 TEST(CVariableMapping, Load_RefusesAbsurdDimensionsButKeepsTheEntries)
 {
-    for (const char *dims : {"dim1=100000\ndim2=100000\n", "dim1=300\n", "dim1=64\ndim2=65\n",
+    for (const char *dims : {"dim1=100000\ndim2=100000\n", "dim1=300\n", "dim1=32\ndim2=33\n",
                              "dim1=1\ndim2=1\ndim3=1\ndim4=1\ndim5=1\ndim6=1\ndim7=1\ndim8=1\n"
                              "dim9=1\ndim10=1\ndim11=1\ndim12=1\ndim13=1\ndim14=1\ndim15=1\n"
                              "dim16=1\ndim17=1\n"}) {
@@ -186,13 +186,13 @@ TEST(CMappingSet, Load_KeepsTheColumnsOfAllMappingsWithinABudget)
 {
     // Every section asks for the most columns a mapping may have and names none of them.
     std::string ini;
-    for (int i = 0; i < 200; ++i)
-        ini += platform::formatv("[M%d]\r\ndim1=64\r\ndim2=64\r\n", i);
+    for (int i = 0; i < 40; ++i)
+        ini += platform::formatv("[M%d]\r\ndim1=32\r\ndim2=32\r\n", i);
     testing_support::TempDir dir;
     CMappingSet set;
     set.SetPath(dir.write("huge.ini", ini));
     ASSERT_TRUE(set.Load());
-    ASSERT_EQ(set.GetCount(), 200);
+    ASSERT_EQ(set.GetCount(), 40);
     long long columns = 0;
     int refused = 0;
     for (int i = 0; i < set.GetCount(); ++i) {
@@ -200,7 +200,9 @@ TEST(CMappingSet, Load_KeepsTheColumnsOfAllMappingsWithinABudget)
         refused += set.GetAt(i)->GetLoadError().empty() ? 0 : 1;
     }
     EXPECT_LE(columns, CMappingSet::kMaxSetVariables);
-    EXPECT_EQ(refused, 200 - CMappingSet::kMaxSetVariables / 4096);
+    EXPECT_EQ(refused, 40 - CMappingSet::kMaxSetVariables / 1024);
+    set.SetModified();
+    EXPECT_TRUE(set.Save());
 }
 
 TEST(CMappingSet, FindGcdName_MatchesNormalisedNamesInSetOrder)
