@@ -307,7 +307,7 @@ int readCount(std::string_view fmt, std::size_t &i, ArgCursor &args, bool &fromA
     return static_cast<int>(n);
 }
 
-// Parses one conversion after its "%"; false when the specification is not complete.
+// Parses one conversion after its "%"; false when the conversion is cut off.
 bool parseSpec(std::string_view fmt, std::size_t &i, ArgCursor &args, Spec &spec)
 {
     for (; i < fmt.size(); ++i) {
