@@ -5,6 +5,7 @@
 #include "strideko/SKNumbers.h"
 #include "strideko/SplitAtChar.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 namespace strideko {
@@ -206,14 +207,11 @@ void CVariableMapping::makeEditable()
 
 std::string CVariableMapping::CheckNames() const
 {
-    const std::string trimmedName = [&] {
-        std::string t = m_strGcdName;
-        while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
-            t.pop_back();
-        return t;
-    }();
-    if (trimmedName.empty() || hasAny(m_strGcdName, "[]\r\n") || m_strGcdName[0] == ';'
-        || m_strGcdName[0] == ' ' || m_strGcdName[0] == '\t' || trimmedName != m_strGcdName)
+    // The profile trims a section name, ends it at "]" and takes a line opening with ";" as a
+    // comment; a var entry is cut at "|" and ends at the line end.
+    const std::string_view name = m_strGcdName;
+    if (name.empty() || platform::trimSpace(name) != name || hasAny(m_strGcdName, "[]\r\n")
+        || name.front() == ';')
         return platform::formatv("The GCD Variable name \"%s\" cannot be kept in a mapping file",
                                  m_strGcdName);
     for (int j = 0; j < m_nVariables; ++j) {
