@@ -68,7 +68,8 @@ bool CMappingSet::Save()
         if (!m_strError.empty())
             return false;
         for (std::size_t j = 0; j < i; ++j) {
-            if (platform::equalNoCase(m_arMappings[j]->m_strGcdName, m_arMappings[i]->m_strGcdName)) {
+            if (platform::equalNoCase(m_arMappings[j]->m_strGcdName,
+                                      m_arMappings[i]->m_strGcdName)) {
                 m_strError = platform::formatv("The GCD Variable %s is defined more than once",
                                                m_arMappings[i]->m_strGcdName);
                 return false;

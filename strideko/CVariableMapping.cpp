@@ -210,8 +210,8 @@ std::string CVariableMapping::CheckNames() const
     // The profile trims a section name, ends it at "]" and takes a line opening with ";" as a
     // comment; a var entry is cut at "|" and ends at the line end.
     const std::string_view name = m_strGcdName;
-    if (name.empty() || platform::trimSpace(name) != name || hasAny(m_strGcdName, "[]\r\n")
-        || name.front() == ';')
+    if (name.empty() || platform::trimSpace(name) != name || hasAny(m_strGcdName, "[]\r\n") ||
+        name.front() == ';')
         return platform::formatv("The GCD Variable name \"%s\" cannot be kept in a mapping file",
                                  m_strGcdName);
     for (int j = 0; j < m_nVariables; ++j) {

@@ -39,8 +39,10 @@ TEST(CVariableMapping, Load_ReadsDimensionsUntilOneIsMissingOrBelowOne)
         int count;
         int variables;
     };
-    const Case cases[] = {{"dim1=3\ndim2=2\n", 2, 6}, {"dim1=3\ndim2=0\ndim3=4\n", 1, 3},
-                          {"", 0, 1},                 {"dim2=5\n", 0, 1}};
+    const Case cases[] = {{"dim1=3\ndim2=2\n", 2, 6},
+                          {"dim1=3\ndim2=0\ndim3=4\n", 1, 3},
+                          {"", 0, 1},
+                          {"dim2=5\n", 0, 1}};
     for (const Case &c : cases) {
         const CVariableMapping m = loaded("[A]\n" + c.dims + "var1=X|2\nvar6=Y\n", "A");
         EXPECT_EQ(m.GetDimCount(), c.count) << c.dims;
@@ -223,8 +225,9 @@ TEST(CMappingSet, Save_RefusesNamesTheFileCannotHoldAndLeavesTheFile)
         const char *gcdName;
         const char *xlsName;
     };
-    const Case cases[] = {{"Bad]Name", "X"}, {"[Bad", "X"}, {";Comment", "X"},
-                          {"Knee", "Angle|X"}, {"Knee", "Two\r\nLines"}, {" Padded", "X"}};
+    const Case cases[] = {{"Bad]Name", "X"},        {"[Bad", "X"},
+                          {";Comment", "X"},        {"Knee", "Angle|X"},
+                          {"Knee", "Two\r\nLines"}, {" Padded", "X"}};
     for (const Case &c : cases) {
         testing_support::TempDir dir;
         const std::string path = dir.write("map.ini", "[Old]\r\nvar1=X\r\n");
@@ -280,7 +283,8 @@ TEST(CMappingSet, Save_ReportsAFileThatCannotBeWritten)
     set.Add(std::make_unique<CVariableMapping>());
     set.GetAt(0)->SetGcdName("Knee");
     EXPECT_FALSE(set.Save());
-    EXPECT_EQ(set.GetError(), "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
+    EXPECT_EQ(set.GetError(),
+              "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
 }
 
 } // namespace
