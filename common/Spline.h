@@ -25,7 +25,8 @@ bool InterpolateSpline(const float *x, const float *y, const float *y2, int n, f
 // The same for arrays that start at 0 (point 1 is element 0): pass these instead of shifting a
 // pointer before the start of an array. n is the size of x; y and y2 must be at least as long.
 bool ComputeSpline(std::span<const float> x, std::span<const float> y, float yp1, float ypn,
-                   std::span<float> y2, platform::MessageSink &messages = platform::silentMessages());
+                   std::span<float> y2,
+                   platform::MessageSink &messages = platform::silentMessages());
 bool InterpolateSpline(std::span<const float> x, std::span<const float> y,
                        std::span<const float> y2, float X, float &value,
                        platform::MessageSink &messages = platform::silentMessages());

@@ -18,8 +18,8 @@ TEST(ListRowsText, JoinsColumnsByTwoBlanksAndEndsRowsWithCrLf)
         std::string text;
     } const cases[] = {
         {{{"Frame", "X", "Y"}, {"1", "0.5", "-2"}}, 3, "Frame  X  Y\r\n1  0.5  -2\r\n"},
-        {{{"a", "b", "c"}}, 2, "a  b\r\n"},           // columns past the count are left out
-        {{{"a"}}, 3, "a    \r\n"},                    // missing texts are empty
+        {{{"a", "b", "c"}}, 2, "a  b\r\n"}, // columns past the count are left out
+        {{{"a"}}, 3, "a    \r\n"},          // missing texts are empty
         {{{"", ""}}, 2, "  \r\n"},
         {{}, 3, ""},
         {{{"a", "b"}}, 0, "\r\n"},

@@ -13,11 +13,11 @@ TEST(NumberHelpers, IsNumeric_TableOfTexts)
         std::string_view text;
         bool numeric;
     } const cases[] = {
-        {"12", true},   {"-3.5", true},  {"+.5", true},   {"7.", true},     {".", true},
-        {"-.", true},   {"0", true},     {"007", true},   {"+12", true},    {"1e5", false},
-        {" 12", false}, {"12 ", false},  {"1,5", false},  {"-", false},     {"+", false},
-        {"", false},    {"1.2.3", false}, {"--1", false}, {"+-1", false},   {"1-", false},
-        {"0x1A", false}, {"\xb2", false}, {"1\0"sv, false}, {"\xd9\xa3", false},
+        {"12", true},    {"-3.5", true},   {"+.5", true},    {"7.", true},        {".", true},
+        {"-.", true},    {"0", true},      {"007", true},    {"+12", true},       {"1e5", false},
+        {" 12", false},  {"12 ", false},   {"1,5", false},   {"-", false},        {"+", false},
+        {"", false},     {"1.2.3", false}, {"--1", false},   {"+-1", false},      {"1-", false},
+        {"0x1A", false}, {"\xb2", false},  {"1\0"sv, false}, {"\xd9\xa3", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(common::IsNumeric(c.text), c.numeric) << '"' << c.text << '"';

@@ -96,7 +96,8 @@ TEST(Spline, Compute_GivesTheAskedEndSlopes)
         std::vector<float> xs;
         float slope1;
         float slopeN;
-    } const cases[] = {{{1, 2, 4, 8}, 0, 0}, {{1, 2, 4, 8}, 1.5f, -2}, {{0, 3}, 0, 0}, {{0, 1, 1.5f}, -1, 4}};
+    } const cases[] = {
+        {{1, 2, 4, 8}, 0, 0}, {{1, 2, 4, 8}, 1.5f, -2}, {{0, 3}, 0, 0}, {{0, 1, 1.5f}, -1, 4}};
     for (const Case &k : cases) {
         Curve c(k.xs, [](double v) { return v * v / 3 - v; });
         ASSERT_TRUE(c.compute(k.slope1, k.slopeN));
@@ -137,8 +138,10 @@ TEST(Spline, SmallCounts_AreHandledSoundly)
     Curve none({}, [](double) { return 0.0; });
     EXPECT_FALSE(ComputeSpline(none.x.data(), none.y.data(), 0, 0, 0, none.y2.data(), sink));
     float value = -1;
-    EXPECT_FALSE(InterpolateSpline(none.x.data(), none.y.data(), none.y2.data(), 0, 1, value, sink));
-    EXPECT_FALSE(InterpolateSpline(none.x.data(), none.y.data(), none.y2.data(), -3, 1, value, sink));
+    EXPECT_FALSE(
+        InterpolateSpline(none.x.data(), none.y.data(), none.y2.data(), 0, 1, value, sink));
+    EXPECT_FALSE(
+        InterpolateSpline(none.x.data(), none.y.data(), none.y2.data(), -3, 1, value, sink));
     EXPECT_EQ(value, -1);
     EXPECT_TRUE(sink.entries.empty());
 }
@@ -159,7 +162,8 @@ TEST(Spline, EqualPositions_ReportBadInterpolationAndNeverGiveNaN)
     Curve same({1, 1}, [](double v) { return v; });
     same.y2 = {0, 0, 0};
     value = -1;
-    EXPECT_FALSE(InterpolateSpline(same.x.data(), same.y.data(), same.y2.data(), 2, 1, value, sink));
+    EXPECT_FALSE(
+        InterpolateSpline(same.x.data(), same.y.data(), same.y2.data(), 2, 1, value, sink));
     EXPECT_EQ(value, -1);
     EXPECT_EQ(sink.texts(), std::vector<std::string>{"Bad interpolation"});
 }
