@@ -7,6 +7,16 @@
 // <rest> as its section; every other key lives in Registry.ini with its whole path as section.
 // Writes go to a temporary file renamed into place; a write the user may not make fails, and the
 // store is unchanged. A malformed or unreadable file is read as far as it is sound.
+//
+// In a file, a key is a section and a value a line "name=value":
+//   Title="Kinora \"Gait\" Viewer"    a string: double quotes, with \\ \" \r \n \t and \xHH
+//                                       for the other control bytes; other bytes as they are
+//   Width=dword:640                    a 32-bit number, in decimal (dword:0x280 reads too)
+//   Exe=/usr/bin/kinora                hand-written, without quotes: a string, blanks trimmed
+// A name (value or key) that is empty or holds "=", "%", "[", "]", control bytes or surrounding
+// blanks has those bytes written as %HH; the empty value name is "@". A line that is none of
+// these (a "dword:" with no number that fits) is skipped. A key path of "\"-separated names
+// ignores empty names (leading, trailing or doubled "\").
 #pragma once
 
 #include <cstdint>
@@ -31,12 +41,13 @@ public:
                           std::string_view value);
     static bool setNumber(Hive hive, std::string_view key, std::string_view name,
                           std::uint32_t value);
+    // False when there is no such value (or the file cannot be written).
     static bool deleteValue(Hive hive, std::string_view key, std::string_view name);
 
     static bool keyExists(Hive hive, std::string_view key);
     // Creates the key (with no values) when it is missing.
     static bool createKey(Hive hive, std::string_view key);
-    // Deletes the key, its values and all its subkeys.
+    // Deletes the key, its values and all its subkeys; false when there is no such key.
     static bool deleteKey(Hive hive, std::string_view key);
     // Names of the direct subkeys and of the values of a key, in stored order.
     static std::vector<std::string> subKeys(Hive hive, std::string_view key);

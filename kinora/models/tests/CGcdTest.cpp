@@ -1,0 +1,344 @@
+// Reading DST/GCD files: sections, values, progress and Cancel, and every way a file can fail.
+#include "kinora/models/CGcd.h"
+
+#include "testing/GcdBuilder.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using kinora::CGcd;
+using kinora::CGcdData;
+using testing_support::GcdBuilder;
+using testing_support::RecordingMessageSink;
+using testing_support::RecordingProgress;
+
+namespace {
+
+struct Reader
+{
+    RecordingMessageSink messages;
+    RecordingProgress progress;
+    CGcd gcd{messages, progress};
+
+    bool read(const std::string &bytes, const std::string &name = "test.gcd")
+    {
+        gcd.m_strFileName = name;
+        return gcd.Open(bytes);
+    }
+};
+
+std::string workedExample()
+{
+    return GcdBuilder("#!DST-2.0 example header")
+        .line("")
+        .line("$REFERENCE")
+        .line("trial01.gcd")
+        .line("!Cadence")
+        .line("112.5")
+        .line("!KneeAngles-3 2")
+        .line("1.0 2.0 3.0 0.1 0.2 0.3")
+        .line("1.5 2.5 3.5 0.1 0.2 0.4")
+        .str();
+}
+
+std::string valueLines(int count)
+{
+    GcdBuilder builder;
+    builder.line("!Long");
+    for (int i = 0; i < count; ++i)
+        builder.line("1.0");
+    return builder.text("After", {"x"}).str();
+}
+
+} // namespace
+
+TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
+{
+    std::string lf = workedExample();
+    std::erase(lf, '\r');
+    for (const std::string &bytes : {workedExample(), lf}) {
+        Reader r;
+        ASSERT_TRUE(r.read(bytes));
+        const CGcd &gcd = r.gcd;
+        EXPECT_EQ(gcd.m_strHeader, "#!DST-2.0 example header");
+        EXPECT_TRUE(gcd.m_bHasAverage);
+        EXPECT_FALSE(gcd.m_bFileOpen);
+        ASSERT_EQ(gcd.m_arSections.size(), 3u);
+
+        const CGcdData &ref = *gcd.m_arSections[0];
+        EXPECT_EQ(ref.m_bText, 1);
+        EXPECT_EQ(ref.m_strName, "REFERENCE");
+        EXPECT_EQ(ref.m_arLines, std::vector<std::string>{"trial01.gcd"});
+        EXPECT_EQ(ref.GetRowCount(), 1);
+        EXPECT_EQ(ref.GetColumnCount(), 1);
+
+        const CGcdData &cadence = *gcd.m_arSections[1];
+        EXPECT_EQ(cadence.m_strName, "Cadence");
+        EXPECT_EQ(cadence.m_strKey, "C");
+        EXPECT_EQ(cadence.m_nValuesPerRow, 1);
+        EXPECT_EQ(cadence.m_nRows, 1);
+        EXPECT_EQ(cadence.GetValue(0, 0), 112.5f);
+        EXPECT_TRUE(cadence.m_bReal);
+        EXPECT_FALSE(cadence.m_bAverage);
+
+        const CGcdData &knee = *gcd.m_arSections[2];
+        EXPECT_EQ(knee.m_strHeader, "!KneeAngles-3 2");
+        EXPECT_EQ(knee.m_strName, "KneeAngles");
+        EXPECT_EQ(knee.m_strKey, "KA");
+        EXPECT_EQ(knee.m_arDims, std::vector<std::uint16_t>{3});
+        EXPECT_TRUE(knee.m_bAverage);
+        EXPECT_EQ(knee.m_nFilesAveraged, 2);
+        EXPECT_EQ(knee.m_nValuesPerRow, 6);
+        EXPECT_EQ(knee.m_nRows, 2);
+        EXPECT_EQ(knee.GetColumnCount(), 3);
+        EXPECT_EQ(knee.GetValue(0, 0), 1.0f);
+        EXPECT_EQ(knee.GetValue(1, 0), 1.5f);
+        EXPECT_EQ(knee.GetValue(0, 3), 0.1f);
+        EXPECT_EQ(knee.GetValue(1, 2), 3.5f);
+        EXPECT_EQ(knee.GetValue(1, 5), 0.4f);
+        EXPECT_EQ(knee.m_arLines.size(), 2u);
+        EXPECT_TRUE(r.messages.entries.empty());
+        EXPECT_EQ(r.progress.begins, 1);
+        EXPECT_FALSE(r.progress.shown);
+    }
+}
+
+TEST(CGcdRead, ReportsProgress_AtEveryTitle)
+{
+    Reader r;
+    const std::string bytes = workedExample();
+    ASSERT_TRUE(r.read(bytes));
+    EXPECT_TRUE(r.progress.showCancel);
+    EXPECT_EQ(r.progress.lower, 0);
+    EXPECT_EQ(r.progress.upper, static_cast<int>(bytes.size()));
+    EXPECT_EQ(r.progress.textsSet,
+              (std::vector<std::string>{"", "Reading  $REFERENCE", "Reading  !Cadence",
+                                        "Reading  !KneeAngles-3 2"}));
+    ASSERT_EQ(r.progress.positions.size(), 3u);
+    EXPECT_EQ(r.progress.positions[0], static_cast<int>(bytes.find("trial01")));
+    EXPECT_EQ(r.progress.polls, 3);
+}
+
+TEST(CGcdRead, RefusesFile_WhenHeaderIsMissing)
+{
+    for (const char *bytes : {"", "\r\n\r\n", "#!DS\r\n!A\r\n1\r\n", "!A\n1\n", "x#!DST\n"}) {
+        Reader r;
+        EXPECT_FALSE(r.read(bytes)) << bytes;
+        EXPECT_EQ(r.messages.texts(), std::vector<std::string>{"Selected file is not a GCD file"});
+        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_EQ(r.progress.begins, 0);
+        // The file stays open until Close.
+        EXPECT_TRUE(r.gcd.m_bFileOpen);
+        r.gcd.Close();
+        EXPECT_FALSE(r.gcd.m_bFileOpen);
+    }
+}
+
+TEST(CGcdRead, HasNoSections_WhenHeaderOnly)
+{
+    Reader r;
+    ASSERT_TRUE(r.read("  #!dst header\r\nstray line\r\n"));
+    EXPECT_EQ(r.gcd.m_strHeader, "  #!dst header");
+    EXPECT_TRUE(r.gcd.m_arSections.empty());
+    EXPECT_EQ(r.progress.begins, 1);
+    EXPECT_FALSE(r.progress.shown);
+}
+
+TEST(CGcdRead, KeepsWholeRowsOnly_WhenFileIsCutOff)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(GcdBuilder()
+                           .line("!Angles-3")
+                           .line("1 2 3")
+                           .line("4 5 6 7")
+                           .line("8 9.")
+                           .withoutFinalLineEnd()
+                           .str()));
+    ASSERT_EQ(r.gcd.m_arSections.size(), 1u);
+    const CGcdData &s = *r.gcd.m_arSections[0];
+    EXPECT_EQ(s.m_nRows, 3);
+    EXPECT_FALSE(s.m_bReal);
+    EXPECT_EQ(s.m_arLines.size(), 3u);
+    EXPECT_EQ(s.GetValue(2, 2), 9.0f);
+    EXPECT_EQ(s.m_pValues.size(), 9u);
+}
+
+TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
+{
+    for (const char *title :
+         {"!X-40000-40000", "!X-65535-65535-65535-65535-65535 3", "!X-1024-1024 2"}) {
+        Reader r;
+        EXPECT_FALSE(r.read(GcdBuilder().line("!Before").line("1").line(title).line("1 2 3").str()))
+            << title;
+        ASSERT_EQ(r.messages.entries.size(), 1u) << title;
+        EXPECT_NE(r.messages.entries[0].text.find(title), std::string::npos);
+        EXPECT_NE(r.messages.entries[0].text.find("values per row"), std::string::npos);
+        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_FALSE(r.gcd.m_bFileOpen);
+        EXPECT_FALSE(r.progress.shown);
+    }
+    Reader r;
+    EXPECT_TRUE(r.read(GcdBuilder().line("!X-1024-1024").line("1 2 3").str()));
+    EXPECT_EQ(r.gcd.m_arSections[0]->GetColumnCount(), 1 << 20);
+    EXPECT_EQ(r.gcd.m_arSections[0]->m_nRows, 0);
+}
+
+TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(GcdBuilder()
+                           .line("!Mixed")
+                           .line("1.0 abc")
+                           .line("1,5")
+                           .line("1.5e-3")
+                           .line("2\t3")
+                           .line("   ")
+                           .line("")
+                           .line("4-5 - .")
+                           .str()));
+    const CGcdData &s = *r.gcd.m_arSections[0];
+    EXPECT_EQ(s.m_arLines, (std::vector<std::string>{"2 3", "   ", "4-5 - ."}));
+    EXPECT_EQ(s.m_nRows, 5);
+    const std::vector<float> expected{2, 3, 4, 0, 0};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(s.GetValue(row, 0), expected[row]) << row;
+    EXPECT_FALSE(s.m_bReal);
+    EXPECT_TRUE(r.messages.entries.empty());
+}
+
+TEST(CGcdRead, DecidesRealFlag_ByFirstValueLine)
+{
+    struct Case
+    {
+        std::vector<const char *> lines;
+        bool real;
+    };
+    const Case cases[] = {
+        {{"1 2.5"}, false}, {{"1.0", "2"}, true}, {{"   ", "1"}, true},
+        {{"-.5 1"}, true},  {{}, true},           {{"7", "1.5"}, false},
+    };
+    for (const Case &c : cases) {
+        GcdBuilder builder;
+        builder.line("!V");
+        for (const char *line : c.lines)
+            builder.line(line);
+        Reader r;
+        ASSERT_TRUE(r.read(builder.str()));
+        EXPECT_EQ(r.gcd.m_arSections[0]->m_bReal, c.real) << (c.lines.empty() ? "" : c.lines[0]);
+    }
+}
+
+TEST(CGcdRead, SpreadsRowsOverLines_AndDropsLeftoverValues)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(GcdBuilder().line("!P-3").line("1 2").line("3 4 5 6").line("7").str()));
+    const CGcdData &s = *r.gcd.m_arSections[0];
+    EXPECT_EQ(s.m_nRows, 2);
+    EXPECT_EQ(s.GetValue(1, 0), 4.0f);
+    EXPECT_EQ(s.GetValue(1, 2), 6.0f);
+    EXPECT_EQ(s.m_pValues.size(), 6u);
+}
+
+TEST(CGcdRead, CarriesNextTitle_BetweenSectionKinds)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(GcdBuilder()
+                           .text("A", {"one", "", "two"})
+                           .line("!B")
+                           .line("1")
+                           .text("C", {})
+                           .text("D", {"last"})
+                           .str()));
+    ASSERT_EQ(r.gcd.m_arSections.size(), 4u);
+    EXPECT_EQ(r.gcd.m_arSections[0]->m_arLines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(r.gcd.m_arSections[1]->m_nRows, 1);
+    EXPECT_TRUE(r.gcd.m_arSections[2]->m_arLines.empty());
+    EXPECT_EQ(r.gcd.m_arSections[3]->m_strHeader, "$D");
+    EXPECT_FALSE(r.gcd.m_bHasAverage);
+}
+
+TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
+{
+    // Poll 1 is at the title; polls 2 and 3 come after value lines 1501 and 3001.
+    for (const int cancelAt : {1, 2, 3}) {
+        Reader r;
+        r.progress.cancelAtPoll = cancelAt;
+        EXPECT_FALSE(r.read(valueLines(4000)));
+        EXPECT_TRUE(r.gcd.m_bCancelled);
+        EXPECT_EQ(r.progress.polls, cancelAt);
+        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_FALSE(r.gcd.m_bFileOpen);
+        EXPECT_FALSE(r.progress.shown);
+        EXPECT_TRUE(r.messages.entries.empty());
+    }
+    Reader r;
+    ASSERT_TRUE(r.read(valueLines(4000)));
+    EXPECT_EQ(r.progress.polls, 4); // two titles, two polls inside the section
+    EXPECT_EQ(r.gcd.m_arSections[0]->m_nRows, 4000);
+}
+
+TEST(CGcdRead, SetsGcdFlag_ByExtension)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"walk.Gcd", true}, {"walk.GCD", true},   {"walk.dst", false},
+        {"walk", false},    {"a.gcd.dst", false}, {"dir.gcd/walk", false},
+    };
+    for (const auto &[name, gcd] : cases) {
+        Reader r;
+        ASSERT_TRUE(r.read("#!DST\n", name));
+        EXPECT_EQ(r.gcd.m_bGcd, gcd ? 1 : 0) << name;
+    }
+}
+
+TEST(CGcdOpen, ReadsFileAndItsTime_WhenPathExists)
+{
+    testing_support::TempDir dir;
+    RecordingMessageSink messages;
+    RecordingProgress progress;
+    CGcd gcd(messages, progress);
+    gcd.m_strFileName = dir.write("walk.GCD", workedExample());
+    ASSERT_TRUE(gcd.Open());
+    EXPECT_EQ(gcd.m_arSections.size(), 3u);
+    EXPECT_EQ(gcd.m_bGcd, 1);
+    EXPECT_NE(gcd.m_timeModified, std::filesystem::file_time_type{});
+    gcd.Close();
+    EXPECT_TRUE(gcd.m_arSections.empty());
+}
+
+TEST(CGcdOpen, ShowsPath_WhenFileCannotBeOpened)
+{
+    testing_support::TempDir dir;
+    RecordingMessageSink messages;
+    RecordingProgress progress;
+    CGcd gcd(messages, progress);
+    gcd.m_strFileName = dir.file("missing.dst");
+    EXPECT_FALSE(gcd.Open());
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Could not open DST file " + gcd.m_strFileName});
+    EXPECT_FALSE(gcd.m_bFileOpen);
+}
+
+TEST(CGcdOpen, ForgetsLastFile_WhenOpenedAgain)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(workedExample()));
+    ASSERT_TRUE(r.read(GcdBuilder().line("!Only").line("1").str()));
+    EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
+    EXPECT_FALSE(r.gcd.m_bHasAverage);
+}
+
+TEST(CGcdSplit, FollowsTitleGrammar_InMemberHelpers)
+{
+    std::vector<std::string> pieces{"stale"};
+    EXPECT_EQ(CGcd::SplitString(" a - b--c ", pieces, "-"), 3);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(CGcd::RemoveBlanksBeforeDash(" !Name  - 3 "), "!Name- 3");
+    std::string part = "Name 300";
+    std::uint8_t count = 0;
+    CGcd::SplitAverageCount(part, count);
+    EXPECT_EQ(part, "Name");
+    EXPECT_EQ(count, 44);
+}

@@ -1,0 +1,500 @@
+// The registry store over INI files: key paths map to a file and a section, values to lines.
+#include "platform/base/Registry.h"
+
+#include "platform/base/AsciiText.h"
+#include "platform/base/IniFile.h"
+#include "platform/base/NumberText.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kSharedFile = "Registry.ini";
+constexpr std::string_view kNumberPrefix = "dword:";
+
+using Path = std::vector<std::string>;
+
+Path splitKey(std::string_view key)
+{
+    Path parts;
+    std::size_t i = 0;
+    while (i <= key.size()) {
+        const std::size_t sep = std::min(key.find('\\', i), key.size());
+        if (sep > i)
+            parts.emplace_back(key.substr(i, sep - i));
+        i = sep + 1;
+    }
+    return parts;
+}
+
+Path hivePath(Hive hive, std::string_view key)
+{
+    Path parts = splitKey(key);
+    if (hive == Hive::ClassesRoot)
+        parts.insert(parts.begin(), {"Software", "Classes"});
+    return parts;
+}
+
+char hexDigit(int v)
+{
+    return static_cast<char>(v < 10 ? '0' + v : 'A' + v - 10);
+}
+
+// Names as they stand in a file: bytes that would change how the line reads become %HH.
+std::string encodeName(std::string_view name, bool isValueName)
+{
+    if (isValueName && name.empty())
+        return "@";
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool edge = i == 0 || i + 1 == name.size();
+        const bool special = c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' ||
+                             c == ']' || c == '\\' || (edge && c == ' ') ||
+                             (i == 0 && (c == ';' || c == '@'));
+        if (special) {
+            out.push_back('%');
+            out.push_back(hexDigit(c >> 4));
+            out.push_back(hexDigit(c & 15));
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    const char l = toLowerAscii(c);
+    return (l >= 'a' && l <= 'f') ? l - 'a' + 10 : -1;
+}
+
+std::string decodeName(std::string_view text, bool isValueName)
+{
+    if (isValueName && text == "@")
+        return {};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() + 0 && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::string joinSection(const Path &parts, std::size_t from)
+{
+    std::string section;
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        if (!section.empty())
+            section.push_back('\\');
+        section += encodeName(parts[i], false);
+    }
+    return section;
+}
+
+Path splitSection(std::string_view section)
+{
+    Path parts = splitKey(section);
+    for (std::string &p : parts)
+        p = decodeName(p, false);
+    return parts;
+}
+
+bool isProgramName(std::string_view name)
+{
+    if (name.empty() || name.front() == '.' || equalNoCase(name, "Registry"))
+        return false;
+    return encodeName(name, false) == name && name.find('/') == std::string_view::npos;
+}
+
+bool isProgramKey(const Path &parts)
+{
+    return parts.size() >= 3 && equalNoCase(parts[0], "Software") && equalNoCase(parts[1], "KVQ") &&
+           isProgramName(parts[2]);
+}
+
+// The program files of a hive folder: file name and program name.
+std::vector<std::pair<std::string, std::string>> programFiles(const std::string &folder)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 4 ||
+            !equalNoCase(std::string_view(name).substr(name.size() - 4), ".ini"))
+            continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        if (isProgramName(stem) && it->is_regular_file(ec))
+            files.emplace_back(name, stem);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string homeConfig()
+{
+    const char *home = std::getenv("HOME");
+    if (home && *home == '/')
+        return std::string(home) + "/.config";
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return std::string(pw->pw_dir) + "/.config";
+    return "/tmp";
+}
+
+struct Location
+{
+    std::string file;
+    std::string section;
+};
+
+Location locate(Hive hive, const Path &parts)
+{
+    const std::string folder = Registry::hiveFolder(hive);
+    if (!isProgramKey(parts))
+        return {folder + std::string(kSharedFile), joinSection(parts, 0)};
+    std::string fileName = parts[2] + ".ini";
+    // Kinora.ini and KINORA.ini are one key; the spelling already on disk wins.
+    for (const auto &[name, stem] : programFiles(folder)) {
+        if (equalNoCase(stem, parts[2])) {
+            fileName = name;
+            break;
+        }
+    }
+    return {folder + fileName, joinSection(parts, 3)};
+}
+
+// Every key a hive holds, as paths from the hive's root, in stored order.
+std::vector<Path> storedKeys(Hive hive)
+{
+    const std::string folder = Registry::hiveFolder(hive);
+    std::vector<Path> keys;
+    for (const std::string &s : IniFile::load(folder + std::string(kSharedFile)).sections())
+        keys.push_back(splitSection(s));
+    for (const auto &[name, stem] : programFiles(folder)) {
+        const Path root = {"Software", "KVQ", stem};
+        keys.push_back(root);
+        for (const std::string &s : IniFile::load(folder + name).sections()) {
+            Path full = root;
+            for (std::string &p : splitSection(s))
+                full.push_back(std::move(p));
+            keys.push_back(std::move(full));
+        }
+    }
+    return keys;
+}
+
+bool startsWith(const Path &path, const Path &prefix)
+{
+    if (path.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (!equalNoCase(path[i], prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// The escapes of a quoted string: a byte, and the letter after a backslash that stands for it.
+struct Escape
+{
+    char byte;
+    char letter;
+};
+constexpr Escape kEscapes[] = {{'\\', '\\'}, {'"', '"'}, {'\r', 'r'}, {'\n', 'n'}, {'\t', 't'}};
+
+std::string encodeString(std::string_view value)
+{
+    std::string out = "\"";
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [&](const Escape &e) { return e.byte == ch; });
+        if (escape != std::end(kEscapes)) {
+            out.push_back('\\');
+            out.push_back(escape->letter);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(hexDigit(c >> 4));
+            out.push_back(hexDigit(c & 15));
+        } else {
+            out.push_back(ch);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+// Decodes a quoted string up to its closing quote; without one, as far as it goes. An escape
+// this store never writes stays as written.
+std::string decodeString(std::string_view raw)
+{
+    std::string out;
+    for (std::size_t i = 1; i < raw.size() && raw[i] != '"'; ++i) {
+        if (raw[i] != '\\' || i + 1 >= raw.size()) {
+            out.push_back(raw[i]);
+            continue;
+        }
+        const char e = raw[++i];
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [&](const Escape &x) { return x.letter == e; });
+        if (escape != std::end(kEscapes)) {
+            out.push_back(escape->byte);
+        } else if (e == 'x' && i + 2 < raw.size() && hexValue(raw[i + 1]) >= 0 &&
+                   hexValue(raw[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2])));
+            i += 2;
+        } else {
+            out.push_back('\\');
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
+std::optional<std::uint32_t> decodeNumber(std::string_view text)
+{
+    text = trimSpace(text);
+    unsigned long long v = 0;
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && toLowerAscii(text[1]) == 'x') {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 10)
+        return std::nullopt;
+    for (const char c : text) {
+        const int d = base == 16 ? hexValue(c) : (isDigit(c) ? c - '0' : -1);
+        if (d < 0)
+            return std::nullopt;
+        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    }
+    if (v > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
+struct StoredValue
+{
+    bool isNumber = false;
+    bool malformed = false;
+    std::string text;
+    std::uint32_t number = 0;
+};
+
+std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::string_view name)
+{
+    const Location loc = locate(hive, hivePath(hive, key));
+    const IniFile ini = IniFile::load(loc.file);
+    if (!ini.hasSection(loc.section))
+        return std::nullopt;
+    const std::optional<std::string> raw = ini.rawValue(loc.section, encodeName(name, true));
+    if (!raw)
+        return std::nullopt;
+    StoredValue v;
+    if (startsWithNoCase(*raw, kNumberPrefix)) {
+        const auto n = decodeNumber(std::string_view(*raw).substr(kNumberPrefix.size()));
+        v.isNumber = true;
+        v.malformed = !n;
+        v.number = n.value_or(0);
+    } else if (!raw->empty() && raw->front() == '"') {
+        v.text = decodeString(*raw);
+    } else {
+        v.text = *raw;
+    }
+    return v;
+}
+
+// Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
+// cannot be read, its folder cannot be made, or change() says there is nothing to do.
+template <typename Change> bool modify(Hive hive, std::string_view key, Change change)
+{
+    const Location loc = locate(hive, hivePath(hive, key));
+    std::error_code ec;
+    fs::create_directories(Registry::hiveFolder(hive), ec);
+    std::optional<IniFile> ini = IniFile::tryLoad(loc.file);
+    if (!ini)
+        return false;
+    if (!change(*ini, loc.section))
+        return false;
+    return ini->save(loc.file);
+}
+
+} // namespace
+
+std::string Registry::hiveFolder(Hive hive)
+{
+    if (hive == Hive::LocalMachine) {
+        const char *dirs = std::getenv("XDG_CONFIG_DIRS");
+        std::string_view list = dirs ? dirs : "";
+        const std::string_view first = list.substr(0, list.find(':'));
+        if (!first.empty() && first.front() == '/')
+            return std::string(first) + "/KVQ/";
+        return "/etc/xdg/KVQ/";
+    }
+    const char *home = std::getenv("XDG_CONFIG_HOME");
+    if (home && *home == '/')
+        return std::string(home) + "/KVQ/";
+    return homeConfig() + "/KVQ/";
+}
+
+std::string Registry::fileOfKey(Hive hive, std::string_view key, std::string *section)
+{
+    Location loc = locate(hive, hivePath(hive, key));
+    if (section)
+        *section = std::move(loc.section);
+    return loc.file;
+}
+
+std::optional<std::string> Registry::getString(Hive hive, std::string_view key,
+                                               std::string_view name)
+{
+    std::optional<StoredValue> v = readValue(hive, key, name);
+    if (!v || v->isNumber)
+        return std::nullopt;
+    return std::move(v->text);
+}
+
+std::optional<std::uint32_t> Registry::getNumber(Hive hive, std::string_view key,
+                                                 std::string_view name)
+{
+    const std::optional<StoredValue> v = readValue(hive, key, name);
+    if (!v || !v->isNumber || v->malformed)
+        return std::nullopt;
+    return v->number;
+}
+
+bool Registry::setString(Hive hive, std::string_view key, std::string_view name,
+                         std::string_view value)
+{
+    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+        ini.setRawValue(section, encodeName(name, true), encodeString(value));
+        return true;
+    });
+}
+
+bool Registry::setNumber(Hive hive, std::string_view key, std::string_view name,
+                         std::uint32_t value)
+{
+    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+        ini.setRawValue(section, encodeName(name, true),
+                        std::string(kNumberPrefix) + formatInt(value));
+        return true;
+    });
+}
+
+bool Registry::deleteValue(Hive hive, std::string_view key, std::string_view name)
+{
+    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+        const std::string encoded = encodeName(name, true);
+        if (!ini.hasSection(section) || !ini.rawValue(section, encoded))
+            return false;
+        ini.removeKey(section, encoded);
+        return true;
+    });
+}
+
+bool Registry::keyExists(Hive hive, std::string_view key)
+{
+    const Path wanted = hivePath(hive, key);
+    if (wanted.empty())
+        return true;
+    const std::vector<Path> keys = storedKeys(hive);
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const Path &k) { return startsWith(k, wanted); });
+}
+
+bool Registry::createKey(Hive hive, std::string_view key)
+{
+    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+        ini.addSection(section);
+        return true;
+    });
+}
+
+namespace {
+
+// Removes from one file every section whose key, below root, lies inside wanted.
+bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
+{
+    std::optional<IniFile> ini = IniFile::tryLoad(file);
+    if (!ini)
+        return false;
+    const std::string before = ini->text();
+    for (const std::string &s : ini->sections()) {
+        Path full = root;
+        for (std::string &p : splitSection(s))
+            full.push_back(std::move(p));
+        if (startsWith(full, wanted))
+            ini->removeSection(s);
+    }
+    if (startsWith(root, wanted))
+        ini->removeSection({});
+    return ini->text() == before || ini->save(file);
+}
+
+} // namespace
+
+bool Registry::deleteKey(Hive hive, std::string_view key)
+{
+    const Path wanted = hivePath(hive, key);
+    if (!keyExists(hive, key))
+        return false;
+    const std::string folder = hiveFolder(hive);
+    bool ok = true;
+    // Program files wholly inside the key go; keys inside one program file lose their sections.
+    for (const auto &[name, stem] : programFiles(folder)) {
+        const Path root = {"Software", "KVQ", stem};
+        if (startsWith(root, wanted))
+            ok = ::unlink((folder + name).c_str()) == 0 && ok;
+        else if (startsWith(wanted, root))
+            ok = removeSectionsInside(folder + name, root, wanted) && ok;
+    }
+    return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted) && ok;
+}
+
+std::vector<std::string> Registry::subKeys(Hive hive, std::string_view key)
+{
+    const Path wanted = hivePath(hive, key);
+    std::vector<std::string> names;
+    for (const Path &k : storedKeys(hive)) {
+        if (k.size() <= wanted.size() || !startsWith(k, wanted))
+            continue;
+        const std::string &child = k[wanted.size()];
+        const bool seen = std::any_of(names.begin(), names.end(),
+                                      [&](const std::string &n) { return equalNoCase(n, child); });
+        if (!seen)
+            names.push_back(child);
+    }
+    return names;
+}
+
+std::vector<std::string> Registry::valueNames(Hive hive, std::string_view key)
+{
+    const Location loc = locate(hive, hivePath(hive, key));
+    const IniFile ini = IniFile::load(loc.file);
+    std::vector<std::string> names;
+    if (!ini.hasSection(loc.section))
+        return names;
+    for (const std::string &k : ini.keys(loc.section))
+        names.push_back(decodeName(k, true));
+    return names;
+}
+
+} // namespace platform

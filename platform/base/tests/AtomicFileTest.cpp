@@ -1,0 +1,208 @@
+// Saving never destroys the old file: the temporary, its checks, the rename and the failures.
+#include "platform/base/FileIO.h"
+
+#include "platform/base/tests/ChildProcess.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using platform::AtomicFile;
+using platform::FileError;
+using testing_support::readFile;
+using testing_support::TempDir;
+
+namespace {
+
+std::size_t entriesIn(const std::string &folder)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+// Lets the unprivileged child of runInChild into the test's folder.
+void openToOthers(const TempDir &dir)
+{
+    ::chmod(dir.path().c_str(), 0755);
+}
+
+} // namespace
+
+TEST(AtomicFile, Commit_ReplacesTargetAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old contents");
+    AtomicFile file;
+    ASSERT_EQ(file.open(path), FileError::None);
+    EXPECT_TRUE(file.write("new "));
+    EXPECT_TRUE(file.write(std::string_view("contents")));
+    EXPECT_EQ(readFile(path), "old contents"); // untouched until commit
+    EXPECT_EQ(file.commit(), FileError::None);
+    EXPECT_EQ(readFile(path), "new contents");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, Commit_CreatesMissingTarget)
+{
+    TempDir dir;
+    const std::string path = dir.file("fresh.ini");
+    EXPECT_EQ(platform::saveFileAtomically(path, "a\r\n", false), FileError::None);
+    EXPECT_EQ(readFile(path), "a\r\n");
+}
+
+TEST(AtomicFile, Commit_KeepsPermissionsOfTarget)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(platform::saveFileAtomically(path, "new"), FileError::None);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFile, Commit_WritesThroughSymbolicLink)
+{
+    TempDir dir;
+    const std::string real = dir.write("real.txt", "old");
+    const std::string link = dir.file("link.txt");
+    fs::create_symlink(real, link);
+    ASSERT_EQ(platform::saveFileAtomically(link, "new"), FileError::None);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(real), "new");
+}
+
+TEST(AtomicFile, CancelOrDestroy_LeavesTargetAndRemovesTemporary)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old");
+    {
+        AtomicFile dropped;
+        ASSERT_EQ(dropped.open(path), FileError::None);
+        dropped.write("never saved");
+    }
+    AtomicFile cancelled;
+    ASSERT_EQ(cancelled.open(path), FileError::None);
+    cancelled.write("never saved");
+    cancelled.cancel();
+    EXPECT_NE(cancelled.commit(), FileError::None);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, Open_FailsWhenFolderIsMissingOrTargetIsNoFile)
+{
+    TempDir dir;
+    EXPECT_EQ(platform::saveFileAtomically(dir.file("missing/x.txt"), "x"), FileError::NotFound);
+    fs::create_directory(dir.file("folder"));
+    EXPECT_EQ(platform::saveFileAtomically(dir.file("folder"), "x"), FileError::Other);
+    EXPECT_TRUE(fs::is_directory(dir.file("folder")));
+}
+
+TEST(AtomicFile, Save_FailsInReadOnlyFolderAndKeepsOldFile)
+{
+    TempDir dir;
+    openToOthers(dir);
+    fs::create_directory(dir.file("ro"));
+    const std::string path = dir.write("ro/data.txt", "old");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(dir.file("ro").c_str(), 0555);
+    const int result = platform_test::runInChild(
+        [&] { return static_cast<int>(platform::saveFileAtomically(path, "new")); }, true);
+    if (result == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(result, static_cast<int>(FileError::AccessDenied));
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+}
+
+TEST(AtomicFile, Save_FailsForReadOnlyTargetInWritableFolder)
+{
+    TempDir dir;
+    openToOthers(dir);
+    fs::create_directory(dir.file("rw"));
+    ::chmod(dir.file("rw").c_str(), 0777);
+    const std::string path = dir.write("rw/data.txt", "old");
+    ::chmod(path.c_str(), 0444);
+    const int result = platform_test::runInChild(
+        [&] { return static_cast<int>(platform::saveFileAtomically(path, "new")); }, true);
+    if (result == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(result, static_cast<int>(FileError::AccessDenied));
+    EXPECT_EQ(readFile(path), "old");
+}
+
+TEST(AtomicFile, Save_WriteFailingPartWayKeepsOldFileAndReportsFailure)
+{
+    TempDir dir;
+    const std::string old(10000, 'o');
+    const std::string path = dir.write("data.bin", old);
+    // The file size limit makes write() fail with EFBIG after 4 KiB (SIGXFSZ ignored), the way
+    // a full disk fails a write part-way. The limit stays in the child.
+    const int result = platform_test::runInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 100;
+            AtomicFile file;
+            if (file.open(path) != FileError::None)
+                return 101;
+            const std::string chunk(1000, 'n');
+            bool allWritten = true;
+            for (int i = 0; i < 20; ++i)
+                allWritten = file.write(chunk) && allWritten;
+            if (allWritten)
+                return 102;
+            if (file.error() == FileError::None)
+                return 103;
+            return static_cast<int>(file.commit());
+        },
+        false);
+    EXPECT_TRUE(result == static_cast<int>(FileError::TooLarge) ||
+                result == static_cast<int>(FileError::WriteFailed))
+        << "child result " << result;
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(ReadWholeFile, ReportsMissingTooLargeAndFolders)
+{
+    TempDir dir;
+    std::string bytes = "stale";
+    EXPECT_EQ(platform::readWholeFile(dir.file("none"), bytes), FileError::NotFound);
+    EXPECT_TRUE(bytes.empty());
+    const std::string path = dir.write("ten.bin", std::string(10, 'x'));
+    EXPECT_EQ(platform::readWholeFile(path, bytes, 9), FileError::TooLarge);
+    EXPECT_EQ(platform::readWholeFile(path, bytes, 10), FileError::None);
+    EXPECT_EQ(bytes, std::string(10, 'x'));
+    EXPECT_EQ(platform::readWholeFile(dir.path(), bytes), FileError::Other);
+}
+
+TEST(FileReader, ReadAt_ReadsExactRangesAndRefusesPastTheEnd)
+{
+    TempDir dir;
+    const std::string path = dir.write("blocks.bin", "0123456789");
+    platform::FileReader reader;
+    ASSERT_EQ(reader.open(path), FileError::None);
+    EXPECT_EQ(reader.size(), 10u);
+    char buf[4] = {};
+    EXPECT_TRUE(reader.readAt(6, buf, 4));
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_FALSE(reader.readAt(7, buf, 4));
+    EXPECT_FALSE(reader.readAt(~std::uint64_t(0), buf, 1));
+    EXPECT_TRUE(reader.readAt(10, buf, 0));
+    reader.close();
+    EXPECT_FALSE(reader.readAt(0, buf, 1));
+}

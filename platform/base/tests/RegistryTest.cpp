@@ -1,0 +1,254 @@
+// The registry store: where keys live, values that round-trip any bytes, case, enumeration,
+// hand-written and broken files, and writes the user may not make.
+#include "platform/base/Registry.h"
+
+#include "platform/base/NumberText.h"
+#include "platform/base/tests/ChildProcess.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using platform::Hive;
+using platform::Registry;
+using testing_support::readFile;
+using testing_support::ScopedConfigHome;
+
+namespace {
+
+const char kKinora[] = "Software\\Kvq\\Kinora\\Settings";
+
+std::string allBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<char>(i));
+    return bytes;
+}
+
+} // namespace
+
+TEST(Registry, FileOfKey_MapsProgramKeysToTheirOwnFile)
+{
+    ScopedConfigHome home;
+    const std::string user = home.userFolder() + "/KVQ/";
+    const std::string machine = home.machineFolder() + "/KVQ/";
+    struct Case
+    {
+        Hive hive;
+        const char *key;
+        std::string file;
+        const char *section;
+    } const cases[] = {
+        {Hive::CurrentUser, "Software\\Kvq\\Kinora\\Settings", user + "Kinora.ini", "Settings"},
+        {Hive::CurrentUser, "software\\KVQ\\Stavlo\\Recent File List", user + "Stavlo.ini",
+         "Recent File List"},
+        {Hive::CurrentUser, "Software\\KVQ\\Gaitsmith", user + "Gaitsmith.ini", ""},
+        {Hive::CurrentUser, "\\Software\\\\KVQ\\Seekwell\\A\\B\\", user + "Seekwell.ini", "A\\B"},
+        {Hive::LocalMachine, "Software\\KVQ\\Kinora", machine + "Kinora.ini", ""},
+        {Hive::CurrentUser, "Software\\Other\\X", user + "Registry.ini", "Software\\Other\\X"},
+        {Hive::ClassesRoot, "CLSID\\{1}", user + "Registry.ini", "Software\\Classes\\CLSID\\{1}"},
+        // Names that are no safe file name stay in the shared file.
+        {Hive::CurrentUser, "Software\\KVQ\\..\\x", user + "Registry.ini", "Software\\KVQ\\..\\x"},
+        {Hive::CurrentUser, "Software\\KVQ\\a/b", user + "Registry.ini", "Software\\KVQ\\a/b"},
+        {Hive::CurrentUser, "Software\\KVQ\\Registry\\x", user + "Registry.ini",
+         "Software\\KVQ\\Registry\\x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string section;
+        EXPECT_EQ(Registry::fileOfKey(c.hive, c.key, &section), c.file);
+        EXPECT_EQ(section, c.section);
+    }
+}
+
+TEST(Registry, HiveFolder_FallsBackToStandardFolders)
+{
+    testing_support::ScopedEnv noHome("XDG_CONFIG_HOME", "");
+    testing_support::ScopedEnv home("HOME", "/home/someone");
+    testing_support::ScopedEnv dirs("XDG_CONFIG_DIRS", "relative:/etc/other");
+    EXPECT_EQ(Registry::hiveFolder(Hive::CurrentUser), "/home/someone/.config/KVQ/");
+    EXPECT_EQ(Registry::hiveFolder(Hive::LocalMachine), "/etc/xdg/KVQ/");
+    testing_support::ScopedEnv dirs2("XDG_CONFIG_DIRS", "/opt/xdg:/etc/xdg");
+    EXPECT_EQ(Registry::hiveFolder(Hive::LocalMachine), "/opt/xdg/KVQ/");
+}
+
+TEST(Registry, SetAndGet_RoundTripAnyBytesAndKeepTypesApart)
+{
+    ScopedConfigHome home;
+    const std::string strings[] = {
+        "",        "plain",   " blanks ",   "quote\"s", "back\\slash", "line\r\nbreak",
+        "tab\t",   "dword:5", "\"quoted\"", "%41",      "caf\xe9",     "\xc3\xa9t\xc3\xa9",
+        allBytes()};
+    int i = 0;
+    for (const std::string &s : strings) {
+        const std::string name = platform::format("S%d", {i++});
+        ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, name, s));
+        EXPECT_EQ(Registry::getString(Hive::CurrentUser, kKinora, name), s) << name;
+        EXPECT_FALSE(Registry::getNumber(Hive::CurrentUser, kKinora, name)) << name;
+    }
+    for (std::uint32_t n : {0u, 1u, 640u, 0xFFFFFFFFu}) {
+        ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Number", n));
+        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Number"), n);
+        EXPECT_FALSE(Registry::getString(Hive::CurrentUser, kKinora, "Number"));
+    }
+}
+
+TEST(Registry, Names_AreComparedWithoutRegardToCaseAndMayHoldAnyByte)
+{
+    ScopedConfigHome home;
+    ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Width", 640));
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, "SOFTWARE\\kvq\\KINORA\\settings", "wIdTh"),
+              640u);
+    ASSERT_TRUE(
+        Registry::setNumber(Hive::CurrentUser, "software\\kvq\\kinora\\SETTINGS", "WIDTH", 800));
+    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, kKinora), std::vector<std::string>{"Width"});
+    const std::string names[] = {"", "a=b", "[x]", " lead", "50%", ";semi", "@", "new\nline"};
+    for (const std::string &n : names)
+        ASSERT_TRUE(Registry::setString(Hive::CurrentUser, "Software\\KVQ\\Odd", n, "v" + n));
+    for (const std::string &n : names)
+        EXPECT_EQ(Registry::getString(Hive::CurrentUser, "Software\\KVQ\\Odd", n), "v" + n) << n;
+    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, "Software\\KVQ\\Odd").size(),
+              std::size(names));
+}
+
+TEST(Registry, Files_AreReadableIniText)
+{
+    ScopedConfigHome home;
+    ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Width", 640));
+    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, "Title", "Gait \"lab\""));
+    EXPECT_EQ(readFile(home.userFolder() + "/KVQ/Kinora.ini"),
+              "[Settings]\r\nWidth=dword:640\r\nTitle=\"Gait \\\"lab\\\"\"\r\n");
+}
+
+TEST(Registry, KeysAndSubKeys_FollowCreateAndDelete)
+{
+    ScopedConfigHome home;
+    const Hive u = Hive::CurrentUser;
+    EXPECT_FALSE(Registry::keyExists(u, "Software\\KVQ\\Kinora"));
+    ASSERT_TRUE(Registry::createKey(u, "Software\\KVQ\\Kinora\\Settings"));
+    ASSERT_TRUE(Registry::setString(u, "Software\\KVQ\\Kinora\\Settings\\Deep", "a", "1"));
+    ASSERT_TRUE(Registry::setString(u, "Software\\KVQ\\Kinora\\Colors", "c", "2"));
+    ASSERT_TRUE(Registry::createKey(u, "Software\\KVQ\\Stavlo"));
+    ASSERT_TRUE(Registry::setString(Hive::ClassesRoot, "Kestrum.C3D\\CLSID", "", "{x}"));
+    EXPECT_TRUE(Registry::keyExists(u, "software\\kvq"));
+    EXPECT_TRUE(Registry::keyExists(u, "Software\\KVQ\\Kinora\\Settings\\Deep"));
+    EXPECT_TRUE(Registry::keyExists(Hive::ClassesRoot, "kestrum.c3d"));
+    EXPECT_TRUE(Registry::keyExists(u, "Software\\Classes\\Kestrum.C3D\\CLSID"));
+    EXPECT_FALSE(Registry::keyExists(u, "Software\\KVQ\\Kinora\\Set"));
+    EXPECT_EQ(Registry::subKeys(u, ""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(Registry::subKeys(u, "Software"), (std::vector<std::string>{"Classes", "KVQ"}));
+    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ"),
+              (std::vector<std::string>{"Kinora", "Stavlo"}));
+    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ\\KINORA"),
+              (std::vector<std::string>{"Settings", "Colors"}));
+
+    EXPECT_TRUE(Registry::deleteKey(u, "Software\\KVQ\\Kinora\\settings"));
+    EXPECT_FALSE(Registry::keyExists(u, "Software\\KVQ\\Kinora\\Settings\\Deep"));
+    EXPECT_EQ(Registry::getString(u, "Software\\KVQ\\Kinora\\Colors", "c"), "2");
+    EXPECT_FALSE(Registry::deleteKey(u, "Software\\KVQ\\Kinora\\Settings"));
+    EXPECT_TRUE(Registry::deleteKey(u, "Software\\KVQ"));
+    EXPECT_FALSE(fs::exists(home.userFolder() + "/KVQ/Kinora.ini"));
+    EXPECT_EQ(Registry::getString(Hive::ClassesRoot, "Kestrum.C3D\\CLSID", ""), "{x}");
+}
+
+TEST(Registry, DeleteValue_RemovesOneValueAndFailsWhenMissing)
+{
+    ScopedConfigHome home;
+    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, "A", "1"));
+    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, "B", "2"));
+    EXPECT_TRUE(Registry::deleteValue(Hive::CurrentUser, kKinora, "a"));
+    EXPECT_FALSE(Registry::deleteValue(Hive::CurrentUser, kKinora, "a"));
+    EXPECT_FALSE(Registry::deleteValue(Hive::CurrentUser, "Software\\KVQ\\None", "a"));
+    EXPECT_FALSE(fs::exists(home.userFolder() + "/KVQ/None.ini"));
+    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, kKinora), std::vector<std::string>{"B"});
+}
+
+TEST(Registry, Read_TakesHandWrittenAndBrokenFilesAsFarAsSound)
+{
+    ScopedConfigHome home;
+    const std::string folder = home.machineFolder() + "/KVQ";
+    fs::create_directories(folder);
+    std::string text =
+        "[Settings\nExe = /usr/bin/kinora \nWidth=dword:0x10\nBad=dword:99999999999\n"
+        "Neg=dword:-1\nOpen=\"unterminated \\x4\nesc=\"\\q\\x41\"\ngarbage\n\xff\xfe[\n";
+    {
+        std::FILE *f = std::fopen((folder + "/Kinora.ini").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    const Hive m = Hive::LocalMachine;
+    const char *key = "Software\\KVQ\\Kinora\\Settings";
+    EXPECT_EQ(Registry::getString(m, key, "Exe"), "/usr/bin/kinora");
+    EXPECT_EQ(Registry::getNumber(m, key, "Width"), 16u);
+    EXPECT_FALSE(Registry::getNumber(m, key, "Bad"));
+    EXPECT_FALSE(Registry::getString(m, key, "Bad"));
+    EXPECT_FALSE(Registry::getNumber(m, key, "Neg"));
+    EXPECT_EQ(Registry::getString(m, key, "Open"), "unterminated \\x4");
+    EXPECT_EQ(Registry::getString(m, key, "esc"), "\\qA");
+    EXPECT_FALSE(Registry::getString(m, key, "garbage"));
+    // A binary file reads as empty and never crashes.
+    fs::create_directories(home.userFolder() + "/KVQ");
+    std::string junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.push_back(static_cast<char>((i * 7919) & 0xFF));
+    std::FILE *f = std::fopen((home.userFolder() + "/KVQ/Registry.ini").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(junk.data(), 1, junk.size(), f);
+    std::fclose(f);
+    EXPECT_FALSE(Registry::getString(Hive::CurrentUser, "Software\\X", "a"));
+    Registry::subKeys(Hive::CurrentUser, "");
+    EXPECT_TRUE(Registry::setString(Hive::CurrentUser, "Software\\X", "a", "b"));
+    EXPECT_EQ(Registry::getString(Hive::CurrentUser, "Software\\X", "a"), "b");
+}
+
+TEST(Registry, Write_FailsAndChangesNothingWhereTheUserMayNotWrite)
+{
+    ScopedConfigHome home;
+    const std::string folder = home.machineFolder() + "/KVQ";
+    ASSERT_TRUE(Registry::setString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe", "old"));
+    const std::string file = folder + "/Gaitsmith.ini";
+    const std::string before = readFile(file);
+    // The machine folder as an ordinary user finds it: readable, not writable.
+    ::chmod(fs::path(home.userFolder()).parent_path().c_str(), 0755);
+    ::chmod(home.machineFolder().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(file.c_str(), 0644);
+    const int result = platform_test::runInChild(
+        [] {
+            if (Registry::getString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe") != "old")
+                return 1;
+            if (Registry::setString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe", "new"))
+                return 2;
+            if (Registry::createKey(Hive::LocalMachine, "Software\\KVQ\\Kinora"))
+                return 3;
+            if (Registry::deleteKey(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith"))
+                return 4;
+            return 0;
+        },
+        true);
+    ::chmod(folder.c_str(), 0755);
+    if (result == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(Registry::getString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe"), "old");
+}
+
+TEST(Registry, Write_FailsWhenTheHiveFolderCannotBeMade)
+{
+    ScopedConfigHome home;
+    fs::remove_all(home.userFolder());
+    testing_support::TempDir dir;
+    const std::string blocker = dir.write("notafolder", "x");
+    testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", blocker);
+    EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "A", "1"));
+    EXPECT_FALSE(Registry::createKey(Hive::CurrentUser, kKinora));
+    EXPECT_EQ(readFile(blocker), "x");
+}

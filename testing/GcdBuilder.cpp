@@ -1,0 +1,85 @@
+// Builds DST/GCD file text for tests.
+#include "testing/GcdBuilder.h"
+
+#include "platform/base/NumberText.h"
+
+namespace testing_support {
+
+GcdBuilder::GcdBuilder(std::string_view header)
+{
+    if (!header.empty())
+        line(header);
+}
+
+GcdBuilder &GcdBuilder::lineEnd(std::string_view ending)
+{
+    m_ending = std::string(ending);
+    return *this;
+}
+
+GcdBuilder &GcdBuilder::line(std::string_view text)
+{
+    m_text.append(text);
+    m_text.append(m_ending);
+    m_lastEndSize = m_ending.size();
+    return *this;
+}
+
+GcdBuilder &GcdBuilder::text(std::string_view name, std::initializer_list<std::string_view> lines)
+{
+    std::string title(1, '$');
+    title.append(name);
+    line(title);
+    for (const std::string_view body : lines)
+        line(body);
+    return *this;
+}
+
+GcdBuilder &GcdBuilder::numeric(std::string_view title,
+                                const std::vector<std::vector<double>> &rows, int decimals,
+                                bool trailingBlank)
+{
+    line(title);
+    for (const std::vector<double> &row : rows) {
+        std::string text;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0 && !trailingBlank)
+                text.push_back(' ');
+            text.append(platform::formatFixed(row[i], decimals));
+            if (trailingBlank)
+                text.push_back(' ');
+        }
+        line(text);
+    }
+    return *this;
+}
+
+GcdBuilder &GcdBuilder::ramp(std::string_view title, int count, int valuesPerRow, int decimals)
+{
+    line(title);
+    for (int r = 0; r < count; ++r) {
+        std::string text;
+        for (int c = 0; c < valuesPerRow; ++c) {
+            if (c > 0)
+                text.push_back(' ');
+            text.append(platform::formatFixed(r + c / 1000.0, decimals));
+        }
+        line(text);
+    }
+    return *this;
+}
+
+GcdBuilder &GcdBuilder::withoutFinalLineEnd()
+{
+    m_dropFinalEnd = true;
+    return *this;
+}
+
+std::string GcdBuilder::str() const
+{
+    if (!m_dropFinalEnd || m_text.size() < m_lastEndSize)
+        return m_text;
+    return m_text.substr(0, m_text.size() - m_lastEndSize);
+}
+
+} // namespace testing_support

@@ -1,0 +1,42 @@
+// Builds DST/GCD file text for tests: a header line, text and numeric sections, and any raw
+// line, ending lines with CR LF (as the writers do) or LF. Numbers are written in the C locale.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+class GcdBuilder
+{
+public:
+    // The header line comes first; an empty header writes none (for files that are not DST/GCD).
+    explicit GcdBuilder(std::string_view header = "#!DST-2.0 test file");
+
+    // Line end of every line that follows ("\r\n" unless changed; "\n" for LF files).
+    GcdBuilder &lineEnd(std::string_view ending);
+    // Any line exactly as given (a title, a blank line, an odd line).
+    GcdBuilder &line(std::string_view text);
+    // "$name" and the lines.
+    GcdBuilder &text(std::string_view name, std::initializer_list<std::string_view> lines);
+    // A title line as given (e.g. "!KneeAngles-3 2"), then one line per row, each value as "%.Nf"
+    // joined by single blanks; trailingBlank writes "%.Nf " per value as the editor does.
+    GcdBuilder &numeric(std::string_view title, const std::vector<std::vector<double>> &rows,
+                        int decimals = 3, bool trailingBlank = false);
+    // A title line, then count rows of valuesPerRow values (row r, column c holds r + c / 1000).
+    GcdBuilder &ramp(std::string_view title, int count, int valuesPerRow, int decimals = 3);
+    // The text without a line end after the last line (a file that is cut off).
+    GcdBuilder &withoutFinalLineEnd();
+
+    std::string str() const;
+
+private:
+    std::string m_text;
+    std::string m_ending = "\r\n";
+    bool m_dropFinalEnd = false;
+    std::size_t m_lastEndSize = 0;
+};
+
+} // namespace testing_support
