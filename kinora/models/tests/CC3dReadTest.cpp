@@ -164,10 +164,11 @@ TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
 {
     C3dBuilder b;
     b.addGroup(1, "G");
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         std::string name = "P";
         name += std::to_string(i);
         b.addCharParam(1, name, {"0123456789"});
+    }
     b.blockCount = 1; // the records run into a second block
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
