@@ -12,6 +12,7 @@
 #include "platform/base/Convert.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -189,6 +190,18 @@ namespace kestrum {
 
 namespace {
 
+// IEEE value of a DEC float: ordinary exponents (3 and more) inline, 2 less with the 16-bit
+// halves swapped back; zeros, reserved operands and the smallest values through the shared
+// conversion.
+inline float LoadDec(const std::uint8_t *p)
+{
+    const std::uint32_t bits = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 24)
+        | p[2] | (static_cast<std::uint32_t>(p[3]) << 8);
+    if (((bits >> 23) & 0xFFu) >= 3)
+        return std::bit_cast<float>(bits - (2u << 23));
+    return common::decodeReal<common::C3dFormat::Dec>(reinterpret_cast<const std::byte *>(p));
+}
+
 // Distributes frame records to the point and channel buffers, with the byte order and number
 // form chosen once per file.
 template <typename T, typename Decode>
@@ -291,7 +304,7 @@ int CC3dFile::ReadFrameData()
                            [](const std::uint8_t *p) { return common::decodeWord<C3dFormat::Pc>(reinterpret_cast<const std::byte *>(p)); });
         } else if (type == FILETYPE_DEC) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Dec>(reinterpret_cast<const std::byte *>(p)); });
+                       [](const std::uint8_t *p) { return LoadDec(p); });
         } else if (type == FILETYPE_SGI) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
                        [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Sgi>(reinterpret_cast<const std::byte *>(p)); });
