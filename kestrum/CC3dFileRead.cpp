@@ -26,7 +26,8 @@ namespace {
 constexpr std::uint64_t kBlock = common::kC3dBlockSize;
 
 // Bytes of frames past the end of the file that are kept (as zeros) before a frame count is
-// taken as impossible: a file may end early, but not by gigabytes.
+// taken as impossible: a file may end early (by as much as it holds, or 64 MB), but a header
+// that promises gigabytes more than a small file holds is refused before anything is allocated.
 constexpr std::uint64_t kMissingFrameAllowance = std::uint64_t(64) << 20;
 
 struct ReadGuard
@@ -264,7 +265,7 @@ int CC3dFile::ReadFrameData()
     const std::uint64_t available = size > dataOffset ? size - dataOffset : 0;
     // Frames that the file does not hold read as zeros, up to a bound: a frame count that asks
     // for far more than the file holds is refused before anything is allocated.
-    if (static_cast<std::uint64_t>(frames) * record > available + kMissingFrameAllowance)
+    if (static_cast<std::uint64_t>(frames) * record > available + std::max(available, kMissingFrameAllowance))
         return ErrorDataMemory;
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
