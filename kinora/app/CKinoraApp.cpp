@@ -1,0 +1,324 @@
+// Kinora's application object.
+#include "kinora/app/CKinoraApp.h"
+
+#include "kinora/app/CAboutDlg.h"
+#include "kinora/app/CMainFrame.h"
+#include "kinora/app/COptions.h"
+#include "kinora/app/PendingDocs.h"
+#include "kinora/app/Resource.h"
+
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/NumberText.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace kinora {
+
+using namespace platform;
+
+unsigned char CKinoraApp::s_nOpenFilterIndex = 5;
+
+namespace {
+
+const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
+
+const char *const kColorNames[kColorSlots] = {"Waveform", "Waveform Background", "Waveform Grid", "Ticks",
+                                              "Labels", "Label Background", "Average Waveform", "Events"};
+const COLORREF kEventColorDefaults[kEventColors] = {255, 16711680, 8421504};
+
+const char *const kOpenFilter = "AMASS Files (*.c3d)|*.c3d|DST Files (*.dst)|*.dst|GCD Files (*.gcd)|*.gcd|"
+                                "Parameter Files (*.prm)|*.prm|All Supported Files|*.c3d;*.gcd;*.dst;*.prm|"
+                                "All Files (*.*)|*.*||";
+
+QString ColorEntry(const char *format, int index)
+{
+    return QString::fromStdString(platform::formatv(format, index));
+}
+
+// The extension of a path with its dot: from the last "." of the file name, empty without one.
+QString ExtensionOf(const QString &path)
+{
+    const QString name = path.section('/', -1);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The folder of a path with its trailing separator, as the open dialog should start there.
+QString FolderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// Model code reports through this; it drives the application's progress operations.
+class KinoraProgressSink : public platform::ProgressSink
+{
+public:
+    explicit KinoraProgressSink(CKinoraApp &app) : m_app(app) {}
+    void beginProgress(int lower, int upper, int step, bool showCancel, std::string_view text) override
+    {
+        m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
+    }
+    void setProgressRange(int lower, int upper) override
+    {
+        if (m_app.m_bProgressShown)
+            m_app.m_dlgProgress.GetProgressCtrl().setRange(lower, upper);
+    }
+    void setProgressPos(int pos) override { m_app.SetProgressPos(pos); }
+    void stepProgress() override
+    {
+        if (m_app.m_bProgressShown)
+            m_app.SetProgressPos(m_app.m_dlgProgress.GetProgressCtrl().value() + m_app.m_dlgProgress.m_nStep);
+    }
+    void setProgressText(std::string_view text) override { m_app.SetProgressText(FromMessageBytes(text)); }
+    bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
+    void endProgress() override { m_app.EndProgress(); }
+
+private:
+    CKinoraApp &m_app;
+};
+
+} // namespace
+
+float PlotSizeFromProfile(const QString &text)
+{
+    const double value = platform::atof(text.toStdString());
+    // Written so that a value that is not a number fails the test too.
+    if (value >= 0.25 && value <= 5.0)
+        return static_cast<float>(value);
+    return 2.0f;
+}
+
+CKinoraApp *KinoraApp()
+{
+    return dynamic_cast<CKinoraApp *>(AfxGetApp());
+}
+
+CKinoraApp::CKinoraApp()
+    : CWinApp("Kinora"), m_dlgProgress(IDS_PROGRESS_CAPTION, kProgressTemplate),
+      m_pProgressSink(std::make_unique<KinoraProgressSink>(*this))
+{
+    RegisterKinoraResources(*this);
+    OnCommand(ID_FILE_NEW, &CKinoraApp::OnFileNew);
+    OnCommand(ID_FILE_OPEN, &CKinoraApp::OnFileOpen);
+    OnCommand(ID_VIEW_OPTIONS, &CKinoraApp::OnOptions);
+    OnCommand(ID_APP_ABOUT, &CKinoraApp::OnAppAbout);
+    OnCommand(ID_HOME_PAGE, &CKinoraApp::OnHomePage);
+}
+
+CKinoraApp::~CKinoraApp()
+{
+    EndProgress();
+}
+
+BOOL CKinoraApp::InitInstance()
+{
+    // The control container, the component runtime and 3-D controls of the original need
+    // nothing here: Qt's clipboard and widgets stand for them.
+    SetRegistryKey("Kvq");
+    LoadOptions();
+    LoadStdProfileSettings(8);
+
+    m_pDstTemplate = new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CPendingDoc),
+                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    AddDocTemplate(m_pDstTemplate);
+    m_pC3dTemplate = new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CPendingDoc),
+                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    AddDocTemplate(m_pC3dTemplate);
+    m_pPrmTemplate = new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),
+                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    AddDocTemplate(m_pPrmTemplate);
+
+    auto *frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    // Only a request for more than a new document is carried out; with no argument no
+    // document is created.
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
+        return FALSE;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+int CKinoraApp::ExitInstance()
+{
+    SaveOptions();
+    return CWinApp::ExitInstance();
+}
+
+CDocument *CKinoraApp::OpenDocumentFile(const QString &path)
+{
+    return OpenFileByExtension(path);
+}
+
+CDocument *CKinoraApp::OpenFileByExtension(const QString &path)
+{
+    const QString ext = ExtensionOf(path);
+    CDocTemplate *tpl = nullptr;
+    if (ext.compare(".c3d", Qt::CaseInsensitive) == 0)
+        tpl = m_pC3dTemplate;
+    else if (ext.compare(".gcd", Qt::CaseInsensitive) == 0 || ext.compare(".dst", Qt::CaseInsensitive) == 0)
+        tpl = m_pDstTemplate;
+    else if (ext.compare(".prm", Qt::CaseInsensitive) == 0)
+        tpl = m_pPrmTemplate;
+    // The template is asked directly, so a file already open opens in a second window.
+    return tpl ? tpl->OpenDocumentFile(path, TRUE) : nullptr;
+}
+
+void CKinoraApp::GetDefaultColors(COLORREF *colors) const
+{
+    colors[0] = GetSysColor(COLOR_ACTIVECAPTION);
+    colors[1] = GetSysColor(COLOR_WINDOW);
+    colors[2] = GetSysColor(COLOR_INACTIVECAPTION);
+    colors[3] = GetSysColor(COLOR_SCROLLBAR);
+    colors[4] = GetSysColor(COLOR_WINDOWTEXT);
+    colors[5] = GetSysColor(COLOR_BTNFACE);
+    colors[6] = GetSysColor(COLOR_BTNFACE);
+    colors[7] = RGB(0, 0, 0);
+}
+
+void CKinoraApp::LoadOptions()
+{
+    COLORREF defaults[kColorSlots];
+    GetDefaultColors(defaults);
+    for (int i = 0; i < kColorSlots; ++i) {
+        m_colors[i] = static_cast<COLORREF>(
+            GetProfileInt(kSectionColor, ColorEntry("Color%02d", i), static_cast<int>(defaults[i])));
+        m_strColorNames[i] = kColorNames[i];
+    }
+    for (int i = 0; i < kEventColors; ++i)
+        m_eventColors[i] = static_cast<COLORREF>(
+            GetProfileInt(kSectionColor, ColorEntry("EventColor%02d", i), static_cast<int>(kEventColorDefaults[i])));
+    m_bDstPlots = GetProfileInt(kSectionView, "DstPlots", 1);
+    m_bDstSmooth = GetProfileInt(kSectionView, "DstSmooth", 1);
+    m_fDstPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "DstPlotSize", "2.0"));
+    m_bC3dPlots = GetProfileInt(kSectionView, "C3dPlots", 1);
+    m_bC3dSmooth = GetProfileInt(kSectionView, "C3dSmooth", 1);
+    m_fC3dPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "C3dPlotSize", "2.0"));
+    m_bC3dScale = GetProfileInt(kSectionView, "C3dScale", 1);
+    m_bC3dShowEvents = GetProfileInt(kSectionView, "C3dShowEvents", 1);
+}
+
+void CKinoraApp::SaveOptions()
+{
+    auto size = [](float value) { return QString::fromStdString(platform::formatv("%.6f", value)); };
+    WriteProfileInt(kSectionView, "DstPlots", m_bDstPlots);
+    WriteProfileInt(kSectionView, "DstSmooth", m_bDstSmooth);
+    WriteProfileString(kSectionView, "DstPlotSize", size(m_fDstPlotSize));
+    WriteProfileInt(kSectionView, "C3dPlots", m_bC3dPlots);
+    WriteProfileInt(kSectionView, "C3dSmooth", m_bC3dSmooth);
+    WriteProfileString(kSectionView, "C3dPlotSize", size(m_fC3dPlotSize));
+    WriteProfileInt(kSectionView, "C3dScale", m_bC3dScale);
+    WriteProfileInt(kSectionView, "C3dShowEvents", m_bC3dShowEvents);
+    for (int i = 0; i < kColorSlots; ++i)
+        WriteProfileInt(kSectionColor, ColorEntry("Color%02d", i), static_cast<int>(m_colors[i]));
+    for (int i = 0; i < kEventColors; ++i)
+        WriteProfileInt(kSectionColor, ColorEntry("EventColor%02d", i), static_cast<int>(m_eventColors[i]));
+}
+
+void CKinoraApp::OnFileOpen()
+{
+    const QString startDir = GetProfileString(kSectionSettings, kEntryStartDir, QString());
+    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kOpenFilter);
+    dialog.m_ofn.lpstrInitialDir = startDir;
+    dialog.m_ofn.nFilterIndex = s_nOpenFilterIndex;
+    if (dialog.DoModal() != IDOK)
+        return;
+    s_nOpenFilterIndex = static_cast<unsigned char>(dialog.m_ofn.nFilterIndex);
+    const QString path = dialog.GetPathName();
+    WriteProfileString(kSectionSettings, kEntryStartDir, FolderOf(path));
+    OpenFileByExtension(path);
+}
+
+void CKinoraApp::OnOptions()
+{
+    COptions sheet;
+    sheet.DoModal();
+}
+
+void CKinoraApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CKinoraApp::OnHomePage()
+{
+    AfxShellOpen(kHomePageUrl);
+}
+
+void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)
+{
+    // One dialog at a time: a second Begin first ends the first.
+    EndProgress();
+    if (!m_dlgProgress.Create())
+        return;
+    m_bProgressShown = TRUE;
+    QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
+    QLabel &percent = m_dlgProgress.GetPercentLabel();
+    const bool known = lower >= 0 && upper >= 0;
+    if (known) {
+        bar.setRange(lower, upper);
+        m_dlgProgress.SetStep(step);
+    } else {
+        bar.setRange(0, 100);
+        m_dlgProgress.SetStep(10);
+    }
+    bar.setValue(bar.minimum());
+    bar.setVisible(known);
+    bar.setEnabled(known);
+    percent.setVisible(known);
+    percent.setEnabled(known);
+    m_dlgProgress.SetStatus(text);
+    QPushButton &cancel = m_dlgProgress.GetCancelButton();
+    cancel.setVisible(showCancel != FALSE);
+    cancel.setEnabled(showCancel != FALSE);
+}
+
+void CKinoraApp::SetProgressPos(int pos)
+{
+    if (!m_bProgressShown)
+        return;
+    m_dlgProgress.SetPos(pos);
+    const QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
+    const int span = bar.maximum() - bar.minimum();
+    if (span == 0)
+        return;
+    const double percent = static_cast<double>(pos) / span * 100.0;
+    m_dlgProgress.GetPercentLabel().setText(QString::fromStdString(platform::formatv("%.0f%%", percent)));
+}
+
+BOOL CKinoraApp::IsProgressCancelled()
+{
+    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
+}
+
+void CKinoraApp::SetProgressText(const QString &text)
+{
+    if (m_bProgressShown)
+        m_dlgProgress.SetStatus(text);
+}
+
+void CKinoraApp::EndProgress()
+{
+    if (!m_bProgressShown)
+        return;
+    m_dlgProgress.DestroyWindow();
+    m_bProgressShown = FALSE;
+}
+
+} // namespace kinora

@@ -1,0 +1,87 @@
+// Kinora's application object: start-up and exit, the viewing options and display colours kept
+// in the profile, the three document types, opening files by extension, the progress operations
+// of long reads, About and the home page.
+#pragma once
+
+#include "common/CProgressDlg.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Gdi.h"
+
+#include "platform/base/Progress.h"
+
+#include <array>
+#include <memory>
+
+namespace platform {
+class CDocTemplate;
+}
+
+namespace kinora {
+
+using platform::BOOL;
+using platform::COLORREF;
+
+constexpr int kColorSlots = 8;
+constexpr int kEventColors = 3;
+
+class CKinoraApp : public platform::CWinApp
+{
+public:
+    CKinoraApp();
+    ~CKinoraApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    platform::CDocument *OpenDocumentFile(const QString &path) override;
+    platform::CDocument *OpenFileByExtension(const QString &path);
+
+    void LoadOptions();
+    void SaveOptions();
+    void GetDefaultColors(COLORREF *colors) const;
+
+    void OnFileOpen();
+    void OnOptions();
+    void OnAppAbout();
+    void OnHomePage();
+
+    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
+    void SetProgressPos(int pos);
+    BOOL IsProgressCancelled();
+    void SetProgressText(const QString &text);
+    void EndProgress();
+    // The progress operations as model code reports through them.
+    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
+
+    std::array<COLORREF, kColorSlots> m_colors{};
+    std::array<QString, kColorSlots> m_strColorNames;
+    std::array<COLORREF, kEventColors> m_eventColors{};
+    BOOL m_bDstPlots = platform::TRUE;
+    float m_fDstPlotSize = 2.0f;
+    BOOL m_bDstSmooth = platform::TRUE;
+    BOOL m_bC3dPlots = platform::TRUE;
+    BOOL m_bC3dScale = platform::TRUE;
+    float m_fC3dPlotSize = 2.0f;
+    BOOL m_bC3dSmooth = platform::TRUE;
+    BOOL m_bC3dShowEvents = platform::TRUE;
+    platform::CDocTemplate *m_pC3dTemplate = nullptr;
+    platform::CDocTemplate *m_pDstTemplate = nullptr;
+    platform::CDocTemplate *m_pPrmTemplate = nullptr;
+    BOOL m_bProgressShown = platform::FALSE;
+    common::CProgressDlg m_dlgProgress;
+
+    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
+    // rest of the run.
+    static unsigned char s_nOpenFilterIndex;
+
+private:
+    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
+};
+
+// The application object while Kinora runs.
+CKinoraApp *KinoraApp();
+
+// A plot size from the profile: kept when 0.25 <= value <= 5.0, otherwise (also for text that
+// is not a number) 2.0.
+float PlotSizeFromProfile(const QString &text);
+
+} // namespace kinora

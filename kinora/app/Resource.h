@@ -1,0 +1,58 @@
+// Kinora's resource numbers: commands, strings, menus, dialogs and controls.
+#pragma once
+
+#include "platform/ui/AfxIds.h"
+
+namespace kinora {
+
+using platform::UINT;
+
+// Resources of the main frame and the three document types (menu, icon, document string).
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_DSTTYPE = 129;
+constexpr UINT IDR_C3DTYPE = 130;
+constexpr UINT IDR_PRMTYPE = 131;
+
+// Dialogs.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_PROGRESS = 108;
+
+// Strings.
+constexpr UINT IDS_PROGRESS_CAPTION = 104;
+constexpr UINT IDS_VERSION = 105;
+
+// The program's own commands.
+constexpr UINT ID_VIEW_PLOTS = 32771;
+constexpr UINT ID_VIEW_SCALE = 32773;
+constexpr UINT ID_VIEW_OPTIONS = 32774;
+constexpr UINT ID_VIEW_OPTIONS_DOC = 32776;
+constexpr UINT ID_HOME_PAGE = 32777;
+constexpr UINT ID_ZOOM_IN_VERT = 32778;
+constexpr UINT ID_ZOOM_OUT_VERT = 32779;
+constexpr UINT ID_ZOOM_IN_HORZ = 32780;
+constexpr UINT ID_ZOOM_OUT_HORZ = 32781;
+constexpr UINT ID_SET_VERTICAL_RANGE = 32782;
+constexpr UINT ID_VIEW_NEXT = 32783;
+constexpr UINT ID_VIEW_PREVIOUS = 32784;
+constexpr UINT ID_VIEW_INTERPOLATE = 32785;
+constexpr UINT ID_VIEW_EVENTS = 32786;
+
+// Controls of the About box.
+constexpr int IDC_ABOUT_TITLE = 1015;
+constexpr int IDC_ABOUT_VERSION = 1017;
+constexpr int IDC_ABOUT_INFO = 1018;
+constexpr int IDC_ABOUT_ICON = 1019;
+
+// Settings: sections and values of the profile.
+inline constexpr const char *kSectionView = "View";
+inline constexpr const char *kSectionColor = "Color";
+inline constexpr const char *kSectionSettings = "Settings";
+inline constexpr const char *kEntryStartDir = "StartDir";
+
+// The maker's home page, opened by the Home Page command.
+inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
+
+// Register the program's strings, menus, accelerators and toolbar with the application.
+void RegisterKinoraResources(class CKinoraApp &app);
+
+} // namespace kinora

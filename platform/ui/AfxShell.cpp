@@ -1,0 +1,56 @@
+// Desktop services.
+#include "platform/ui/AfxShell.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace platform {
+
+namespace {
+std::function<bool(const QUrl &)> &Handler()
+{
+    static std::function<bool(const QUrl &)> handler;
+    return handler;
+}
+} // namespace
+
+bool AfxShellOpen(const QString &fileOrUrl)
+{
+    // A path is always a local file, whatever characters it holds; only text with a scheme is
+    // an address.
+    const QUrl url = fileOrUrl.startsWith('/') ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath())
+                                               : QUrl(fileOrUrl, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    if (Handler())
+        return Handler()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler)
+{
+    Handler() = std::move(handler);
+}
+
+bool AfxSetClipboardText(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(text);
+    return true;
+}
+
+bool AfxSetClipboardImage(const QImage &image)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard || image.isNull())
+        return false;
+    clipboard->setImage(image);
+    return true;
+}
+
+} // namespace platform

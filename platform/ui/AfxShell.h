@@ -1,0 +1,21 @@
+// The desktop's services: opening files and web pages with their default handlers, the
+// program's help file, and the clipboard (text and bitmaps).
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace platform {
+
+// Opens a web address or a file with the desktop's handler; false when none took it.
+bool AfxShellOpen(const QString &fileOrUrl);
+// Replaces the desktop for the openings above (tests record them); an empty function restores it.
+void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler);
+
+bool AfxSetClipboardText(const QString &text);
+bool AfxSetClipboardImage(const QImage &image);
+
+} // namespace platform

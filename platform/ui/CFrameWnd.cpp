@@ -1,0 +1,423 @@
+// Frame windows: resources to menus and actions, command routing and command states.
+#include "platform/ui/CFrameWnd.h"
+
+#include "platform/ui/AfxStrings.h"
+#include "platform/ui/CDocManager.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CRecentFileList.h"
+#include "platform/ui/CStatusBar.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr const char *kDynamicMarker = "kvqDynamicMarker";
+constexpr const char *kDynamicItem = "kvqDynamicItem";
+constexpr int kUpdateIntervalMs = 250;
+} // namespace
+
+CFrameWnd::CFrameWnd()
+{
+    OnCommand(ID_VIEW_TOOLBAR, &CFrameWnd::OnViewToolBar);
+    OnUpdateCommandUI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateViewToolBar);
+    OnCommand(ID_VIEW_STATUS_BAR, &CFrameWnd::OnViewStatusBar);
+    OnUpdateCommandUI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateViewStatusBar);
+    OnCommand(ID_NEXT_PANE, &CFrameWnd::OnNextPane);
+    OnCommand(ID_PREV_PANE, &CFrameWnd::OnPrevPane);
+    OnUpdateCommandUI(ID_NEXT_PANE, &CFrameWnd::OnUpdateNextPane);
+    OnUpdateCommandUI(ID_PREV_PANE, &CFrameWnd::OnUpdateNextPane);
+    if (qApp) {
+        // The view that gets the keyboard focus becomes its frame's active view.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            for (QWidget *w = now; w; w = w->parentWidget()) {
+                if (auto *view = dynamic_cast<CView *>(w)) {
+                    if (view->GetParentFrame() == this && view != m_pViewActive)
+                        SetActiveView(view, FALSE);
+                    return;
+                }
+            }
+        });
+    }
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    CWinApp *app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, UINT, CFrameWnd *, CCreateContext *pContext)
+{
+    CWinApp *app = AfxGetApp();
+    m_nIDResource = nIDResource;
+    m_strTitle = app ? app->LoadString(nIDResource).section('\n', 0, 0) : QString();
+    if (m_strTitle.isEmpty() && app)
+        m_strTitle = app->m_pszAppName;
+    setObjectName(QString::number(nIDResource));
+    BuildMenuBar(nIDResource);
+    InstallAccelerators(nIDResource);
+    if (OnCreate() == -1)
+        return FALSE;
+    if (!OnCreateClient(pContext))
+        return FALSE;
+    OnUpdateFrameTitle(TRUE);
+    m_pUpdateTimer = new QTimer(this);
+    m_pUpdateTimer->setInterval(kUpdateIntervalMs);
+    QObject::connect(m_pUpdateTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            UpdateCmdUI();
+    });
+    m_pUpdateTimer->start();
+    return TRUE;
+}
+
+BOOL CFrameWnd::OnCreateClient(CCreateContext *pContext)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return TRUE;
+    return CreateView(pContext) ? TRUE : FALSE;
+}
+
+CView *CFrameWnd::CreateView(CCreateContext *pContext, UINT nID)
+{
+    auto *view = dynamic_cast<CView *>(pContext->m_pNewViewClass->CreateObject());
+    if (!view)
+        return nullptr;
+    if (!view->Create(this, nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    setCentralWidget(view);
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView *pView, BOOL bNotify)
+{
+    CView *old = m_pViewActive;
+    if (old == pView)
+        return;
+    m_pViewActive = pView;
+    if (!bNotify)
+        return;
+    if (old)
+        old->OnActivateView(FALSE, pView, old);
+    if (pView)
+        pView->OnActivateView(TRUE, pView, old);
+}
+
+CDocument *CFrameWnd::GetActiveDocument()
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument *pDoc, BOOL bMakeVisible)
+{
+    std::vector<CView *> views;
+    if (pDoc)
+        for (CView *view : pDoc->GetViews())
+            if (view->GetParentFrame() == this)
+                views.push_back(view);
+    if (!m_pViewActive && !views.empty())
+        SetActiveView(views.front(), FALSE);
+    for (CView *view : views)
+        view->OnInitialUpdate();
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible)
+        ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    raise();
+    activateWindow();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CDocument *doc = GetActiveDocument();
+    if (bAddToTitle && doc && !doc->GetTitle().isEmpty())
+        setWindowTitle(doc->GetTitle() + " - " + m_strTitle);
+    else
+        setWindowTitle(m_strTitle);
+}
+
+void CFrameWnd::ShowWindow(int nCmdShow)
+{
+    switch (nCmdShow) {
+    case SW_HIDE: hide(); break;
+    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMINIMIZED: showMinimized(); break;
+    default: show(); break;
+    }
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    delete this;
+}
+
+QAction *CFrameWnd::GetCommandAction(UINT id)
+{
+    if (m_pCommandFrame && m_pCommandFrame != this)
+        return m_pCommandFrame->GetCommandAction(id);
+    auto it = m_actions.find(id);
+    if (it != m_actions.end())
+        return it->second;
+    auto *action = new QAction(this);
+    action->setObjectName(QString::number(id));
+    if (CWinApp *app = AfxGetApp()) {
+        const QString text = app->LoadString(id);
+        action->setStatusTip(AfxExtractSubString(text, 0));
+        const QString tip = AfxExtractSubString(text, 1);
+        if (!tip.isEmpty())
+            action->setToolTip(tip);
+    }
+    QObject::connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    addAction(action); // accelerators work whether or not a menu shows the command
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void CFrameWnd::UpdateCmdUI()
+{
+    if (m_pCommandFrame && m_pCommandFrame != this) {
+        m_pCommandFrame->UpdateCmdUI();
+        return;
+    }
+    for (auto &[id, action] : m_actions) {
+        CCmdUI ui(id);
+        const bool handled = OnCmdMsg(id, &ui);
+        action->setEnabled(handled && ui.m_bEnabled);
+        if (ui.m_nCheck) {
+            action->setCheckable(true);
+            action->setChecked(*ui.m_nCheck != 0);
+        } else if (action->isCheckable()) {
+            action->setChecked(false);
+        }
+        if (ui.m_strText)
+            action->setText(*ui.m_strText);
+    }
+}
+
+bool CFrameWnd::ExecuteCommand(UINT id)
+{
+    if (m_pCommandFrame && m_pCommandFrame != this)
+        return m_pCommandFrame->ExecuteCommand(id);
+    CCmdUI ui(id);
+    if (!OnCmdMsg(id, &ui) || !ui.m_bEnabled) {
+        UpdateCmdUI();
+        return false;
+    }
+    QPointer<CFrameWnd> self(this);
+    OnCmdMsg(id, nullptr);
+    if (self)
+        QTimer::singleShot(0, this, [this] { UpdateCmdUI(); });
+    return true;
+}
+
+bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI *pUI)
+{
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(id, pUI))
+        return true;
+    if (DispatchOwn(id, pUI))
+        return true;
+    CWinApp *app = AfxGetApp();
+    return app && app->OnCmdMsg(id, pUI);
+}
+
+void CFrameWnd::SetMessageText(const QString &text)
+{
+    if (CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this; frame->m_pStatusBar)
+        frame->m_pStatusBar->SetMessageText(text);
+}
+
+void CFrameWnd::BuildMenuBar(UINT nIDMenu)
+{
+    CWinApp *app = AfxGetApp();
+    const MenuDef *def = app ? app->FindMenu(nIDMenu) : nullptr;
+    QMenuBar *bar = menuBar();
+    // Popups of the old menu may be running the command that switched menus: delete them later.
+    for (QMenu *old : bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    bar->clear();
+    if (!def)
+        return;
+    for (const MenuItemDef &item : *def) {
+        if (item.items.empty())
+            continue;
+        auto *popup = new QMenu(item.text, bar);
+        FillPopup(popup, item.items);
+        bar->addMenu(popup);
+    }
+}
+
+void CFrameWnd::FillPopup(QMenu *menu, const std::vector<MenuItemDef> &items)
+{
+    for (const MenuItemDef &item : items) {
+        if (!item.items.empty()) {
+            auto *popup = new QMenu(item.text, menu);
+            FillPopup(popup, item.items);
+            menu->addMenu(popup);
+        } else if (item.id == 0) {
+            menu->addSeparator();
+        } else if (item.id == ID_FILE_MRU_FILE1 || item.id == ID_MENU_WINDOW_LIST) {
+            QAction *marker = menu->addSeparator();
+            marker->setVisible(false);
+            marker->setProperty(kDynamicMarker, item.id);
+        } else {
+            QAction *action = GetCommandAction(item.id);
+            action->setText(item.text.section('\t', 0, 0));
+            menu->addAction(action);
+        }
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        // The recent files and the windows change while the program runs.
+        for (QAction *old : menu->actions()) {
+            if (old->property(kDynamicItem).isValid()) {
+                menu->removeAction(old);
+                if (old->parent() == menu)
+                    delete old;
+            }
+        }
+        for (QAction *marker : menu->actions()) {
+            const QVariant kind = marker->property(kDynamicMarker);
+            if (!kind.isValid())
+                continue;
+            QMenu scratch;
+            if (kind.toUInt() == ID_MENU_WINDOW_LIST) {
+                FillWindowList(&scratch);
+            } else if (CRecentFileList *mru = AfxGetApp()->GetRecentFileList()) {
+                const int count = std::max(1, mru->GetCount());
+                for (int i = 0; i < count; ++i) {
+                    QAction *entry = GetCommandAction(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+                    entry->setText(mru->GetCount() == 0 ? AfxGetApp()->LoadString(AFX_IDS_MRU_EMPTY)
+                                                        : mru->GetDisplayName(i));
+                    scratch.addAction(entry);
+                }
+                scratch.addSeparator();
+            }
+            for (QAction *entry : scratch.actions()) {
+                if (entry->parent() == &scratch)
+                    entry->setParent(menu);
+                entry->setProperty(kDynamicItem, true);
+                menu->insertAction(marker, entry);
+            }
+        }
+        UpdateCmdUI();
+    });
+}
+
+void CFrameWnd::InstallAccelerators(UINT nIDAccel)
+{
+    CWinApp *app = AfxGetApp();
+    const AccelTable *table = app ? app->FindAccelerators(nIDAccel) : nullptr;
+    if (!table)
+        return;
+    for (const AccelDef &accel : *table) {
+        QAction *action = GetCommandAction(accel.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        if (!keys.contains(accel.key))
+            keys.append(accel.key);
+        action->setShortcuts(keys);
+    }
+}
+
+void CFrameWnd::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    OnClose();
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp *app = AfxGetApp();
+    if (app && app->GetDocManager() && !app->GetDocManager()->SaveAllModified())
+        return;
+    if (app)
+        app->CloseAllDocuments();
+    hide();
+    if (app && app->m_pMainWnd == this)
+        QApplication::quit();
+}
+
+void CFrameWnd::OnViewToolBar()
+{
+    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
+    if (QToolBar *bar = static_cast<QToolBar *>(frame->m_pToolBar))
+        bar->setVisible(!bar->isVisible());
+}
+
+void CFrameWnd::OnUpdateViewToolBar(CCmdUI *pUI)
+{
+    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
+    pUI->Enable(frame->m_pToolBar != nullptr);
+    pUI->SetCheck(frame->m_pToolBar && static_cast<QToolBar *>(frame->m_pToolBar)->isVisible());
+}
+
+void CFrameWnd::OnViewStatusBar()
+{
+    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
+    if (QStatusBar *bar = static_cast<QStatusBar *>(frame->m_pStatusBar))
+        bar->setVisible(!bar->isVisible());
+}
+
+void CFrameWnd::OnUpdateViewStatusBar(CCmdUI *pUI)
+{
+    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
+    pUI->Enable(frame->m_pStatusBar != nullptr);
+    pUI->SetCheck(frame->m_pStatusBar && static_cast<QStatusBar *>(frame->m_pStatusBar)->isVisible());
+}
+
+namespace {
+std::vector<CView *> ViewsOf(CFrameWnd *frame)
+{
+    std::vector<CView *> views;
+    for (CView *view : ViewsUnder(frame))
+        if (view->GetParentFrame() == frame && view->isVisible())
+            views.push_back(view);
+    return views;
+}
+} // namespace
+
+void CFrameWnd::CyclePane(int step)
+{
+    const std::vector<CView *> views = ViewsOf(this);
+    if (views.size() < 2)
+        return;
+    auto it = std::find(views.begin(), views.end(), m_pViewActive);
+    const int n = static_cast<int>(views.size());
+    const int index = it == views.end() ? 0 : ((static_cast<int>(it - views.begin()) + step) % n + n) % n;
+    SetActiveView(views[static_cast<std::size_t>(index)]);
+}
+
+void CFrameWnd::OnNextPane()
+{
+    CyclePane(1);
+}
+
+void CFrameWnd::OnPrevPane()
+{
+    CyclePane(-1);
+}
+
+void CFrameWnd::OnUpdateNextPane(CCmdUI *pUI)
+{
+    pUI->Enable(ViewsOf(this).size() > 1);
+}
+
+} // namespace platform

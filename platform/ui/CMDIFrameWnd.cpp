@@ -1,0 +1,160 @@
+// The multiple-document main window.
+#include "platform/ui/CMDIFrameWnd.h"
+
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace platform {
+
+CMDIFrameWnd::CMDIFrameWnd()
+{
+    OnCommand(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnWindowCascade);
+    OnCommand(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile);
+    OnCommand(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile);
+    OnCommand(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnWindowArrange);
+    OnUpdateCommandUI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateWindowCommand);
+    OnUpdateCommandUI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateWindowCommand);
+    OnUpdateCommandUI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateWindowCommand);
+    OnUpdateCommandUI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateWindowCommand);
+}
+
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, UINT style, CFrameWnd *pParentWnd, CCreateContext *pContext)
+{
+    m_nMenuShown = nIDResource;
+    return CFrameWnd::LoadFrame(nIDResource, style, pParentWnd, pContext);
+}
+
+BOOL CMDIFrameWnd::OnCreateClient(CCreateContext *)
+{
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName("MDIClient");
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+    return TRUE;
+}
+
+CMDIChildWnd *CMDIFrameWnd::MDIGetActive() const
+{
+    if (!m_pMdiArea)
+        return nullptr;
+    QMdiSubWindow *sub = m_pMdiArea->currentSubWindow();
+    return sub ? dynamic_cast<CMDIChildWnd *>(sub->widget()) : nullptr;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd *pChild)
+{
+    if (m_pMdiArea && pChild && pChild->GetSubWindow())
+        m_pMdiArea->setActiveSubWindow(pChild->GetSubWindow());
+}
+
+std::vector<CMDIChildWnd *> CMDIFrameWnd::GetChildFrames() const
+{
+    std::vector<CMDIChildWnd *> children;
+    if (m_pMdiArea)
+        for (QMdiSubWindow *sub : m_pMdiArea->subWindowList())
+            if (auto *child = dynamic_cast<CMDIChildWnd *>(sub->widget()))
+                children.push_back(child);
+    return children;
+}
+
+CDocument *CMDIFrameWnd::GetActiveDocument()
+{
+    CMDIChildWnd *child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+CFrameWnd *CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd *child = MDIGetActive();
+    return child ? static_cast<CFrameWnd *>(child) : this;
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CDocument *doc = GetActiveDocument();
+    if (bAddToTitle && doc && !doc->GetTitle().isEmpty())
+        setWindowTitle(m_strTitle + " - " + doc->GetTitle());
+    else
+        setWindowTitle(m_strTitle);
+}
+
+bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI *pUI)
+{
+    if (CMDIChildWnd *child = MDIGetActive(); child && child->OnCmdMsg(id, pUI))
+        return true;
+    return CFrameWnd::OnCmdMsg(id, pUI);
+}
+
+void CMDIFrameWnd::OnChildActivated()
+{
+    // The menu bar is that of the active window's document type, or the frame's own.
+    CMDIChildWnd *child = MDIGetActive();
+    const UINT menu = child ? child->GetResourceID() : m_nIDResource;
+    if (menu != m_nMenuShown || menuBar()->actions().isEmpty()) {
+        m_nMenuShown = menu;
+        BuildMenuBar(AfxGetApp() && AfxGetApp()->FindMenu(menu) ? menu : m_nIDResource);
+    }
+    OnUpdateFrameTitle(TRUE);
+    UpdateCmdUI();
+}
+
+void CMDIFrameWnd::FillWindowList(QMenu *menu)
+{
+    const std::vector<CMDIChildWnd *> children = GetChildFrames();
+    if (children.empty())
+        return;
+    menu->addSeparator();
+    CMDIChildWnd *active = MDIGetActive();
+    int number = 1;
+    for (CMDIChildWnd *child : children) {
+        QAction *entry = menu->addAction(QString("&%1 %2").arg(number++).arg(child->GetTitle()));
+        entry->setCheckable(true);
+        entry->setChecked(child == active);
+        QObject::connect(entry, &QAction::triggered, this, [this, child] {
+            for (CMDIChildWnd *c : GetChildFrames())
+                if (c == child)
+                    MDIActivate(child);
+        });
+    }
+}
+
+void CMDIFrameWnd::OnWindowCascade()
+{
+    m_pMdiArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::OnWindowTile()
+{
+    m_pMdiArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::OnWindowArrange()
+{
+    // Minimised windows line up at the bottom of the area.
+    const QList<QMdiSubWindow *> subs = m_pMdiArea->subWindowList();
+    int x = 0;
+    for (QMdiSubWindow *sub : subs) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        sub->move(x, m_pMdiArea->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI *pUI)
+{
+    pUI->Enable(!GetChildFrames().empty());
+}
+
+} // namespace platform

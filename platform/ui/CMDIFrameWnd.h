@@ -1,0 +1,45 @@
+// The multiple-document main window: child frames in an MDI area, the menu bar of the active
+// child's document type (the frame's own menu when none is open), the Window menu and its
+// commands. Commands go to the active child frame first.
+#pragma once
+
+#include "platform/ui/CFrameWnd.h"
+
+class QMdiArea;
+
+namespace platform {
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd
+{
+public:
+    CMDIFrameWnd();
+
+    BOOL LoadFrame(UINT nIDResource, UINT style = FWS_ADDTOTITLE, CFrameWnd *pParentWnd = nullptr,
+                   CCreateContext *pContext = nullptr) override;
+    BOOL OnCreateClient(CCreateContext *pContext) override;
+    CMDIChildWnd *MDIGetActive() const;
+    void MDIActivate(CMDIChildWnd *pChild);
+    std::vector<CMDIChildWnd *> GetChildFrames() const;
+    QMdiArea *GetMDIClient() const { return m_pMdiArea; }
+
+    CDocument *GetActiveDocument() override;
+    CFrameWnd *GetActiveFrame() override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
+
+protected:
+    void FillWindowList(QMenu *menu) override;
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnWindowArrange();
+    void OnUpdateWindowCommand(CCmdUI *pUI);
+
+private:
+    void OnChildActivated();
+    QMdiArea *m_pMdiArea = nullptr;
+    UINT m_nMenuShown = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,120 @@
+// Static splitters.
+#include "platform/ui/CSplitterWnd.h"
+
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
+
+#include <algorithm>
+
+namespace platform {
+
+BOOL CSplitterWnd::CreateStatic(CFrameWnd *pParentWnd, int nRows, int nCols, UINT nID)
+{
+    if (!pParentWnd || nRows < 1 || nCols < 1 || (nRows > 1 && nCols > 1))
+        return FALSE;
+    m_pFrame = pParentWnd;
+    m_nRows = nRows;
+    m_nCols = nCols;
+    setOrientation(nCols > 1 ? Qt::Horizontal : Qt::Vertical);
+    setChildrenCollapsible(false);
+    setObjectName(QString::number(nID));
+    const int cells = nRows * nCols;
+    m_sizes.assign(static_cast<std::size_t>(cells), 0);
+    m_panes.assign(static_cast<std::size_t>(cells), nullptr);
+    pParentWnd->setCentralWidget(this);
+    return TRUE;
+}
+
+int CSplitterWnd::CellIndex(int row, int col) const
+{
+    if (row < 0 || row >= m_nRows || col < 0 || col >= m_nCols)
+        return -1;
+    return m_nCols > 1 ? col : row;
+}
+
+BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass *pViewClass, QSize sizeInit,
+                              CCreateContext *pContext)
+{
+    const int cell = CellIndex(row, col);
+    if (cell < 0 || !pViewClass || m_panes[static_cast<std::size_t>(cell)])
+        return FALSE;
+    auto *view = dynamic_cast<CView *>(pViewClass->CreateObject());
+    if (!view)
+        return FALSE;
+    if (!view->Create(this, IdFromRowCol(row, col), pContext)) {
+        delete view;
+        return FALSE;
+    }
+    // Panes keep their cell order whatever order they are created in.
+    int index = 0;
+    for (int i = 0; i < cell; ++i)
+        if (m_panes[static_cast<std::size_t>(i)])
+            ++index;
+    insertWidget(index, view);
+    m_panes[static_cast<std::size_t>(cell)] = view;
+    m_sizes[static_cast<std::size_t>(cell)] = orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height();
+    RecalcLayout();
+    return TRUE;
+}
+
+void CSplitterWnd::DeleteView(int row, int col)
+{
+    const int cell = CellIndex(row, col);
+    if (cell < 0 || !m_panes[static_cast<std::size_t>(cell)])
+        return;
+    // Keep what the user made of the sizes.
+    const QList<int> now = sizes();
+    int index = 0;
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i])
+            m_sizes[i] = now.value(index++, m_sizes[i]);
+    QWidget *pane = m_panes[static_cast<std::size_t>(cell)];
+    m_panes[static_cast<std::size_t>(cell)] = nullptr;
+    if (m_pFrame && m_pFrame->GetActiveView() == pane)
+        m_pFrame->SetActiveView(nullptr, FALSE);
+    delete pane;
+}
+
+CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext)
+{
+    const int cell = CellIndex(row, col);
+    if (cell < 0)
+        return nullptr;
+    DeleteView(row, col);
+    const int size = m_sizes[static_cast<std::size_t>(cell)];
+    const QSize init = orientation() == Qt::Horizontal ? QSize(size, 0) : QSize(0, size);
+    if (!CreateView(row, col, pViewClass, init, pContext))
+        return nullptr;
+    return dynamic_cast<CView *>(GetPane(row, col));
+}
+
+QWidget *CSplitterWnd::GetPane(int row, int col) const
+{
+    const int cell = CellIndex(row, col);
+    return cell < 0 ? nullptr : m_panes[static_cast<std::size_t>(cell)];
+}
+
+void CSplitterWnd::RecalcLayout()
+{
+    // Every pane but the last gets its size; the last takes the rest.
+    QList<int> list;
+    int used = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i])
+            last = i;
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        if (!m_panes[i])
+            continue;
+        const int total = orientation() == Qt::Horizontal ? width() : height();
+        int size = m_sizes[i] > 0 ? m_sizes[i] : 100;
+        if (i == last)
+            size = std::max(size, total - used - handleWidth());
+        list << size;
+        used += size + handleWidth();
+    }
+    setSizes(list);
+}
+
+} // namespace platform

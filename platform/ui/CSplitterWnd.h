@@ -1,0 +1,48 @@
+// A static splitter: one row or one column of panes, each a view created by class. A pane's view
+// can be replaced in place: the new view takes the cell and the size of the old one.
+#pragma once
+
+#include "platform/ui/AfxIds.h"
+
+#include <QSize>
+#include <QSplitter>
+
+#include <vector>
+
+namespace platform {
+
+class CFrameWnd;
+class CView;
+struct CCreateContext;
+struct CRuntimeClass;
+
+class CSplitterWnd : public QSplitter
+{
+public:
+    CSplitterWnd() = default;
+
+    // Becomes the client of the frame; rows or cols must be 1.
+    BOOL CreateStatic(CFrameWnd *pParentWnd, int nRows, int nCols, UINT nID = AFX_IDW_PANE_FIRST);
+    // Creates a view of the class in the cell with the given initial size (width in a row,
+    // height in a column).
+    BOOL CreateView(int row, int col, const CRuntimeClass *pViewClass, QSize sizeInit, CCreateContext *pContext);
+    // Destroys the cell's view; the cell keeps its size for the next CreateView there.
+    void DeleteView(int row, int col);
+    // DeleteView, then CreateView with the same size; the new view or null.
+    CView *ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
+    QWidget *GetPane(int row, int col) const;
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nCols; }
+    UINT IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col); }
+    void RecalcLayout();
+
+private:
+    int CellIndex(int row, int col) const;
+    CFrameWnd *m_pFrame = nullptr;
+    int m_nRows = 0;
+    int m_nCols = 0;
+    std::vector<int> m_sizes;
+    std::vector<QWidget *> m_panes;
+};
+
+} // namespace platform

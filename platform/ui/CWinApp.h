@@ -1,0 +1,130 @@
+// The application object: start-up and exit, the profile kept in the registry store, the
+// program's resources and texts, the recent-file list, the document templates, the command
+// line, the printer, help and the message boxes. Exactly one exists while a program runs.
+#pragma once
+
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CCommandLineInfo.h"
+#include "platform/ui/Resources.h"
+
+#include "platform/base/Message.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class QPrinter;
+
+namespace platform {
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CFrameWnd;
+class CRecentFileList;
+
+class CWinApp : public CCmdTarget
+{
+public:
+    explicit CWinApp(const QString &appName = QString());
+    ~CWinApp() override;
+    CWinApp(const CWinApp &) = delete;
+    CWinApp &operator=(const CWinApp &) = delete;
+
+    // Creates the Qt application (when there is none), sets the numeric locale to "C", runs
+    // InitInstance, the event loop and ExitInstance; the result is the program's exit code.
+    static int AfxWinMain(int argc, char **argv, CWinApp &app);
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    int Run();
+
+    // Profile: Software\<registry key>\<program title>\<section>, entry.
+    void SetRegistryKey(const QString &key);
+    int GetProfileInt(const QString &section, const QString &entry, int nDefault) const;
+    QString GetProfileString(const QString &section, const QString &entry,
+                             const QString &strDefault = QString()) const;
+    BOOL WriteProfileInt(const QString &section, const QString &entry, int value);
+    BOOL WriteProfileString(const QString &section, const QString &entry, const QString &value);
+    QString GetProfileKey() const;
+
+    // Reads the recent-file list of nMaxMRU entries (0: none).
+    void LoadStdProfileSettings(int nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(const QString &path);
+    CRecentFileList *GetRecentFileList() const { return m_pRecentFileList.get(); }
+
+    // Resources and texts of the program; the framework's own texts answer ids it has none for.
+    void SetString(UINT id, const QString &text);
+    QString LoadString(UINT id) const;
+    void SetMenu(UINT id, MenuDef menu);
+    const MenuDef *FindMenu(UINT id) const;
+    void SetAccelerators(UINT id, AccelTable table);
+    const AccelTable *FindAccelerators(UINT id) const;
+    void SetToolBar(UINT id, ToolBarDef bar);
+    const ToolBarDef *FindToolBar(UINT id) const;
+
+    // Documents.
+    void AddDocTemplate(CDocTemplate *pTemplate);
+    CDocManager *GetDocManager() const { return m_pDocManager.get(); }
+    virtual CDocument *OpenDocumentFile(const QString &path);
+    // Closes every document; false when one of them refused.
+    bool CloseAllDocuments();
+
+    // Command line: the arguments after the program name (AfxWinMain takes them from Qt).
+    void SetCommandLine(const QStringList &arguments) { m_arguments = arguments; }
+    void ParseCommandLine(CCommandLineInfo &info) const { info.Parse(m_arguments); }
+    BOOL ProcessShellCommand(const CCommandLineInfo &info);
+
+    // The printer of the program (high resolution), shared by printing and preview.
+    QPrinter &GetPrinter();
+
+    // Message boxes go to this sink (the message boxes unless a test or caller sets another).
+    platform::MessageSink &GetMessageSink();
+    void SetMessageSink(platform::MessageSink *sink) { m_pMessageSink = sink; }
+
+    // Asks for a file; true when one was chosen. Filters as "Name|*.ext;*.ext2|...||".
+    virtual bool DoPromptFileName(QString &path, const QString &title, bool open,
+                                  const QString &filter);
+
+    bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
+
+    QString m_pszAppName;
+    QString m_pszRegistryKey;
+    QString m_pszProfileName;
+    QString m_pszHelpFilePath;
+    CFrameWnd *m_pMainWnd = nullptr;
+
+protected:
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    void OnOpenRecentFile(UINT id);
+    void OnUpdateRecentFile(CCmdUI *pUI);
+    void OnHelpFinder();
+    void OnHelp();
+    void OnContextHelp();
+
+private:
+    std::unique_ptr<CDocManager> m_pDocManager;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<platform::MessageSink> m_pMessageBoxes;
+    platform::MessageSink *m_pMessageSink = nullptr;
+    std::map<UINT, QString> m_strings;
+    std::map<UINT, MenuDef> m_menus;
+    std::map<UINT, AccelTable> m_accels;
+    std::map<UINT, ToolBarDef> m_toolbars;
+    QStringList m_arguments;
+};
+
+CWinApp *AfxGetApp();
+CFrameWnd *AfxGetMainWnd();
+// A message box with the program's title as caption; returns IDOK, IDCANCEL, IDYES, ...
+int AfxMessageBox(const QString &text, UINT nType = MB_OK | MB_ICONEXCLAMATION);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK | MB_ICONEXCLAMATION);
+
+} // namespace platform

@@ -1,0 +1,50 @@
+// Shared support of the interface tests.
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <clocale>
+#include <memory>
+
+namespace testing_support {
+
+QApplication &uiApp()
+{
+    static int argc = 1;
+    static char name[] = "kvq-ui-test";
+    static char *argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        app = std::make_unique<QApplication>(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    return *app;
+}
+
+void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
+{
+    auto *timer = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, elapsed, timeoutMs] {
+        *elapsed += 10;
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (*elapsed > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace testing_support
