@@ -40,8 +40,9 @@ template <typename F> std::function<HRESULT(IC3D *)> intOut(F f, INT onFailure)
     return [f, onFailure](IC3D *c) {
         INT v = 12345;
         const HRESULT hr = f(c, &v);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             EXPECT_EQ(v, onFailure);
+        }
         return hr;
     };
 }
@@ -51,8 +52,9 @@ template <typename F> std::function<HRESULT(IC3D *)> textOut(F f)
     return [f](IC3D *c) {
         BstrHolder b;
         const HRESULT hr = f(c, b.out());
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             EXPECT_EQ(b.utf8(), "");
+        }
         return hr;
     };
 }
@@ -62,8 +64,9 @@ template <typename F> std::function<HRESULT(IC3D *)> variantOut(F f)
     return [f](IC3D *c) {
         Variant v;
         const HRESULT hr = f(c, v.get());
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             EXPECT_EQ(v.vt(), VT_EMPTY);
+        }
         return hr;
     };
 }
