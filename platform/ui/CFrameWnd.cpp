@@ -55,6 +55,10 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
+    if (qApp)
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_pUpdateTimer)
+        m_pUpdateTimer->stop();
     CWinApp *app = AfxGetApp();
     if (app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
