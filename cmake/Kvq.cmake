@@ -1,9 +1,26 @@
 # Build helpers shared by every module: warnings, sanitizers, tests, fuzz targets, Qt-free checks.
 
-set(KVQ_CORPUS_DIR "${CMAKE_SOURCE_DIR}/../shared/corpus" CACHE PATH "Real files nobody here wrote")
+# The shared corpus stands beside the checkout (../shared/corpus); a worktree one folder deeper
+# (wt/<name>) finds it one level further up. $KVQ_CORPUS_DIR names it outright.
+set(_kvq_corpus "${CMAKE_SOURCE_DIR}/../shared/corpus")
+if(DEFINED ENV{KVQ_CORPUS_DIR})
+    set(_kvq_corpus "$ENV{KVQ_CORPUS_DIR}")
+elseif(NOT EXISTS "${_kvq_corpus}" AND EXISTS "${CMAKE_SOURCE_DIR}/../../shared/corpus")
+    set(_kvq_corpus "${CMAKE_SOURCE_DIR}/../../shared/corpus")
+endif()
+cmake_path(NORMAL_PATH _kvq_corpus)
+set(KVQ_CORPUS_DIR "${_kvq_corpus}" CACHE PATH "Real files nobody here wrote")
+if(NOT EXISTS "${KVQ_CORPUS_DIR}" AND EXISTS "${_kvq_corpus}")
+    # A build folder configured before the corpus was found there.
+    set(KVQ_CORPUS_DIR "${_kvq_corpus}" CACHE PATH "Real files nobody here wrote" FORCE)
+endif()
 
 add_library(kvq_options INTERFACE)
 target_compile_options(kvq_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 warns falsely about std::string's "literal" + string (its bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(kvq_options INTERFACE -Wno-restrict)
+endif()
 if(KVQ_SANITIZE)
     target_compile_options(kvq_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -4,6 +4,7 @@ add_library(kvq_gcd STATIC
     GcdGrammar.cpp GcdGrammar.h
     GcdKeywords.h
     GcdLineScanner.cpp GcdLineScanner.h
+    GcdSectionBody.cpp GcdSectionBody.h
     GcdValues.cpp GcdValues.h)
 target_include_directories(kvq_gcd PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kvq_gcd PUBLIC kvq_base kvq_options)
@@ -13,5 +14,6 @@ kvq_add_test(NAME kvq_gcd_tests
     SOURCES
         tests/GcdGrammarTest.cpp
         tests/GcdLineScannerTest.cpp
+        tests/GcdSectionBodyTest.cpp
         tests/GcdValuesTest.cpp
     LIBS kvq_gcd)

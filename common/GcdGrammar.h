@@ -88,9 +88,9 @@ GcdSide gcdSideOfTitle(std::string_view titleLine);
 // overflow it; readers compare it with gcdMaxValuesPerRow before allocating anything by it.
 std::uint64_t gcdValuesPerRow(std::span<const std::uint16_t> dims, bool averaged);
 
-// The most values per row a reader takes: four million columns already fill any view; a title
-// that asks for more is refused with gcdTooManyValuesText.
-inline constexpr std::uint64_t gcdMaxValuesPerRow = std::uint64_t(1) << 22;
+// The most values per row a reader takes (a million columns, far beyond any gait variable): a
+// title that asks for more is refused with gcdTooManyValuesText, before anything is allocated.
+inline constexpr std::uint64_t gcdMaxValuesPerRow = std::uint64_t(1) << 20;
 std::string gcdTooManyValuesText(std::string_view titleLine, std::uint64_t valuesPerRow);
 
 } // namespace common

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-jobs=$(nproc)
+# KVQ_JOBS caps the parallel jobs on a shared machine.
+jobs=${KVQ_JOBS:-$(nproc)}
 if [ "${1:-}" = "--sanitize" ]; then
     dir=build/sanitize
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -27,7 +27,9 @@ GcdBuilder &GcdBuilder::line(std::string_view text)
 
 GcdBuilder &GcdBuilder::text(std::string_view name, std::initializer_list<std::string_view> lines)
 {
-    line("$" + std::string(name));
+    std::string title(1, '$');
+    title.append(name);
+    line(title);
     for (const std::string_view body : lines)
         line(body);
     return *this;

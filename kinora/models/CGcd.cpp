@@ -3,7 +3,7 @@
 
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
-#include "common/GcdValues.h"
+#include "common/GcdSectionBody.h"
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
@@ -177,11 +177,10 @@ bool CGcd::ReadTextSection(std::string &title)
 {
     auto section = newSection(title, true);
     common::GcdLineScanner &lines = *m_file.lines;
-    std::string_view line;
-    while (lines.nextBodyLine(line))
-        section->m_arLines.emplace_back(line);
-    const bool more = lines.nextTitle(line);
-    title = more ? std::string(line) : std::string();
+    common::readGcdTextBody(lines, section->m_arLines);
+    std::string_view next;
+    const bool more = lines.nextTitle(next);
+    title = more ? std::string(next) : std::string();
     section->MakeKey();
     m_arSections.push_back(std::move(section));
     return more;
@@ -198,57 +197,47 @@ bool CGcd::ReadNumericSection(std::string &title)
         m_strFailure = common::gcdTooManyValuesText(title, valuesPerRow);
         return false;
     }
-    const int perRow = static_cast<int>(valuesPerRow);
 
-    std::vector<float> stream;
-    stream.reserve(1024);
-    section->m_arLines.reserve(1024);
-    common::GcdLineScanner &lines = *m_file.lines;
+    common::GcdNumericBody body;
+    body.values.reserve(1024);
+    body.lines.reserve(1024);
+    // Cancel is polled after value lines 1501, 3001, 4501, ...
     int counter = linesPerPoll;
-    std::string_view line;
-    while (lines.nextBodyLine(line)) {
-        if (!common::isGcdValueLine(line))
-            continue;
-        std::string &stored = section->m_arLines.emplace_back(line);
-        common::blankGcdTabs(stored);
-        const common::GcdLineValues values = common::appendGcdValues(stored, stream);
-        if (section->m_arLines.size() == 1 && values.count > 0)
-            section->m_bReal = values.firstHasPoint;
+    const auto poll = [&](std::size_t) {
         if (counter == 0) {
             m_bCancelled = m_progress->isProgressCancelled();
-            if (m_bCancelled) {
-                m_arSections.push_back(std::move(section));
+            if (m_bCancelled)
                 return false;
-            }
             counter = linesPerPoll;
             setProgressPos();
         }
         --counter;
+        return true;
+    };
+    common::GcdLineScanner &lines = *m_file.lines;
+    const bool complete = common::readGcdNumericBody(lines, body, poll);
+    section->m_arLines = std::move(body.lines);
+    section->m_bReal = body.real;
+    if (!complete) {
+        m_arSections.push_back(std::move(section));
+        return false;
     }
-    const bool more = lines.nextTitle(line);
-    title = more ? std::string(line) : std::string();
+    std::string_view next;
+    const bool more = lines.nextTitle(next);
+    title = more ? std::string(next) : std::string();
 
-    const std::uint64_t rows = stream.size() / valuesPerRow;
-    if (rows > static_cast<std::uint64_t>(INT_MAX)) {
+    if (body.values.size() / valuesPerRow > static_cast<std::uint64_t>(INT_MAX)) {
         m_strFailure = platform::formatv("The section %s holds more rows than can be read",
                                          section->m_strHeader);
         return false;
     }
-    section->m_nValuesPerRow = perRow;
-    section->m_nRows = static_cast<int>(rows);
+    section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
     section->m_arLines.shrink_to_fit();
     section->MakeKey();
-
     // Rows follow each other in the stream; the section keeps each column contiguous.
-    const std::size_t n = static_cast<std::size_t>(rows);
-    section->m_pValues.assign(n * perRow, 0.0f);
-    float *values = section->m_pValues.data();
-    for (std::size_t r = 0; r < n; ++r) {
-        const float *row = stream.data() + r * perRow;
-        for (int c = 0; c < perRow; ++c)
-            values[r + static_cast<std::size_t>(c) * n] = row[c];
-    }
-    stream = std::vector<float>();
+    section->m_nRows = static_cast<int>(
+        common::gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
+    body.values = std::vector<float>();
     section->CalcRanges();
     m_arSections.push_back(std::move(section));
     return more;

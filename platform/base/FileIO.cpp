@@ -67,7 +67,9 @@ std::string folderOf(const std::string &path)
 // Saves through a symbolic link write the file it points to, so the link stays a link.
 std::string resolveTarget(const std::string &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
     char *real = ::realpath(path.c_str(), nullptr);
@@ -82,12 +84,58 @@ std::string tempName(const std::string &target)
 {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     const unsigned long stamp = static_cast<unsigned long>(std::time(nullptr)) ^
                                 (static_cast<unsigned long>(::getpid()) << 16) ^
                                 (static_cast<unsigned long>(counter.fetch_add(1)) * 2654435761ul);
     return folder + "." + base + format(".%08lx.tmp", {stamp & 0xFFFFFFFFul});
+}
+
+} // namespace
+
+namespace {
+
+// Reads fd to its end into data (already sized to what fstat promised, and trimmed to what was
+// there); a file may have grown since, and /proc files report a size of 0.
+FileError readToEnd(int fd, std::string &data, std::uint64_t maxBytes)
+{
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::ReadFailed;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::ReadFailed;
+        if (n == 0)
+            return FileError::None;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes)
+            return FileError::TooLarge;
+        data.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// Gives the temporary the target's permissions, and its owner where that is allowed (only root
+// may give a file away; a user's own file keeps its owner anyway).
+bool copyOwnerAndMode(int fd, const struct stat &target)
+{
+    if (::fchown(fd, target.st_uid, target.st_gid) != 0) {
+        // Not fatal, see above.
+    }
+    return ::fchmod(fd, target.st_mode & 07777) == 0;
 }
 
 } // namespace
@@ -98,57 +146,26 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errorFromErrno(errno, FileError::Other);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return FileError::ReadFailed;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return FileError::Other;
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > maxBytes || size > static_cast<std::uint64_t>(bytes.max_size())) {
-        ::close(fd);
-        return FileError::TooLarge;
-    }
+    struct stat st
+    {
+    };
+    FileError result = FileError::None;
+    if (::fstat(fd, &st) != 0)
+        result = FileError::ReadFailed;
+    else if (S_ISDIR(st.st_mode))
+        result = FileError::Other;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes ||
+             static_cast<std::uint64_t>(st.st_size) > bytes.max_size())
+        result = FileError::TooLarge; // refused before anything is allocated
     std::string data;
-    data.resize(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileError::ReadFailed;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    data.resize(got);
-    // Reads on past st_size: a file may have grown, and /proc files report a size of 0.
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileError::ReadFailed;
-        }
-        if (n == 0)
-            break;
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            return FileError::TooLarge;
-        }
-        data.append(chunk, static_cast<std::size_t>(n));
+    if (result == FileError::None) {
+        data.resize(static_cast<std::size_t>(st.st_size));
+        result = readToEnd(fd, data, maxBytes);
     }
     ::close(fd);
-    bytes = std::move(data);
-    return FileError::None;
+    if (result == FileError::None)
+        bytes = std::move(data);
+    return result;
 }
 
 FileReader::~FileReader()
@@ -162,7 +179,9 @@ FileError FileReader::open(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errorFromErrno(errno, FileError::Other);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError::Other;
@@ -215,7 +234,9 @@ FileError AtomicFile::open(const std::string &targetPath)
     cancel();
     m_error = FileError::None;
     m_target = resolveTarget(targetPath);
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return m_error = FileError::Other;
@@ -227,21 +248,14 @@ FileError AtomicFile::open(const std::string &targetPath)
         std::string temp = tempName(m_target);
         // 0666 less the umask, as a newly created file would get.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return m_error = errorFromErrno(errno, FileError::WriteFailed);
-        }
-        if (exists) {
-            // Keep the owner where allowed, and the permissions always.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // Only root may give a file away; a user's own file keeps its owner anyway.
-            }
-            if (::fchmod(fd, st.st_mode & 07777) != 0) {
-                ::close(fd);
-                ::unlink(temp.c_str());
-                return m_error = FileError::WriteFailed;
-            }
+        if (exists && !copyOwnerAndMode(fd, st)) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return m_error = FileError::WriteFailed;
         }
         m_fd = fd;
         m_temp = std::move(temp);

@@ -53,7 +53,8 @@ IniFile IniFile::parse(std::string_view text)
         if (!t.empty() && t.front() == '[') {
             const std::size_t close = t.find(']');
             line.isSection = true;
-            line.section = std::string(trimSpace(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+            line.section = std::string(
+                trimSpace(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
         } else if (!t.empty() && t.front() != ';') {
             const std::size_t eq = t.find('=');
             if (eq != std::string_view::npos && !trimSpace(t.substr(0, eq)).empty()) {
@@ -160,8 +161,9 @@ std::vector<std::string> IniFile::sections() const
     for (const Line &l : m_lines) {
         if (!l.isSection || l.section.empty())
             continue;
-        const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string &n) { return equalNoCase(n, l.section); });
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
+            return equalNoCase(n, l.section);
+        });
         if (!seen)
             names.push_back(l.section);
     }
@@ -176,8 +178,9 @@ std::vector<std::string> IniFile::keys(std::string_view section) const
             const Line &l = m_lines[i];
             if (!l.isKey)
                 continue;
-            const bool seen = std::any_of(names.begin(), names.end(),
-                                          [&](const std::string &n) { return equalNoCase(n, l.key); });
+            const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string &n) {
+                return equalNoCase(n, l.key);
+            });
             if (!seen)
                 names.push_back(l.key);
         }
@@ -189,14 +192,17 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
 {
     const std::string flat = oneLine(value);
     const std::string_view v = flat;
-    const bool needsQuotes = trimSpace(v).size() != v.size() ||
-                             (v.size() >= 2 && v.front() == '"' && v.back() == '"');
+    const bool needsQuotes =
+        trimSpace(v).size() != v.size() || (v.size() >= 2 && v.front() == '"' && v.back() == '"');
     setRawValue(section, key, needsQuotes ? "\"" + flat + "\"" : flat);
 }
 
 void IniFile::addSection(std::string_view section)
 {
-    const std::string name(trimSpace(oneLine(section)));
+    const std::string_view wanted = trimSpace(section);
+    if (hasSection(wanted))
+        return;
+    const std::string name(trimSpace(oneLine(wanted)));
     if (hasSection(name))
         return;
     if (!m_lines.empty() && !trimSpace(m_lines.back().text).empty())
@@ -210,19 +216,29 @@ void IniFile::addSection(std::string_view section)
 
 void IniFile::setRawValue(std::string_view section, std::string_view key, std::string_view raw)
 {
-    const std::string name(trimSpace(oneLine(section)));
-    const std::string keyName(trimSpace(oneLine(key)));
-    const std::string text = keyName + "=" + oneLine(raw);
-    if (keyName.empty())
-        return;
-    for (const Block &b : blocks(name)) {
+    // Names are looked up as given (a file may hold bytes that are never written anew, such as
+    // a CR inside a line); new lines get names without line breaks.
+    const std::string_view wantedSection = trimSpace(section);
+    const std::string_view wantedKey = trimSpace(key);
+    const std::string value = oneLine(raw);
+    for (const Block &b : blocks(wantedSection)) {
         for (std::size_t i = b.begin; i < b.end; ++i) {
             Line &l = m_lines[i];
-            if (l.isKey && equalNoCase(l.key, keyName)) {
-                l.text = l.key + "=" + oneLine(raw);
+            if (l.isKey && equalNoCase(l.key, wantedKey)) {
+                l.text = l.key + "=" + value;
                 return;
             }
         }
+    }
+    const std::string keyName(trimSpace(oneLine(wantedKey)));
+    if (keyName.empty())
+        return;
+    const std::string name = hasSection(wantedSection)
+                                 ? std::string(wantedSection)
+                                 : std::string(trimSpace(oneLine(wantedSection)));
+    if (findKey(name, keyName)) { // the names without line breaks are already there
+        setRawValue(name, keyName, raw);
+        return;
     }
     addSection(name);
     const Block b = blocks(name).front();
@@ -234,7 +250,7 @@ void IniFile::setRawValue(std::string_view section, std::string_view key, std::s
             at = i + 1;
     }
     Line line;
-    line.text = text;
+    line.text = keyName + "=" + value;
     line.key = keyName;
     line.isKey = true;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
@@ -291,8 +307,8 @@ int IniFile::readInt(const std::string &path, std::string_view section, std::str
     return load(path).integer(section, key, defaultValue);
 }
 
-bool IniFile::writeString(const std::string &path, std::string_view section,
-                          std::string_view key, std::string_view value)
+bool IniFile::writeString(const std::string &path, std::string_view section, std::string_view key,
+                          std::string_view value)
 {
     std::optional<IniFile> ini = tryLoad(path);
     if (!ini)

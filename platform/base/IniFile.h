@@ -57,10 +57,9 @@ public:
                                   std::string_view key, std::string_view defaultValue = {});
     static int readInt(const std::string &path, std::string_view section, std::string_view key,
                        int defaultValue);
-    static bool writeString(const std::string &path, std::string_view section,
-                            std::string_view key, std::string_view value);
-    static bool deleteKey(const std::string &path, std::string_view section,
-                          std::string_view key);
+    static bool writeString(const std::string &path, std::string_view section, std::string_view key,
+                            std::string_view value);
+    static bool deleteKey(const std::string &path, std::string_view section, std::string_view key);
     static bool deleteSection(const std::string &path, std::string_view section);
 
 private:

@@ -20,14 +20,14 @@ constexpr int kMaxWidth = 4096;
 
 struct Spec
 {
-    bool left = false;     // -
-    bool plus = false;     // +
-    bool space = false;    // ' '
-    bool zero = false;     // 0
-    bool alt = false;      // #
+    bool left = false;  // -
+    bool plus = false;  // +
+    bool space = false; // ' '
+    bool zero = false;  // 0
+    bool alt = false;   // #
     int width = 0;
-    int precision = -1;    // -1: none given
-    int lengthBits = 0;    // 0: int; 8 hh, 16 h, 64 l ll z j t
+    int precision = -1; // -1: none given
+    int lengthBits = 0; // 0: int; 8 hh, 16 h, 64 l ll z j t
     char conv = 0;
 };
 
@@ -307,7 +307,7 @@ int readCount(std::string_view fmt, std::size_t &i, ArgCursor &args, bool &fromA
     return static_cast<int>(n);
 }
 
-// Parses one conversion after its "%"; false when the specification is not complete.
+// Parses one conversion after its "%"; false when the conversion is cut off.
 bool parseSpec(std::string_view fmt, std::size_t &i, ArgCursor &args, Spec &spec)
 {
     for (; i < fmt.size(); ++i) {
@@ -379,13 +379,24 @@ std::string format(std::string_view fmt, std::initializer_list<FormatArg> argLis
         case '%':
             out.push_back('%');
             break;
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
             formatInteger(out, spec, args.next());
             break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
             formatFloat(out, spec, args.next());
             break;
-        case 'c': case 's':
+        case 'c':
+        case 's':
             formatText(out, spec, args.next());
             break;
         default:
@@ -465,6 +476,42 @@ long long leadingExponent(std::string_view mantissa, long long exponent)
     return pos + exponent;
 }
 
+// The end of the decimal digits with one "." starting at i (i itself when there is no digit).
+std::size_t scanMantissa(std::string_view text, std::size_t i)
+{
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && isDigit(text[i]); ++i)
+            ++digits;
+    }
+    return digits == 0 ? start : i;
+}
+
+// An exponent "e[+-]digits" at i: its end and value (capped far past any double's range), or
+// i itself when the letter is not followed by digits.
+std::size_t scanExponent(std::string_view text, std::size_t i, long long &exponent)
+{
+    exponent = 0;
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return i;
+    std::size_t j = i + 1;
+    const bool negative = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+        ++j;
+    if (j >= text.size() || !isDigit(text[j]))
+        return i;
+    for (; j < text.size() && isDigit(text[j]); ++j) {
+        if (exponent < 100000000)
+            exponent = exponent * 10 + (text[j] - '0');
+    }
+    if (negative)
+        exponent = -exponent;
+    return j;
+}
+
 } // namespace
 
 double parseDouble(std::string_view text, std::size_t *consumed)
@@ -474,11 +521,9 @@ double parseDouble(std::string_view text, std::size_t *consumed)
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i]))
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    }
     bool isNan = false;
     if (const std::size_t n = matchSpecial(text, i, isNan)) {
         if (consumed)
@@ -488,45 +533,16 @@ double parseDouble(std::string_view text, std::size_t *consumed)
         return negative ? -v : v;
     }
     const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    const std::size_t mantissaEnd = scanMantissa(text, start);
+    if (mantissaEnd == start)
         return 0.0;
-    const std::size_t mantissaEnd = i;
     long long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        bool expNegative = false;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            expNegative = text[j] == '-';
-            ++j;
-        }
-        if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j])) {
-                if (exponent < 100000000)
-                    exponent = exponent * 10 + (text[j] - '0');
-                ++j;
-            }
-            if (expNegative)
-                exponent = -exponent;
-            i = j;
-        }
-    }
+    const std::size_t end = scanExponent(text, mantissaEnd, exponent);
     if (consumed)
-        *consumed = i;
+        *consumed = end;
     double value = 0.0;
-    const auto res = std::from_chars(text.data() + start, text.data() + i, value,
-                                     std::chars_format::general);
+    const auto res =
+        std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         const long long lead = leadingExponent(text.substr(start, mantissaEnd - start), exponent);
         value = lead > 0 ? HUGE_VAL : 0.0;

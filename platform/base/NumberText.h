@@ -35,20 +35,25 @@ private:
 };
 
 // printf in the C locale: flags - + space 0 #, width and precision (also *), length modifiers
-// (h l ll z are accepted and ignored), conversions d i u x X o c s f F e E g G %.
-// An argument of the wrong kind is converted as printf's caller would have cast it; a missing
-// argument formats as 0 or an empty text. Never throws, never reads out of bounds.
+// (h hh l ll z j t are accepted), conversions d i u x X o c s f F e E g G %.
+// %d and %i show the whole value whatever the modifier. A negative number given to u x X o
+// shows as printf's caller's cast would: to unsigned int without a modifier (ffffffff for -1),
+// to 16 or 8 bits with h or hh, to 64 bits with l, ll, z, j or t (or when it does not fit in
+// an int). Any other argument of the wrong kind is converted as a cast would (a double to %d is
+// truncated, saturated); a missing argument formats as 0 or an empty text; other conversions
+// (%n, %p, %a) are copied as written and take no argument. Widths and precisions stop at 4096.
+// Never throws, never reads out of bounds. %#g keeps its zeros as C says ("1.00000e+06" for
+// 999999.5, where glibc 2.36 gives "1.e+06").
 std::string format(std::string_view fmt, std::initializer_list<FormatArg> args);
 
-template <typename... Args>
-std::string formatv(std::string_view fmt, const Args &...args)
+template <typename... Args> std::string formatv(std::string_view fmt, const Args &...args)
 {
     return format(fmt, {FormatArg(args)...});
 }
 
 // Shorthands for the formats the files use.
-std::string formatInt(long long value);                  // "%d"
-std::string formatFixed(double value, int decimals);     // "%.Nf"
+std::string formatInt(long long value);                     // "%d"
+std::string formatFixed(double value, int decimals);        // "%.Nf"
 std::string formatGeneral(double value, int precision = 6); // "%g" / "%.Ng"
 
 // strtod in the C locale: leading white space, an optional sign, digits with one ".", an
@@ -59,7 +64,10 @@ double parseDouble(std::string_view text, std::size_t *consumed = nullptr);
 // strtol in the C locale, base 10 (leading white space, sign, digits); saturates at the bounds.
 long long parseLong(std::string_view text, std::size_t *consumed = nullptr);
 
-inline double atof(std::string_view text) { return parseDouble(text); }
+inline double atof(std::string_view text)
+{
+    return parseDouble(text);
+}
 // atoi: as strtol, then saturated to int.
 int atoi(std::string_view text);
 

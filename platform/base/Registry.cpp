@@ -126,8 +126,8 @@ bool isProgramName(std::string_view name)
 
 bool isProgramKey(const Path &parts)
 {
-    return parts.size() >= 3 && equalNoCase(parts[0], "Software") &&
-           equalNoCase(parts[1], "KVQ") && isProgramName(parts[2]);
+    return parts.size() >= 3 && equalNoCase(parts[0], "Software") && equalNoCase(parts[1], "KVQ") &&
+           isProgramName(parts[2]);
 }
 
 // The program files of a hive folder: file name and program name.
@@ -137,7 +137,8 @@ std::vector<std::pair<std::string, std::string>> programFiles(const std::string 
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= 4 || !equalNoCase(std::string_view(name).substr(name.size() - 4), ".ini"))
+        if (name.size() <= 4 ||
+            !equalNoCase(std::string_view(name).substr(name.size() - 4), ".ini"))
             continue;
         const std::string stem = name.substr(0, name.size() - 4);
         if (isProgramName(stem) && it->is_regular_file(ec))
@@ -210,49 +211,53 @@ bool startsWith(const Path &path, const Path &prefix)
     return true;
 }
 
+// The escapes of a quoted string: a byte, and the letter after a backslash that stands for it.
+struct Escape
+{
+    char byte;
+    char letter;
+};
+constexpr Escape kEscapes[] = {{'\\', '\\'}, {'"', '"'}, {'\r', 'r'}, {'\n', 'n'}, {'\t', 't'}};
+
 std::string encodeString(std::string_view value)
 {
     std::string out = "\"";
     for (const char ch : value) {
         const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out.push_back(hexDigit(c >> 4));
-                out.push_back(hexDigit(c & 15));
-            } else {
-                out.push_back(ch);
-            }
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [&](const Escape &e) { return e.byte == ch; });
+        if (escape != std::end(kEscapes)) {
+            out.push_back('\\');
+            out.push_back(escape->letter);
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(hexDigit(c >> 4));
+            out.push_back(hexDigit(c & 15));
+        } else {
+            out.push_back(ch);
         }
     }
     out.push_back('"');
     return out;
 }
 
-// Decodes a quoted string up to its closing quote; without one, as far as it goes.
+// Decodes a quoted string up to its closing quote; without one, as far as it goes. An escape
+// this store never writes stays as written.
 std::string decodeString(std::string_view raw)
 {
     std::string out;
-    for (std::size_t i = 1; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '"')
-            break;
-        if (c != '\\' || i + 1 >= raw.size()) {
-            out.push_back(c);
+    for (std::size_t i = 1; i < raw.size() && raw[i] != '"'; ++i) {
+        if (raw[i] != '\\' || i + 1 >= raw.size()) {
+            out.push_back(raw[i]);
             continue;
         }
         const char e = raw[++i];
-        if (e == 'r') out.push_back('\r');
-        else if (e == 'n') out.push_back('\n');
-        else if (e == 't') out.push_back('\t');
-        else if (e == '\\' || e == '"') out.push_back(e);
-        else if (e == 'x' && i + 2 < raw.size() && hexValue(raw[i + 1]) >= 0 && hexValue(raw[i + 2]) >= 0) {
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [&](const Escape &x) { return x.letter == e; });
+        if (escape != std::end(kEscapes)) {
+            out.push_back(escape->byte);
+        } else if (e == 'x' && i + 2 < raw.size() && hexValue(raw[i + 1]) >= 0 &&
+                   hexValue(raw[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(raw[i + 1]) * 16 + hexValue(raw[i + 2])));
             i += 2;
         } else {
@@ -318,8 +323,7 @@ std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::strin
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
 // cannot be read, its folder cannot be made, or change() says there is nothing to do.
-template <typename Change>
-bool modify(Hive hive, std::string_view key, Change change)
+template <typename Change> bool modify(Hive hive, std::string_view key, Change change)
 {
     const Location loc = locate(hive, hivePath(hive, key));
     std::error_code ec;
@@ -424,6 +428,29 @@ bool Registry::createKey(Hive hive, std::string_view key)
     });
 }
 
+namespace {
+
+// Removes from one file every section whose key, below root, lies inside wanted.
+bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
+{
+    std::optional<IniFile> ini = IniFile::tryLoad(file);
+    if (!ini)
+        return false;
+    const std::string before = ini->text();
+    for (const std::string &s : ini->sections()) {
+        Path full = root;
+        for (std::string &p : splitSection(s))
+            full.push_back(std::move(p));
+        if (startsWith(full, wanted))
+            ini->removeSection(s);
+    }
+    if (startsWith(root, wanted))
+        ini->removeSection({});
+    return ini->text() == before || ini->save(file);
+}
+
+} // namespace
+
 bool Registry::deleteKey(Hive hive, std::string_view key)
 {
     const Path wanted = hivePath(hive, key);
@@ -434,35 +461,12 @@ bool Registry::deleteKey(Hive hive, std::string_view key)
     // Program files wholly inside the key go; keys inside one program file lose their sections.
     for (const auto &[name, stem] : programFiles(folder)) {
         const Path root = {"Software", "KVQ", stem};
-        if (startsWith(root, wanted)) {
+        if (startsWith(root, wanted))
             ok = ::unlink((folder + name).c_str()) == 0 && ok;
-        } else if (startsWith(wanted, root)) {
-            ok = modify(hive, key, [&](IniFile &ini, const std::string &) {
-                for (const std::string &s : ini.sections()) {
-                    Path full = root;
-                    for (std::string &p : splitSection(s))
-                        full.push_back(std::move(p));
-                    if (startsWith(full, wanted))
-                        ini.removeSection(s);
-                }
-                return true;
-            }) && ok;
-        }
+        else if (startsWith(wanted, root))
+            ok = removeSectionsInside(folder + name, root, wanted) && ok;
     }
-    const std::string shared = folder + std::string(kSharedFile);
-    std::optional<IniFile> ini = IniFile::tryLoad(shared);
-    if (!ini)
-        return false;
-    const std::string before = ini->text();
-    for (const std::string &s : ini->sections()) {
-        if (startsWith(splitSection(s), wanted))
-            ini->removeSection(s);
-    }
-    if (wanted.empty())
-        ini->removeSection({});
-    if (ini->text() != before)
-        ok = ini->save(shared) && ok;
-    return ok;
+    return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted) && ok;
 }
 
 std::vector<std::string> Registry::subKeys(Hive hive, std::string_view key)

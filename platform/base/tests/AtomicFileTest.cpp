@@ -65,7 +65,9 @@ TEST(AtomicFile, Commit_KeepsPermissionsOfTarget)
     const std::string path = dir.write("data.txt", "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(platform::saveFileAtomically(path, "new"), FileError::None);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }

@@ -18,10 +18,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 struct CastCase
 {
     double value;
-    long long asInt;     // int
-    long long asInt16;   // std::int16_t
-    long long asUint8;   // std::uint8_t
-    long long roundInt;  // saturatingRound<int>
+    long long asInt;    // int
+    long long asInt16;  // std::int16_t
+    long long asUint8;  // std::uint8_t
+    long long roundInt; // saturatingRound<int>
 };
 
 } // namespace

@@ -16,21 +16,20 @@ using testing_support::TempDir;
 
 namespace {
 
-const char kProfile[] =
-    "; settings of the conversion\r\n"
-    "Top=1\r\n"
-    "[General]\r\n"
-    "Name = Walk trial \r\n"
-    "Quoted=\" padded \"\r\n"
-    "Count=12abc\r\n"
-    "Empty=\r\n"
-    "\r\n"
-    "[Mapping]\n"          // an LF line among CR LF lines
-    "LHipAngles=Hip Flexion\r\n"
-    "; a comment inside\r\n"
-    "[general]\r\n"        // the same section again: its keys join the first one's
-    "Extra=yes\r\n"
-    "name=shadowed\r\n";
+const char kProfile[] = "; settings of the conversion\r\n"
+                        "Top=1\r\n"
+                        "[General]\r\n"
+                        "Name = Walk trial \r\n"
+                        "Quoted=\" padded \"\r\n"
+                        "Count=12abc\r\n"
+                        "Empty=\r\n"
+                        "\r\n"
+                        "[Mapping]\n" // an LF line among CR LF lines
+                        "LHipAngles=Hip Flexion\r\n"
+                        "; a comment inside\r\n"
+                        "[general]\r\n" // the same section again: its keys join the first one's
+                        "Extra=yes\r\n"
+                        "name=shadowed\r\n";
 
 } // namespace
 
@@ -44,12 +43,12 @@ TEST(IniFile, Value_FindsKeysWithoutRegardToCase)
         std::optional<std::string> value;
     } const cases[] = {
         {"General", "Name", "Walk trial"},
-        {"GENERAL", "name", "Walk trial"},   // the first of two keys wins
-        {"general", "QUOTED", " padded "},    // one pair of quotes goes, the blanks in it stay
+        {"GENERAL", "name", "Walk trial"}, // the first of two keys wins
+        {"general", "QUOTED", " padded "}, // one pair of quotes goes, the blanks in it stay
         {"General", "Empty", ""},
-        {"General", "Extra", "yes"},         // from the second [general]
+        {"General", "Extra", "yes"}, // from the second [general]
         {"mapping", "lhipangles", "Hip Flexion"},
-        {"", "top", "1"},                    // above the first section
+        {"", "top", "1"}, // above the first section
         {"Mapping", "; a comment inside", std::nullopt},
         {"General", "Missing", std::nullopt},
         {"Missing", "Name", std::nullopt},
@@ -114,6 +113,11 @@ TEST(IniFile, SetValue_RoundTripsAwkwardValuesWithoutAddingLines)
     const IniFile again = IniFile::parse(ini.text());
     EXPECT_EQ(again.sections(), std::vector<std::string>{"S"});
     EXPECT_FALSE(again.value("Evil", "Injected"));
+    // A name with a line break is written without it, and then names that key.
+    ini.setValue("S", "a b", "1");
+    ini.setValue("S", "a\nb", "2");
+    EXPECT_EQ(ini.value("S", "a b"), "2");
+    EXPECT_EQ(ini.keys("S"), (std::vector<std::string>{"K", "a b"}));
 }
 
 TEST(IniFile, RemoveKeyAndSection_LeaveTheRestOfTheFile)

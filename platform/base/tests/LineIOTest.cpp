@@ -38,8 +38,8 @@ TEST(LineReader, Next_SplitsCrLfAndLfEndings)
         {"a\n\nb\n", {"a", "", "b"}},
         {"\n", {""}},
         {"\r\n\r\n", {"", ""}},
-        {"a\r\r\n", {"a\r"}},   // only one CR belongs to the ending
-        {"a\rb\n", {"a\rb"}},   // a lone CR is part of the line
+        {"a\r\r\n", {"a\r"}}, // only one CR belongs to the ending
+        {"a\rb\n", {"a\rb"}}, // a lone CR is part of the line
         {"last\r", {"last"}},
         {"x\0y\n"sv, {std::string("x\0y", 3)}},
     };

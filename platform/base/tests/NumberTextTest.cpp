@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,20 +19,22 @@ using platform::format;
 namespace {
 
 const char *const kFloatFormats[] = {
-    "%f", "%.0f", "%.1f", "%.2f", "%.3f", "%.6f", "%.8f", "%.20f", "%#.0f", "%+f", "% f",
-    "%10.3f", "%-10.3f|", "%010.3f", "%+010.2f", "%F", "%e", "%.0e", "%#.0e", "%.3e", "%E",
-    "%+012.4e", "%g", "%.0g", "%.1g", "%.3g", "%.10g", "%.17g", "%G", "%#g", "%#.3g", "%12g",
-    "%-12g|", "%012g"};
+    "%f",    "%.0f", "%.1f",   "%.2f",     "%.3f",    "%.6f",     "%.8f", "%.20f", "%#.0f",
+    "%+f",   "% f",  "%10.3f", "%-10.3f|", "%010.3f", "%+010.2f", "%F",   "%e",    "%.0e",
+    "%#.0e", "%.3e", "%E",     "%+012.4e", "%g",      "%.0g",     "%.1g", "%.3g",  "%.10g",
+    "%.17g", "%G",   "%#g",    "%#.3g",    "%12g",    "%-12g|",   "%012g"};
 
 const double kFloatValues[] = {
-    0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1e-5, 1e-4, 0.0001234, 0.1, 2.0 / 3.0,
-    -1234.5678, 9.9999996, 999999.5, 100000.0, 123456.0, 1234567.0, 123456789.123, 1e15,
-    1e21, 1e300, -1e-300, 5e-324, DBL_MAX, DBL_MIN, 1.0 / 3.0 * 1e10, 0.05, 0.15, 0.25, 0.35,
-    HUGE_VAL, -HUGE_VAL, NAN, -NAN};
+    0.0,       -0.0,     0.5,      1.5,       2.5,       -2.5,          0.125,
+    0.375,     1e-5,     1e-4,     0.0001234, 0.1,       2.0 / 3.0,     -1234.5678,
+    9.9999996, 999999.5, 100000.0, 123456.0,  1234567.0, 123456789.123, 1e15,
+    1e21,      1e300,    -1e-300,  5e-324,    DBL_MAX,   DBL_MIN,       1.0 / 3.0 * 1e10,
+    0.05,      0.15,     0.25,     0.35,      HUGE_VAL,  -HUGE_VAL,     NAN,
+    -NAN};
 
-const char *const kIntFormats[] = {"%d", "%i", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d",
-                                   "%.0d", "%+.0d", "%8.3d", "%-+6d|", "%02d", "%x", "%X",
-                                   "%#x", "%#X", "%08x", "%o", "%#o", "%.0o", "%#.0o", "%u"};
+const char *const kIntFormats[] = {
+    "%d",   "%i", "%5d", "%-5d|", "%05d", "%+d",  "% d", "%.3d", "%.0d", "%+.0d", "%8.3d", "%-+6d|",
+    "%02d", "%x", "%X",  "%#x",   "%#X",  "%08x", "%o",  "%#o",  "%.0o", "%#.0o", "%u"};
 
 const int kIntValues[] = {0, 1, -1, 7, 42, -42, 255, 65536, INT_MAX, INT_MIN};
 
@@ -70,7 +72,8 @@ std::vector<double> scatteredDoubles(int count)
         if (std::isfinite(v))
             values.push_back(v);
         // And numbers of the size samples have, with few digits.
-        values.push_back(static_cast<double>(static_cast<long long>(state >> 40) - 8388608) / 1000.0);
+        values.push_back(static_cast<double>(static_cast<long long>(state >> 40) - 8388608) /
+                         1000.0);
     }
     return values;
 }
@@ -87,7 +90,8 @@ struct Expected
 // (999999.5 gives "1.e+06"); those cases are checked against the C standard's text instead.
 bool glibcDropsAltZeros(const char *fmt, double v)
 {
-    return std::strchr(fmt, '#') && std::strchr(fmt, 'g') && cFormat(fmt, v).find(".e") != std::string::npos;
+    return std::strchr(fmt, '#') && std::strchr(fmt, 'g') &&
+           cFormat(fmt, v).find(".e") != std::string::npos;
 }
 
 std::vector<Expected> floatOracle()
@@ -112,8 +116,7 @@ class ScopedLocale
 public:
     explicit ScopedLocale(const char *name)
         : m_old(std::setlocale(LC_ALL, nullptr)), m_ok(std::setlocale(LC_ALL, name) != nullptr)
-    {
-    }
+    {}
     ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
     bool ok() const { return m_ok; }
 
@@ -127,13 +130,43 @@ struct ParseCase
     const char *text;
 };
 
-const ParseCase kParseCases[] = {
-    {""}, {"  1.5abc"}, {"+.5"}, {"-3"}, {"1e5"}, {"1e"}, {"1e+"}, {"1E-3x"}, {"1.2.3"},
-    {"."}, {"-"}, {"+"}, {"-."}, {"7."}, {"inf"}, {"-Infinity"}, {"INFINITE"}, {"nan"},
-    {"NaN(123)"}, {"nan("}, {"1e400"}, {"-1e400"}, {"1e-400"}, {"4.9e-324"}, {"\t\n\v\f\r 42"},
-    {"1,5"}, {"12 34"}, {"000123.4500"}, {"0.1000000000000000055511151231257827"},
-    {"123456789012345678901234567890"}, {"1e-9999999999999"}, {"0e999999"}, {"  -0"},
-    {"2.2250738585072011e-308"}, {"1.7976931348623159e308"}, {"x1"}, {"- 1"}};
+const ParseCase kParseCases[] = {{""},
+                                 {"  1.5abc"},
+                                 {"+.5"},
+                                 {"-3"},
+                                 {"1e5"},
+                                 {"1e"},
+                                 {"1e+"},
+                                 {"1E-3x"},
+                                 {"1.2.3"},
+                                 {"."},
+                                 {"-"},
+                                 {"+"},
+                                 {"-."},
+                                 {"7."},
+                                 {"inf"},
+                                 {"-Infinity"},
+                                 {"INFINITE"},
+                                 {"nan"},
+                                 {"NaN(123)"},
+                                 {"nan("},
+                                 {"1e400"},
+                                 {"-1e400"},
+                                 {"1e-400"},
+                                 {"4.9e-324"},
+                                 {"\t\n\v\f\r 42"},
+                                 {"1,5"},
+                                 {"12 34"},
+                                 {"000123.4500"},
+                                 {"0.1000000000000000055511151231257827"},
+                                 {"123456789012345678901234567890"},
+                                 {"1e-9999999999999"},
+                                 {"0e999999"},
+                                 {"  -0"},
+                                 {"2.2250738585072011e-308"},
+                                 {"1.7976931348623159e308"},
+                                 {"x1"},
+                                 {"- 1"}};
 
 } // namespace
 
@@ -185,12 +218,12 @@ TEST(NumberText, Format_TextStarsAndMixedFormats)
         {format("Color%02d", {3}), "Color03"},
         {format("%s=%d", {"Width", 640}), "Width=640"},
         {format("100%%", {}), "100%"},
-        {format("%d %s|", {}), "0 |"},          // missing arguments
-        {format("%f", {2}), "2.000000"},          // an int where a double is asked
-        {format("%d", {2.9}), "2"},               // a double where an int is asked
-        {format("%x", {-1}), "ffffffff"},         // as the caller's cast to unsigned int
+        {format("%d %s|", {}), "0 |"},    // missing arguments
+        {format("%f", {2}), "2.000000"},  // an int where a double is asked
+        {format("%d", {2.9}), "2"},       // a double where an int is asked
+        {format("%x", {-1}), "ffffffff"}, // as the caller's cast to unsigned int
         {format("%hhx", {-1}), "ff"},
-        {format("%n%q", {1}), "%n%q"},            // unknown conversions are kept, not run
+        {format("%n%q", {1}), "%n%q"}, // unknown conversions are kept, not run
         {format("50%", {}), "50%"},
         {format("%s", {static_cast<const char *>(nullptr)}), "(null)"},
         {platform::formatInt(-9000000000LL), "-9000000000"},
@@ -215,7 +248,8 @@ TEST(NumberText, ParseDouble_FollowsStrtodInCLocale)
         if (std::isnan(want))
             EXPECT_TRUE(std::isnan(got)) << c.text;
         else
-            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.text << ": " << got << " vs " << want;
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << c.text << ": " << got << " vs " << want;
         const double viaAtof = platform::atof(c.text);
         EXPECT_EQ(std::memcmp(&viaAtof, &got, sizeof got), 0) << c.text;
     }
@@ -226,15 +260,16 @@ TEST(NumberText, ParseDouble_TakesNoHexadecimal)
     std::size_t consumed = 0;
     EXPECT_EQ(platform::parseDouble("0x10", &consumed), 0.0);
     EXPECT_EQ(consumed, 1u);
-    EXPECT_EQ(platform::parseDouble(std::string_view("12", 1), &consumed), 1.0); // not past the view
+    EXPECT_EQ(platform::parseDouble(std::string_view("12", 1), &consumed),
+              1.0); // not past the view
     EXPECT_EQ(consumed, 1u);
 }
 
 TEST(NumberText, ParseLongAndAtoi_FollowStrtolAndSaturate)
 {
-    for (const char *text : {"", "  -42x", "+7", "9223372036854775807", "9223372036854775808",
-                             "-9223372036854775808", "-9223372036854775809", "-", " +", "12.5",
-                             "0012", "\t-0", "99999999999999999999999"}) {
+    for (const char *text :
+         {"", "  -42x", "+7", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+          "-9223372036854775809", "-", " +", "12.5", "0012", "\t-0", "99999999999999999999999"}) {
         char *end = nullptr;
         const long long want = std::strtoll(text, &end, 10);
         std::size_t consumed = 99;

@@ -46,7 +46,8 @@ TEST(Registry, FileOfKey_MapsProgramKeysToTheirOwnFile)
         const char *section;
     } const cases[] = {
         {Hive::CurrentUser, "Software\\Kvq\\Kinora\\Settings", user + "Kinora.ini", "Settings"},
-        {Hive::CurrentUser, "software\\KVQ\\Stavlo\\Recent File List", user + "Stavlo.ini", "Recent File List"},
+        {Hive::CurrentUser, "software\\KVQ\\Stavlo\\Recent File List", user + "Stavlo.ini",
+         "Recent File List"},
         {Hive::CurrentUser, "Software\\KVQ\\Gaitsmith", user + "Gaitsmith.ini", ""},
         {Hive::CurrentUser, "\\Software\\\\KVQ\\Seekwell\\A\\B\\", user + "Seekwell.ini", "A\\B"},
         {Hive::LocalMachine, "Software\\KVQ\\Kinora", machine + "Kinora.ini", ""},
@@ -55,7 +56,8 @@ TEST(Registry, FileOfKey_MapsProgramKeysToTheirOwnFile)
         // Names that are no safe file name stay in the shared file.
         {Hive::CurrentUser, "Software\\KVQ\\..\\x", user + "Registry.ini", "Software\\KVQ\\..\\x"},
         {Hive::CurrentUser, "Software\\KVQ\\a/b", user + "Registry.ini", "Software\\KVQ\\a/b"},
-        {Hive::CurrentUser, "Software\\KVQ\\Registry\\x", user + "Registry.ini", "Software\\KVQ\\Registry\\x"},
+        {Hive::CurrentUser, "Software\\KVQ\\Registry\\x", user + "Registry.ini",
+         "Software\\KVQ\\Registry\\x"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -79,9 +81,10 @@ TEST(Registry, HiveFolder_FallsBackToStandardFolders)
 TEST(Registry, SetAndGet_RoundTripAnyBytesAndKeepTypesApart)
 {
     ScopedConfigHome home;
-    const std::string strings[] = {"", "plain", " blanks ", "quote\"s", "back\\slash",
-                                   "line\r\nbreak", "tab\t", "dword:5", "\"quoted\"", "%41",
-                                   "caf\xe9", "\xc3\xa9t\xc3\xa9", allBytes()};
+    const std::string strings[] = {
+        "",        "plain",   " blanks ",   "quote\"s", "back\\slash", "line\r\nbreak",
+        "tab\t",   "dword:5", "\"quoted\"", "%41",      "caf\xe9",     "\xc3\xa9t\xc3\xa9",
+        allBytes()};
     int i = 0;
     for (const std::string &s : strings) {
         const std::string name = platform::format("S%d", {i++});
@@ -102,14 +105,16 @@ TEST(Registry, Names_AreComparedWithoutRegardToCaseAndMayHoldAnyByte)
     ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Width", 640));
     EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, "SOFTWARE\\kvq\\KINORA\\settings", "wIdTh"),
               640u);
-    ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, "software\\kvq\\kinora\\SETTINGS", "WIDTH", 800));
+    ASSERT_TRUE(
+        Registry::setNumber(Hive::CurrentUser, "software\\kvq\\kinora\\SETTINGS", "WIDTH", 800));
     EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, kKinora), std::vector<std::string>{"Width"});
     const std::string names[] = {"", "a=b", "[x]", " lead", "50%", ";semi", "@", "new\nline"};
     for (const std::string &n : names)
         ASSERT_TRUE(Registry::setString(Hive::CurrentUser, "Software\\KVQ\\Odd", n, "v" + n));
     for (const std::string &n : names)
         EXPECT_EQ(Registry::getString(Hive::CurrentUser, "Software\\KVQ\\Odd", n), "v" + n) << n;
-    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, "Software\\KVQ\\Odd").size(), std::size(names));
+    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, "Software\\KVQ\\Odd").size(),
+              std::size(names));
 }
 
 TEST(Registry, Files_AreReadableIniText)
@@ -138,8 +143,10 @@ TEST(Registry, KeysAndSubKeys_FollowCreateAndDelete)
     EXPECT_FALSE(Registry::keyExists(u, "Software\\KVQ\\Kinora\\Set"));
     EXPECT_EQ(Registry::subKeys(u, ""), std::vector<std::string>{"Software"});
     EXPECT_EQ(Registry::subKeys(u, "Software"), (std::vector<std::string>{"Classes", "KVQ"}));
-    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ"), (std::vector<std::string>{"Kinora", "Stavlo"}));
-    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ\\KINORA"), (std::vector<std::string>{"Settings", "Colors"}));
+    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ"),
+              (std::vector<std::string>{"Kinora", "Stavlo"}));
+    EXPECT_EQ(Registry::subKeys(u, "Software\\KVQ\\KINORA"),
+              (std::vector<std::string>{"Settings", "Colors"}));
 
     EXPECT_TRUE(Registry::deleteKey(u, "Software\\KVQ\\Kinora\\settings"));
     EXPECT_FALSE(Registry::keyExists(u, "Software\\KVQ\\Kinora\\Settings\\Deep"));
@@ -167,9 +174,9 @@ TEST(Registry, Read_TakesHandWrittenAndBrokenFilesAsFarAsSound)
     ScopedConfigHome home;
     const std::string folder = home.machineFolder() + "/KVQ";
     fs::create_directories(folder);
-    testing_support::TempDir unused;
-    std::string text = "[Settings\nExe = /usr/bin/kinora \nWidth=dword:0x10\nBad=dword:99999999999\n"
-                       "Neg=dword:-1\nOpen=\"unterminated \\x4\nesc=\"\\q\\x41\"\ngarbage\n\xff\xfe[\n";
+    std::string text =
+        "[Settings\nExe = /usr/bin/kinora \nWidth=dword:0x10\nBad=dword:99999999999\n"
+        "Neg=dword:-1\nOpen=\"unterminated \\x4\nesc=\"\\q\\x41\"\ngarbage\n\xff\xfe[\n";
     {
         std::FILE *f = std::fopen((folder + "/Kinora.ini").c_str(), "wb");
         ASSERT_TRUE(f);

@@ -1,0 +1,352 @@
+// The object C3D: its interfaces, the error setter, and the file, object and header methods.
+#include "kestrum/CC3DObject.h"
+
+#include "kestrum/CC3DObjectSupport.h"
+#include "kestrum/KestrumStrings.h"
+#include "kestrum/KestrumTypeLib.h"
+#include "platform/base/NumberText.h"
+#include "platform/com/ErrorInfo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace kestrum {
+
+using namespace platform::com;
+using support::NewText;
+using support::Path;
+
+namespace {
+
+// The error source clients see: the class's program identifier.
+constexpr const char *kErrorSource = "Kestrum.C3D.1";
+
+// Limits of a new file: the parameter dimensions that count channels and points are one byte,
+// frame numbers past 65535 do not fit the header, and the sample buffers stay below 2^28 values.
+constexpr int kMaxNewChannels = 255;
+constexpr int kMaxNewFrames = 65535;
+constexpr std::int64_t kMaxNewValues = std::int64_t(1) << 28;
+
+} // namespace
+
+CC3DObject::CC3DObject(ComModule &module) : ObjectRoot(module) {}
+
+CC3DObject::~CC3DObject() = default;
+
+HRESULT CC3DObject::QueryInterface(const IID &riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IC3D)
+        *ppv = static_cast<IC3D *>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo *>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG CC3DObject::AddRef()
+{
+    return internalAddRef();
+}
+
+ULONG CC3DObject::Release()
+{
+    return internalRelease();
+}
+
+HRESULT CC3DObject::GetTypeInfoCount(UINT *pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    // The type library is the compiled-in table; no ITypeInfo is handed out.
+    *pctinfo = 0;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo)
+{
+    if (ppTInfo)
+        *ppTInfo = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CC3DObject::GetIDsOfNames(const IID &riid, LPOLESTR *rgszNames, UINT cNames, LCID,
+                                  DISPID *rgDispId)
+{
+    return C3DDispatchTable().getIDsOfNames(riid, rgszNames, cNames, rgDispId);
+}
+
+HRESULT CC3DObject::Invoke(DISPID dispIdMember, const IID &riid, LCID, WORD wFlags,
+                           DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
+                           UINT *puArgErr)
+{
+    return C3DDispatchTable().invoke(static_cast<IC3D *>(this), dispIdMember, riid, wFlags,
+                                     pDispParams, pVarResult, pExcepInfo, puArgErr);
+}
+
+HRESULT CC3DObject::InterfaceSupportsErrorInfo(const IID &riid)
+{
+    return riid == IID_IC3D ? S_OK : S_FALSE;
+}
+
+HRESULT CC3DObject::Error(int code)
+{
+    m_nLastError = code;
+    postError(IID_IC3D, kErrorSource, LoadKestrumString(code));
+    return E_FAIL;
+}
+
+bool CC3DObject::SameName(const std::string &a, const std::string &b) const
+{
+    std::size_t n = std::max(a.size(), b.size());
+    if (m_bStrictNames)
+        n = std::min<std::size_t>(n, 6);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= a.size() || i >= b.size())
+            return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// ---- File and object ----
+
+HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 1;
+    m_nLastError = 0;
+    m_strOpenName = Path(sFilename);
+    const std::string &path = m_strOpenName;
+    if (path.empty() || access(path.c_str(), F_OK) != 0)
+        return Error(2008);
+    if (access(path.c_str(), R_OK) != 0)
+        return Error(2009);
+    // A folder, a pipe or a device is no file to read (a pipe would block the caller).
+    struct stat st
+    {
+    };
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Error(2000);
+    m_file.Close();
+    if (const int code = m_file.Open(path, nMode); code != 0)
+        return Error(code);
+    m_bParamsLoaded = nMode != 1;
+    m_bDataLoaded = nMode != 1 && nMode != 2;
+    m_bModified = false;
+    m_bNoSourceFile = false;
+    *pReturn = 0;
+    return S_OK;
+}
+
+HRESULT CC3DObject::Close()
+{
+    m_file.Close();
+    return S_OK;
+}
+
+HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalog, INT nAVRatio,
+                            INT nMarkers, float fRate, float fScale, INT nFrames, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    if (!(fRate > 0) || !std::isfinite(fRate))
+        return Error(2046);
+    if (nFrames < 0 || nFrames > kMaxNewFrames)
+        return Error(2038);
+    if (nFiletype < 1 || nFiletype > 3)
+        nFiletype = 1;
+    if (nDataType != 1 && nDataType != 2)
+        nDataType = 1;
+    nAnalog = std::max(nAnalog, 0);
+    nAVRatio = std::max(nAVRatio, 0);
+    nMarkers = std::max(nMarkers, 0);
+    if (nAVRatio == 0)
+        nAnalog = 0;
+    if (nAnalog > kMaxNewChannels || nMarkers > kMaxNewChannels)
+        return Error(2013);
+    if (nAVRatio > 65535)
+        return Error(2046);
+    const std::int64_t values = std::int64_t(std::max(nFrames, 1)) *
+                                (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
+    if (values > kMaxNewValues)
+        return Error(2007);
+    m_file.NewFile(Path(sFile), nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale,
+                   nFrames);
+    m_bParamsLoaded = true;
+    m_bDataLoaded = true;
+    m_bModified = true;
+    m_bNoSourceFile = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    if (!IsOpen())
+        return Error(2010);
+    if (DataMissing())
+        return Error(2015);
+    if (const int code = m_file.SaveFile(Path(sFilename), nFiletype, !m_bNoSourceFile); code != 0)
+        return Error(code);
+    m_bModified = false;
+    m_bNoSourceFile = false;
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetLastError(INT *pError)
+{
+    if (!pError)
+        return E_POINTER;
+    *pError = m_nLastError;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetVersion(BSTR *pVersion)
+{
+    if (!pVersion)
+        return E_POINTER;
+    *pVersion = NewText(LoadKestrumString(IDS_VERSION));
+    return *pVersion ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CC3DObject::IsModified(BYTE *byModified)
+{
+    if (!byModified)
+        return E_POINTER;
+    *byModified = m_bModified ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetStrictParameterChecking(INT nValue)
+{
+    m_bStrictNames = nValue != 0;
+    return S_OK;
+}
+
+// ---- Header ----
+
+HRESULT CC3DObject::GetNumber3DPoints(INT *n3dPoints)
+{
+    return Header(n3dPoints, [&] { return m_file.m_nPoints; });
+}
+
+HRESULT CC3DObject::GetAnalogChannels(INT *nAnalog)
+{
+    return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; });
+}
+
+HRESULT CC3DObject::GetMaxInterpolationGap(INT *nIntGap)
+{
+    return Header(nIntGap, [&] { return m_file.m_nMaxGap; });
+}
+
+HRESULT CC3DObject::GetHeaderScaleFactor(float *fScale)
+{
+    return Header(fScale, [&] { return m_file.m_fScale; });
+}
+
+HRESULT CC3DObject::GetStartingRecord(INT *nRecord)
+{
+    return Header(nRecord, [&] { return m_file.m_nDataStart; });
+}
+
+HRESULT CC3DObject::GetAnalogVideoRatio(INT *nAVRatio)
+{
+    return Header(nAVRatio, [&] { return m_file.m_nAVRatio; });
+}
+
+HRESULT CC3DObject::GetVideoFrameRate(float *fVideoRate)
+{
+    return Header(fVideoRate, [&] { return m_file.m_fFrameRate; });
+}
+
+HRESULT CC3DObject::GetFileType(INT *pType)
+{
+    return Header(pType, [&] { return m_file.m_nFileType; });
+}
+
+HRESULT CC3DObject::GetDataType(INT *pType)
+{
+    return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; });
+}
+
+HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
+{
+    if (!nFrame)
+        return E_POINTER;
+    *nFrame = 0;
+    if (!IsOpen())
+        return Error(2010);
+    *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
+{
+    if (!nFrame)
+        return E_POINTER;
+    *nFrame = 0;
+    if (!IsOpen())
+        return Error(2010);
+    *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    if (DataMissing())
+        return Error(2015);
+    if (!IsOpen())
+        return Error(2010);
+    // The gap is header word 6: a value past 65535 cannot be stored.
+    if (nGap < 0 || nGap > 65535)
+        return Error(2042);
+    m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap);
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    if (!IsOpen())
+        return Error(2010);
+    // Header word 10 holds the ratio: past 65535 it cannot be stored.
+    if (nAVRatio < 0 || nAVRatio > 65535)
+        return Error(2058);
+    if (m_file.m_nAnalogChannels != 0)
+        return Error(2057);
+    m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
+    m_file.SetParameterText("ANALOG", "RATE",
+                            platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+} // namespace kestrum

@@ -1,0 +1,261 @@
+// The point and analog data methods of C3D. Frames are absolute frame numbers (the file's first
+// frame to its last); analog sub-samples count from 1 within a frame; the Ex methods return
+// one-dimensional VARIANT arrays with lower bound 0.
+#include "kestrum/CC3DObject.h"
+
+#include "kestrum/CC3DObjectSupport.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kestrum {
+
+using namespace platform::com;
+using support::NewText;
+
+namespace {
+
+void setR4(VARIANT &v, float f)
+{
+    v.vt = VT_R4;
+    v.fltVal = f;
+}
+
+} // namespace
+
+bool CC3DObject::ValidFrame(INT nFrame) const
+{
+    return m_file.GetFrameCount() > 0 && nFrame >= m_file.m_nFirstFrame &&
+           nFrame <= m_file.m_nLastFrame;
+}
+
+void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int64_t &count) const
+{
+    const std::int64_t last = std::int64_t(m_file.GetFrameCount()) - 1;
+    start = std::int64_t(nStart) - m_file.m_nFirstFrame;
+    if (nStart == -1 || start < 0)
+        start = 0;
+    std::int64_t end = std::int64_t(nEnd) - m_file.m_nFirstFrame;
+    if (nEnd == -1 || end <= start || end > last)
+        end = last;
+    // A start past the last frame (or a file without frames) gives an empty array.
+    count = start > last ? 0 : end - start + 1;
+}
+
+// The checks of the point methods: 2010, D, point 2013 (and the frame 2012).
+#define KESTRUM_POINT_CHECKS                                                                       \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))                    \
+        return Error(2013);
+#define KESTRUM_FRAME_CHECK                                                                        \
+    if (!ValidFrame(nFrame))                                                                       \
+        return Error(2012);                                                                        \
+    const std::size_t frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
+
+HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
+{
+    if (!pData)
+        return E_POINTER;
+    VariantInit(pData);
+    KESTRUM_POINT_CHECKS
+    KESTRUM_FRAME_CHECK
+    if (nCord < 0 || nCord > 2)
+        return Error(2011);
+    setR4(*pData, m_file.m_arPoints[nChannel].GetValue(frame, nCord, m_file.m_fScale,
+                                                       m_file.m_bIntegerData, byScaled != 0));
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetPointResidual(INT nChannel, INT nFrame, float *fValue)
+{
+    if (!fValue)
+        return E_POINTER;
+    *fValue = 0;
+    KESTRUM_POINT_CHECKS
+    KESTRUM_FRAME_CHECK
+    *fValue = m_file.GetPointResidual(nChannel, static_cast<int>(frame));
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
+{
+    if (!pMask)
+        return E_POINTER;
+    *pMask = NewText("");
+    KESTRUM_POINT_CHECKS
+    KESTRUM_FRAME_CHECK
+    std::string mask;
+    m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
+    SysFreeString(*pMask);
+    *pMask = NewText(mask);
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
+                                   VARIANT *pData)
+{
+    if (!pData)
+        return E_POINTER;
+    VariantInit(pData);
+    KESTRUM_POINT_CHECKS
+    if (nCord < 0 || nCord > 2)
+        return Error(2011);
+    std::int64_t start = 0, count = 0;
+    FrameRange(nStart, nEnd, start, count);
+    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+    if (!out)
+        return E_OUTOFMEMORY;
+    const CVideo &point = m_file.m_arPoints[nChannel];
+    const CSampleBuffer &data = point.m_pData;
+    if (m_file.m_bIntegerData && !byScaled) {
+        // Raw words: 4 per frame, the coordinate at offset nCord.
+        for (std::int64_t i = 0; i < count; ++i) {
+            out[i].vt = VT_I2;
+            out[i].iVal = static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
+        }
+        return S_OK;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
+                                     m_file.m_bIntegerData, byScaled != 0));
+    }
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
+{
+    if (!pData)
+        return E_POINTER;
+    VariantInit(pData);
+    KESTRUM_POINT_CHECKS
+    std::int64_t start = 0, count = 0;
+    FrameRange(nStart, nEnd, start, count);
+    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+    if (!out)
+        return E_OUTOFMEMORY;
+    for (std::int64_t i = 0; i < count; ++i)
+        setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
+{
+    if (!pData)
+        return E_POINTER;
+    VariantInit(pData);
+    KESTRUM_POINT_CHECKS
+    std::int64_t start = 0, count = 0;
+    FrameRange(nStart, nEnd, start, count);
+    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+    if (!out)
+        return E_OUTOFMEMORY;
+    std::string mask;
+    for (std::int64_t i = 0; i < count; ++i) {
+        m_file.GetPointMask(nChannel, static_cast<int>(start + i), mask);
+        out[i].bstrVal = NewText(mask);
+        out[i].vt = VT_BSTR;
+    }
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    KESTRUM_POINT_CHECKS
+    KESTRUM_FRAME_CHECK
+    if (nCord < 0 || nCord > 4)
+        return Error(2011);
+    CVideo &point = m_file.m_arPoints[nChannel];
+    const bool integer = m_file.m_bIntegerData;
+    CValue value;
+    if (nCord <= 2) {
+        if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+            !point.SetRawValue(frame, nCord, integer, value))
+            return Error(2034);
+    } else if (nCord == 3) {
+        if (!support::ToValue(vData, VT_R4, value))
+            return Error(2034);
+        point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
+    } else {
+        if (!support::ToValue(vData, VT_BSTR, value))
+            return Error(2034);
+        point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
+    }
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+namespace {
+
+// Element type a point array must have: floats says the coordinates come as reals whatever the
+// file holds.
+VARTYPE pointArrayType(INT nCord, bool integerFile, bool floats)
+{
+    if (nCord == 3)
+        return VT_R4;
+    if (nCord == 4)
+        return VT_BSTR;
+    return integerFile && !floats ? VT_I2 : VT_R4;
+}
+
+} // namespace
+
+HRESULT CC3DObject::SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
+{
+    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false);
+}
+
+HRESULT CC3DObject::SetPointDataExFP(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
+                                     INT *pReturn)
+{
+    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, true);
+}
+
+HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData,
+                                  INT *pReturn, bool floats)
+{
+    if (!pReturn)
+        return E_POINTER;
+    *pReturn = 0;
+    KESTRUM_POINT_CHECKS
+    KESTRUM_FRAME_CHECK
+    if (nCord < 0 || nCord > 4)
+        return Error(2011);
+    const bool integer = m_file.m_bIntegerData;
+    SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
+    if (!array)
+        return Error(2034);
+    CVideo &point = m_file.m_arPoints[nChannel];
+    const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
+    const std::size_t n = std::min(support::ElementCount(array), frames - frame);
+    const float scale = m_file.m_fResidualScale;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t f = frame + i;
+        if (nCord == 3) {
+            point.SetResidual(f, integer, support::Elements<float>(array)[i], scale);
+        } else if (nCord == 4) {
+            point.SetMask(f, support::Text(support::Elements<BSTR>(array)[i]), integer, scale);
+        } else if (floats) {
+            point.SetValue(f, nCord, integer, support::Elements<float>(array)[i]);
+        } else if (integer) {
+            point.SetRawValue(f, nCord, true,
+                              CValue::Int16(support::Elements<std::int16_t>(array)[i]));
+        } else {
+            point.SetRawValue(f, nCord, false, CValue::Real(support::Elements<float>(array)[i]));
+        }
+    }
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+#undef KESTRUM_FRAME_CHECK
+#undef KESTRUM_POINT_CHECKS
+
+} // namespace kestrum

@@ -1,0 +1,179 @@
+// The force-plate, frame, channel and point methods of C3D.
+#include "kestrum/CC3DObject.h"
+
+#include "kestrum/CC3DObjectSupport.h"
+#include "platform/base/NumberText.h"
+
+#include <vector>
+
+namespace kestrum {
+
+using namespace platform::com;
+
+namespace {
+
+// Frame numbers of the header and of POINT:FRAMES stop at 65535.
+constexpr std::int64_t kMaxFrames = 65535;
+// Header word 3 holds channels x samples per frame, and a frame record's point part 4 x points
+// values: both must stay 16-bit.
+constexpr std::int64_t kMaxWord = 65535;
+
+using Compute = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
+
+} // namespace
+
+HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
+{
+    if (!IsOpen())
+        return Error(2010);
+    if (DataMissing())
+        return Error(2015);
+    if (nFP < 0 || nFP >= m_file.GetForcePlateCount())
+        return Error(2047);
+    if (nCord < 0 || nCord > 2)
+        return Error(2048);
+    const int index = m_file.GetParameterIndex("FORCE_PLATFORM", "TYPE");
+    const std::string text =
+        index < 0 ? std::string() : m_file.FormatParameterValue(m_file.m_arParams[index], nFP, 0);
+    if (text.empty())
+        return Error(2049);
+    plateType = platform::atoi(text);
+    if (plateType < 1 || plateType > 4)
+        return Error(2050);
+    if (plateType == 1)
+        return Error(2051);
+    return S_OK;
+}
+
+HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData,
+                               bool moments)
+{
+    if (!pData)
+        return E_POINTER;
+    VariantInit(pData);
+    int type = 0;
+    if (HRESULT hr = ForceChecks(nCord, nFP, type); FAILED(hr))
+        return hr;
+    static constexpr Compute kForces[2][3] = {
+        {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ},
+        {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8}};
+    static constexpr Compute kMoments[2][3] = {
+        {&CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment},
+        {&CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8}};
+    const int eight = type == 3 ? 1 : 0;
+    const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
+
+    std::int64_t start = 0, frames = 0;
+    FrameRange(nStart, nEnd, start, frames);
+    const std::int64_t first = start * m_file.m_nAVRatio;
+    const std::int64_t count = frames * m_file.m_nAVRatio;
+    std::vector<float> values(static_cast<std::size_t>(count));
+    if ((m_file.*compute)(nFP, values.data(), first, count) == 0)
+        return Error(moments ? 2056 : 2055);
+    VARIANT *out = support::NewVariantArray(values.size(), pData);
+    if (!out)
+        return E_OUTOFMEMORY;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out[i].vt = VT_R4;
+        out[i].fltVal = values[i];
+    }
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetForceData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
+{
+    return ForceArray(nCord, nFP, nStart, nEnd, pData, false);
+}
+
+HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
+{
+    return ForceArray(nCord, nFP, nStart, nEnd, pData, true);
+}
+
+#define KESTRUM_OPEN_AND_DATA(out, value)                                                          \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    *(out) = (value);                                                                              \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
+        return Error(2015);
+
+HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
+{
+    KESTRUM_OPEN_AND_DATA(nReturn, -1)
+    if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
+        return Error(2036);
+    if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
+        return Error(2037);
+    *nReturn = m_file.AddFrames(nFrames, nInsertAt);
+    m_bModified = true;
+    return S_OK;
+}
+
+HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
+{
+    KESTRUM_OPEN_AND_DATA(pReturn, -1)
+    if (!ValidFrame(nStartAt))
+        return Error(2037);
+    if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
+        return Error(2038);
+    std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
+    for (int i = 0; i < nNumFrames; ++i)
+        frames[i] = nStartAt - m_file.m_nFirstFrame + i;
+    m_file.DeleteFrames(frames);
+    *pReturn = m_file.GetFrameCount();
+    m_bModified = true;
+    return S_OK;
+}
+
+HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
+{
+    KESTRUM_OPEN_AND_DATA(pChannelIndex, -1)
+    const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
+    if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
+        return Error(2013);
+    *pChannelIndex = m_file.AddAnalogChannel();
+    Roles();
+    m_bModified = true;
+    return S_OK;
+}
+
+HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
+{
+    KESTRUM_OPEN_AND_DATA(pReturn, 0)
+    if (!ValidChannel(nIndex))
+        return Error(2013);
+    if (!m_file.DeleteAnalogChannel(nIndex))
+        return Error(2035);
+    m_bModified = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
+{
+    KESTRUM_OPEN_AND_DATA(pMarkerIndex, -1)
+    if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
+        return Error(2013);
+    *pMarkerIndex = m_file.AddMarker();
+    m_bModified = true;
+    return S_OK;
+}
+
+HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
+{
+    KESTRUM_OPEN_AND_DATA(pReturn, 0)
+    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
+        return Error(2013);
+    if (!m_file.DeleteMarker(nIndex))
+        return Error(2039);
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+#undef KESTRUM_OPEN_AND_DATA
+
+} // namespace kestrum

@@ -1,0 +1,414 @@
+// The parameter methods of C3D. Parameter indexes run from 0 in file order; index -1 names the
+// parameter held by CopyParameter where a method allows it.
+#include "kestrum/CC3DObject.h"
+
+#include "kestrum/CC3DObjectSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kestrum {
+
+using namespace platform::com;
+using support::NewText;
+using support::Text;
+using support::Trim;
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 127;
+constexpr int kMaxGroupNumber = 127;
+constexpr int kMaxDims = 7;
+
+VARTYPE valueType(std::int16_t paramType)
+{
+    switch (paramType) {
+    case PARAM_CHAR:
+        return VT_BSTR;
+    case PARAM_BYTE:
+        return VT_UI1;
+    case PARAM_INTEGER:
+        return VT_I2;
+    default:
+        return VT_R4;
+    }
+}
+
+} // namespace
+
+bool CC3DObject::ValidParam(int index, bool copyAllowed) const
+{
+    if (index == -1)
+        return copyAllowed && m_file.m_bHasCopiedParam && m_file.m_pCopiedParam;
+    return index >= 0 && index < m_file.GetParameterCount();
+}
+
+CParam &CC3DObject::Param(int index)
+{
+    return index == -1 ? *m_file.m_pCopiedParam : m_file.m_arParams[index];
+}
+
+HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
+{
+    if (!pNumber)
+        return E_POINTER;
+    *pNumber = 0;
+    if (!IsOpen())
+        return Error(2010);
+    if (ParamsMissing())
+        return Error(2015);
+    *pNumber = m_file.GetParameterCount();
+    return S_OK;
+}
+
+// The checks of the parameter getters: 2010, P, index (-1 allowed or not).
+#define KESTRUM_PARAM_GET(out, init, copyAllowed)                                                  \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    init;                                                                                          \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (ParamsMissing())                                                                           \
+        return Error(2015);                                                                        \
+    if (!ValidParam(nIndex, copyAllowed))                                                          \
+        return Error(2011);                                                                        \
+    const CParam &p = Param(nIndex);
+
+HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
+{
+    KESTRUM_PARAM_GET(pName, *pName = NewText(""), true)
+    SysFreeString(*pName);
+    *pName = NewText(p.m_strName);
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
+{
+    KESTRUM_PARAM_GET(pDesc, *pDesc = NewText(""), true)
+    SysFreeString(*pDesc);
+    *pDesc = NewText(p.m_strDescription);
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
+{
+    KESTRUM_PARAM_GET(pNumber, *pNumber = 0, true)
+    *pNumber = p.m_nGroupNumber;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
+{
+    KESTRUM_PARAM_GET(pType, *pType = 0, true)
+    *pType = p.m_nType;
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
+{
+    KESTRUM_PARAM_GET(pNumDim, *pNumDim = -1, true)
+    *pNumDim = static_cast<INT>(p.m_pDims.size());
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
+{
+    KESTRUM_PARAM_GET(pValue, *pValue = -1, false)
+    if (nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()))
+        return Error(2011);
+    *pValue = p.m_pDims[nDim];
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
+{
+    KESTRUM_PARAM_GET(pLength, *pLength = -1, true)
+    *pLength = p.GetElementCount();
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
+{
+    KESTRUM_PARAM_GET(pValue, VariantInit(pValue), true)
+    support::FromValue(p.GetValueVariant(nItem, m_file.m_bSigned), pValue);
+    return S_OK;
+}
+
+HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
+{
+    KESTRUM_PARAM_GET(byLock, *byLock = 0, true)
+    *byLock = p.m_bLocked ? 1 : 0;
+    return S_OK;
+}
+
+#undef KESTRUM_PARAM_GET
+
+HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
+{
+    if (!pIndex)
+        return E_POINTER;
+    *pIndex = -1;
+    if (!IsOpen())
+        return Error(2010);
+    if (ParamsMissing())
+        return Error(2015);
+    *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
+    return S_OK;
+}
+
+// The start of the parameter setters: 2010 and D in the order given.
+#define KESTRUM_OUT(out, value)                                                                    \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    *(out) = (value);
+#define KESTRUM_OPEN_THEN_DATA                                                                     \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);                                                                        \
+    if (DataMissing())                                                                             \
+        return Error(2015);
+#define KESTRUM_DATA_THEN_OPEN                                                                     \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);
+
+HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
+    const std::string name = Trim(Text(sName));
+    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+        return Error(2023);
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    if (nIndex != -1) {
+        const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
+        for (int i = 0; i < m_file.GetParameterCount(); ++i) {
+            const CParam &other = m_file.m_arParams[i];
+            if (i != nIndex && other.m_nGroupNumber == group && SameName(other.m_strName, name))
+                return Error(2025);
+        }
+    }
+    Param(nIndex).m_strName = name;
+    m_bModified = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    // The record keeps the number in one byte.
+    if (nNumber <= 0 || nNumber > kMaxGroupNumber)
+        return Error(2024);
+    Param(nIndex).m_nGroupNumber = nNumber;
+    m_bModified = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    Param(nIndex).m_bLocked = byLock != 0;
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    Param(nIndex).m_strDescription = Text(sDesc);
+    m_bModified = true;
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!CParam::IsValidType(nType))
+        return Error(2026);
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    Param(nIndex).SetType(nType);
+    m_bModified = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    CParam &p = Param(nIndex);
+    if (nItem < 0 || nItem >= p.GetElementCount())
+        return Error(2011);
+    CValue value;
+    if (support::ToValue(vValue, valueType(p.m_nType), value) && p.SetValueVariant(nItem, value))
+        *pReturn = 1;
+    Roles();
+    return S_OK;
+}
+
+HRESULT CC3DObject::CopyParameter(INT nIndex, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (nIndex != -1 && !ValidParam(nIndex, false))
+        return Error(2011);
+    *pReturn = m_file.CopyParameter(nIndex);
+    return S_OK;
+}
+
+HRESULT CC3DObject::RetrieveParameter(INT nIndex, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, false))
+        return Error(2011);
+    *pReturn = m_file.RetrieveParameter(nIndex);
+    Roles();
+    return S_OK;
+}
+
+HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLock, INT nType,
+                                 INT nNumDim, VARIANT vDimList, VARIANT vData, INT *pIndex)
+{
+    KESTRUM_OUT(pIndex, -1)
+    KESTRUM_OPEN_THEN_DATA
+    const int g = m_file.GetGroupIndex(Trim(Text(sGroup)));
+    if (g < 0)
+        return Error(2031);
+    const int number = std::abs(m_file.m_arGroups[g].m_nNumber);
+    const std::string name = Trim(Text(sName));
+    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+        return Error(2023);
+    for (const CParam &other : m_file.m_arParams) {
+        if (other.m_nGroupNumber == number && SameName(other.m_strName, name))
+            return Error(2025);
+    }
+    // A parameter of an unknown type, or with more dimensions than a record can hold, is
+    // refused before anything is made.
+    if (!CParam::IsValidType(nType))
+        return Error(2026);
+    if (nNumDim < 0 || nNumDim > kMaxDims)
+        return Error(2028);
+
+    CParam p;
+    p.m_strName = name;
+    p.m_strDescription = Trim(Text(sDesc));
+    p.m_nGroupNumber = number;
+    p.m_bLocked = byLock != 0;
+    p.m_nType = static_cast<std::int16_t>(nType);
+    p.m_pDims.assign(static_cast<std::size_t>(nNumDim), 1);
+    if (SAFEARRAY *dims = support::ArrayOf(vDimList, VT_I2);
+        dims && support::ElementCount(dims) >= static_cast<std::size_t>(nNumDim)) {
+        const std::int16_t *d = support::Elements<std::int16_t>(dims);
+        for (int i = 0; i < nNumDim; ++i) {
+            if (d[i] >= 0)
+                p.m_pDims[i] = static_cast<std::uint8_t>(d[i] & 0xFF);
+        }
+    }
+    if (!CParam::FitsRecord(p.m_nType, p.m_pDims, p.m_strDescription.size()))
+        return Error(2030);
+    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
+    p.m_nElements = static_cast<int>(CParam::ElementCountOf(p.m_nType, p.m_pDims));
+    if (p.IsNumeric())
+        p.m_pData.assign(static_cast<std::size_t>(p.m_nElements), 0);
+    else
+        p.m_arStrings.assign(static_cast<std::size_t>(p.m_nElements), std::string());
+
+    const VARTYPE vt = valueType(p.m_nType);
+    if (SAFEARRAY *data = support::ArrayOf(vData, vt)) {
+        const std::size_t n = std::min<std::size_t>(support::ElementCount(data), p.m_nElements);
+        for (std::size_t i = 0; i < n; ++i) {
+            VARIANT element;
+            VariantInit(&element);
+            const LONG at = data->rgsabound[0].lLbound + static_cast<LONG>(i);
+            if (FAILED(SafeArrayGetElement(data, &at, &element.bVal)))
+                continue;
+            element.vt = vt;
+            CValue value;
+            if (support::ToValue(element, vt, value))
+                p.SetValueVariant(static_cast<int>(i), value);
+            VariantClear(&element);
+        }
+    }
+    m_file.m_arParams.push_back(std::move(p));
+    Roles();
+    *pIndex = m_file.GetParameterCount() - 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, false))
+        return Error(2011);
+    m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex);
+    m_bModified = true;
+    Roles();
+    *pReturn = 1;
+    return S_OK;
+}
+
+HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, -1)
+    KESTRUM_OPEN_THEN_DATA
+    if (nItems <= 0)
+        return Error(2030);
+    if (!ValidParam(nIndex, true))
+        return Error(2011);
+    CParam &p = Param(nIndex);
+    if (!p.m_pDims.empty()) {
+        // A dimension is one byte: growing past 255 would cut it and lose the values beyond.
+        const int last = static_cast<int>(p.m_pDims.size()) - 1;
+        const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
+        std::vector<std::uint8_t> dims = p.m_pDims;
+        if (grown > 255)
+            return Error(2030);
+        dims[last] = static_cast<std::uint8_t>(grown);
+        if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
+            return Error(2030);
+        p.SetDimension(last, static_cast<int>(grown));
+        *pReturn = 1;
+    }
+    Roles();
+    return S_OK;
+}
+
+HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
+{
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
+    if (!ValidParam(nIndex, false))
+        return Error(2011);
+    *pReturn = Param(nIndex).RemoveItem(nItem) ? 1 : 0;
+    Roles();
+    return S_OK;
+}
+
+#undef KESTRUM_OUT
+#undef KESTRUM_OPEN_THEN_DATA
+#undef KESTRUM_DATA_THEN_OPEN
+
+} // namespace kestrum

@@ -1,0 +1,61 @@
+// What the methods of C3D share: texts between BSTRs and the engine's 8-bit strings, VARIANTs to
+// and from engine values, and the arrays that cross the interface.
+#pragma once
+
+#include "kestrum/CValue.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestrum::support {
+
+using platform::com::BSTR;
+using platform::com::SAFEARRAY;
+using platform::com::VARIANT;
+using platform::com::VARTYPE;
+
+// Client text to the engine's bytes (Windows-1252) and back; the result is the client's.
+inline std::string Text(BSTR b)
+{
+    return platform::com::ansiFromBstr(b);
+}
+inline BSTR NewText(std::string_view bytes)
+{
+    return platform::com::bstrFromAnsi(bytes);
+}
+// File names are UTF-8 on this system.
+inline std::string Path(BSTR b)
+{
+    return platform::com::utf8FromBstr(b);
+}
+
+std::string Trim(std::string_view text);
+
+// Converts a client VARIANT to vt (VT_UI1, VT_I2, VT_R4 or VT_BSTR) as an engine value; false
+// when the conversion fails.
+bool ToValue(const VARIANT &v, VARTYPE vt, CValue &out);
+// An engine value as a new VARIANT (out is overwritten, not cleared).
+void FromValue(const CValue &value, VARIANT *out);
+
+// Sets out to a new VT_ARRAY | VT_VARIANT vector of n VT_EMPTY elements, lower bound 0, and
+// returns its elements; nullptr (out VT_EMPTY) when it cannot be made.
+VARIANT *NewVariantArray(std::size_t n, VARIANT *out);
+
+// The client's one-dimensional array of element type vt (the VARIANT may refer to it), or
+// nullptr for anything else.
+SAFEARRAY *ArrayOf(const VARIANT &v, VARTYPE vt);
+// Its elements, counted from the lower bound.
+template <typename T> const T *Elements(SAFEARRAY *psa)
+{
+    return static_cast<const T *>(psa->pvData);
+}
+inline std::size_t ElementCount(SAFEARRAY *psa)
+{
+    return psa->rgsabound[0].cElements;
+}
+
+} // namespace kestrum::support

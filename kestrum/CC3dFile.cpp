@@ -1,0 +1,119 @@
+// The engine's life cycle, lookups and counts.
+#include "kestrum/CC3dFile.h"
+
+#include "kestrum/CC3dFileText.h"
+
+namespace kestrum {
+
+CC3dFile::CC3dFile()
+{
+    m_pGapBlocks.assign(512, 0);
+}
+
+CC3dFile::~CC3dFile() = default;
+
+void CC3dFile::ResetFile()
+{
+    m_arGroups.clear();
+    m_arParams.clear();
+    m_arEvents.clear();
+    m_pCopiedParam.reset();
+    m_bHasCopiedParam = false;
+    m_arCalMatrices.clear();
+    FreeData();
+    m_pTrailer.clear();
+    m_nTrailerSize = 0;
+    m_pGapBlocks.assign(512, 0);
+    m_nGapBlocks = 0;
+    m_nParamBlocks = 0;
+    m_bSigned = true;
+    m_nFileStamp = 0;
+    m_bFileStamp = false;
+    m_nFileType = FILETYPE_PC;
+    m_bIntegerData = true;
+    m_nParamStart = 0;
+    m_nPoints = m_nAnalogPerFrame = m_wHeaderFirstFrame = m_wHeaderLastFrame = 0;
+    m_nFirstFrame = m_nLastFrame = 0;
+    m_nMaxGap = m_nAVRatio = m_nDataStart = m_nAnalogChannels = 0;
+    m_fResidualScale = m_fScale = m_fFrameRate = 0.0f;
+    m_bOpen = false;
+}
+
+void CC3dFile::Close()
+{
+    if (!m_bOpen)
+        return;
+    ResetFile();
+}
+
+void CC3dFile::FreeData()
+{
+    m_arAnalog.clear();
+    m_arPoints.clear();
+    m_bDataAllocated = false;
+}
+
+int CC3dFile::GetGroupIndex(const std::string &group) const
+{
+    for (std::size_t i = 0; i < m_arGroups.size(); ++i)
+        if (text::EqualNoCase(m_arGroups[i].m_strName, group))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CC3dFile::GetParameterIndex(const std::string &group, const std::string &name) const
+{
+    // Only the first group of a name is searched; parameters name their group by number.
+    const int g = GetGroupIndex(group);
+    if (g < 0)
+        return -1;
+    const int number = m_arGroups[g].m_nNumber < 0 ? -m_arGroups[g].m_nNumber : m_arGroups[g].m_nNumber;
+    for (std::size_t i = 0; i < m_arParams.size(); ++i)
+        if (m_arParams[i].m_nGroupNumber == number && text::EqualNoCase(m_arParams[i].m_strName, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CParam *CC3dFile::FindParam(const std::string &group, const std::string &name) const
+{
+    const int i = GetParameterIndex(group, name);
+    return i < 0 ? nullptr : &m_arParams[i];
+}
+
+CParam *CC3dFile::FindParam(const std::string &group, const std::string &name)
+{
+    const int i = GetParameterIndex(group, name);
+    return i < 0 ? nullptr : &m_arParams[i];
+}
+
+std::string CC3dFile::GetParameterText(const std::string &group, const std::string &name,
+                                       int element, int decimals) const
+{
+    const CParam *p = FindParam(group, name);
+    return p ? p->GetValueText(element, decimals, m_bSigned) : std::string();
+}
+
+int CC3dFile::GetFrameCount() const
+{
+    if (m_nFirstFrame == 0 && m_nLastFrame == 0)
+        return 0;
+    const std::int64_t count = static_cast<std::int64_t>(m_nLastFrame) - m_nFirstFrame + 1;
+    return count < 0 ? 0 : static_cast<int>(count);
+}
+
+std::int64_t CC3dFile::GetAnalogSampleCount() const
+{
+    return static_cast<std::int64_t>(GetFrameCount()) * m_nAVRatio;
+}
+
+float CC3dFile::GetPointResidual(int point, int frame) const
+{
+    return m_arPoints[point].GetResidual(frame, m_bIntegerData, m_fResidualScale);
+}
+
+float CC3dFile::GetPointMask(int point, int frame, std::string &mask) const
+{
+    return m_arPoints[point].GetMask(frame, mask, m_bIntegerData, m_fResidualScale);
+}
+
+} // namespace kestrum

@@ -1,0 +1,579 @@
+// Forces, centres of pressure and free moments of the force plates of types 2, 3 and 4, from
+// the FORCE_PLATFORM group (USED, TYPE, CHANNEL, ORIGIN, CORNERS) and the scaled channels with
+// the FORCE_PLATFORM:ZERO baseline. All arithmetic is in single precision.
+//
+// Plate axes follow the force-plate convention (z pointing down into the plate), so the top
+// surface lies |ORIGIN z| above the transducer origin, at z = -|ORIGIN z|, whichever sign a
+// file gives ORIGIN z. A force F applied at (px, py, -h) gives about the origin
+//   Mx = py Fz + h Fy,   My = -h Fx - px Fz,   Mz = px Fy - py Fx + Tz,
+// hence px = (-h Fx - My) / Fz, py = (Mx - h Fy) / Fz and the free moment Tz = Mz - px Fy + py Fx.
+#include "kestrum/CC3dFile.h"
+
+#include "kestrum/CC3dFileText.h"
+
+#include "platform/base/Convert.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kestrum {
+
+namespace {
+
+constexpr float kDegrees = 0.31830988619288864f * 180.0f; // radians to degrees: x 180 / pi
+constexpr float kGateFraction = 0.3f;
+constexpr float kMinFz = 0.0001f;
+constexpr float kMinRotation = 2.0f; // degrees
+
+float Radians(float degrees)
+{
+    return degrees * 0.0055555557f * 3.1415926535f;
+}
+
+// Element as an integer: a character value's leading integer, byte and integer read signed, a
+// real cut toward zero. False past the end.
+bool IntegerElement(const CParam &p, int e, int &value)
+{
+    if (e < 0 || e >= p.m_nElements)
+        return false;
+    if (p.m_nType == PARAM_CHAR)
+        value = e < static_cast<int>(p.m_arStrings.size()) ? text::IntValue(p.m_arStrings[e]) : 0;
+    else if (p.m_nType == PARAM_BYTE)
+        value = static_cast<std::int8_t>(p.GetByte(e));
+    else if (p.m_nType == PARAM_INTEGER)
+        value = static_cast<std::int16_t>(p.GetWord(e));
+    else
+        value = platform::saturatingCast<int>(p.GetReal(e));
+    return true;
+}
+
+struct Corners
+{
+    float x[5] = {}, y[5] = {}; // corners 1 to 4
+};
+
+float Mid(float a, float b)
+{
+    return std::fmin(a, b) + std::fabs(a - b) / 2.0f;
+}
+
+// atan(|num| / |den|) in degrees; 90 for a zero denominator, NaN (no angle) for 0 / 0.
+float Angle(float num, float den)
+{
+    num = std::fabs(num);
+    den = std::fabs(den);
+    if (den == 0.0f)
+        return num == 0.0f ? std::numeric_limits<float>::quiet_NaN() : 90.0f;
+    return std::atan(num / den) * kDegrees;
+}
+
+} // namespace
+
+int CC3dFile::GetForcePlateCount() const
+{
+    const CParam *used = FindParam("FORCE_PLATFORM", "USED");
+    int n = 0;
+    if (!used || !IntegerElement(*used, 0, n))
+        return 0;
+    return n;
+}
+
+int CC3dFile::GetForcePlateChannel(int plate, int component) const
+{
+    const CParam *channel = FindParam("FORCE_PLATFORM", "CHANNEL");
+    const CParam *type = FindParam("FORCE_PLATFORM", "TYPE");
+    if (!channel || !type || plate < 0)
+        return -1;
+    std::int64_t index = component;
+    for (int k = 0; k < plate; ++k) {
+        const std::string t = FormatParameterValue(*type, k, 0);
+        const int v = t.empty() ? 0 : text::IntValue(t);
+        if (v < 1 || v > 4)
+            return -1;
+        index += v == 3 ? 8 : 6;
+    }
+    int c = 0;
+    if (index < 0 || index > 0x7FFFFFFF || !IntegerElement(*channel, static_cast<int>(index), c))
+        return -1;
+    return c - 1;
+}
+
+float CC3dFile::GetForcePlateOrigin(int plate, int k) const
+{
+    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    if (!origin)
+        return 0.0f;
+    const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
+    if (e < 0 || e >= origin->m_nElements)
+        return origin->m_nType == PARAM_CHAR ? 0.0f : -1.0f;
+    const int i = static_cast<int>(e);
+    switch (origin->m_nType) {
+    case PARAM_CHAR:
+        return i < static_cast<int>(origin->m_arStrings.size())
+            ? static_cast<float>(text::RealValue(origin->m_arStrings[i])) : 0.0f;
+    case PARAM_BYTE:
+        return static_cast<std::int8_t>(origin->GetByte(i));
+    case PARAM_INTEGER:
+        return static_cast<std::int16_t>(origin->GetWord(i));
+    default:
+        return origin->GetReal(i);
+    }
+}
+
+// The four corners of a plate, each value read as text with 3 decimals. 0: CORNERS missing or a
+// character parameter; -1: a text is empty; 1: read.
+static int ReadCorners(const CC3dFile &f, const CParam *corners, int plate, Corners &c)
+{
+    if (!corners || corners->m_nType == PARAM_CHAR)
+        return 0;
+    for (int i = 1; i <= 4; ++i) {
+        const std::int64_t e = 12 * static_cast<std::int64_t>(plate) + 3 * (i - 1);
+        if (e < 0 || e + 1 > 0x7FFFFFFF)
+            return -1;
+        const std::string tx = f.FormatParameterValue(*corners, static_cast<int>(e), 3);
+        const std::string ty = f.FormatParameterValue(*corners, static_cast<int>(e + 1), 3);
+        if (tx.empty() || ty.empty())
+            return -1;
+        c.x[i] = static_cast<float>(text::RealValue(tx));
+        c.y[i] = static_cast<float>(text::RealValue(ty));
+    }
+    return 1;
+}
+
+int CC3dFile::GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) const
+{
+    Corners c;
+    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+        return 0;
+    cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
+    cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
+    angle = Angle(c.y[1] - c.y[2], c.x[1] - c.x[2]);
+    return 1;
+}
+
+int CC3dFile::GetPlateGeometryY(int plate, float &cx, float &cy, float &angle) const
+{
+    Corners c;
+    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+        return 0;
+    cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
+    cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
+    angle = Angle(c.x[2] - c.x[3], c.y[2] - c.y[3]);
+    return 1;
+}
+
+int CC3dFile::GetPlateOrientation(int plate, int axis) const
+{
+    Corners c;
+    const int r = ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c);
+    if (r == 0 || (axis != 0 && axis != 1))
+        return 1;
+    if (r < 0)
+        return 0;
+    if (axis == 0) {
+        if (std::fabs(c.x[1] - c.x[2]) >= 10.0f)
+            return c.x[1] > c.x[2] ? 1 : -1;
+        return c.x[1] > c.x[4] ? 1 : -1;
+    }
+    if (std::fabs(c.y[2] - c.y[3]) >= 10.0f)
+        return c.y[2] > c.y[3] ? 1 : -1;
+    return c.y[1] > c.y[2] ? 1 : -1;
+}
+
+bool CC3dFile::ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
+                                 std::vector<std::vector<float>> &values) const
+{
+    values.assign(static_cast<std::size_t>(n), {});
+    for (int k = 0; k < n; ++k)
+        if (!ReadPlateChannel(plate, k, first, count, values[k]))
+            return false;
+    return true;
+}
+
+bool CC3dFile::ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
+                                std::vector<float> &values) const
+{
+    const int c = GetForcePlateChannel(plate, component);
+    if (c < 0 || c >= m_nAnalogChannels || count < 0)
+        return false;
+    values.assign(static_cast<std::size_t>(count), 0.0f);
+    return GetAnalogValues(c, first, count, true, true, 0.0f, 0.0f, false, values.data()) == 0;
+}
+
+namespace {
+
+void Zero(float *out, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] = 0.0f;
+}
+
+// The rotation angle of an axis when it reaches the threshold, else 0 (no angle counts as 0).
+float UsedAngle(int ok, float angle)
+{
+    return ok && angle >= kMinRotation ? angle : 0.0f;
+}
+
+// Clears output sample i (from 5 on) when any of the samples i - 5 to i has |Fz| below 0.3 of
+// the largest |Fz| of the run.
+void Gate(const std::vector<float> &fz, float *out, std::int64_t count)
+{
+    float peak = 0.0f;
+    for (float v : fz)
+        peak = std::fmax(peak, std::fabs(v));
+    const float limit = kGateFraction * peak;
+    int lowInWindow = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        lowInWindow += std::fabs(fz[i]) < limit ? 1 : 0;
+        if (i >= 6)
+            lowInWindow -= std::fabs(fz[i - 6]) < limit ? 1 : 0;
+        if (i >= 5 && lowInWindow > 0)
+            out[i] = 0.0f;
+    }
+}
+
+} // namespace
+
+int CC3dFile::ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> c0, c1;
+    if (!ReadPlateChannel(plate, 0, first, count, c0))
+        return 0;
+    float cx = 0, cy = 0, angle = 0;
+    if (GetPlateGeometryX(plate, cx, cy, angle) && angle >= kMinRotation) {
+        if (!ReadPlateChannel(plate, 1, first, count, c1))
+            return 0;
+        const float r = Radians(angle);
+        for (std::int64_t i = 0; i < count; ++i)
+            out[i] = c0[i] * std::cos(r) + c1[i] * std::sin(r);
+    } else {
+        std::copy(c0.begin(), c0.end(), out);
+    }
+    return 1;
+}
+
+int CC3dFile::ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> c0, c1;
+    if (!ReadPlateChannel(plate, 1, first, count, c1))
+        return 0;
+    float cx = 0, cy = 0, angle = 0;
+    if (GetPlateGeometryY(plate, cx, cy, angle) && angle >= kMinRotation) {
+        if (!ReadPlateChannel(plate, 0, first, count, c0))
+            return 0;
+        const float r = Radians(angle);
+        for (std::int64_t i = 0; i < count; ++i)
+            out[i] = c1[i] * std::cos(r) - c0[i] * std::sin(r);
+    } else {
+        std::copy(c1.begin(), c1.end(), out);
+    }
+    return 1;
+}
+
+int CC3dFile::ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> c2;
+    if (!ReadPlateChannel(plate, 2, first, count, c2))
+        return 0;
+    std::copy(c2.begin(), c2.end(), out);
+    return 1;
+}
+
+// Sum of two components of an eight-channel plate.
+static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std::int64_t count,
+                    std::vector<float> &sum)
+{
+    std::vector<std::vector<float>> v(2);
+    if (!f.ReadPlateChannel(plate, a, first, count, v[0])
+        || !f.ReadPlateChannel(plate, a + 1, first, count, v[1]))
+        return false;
+    sum.resize(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        sum[i] = v[0][i] + v[1][i];
+    return true;
+}
+
+int CC3dFile::ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> fx, fy;
+    if (!PairSum(*this, plate, 0, first, count, fx))
+        return 0;
+    float cx = 0, cy = 0, angle = 0;
+    if (GetPlateGeometryX(plate, cx, cy, angle) && angle >= kMinRotation) {
+        if (!PairSum(*this, plate, 2, first, count, fy))
+            return 0;
+        const float r = Radians(angle);
+        for (std::int64_t i = 0; i < count; ++i)
+            out[i] = fx[i] * std::cos(r) + fy[i] * std::sin(r);
+    } else {
+        std::copy(fx.begin(), fx.end(), out);
+    }
+    return 1;
+}
+
+int CC3dFile::ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> fx, fy;
+    if (!PairSum(*this, plate, 2, first, count, fy))
+        return 0;
+    float cx = 0, cy = 0, angle = 0;
+    if (GetPlateGeometryY(plate, cx, cy, angle) && angle >= kMinRotation) {
+        if (!PairSum(*this, plate, 0, first, count, fx))
+            return 0;
+        const float r = Radians(angle);
+        for (std::int64_t i = 0; i < count; ++i)
+            out[i] = fy[i] * std::cos(r) - fx[i] * std::sin(r);
+    } else {
+        std::copy(fy.begin(), fy.end(), out);
+    }
+    return 1;
+}
+
+bool CC3dFile::VerticalForce8(int plate, std::int64_t first, std::int64_t count,
+                              std::vector<float> &fz) const
+{
+    std::vector<float> a, b;
+    if (!PairSum(*this, plate, 4, first, count, a) || !PairSum(*this, plate, 6, first, count, b))
+        return false;
+    fz.resize(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        fz[i] = (a[i] + b[i]);
+    return true;
+}
+
+int CC3dFile::ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> fz;
+    if (!VerticalForce8(plate, first, count, fz))
+        return 0;
+    std::copy(fz.begin(), fz.end(), out);
+    return 1;
+}
+
+int CC3dFile::ApplyForceGate(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    std::vector<float> fz;
+    if (!ReadPlateChannel(plate, 2, first, count, fz))
+        return 0;
+    Gate(fz, out, count);
+    return 1;
+}
+
+int CC3dFile::ApplyForceGate8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    std::vector<float> fz;
+    if (!VerticalForce8(plate, first, count, fz))
+        return 0;
+    Gate(fz, out, count);
+    return 1;
+}
+
+bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
+                        std::vector<float> &out) const
+{
+    // X needs Fx, Fy, Fz and My (components 0, 1, 2, 4); Y needs Fx, Fy, Fz and Mx (0 to 3).
+    std::vector<float> fx, fy, fz, m;
+    if (!ReadPlateChannel(plate, 0, first, count, fx) || !ReadPlateChannel(plate, 1, first, count, fy)
+        || !ReadPlateChannel(plate, 2, first, count, fz)
+        || !ReadPlateChannel(plate, axis == 0 ? 4 : 3, first, count, m))
+        return false;
+    float cx = 0, cy = 0, angle = 0;
+    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
+                             : GetPlateGeometryY(plate, cx, cy, angle);
+    const float r = Radians(UsedAngle(ok, angle));
+    const float h = std::fabs(GetForcePlateOrigin(plate, 2));
+    out.assign(static_cast<std::size_t>(count), 0.0f);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (std::fabs(fz[i]) < kMinFz)
+            continue;
+        if (axis == 0)
+            out[i] = (-h * (fx[i] * std::cos(r) + fy[i] * std::sin(r)) - m[i]) / fz[i];
+        else
+            out[i] = (m[i] - h * (fy[i] * std::cos(r) - fx[i] * std::sin(r))) / fz[i];
+    }
+    return true;
+}
+
+bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
+                         std::vector<float> &out) const
+{
+    // ORIGIN of an eight-channel plate: a, b (the sensors' x and y offsets) and az.
+    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    if (!origin)
+        return false;
+    float o[3];
+    for (int k = 0; k < 3; ++k) {
+        const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
+        const std::string t = e <= 0x7FFFFFFF ? FormatParameterValue(*origin, static_cast<int>(e), 3) : std::string();
+        if (t.empty())
+            return false;
+        o[k] = static_cast<float>(text::RealValue(t));
+    }
+    const float a = o[0], b = o[1], h = std::fabs(o[2]);
+    std::vector<float> horizontal, fz;
+    std::vector<std::vector<float>> z(4);
+    if (!PairSum(*this, plate, axis == 0 ? 0 : 2, first, count, horizontal))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!ReadPlateChannel(plate, 4 + k, first, count, z[k]))
+            return false;
+    out.assign(static_cast<std::size_t>(count), 0.0f);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float sum = z[0][i] + z[1][i] + z[2][i] + z[3][i];
+        if (std::fabs(sum) < kMinFz)
+            continue;
+        if (axis == 0) // My = a (-fz1 + fz2 + fz3 - fz4)
+            out[i] = (-h * horizontal[i] - a * (-z[0][i] + z[1][i] + z[2][i] - z[3][i])) / sum;
+        else           // Mx = b (fz1 + fz2 - fz3 - fz4)
+            out[i] = (b * (z[0][i] + z[1][i] - z[2][i] - z[3][i]) - h * horizontal[i]) / sum;
+    }
+    return true;
+}
+
+int CC3dFile::ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> v;
+    if (!LocalCop(plate, 0, first, count, v))
+        return 0;
+    std::copy(v.begin(), v.end(), out);
+    return ApplyForceGate(plate, out, first, count);
+}
+
+int CC3dFile::ComputeLocalCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> v;
+    if (!LocalCop(plate, 1, first, count, v))
+        return 0;
+    std::copy(v.begin(), v.end(), out);
+    return ApplyForceGate(plate, out, first, count);
+}
+
+int CC3dFile::ComputeLocalCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> v;
+    if (!LocalCop8(plate, 0, first, count, v))
+        return 0;
+    std::copy(v.begin(), v.end(), out);
+    return ApplyForceGate8(plate, out, first, count);
+}
+
+int CC3dFile::ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> v;
+    if (!LocalCop8(plate, 1, first, count, v))
+        return 0;
+    std::copy(v.begin(), v.end(), out);
+    return ApplyForceGate8(plate, out, first, count);
+}
+
+int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
+                     std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> own(static_cast<std::size_t>(count)), other(static_cast<std::size_t>(count));
+    auto local = [&](int a, float *dst) {
+        if (eight)
+            return a == 0 ? ComputeLocalCopX8(plate, dst, first, count) : ComputeLocalCopY8(plate, dst, first, count);
+        return a == 0 ? ComputeLocalCopX(plate, dst, first, count) : ComputeLocalCopY(plate, dst, first, count);
+    };
+    if (!local(axis, own.data()))
+        return 0;
+    float cx = 0, cy = 0, angle = 0;
+    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
+                             : GetPlateGeometryY(plate, cx, cy, angle);
+    if (!ok)
+        cx = cy = 0.0f;
+    if (ok && angle > kMinRotation) {
+        if (!local(1 - axis, other.data()))
+            return 0;
+        const float r = Radians(angle);
+        for (std::int64_t i = 0; i < count; ++i)
+            own[i] = axis == 0 ? own[i] * std::cos(r) + other[i] * std::sin(r)
+                               : own[i] * std::cos(r) - other[i] * std::sin(r);
+    }
+    const int s = GetPlateOrientation(plate, axis);
+    const float centre = axis == 0 ? cx : cy;
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] = s == 1 ? centre + own[i] : (s == -1 ? centre - own[i] : own[i]);
+    return 1;
+}
+
+int CC3dFile::ComputeCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return LabCop(plate, 0, false, out, first, count);
+}
+
+int CC3dFile::ComputeCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return LabCop(plate, 1, false, out, first, count);
+}
+
+int CC3dFile::ComputeCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return LabCop(plate, 0, true, out, first, count);
+}
+
+int CC3dFile::ComputeCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return LabCop(plate, 1, true, out, first, count);
+}
+
+int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<std::vector<float>> c;
+    if (!ReadPlateChannels(plate, 6, first, count, c))
+        return 0;
+    float cx = 0, cy = 0, ax = 0, ay = 0;
+    const float tx = Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
+    const float ty = Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
+    const float h = std::fabs(GetForcePlateOrigin(plate, 2));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
+        const float mx = c[3][i], my = c[4][i], mz = c[5][i];
+        const float px = std::fabs(fz) < 0.00001f ? 0.0f : (-h * (fx * std::cos(tx) + fy * std::sin(tx)) - my) / fz;
+        const float py = std::fabs(fz) < kMinFz ? 0.0f : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
+        // Tz = Mz - px Fy + py Fx, about the centre of pressure in plate coordinates.
+        out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py - (fy * std::cos(tx) - fx * std::sin(tx)) * px;
+    }
+    return ApplyForceGate(plate, out, first, count);
+}
+
+int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    if (!origin)
+        return 0;
+    float o[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string t = FormatParameterValue(*origin, 3 * plate + k, 3);
+        if (t.empty())
+            return 0;
+        o[k] = static_cast<float>(text::RealValue(t));
+    }
+    std::vector<std::vector<float>> c;
+    if (!ReadPlateChannels(plate, 4, first, count, c))
+        return 0;
+    std::vector<float> lx(static_cast<std::size_t>(count)), ly(static_cast<std::size_t>(count));
+    if (!ComputeLocalCopX8(plate, lx.data(), first, count) || !ComputeLocalCopY8(plate, ly.data(), first, count))
+        return 0;
+    const float a = o[0], b = o[1];
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float mz = b * (c[1][i] - c[0][i]) + a * (c[2][i] - c[3][i]);
+        out[i] = mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i];
+    }
+    return ApplyForceGate8(plate, out, first, count);
+}
+
+} // namespace kestrum

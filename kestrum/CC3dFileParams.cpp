@@ -1,0 +1,163 @@
+// Reading the parameter section: the walk over group and parameter records (from byte 4 of the
+// section's first block), and the blocks between the section and the frame data.
+#include "kestrum/CC3dFile.h"
+
+#include "kestrum/CC3dFileText.h"
+#include "kestrum/CC3dSource.h"
+
+#include "common/C3dHeader.h"
+#include "common/C3dParameters.h"
+
+#include "platform/base/Convert.h"
+
+#include <algorithm>
+
+namespace kestrum {
+
+namespace {
+
+constexpr std::uint64_t kBlock = common::kC3dBlockSize;
+
+// Character data: one text that ends at its first zero byte, cut into elements of the first
+// dimension, each trimmed at both ends.
+void ReadStrings(std::string_view all, int length, int count, std::vector<std::string> &strings)
+{
+    strings.assign(static_cast<std::size_t>(count), std::string());
+    for (int i = 0; i < count; ++i) {
+        const std::size_t from = static_cast<std::size_t>(i) * static_cast<std::size_t>(length);
+        if (from < all.size())
+            strings[i] = text::Trim(all.substr(from, static_cast<std::size_t>(length)));
+    }
+}
+
+// A parameter from its record; false when the engine cannot hold it (a type the format does not
+// know, or more elements than a record can describe): the record is then skipped.
+bool MakeParam(const common::C3dRecord &r, common::C3dNumbers numbers, CParam &p)
+{
+    if (!CParam::IsValidType(r.type))
+        return false;
+    p.m_strName = r.name;
+    p.m_bLocked = r.locked();
+    p.m_nGroupNumber = r.id;
+    p.m_strDescription = r.description;
+    p.m_nType = r.type;
+    p.m_pDims = r.dimensions;
+    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
+    const std::int64_t elements = CParam::ElementCountOf(p.m_nType, p.m_pDims);
+    if (elements > CParam::kMaxElements)
+        return false;
+    p.m_nElements = static_cast<int>(elements);
+    if (p.m_nType == PARAM_CHAR) {
+        // Without dimensions the record holds one string of its single data byte.
+        const int length = p.m_pDims.empty() ? 1 : p.m_pDims[0];
+        ReadStrings(common::c3dCharText(r.data), length, p.m_nElements, p.m_arStrings);
+    } else {
+        p.m_pData = common::decodeC3dCells(r, numbers);
+        p.m_pData.resize(static_cast<std::size_t>(p.m_nElements), 0);
+    }
+    return true;
+}
+
+} // namespace
+
+int CC3dFile::ReadParameterSection()
+{
+    m_nParamBlocks = 0;
+    if (m_nParamStart <= 1) {
+        ReadGapBlocks();
+        return ErrorNone;
+    }
+    const std::uint64_t start = (m_nParamStart - 1) * kBlock;
+    std::byte ph[4] = {};
+    m_file->ReadPadded(start, ph, 4);
+    const common::C3dSectionHeader header = common::decodeC3dSectionHeader(ph);
+    m_nParamBlocks = header.blockCount;
+    m_bFileStamp = static_cast<std::int16_t>(header.stamp) == m_nFileStamp && m_nParamStart > 2;
+
+    // The section ends at (start - 1 + blocks) x 512, or earlier at the end of the file.
+    const std::uint64_t size = m_nParamBlocks * kBlock;
+    const std::uint64_t available = m_file->Size() > start ? m_file->Size() - start : 0;
+    std::vector<std::byte> section(static_cast<std::size_t>(std::min(size, available)));
+    m_file->ReadPadded(start, section.data(), section.size());
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    common::walkC3dParameters(section, common::kC3dFirstRecord, section.size(), numbers,
+                              [&](const common::C3dRecord &r) {
+        if (r.isGroup()) {
+            // A group without a name is not kept; the parameters that name it are.
+            if (!r.name.empty()) {
+                CGroup g;
+                g.m_strName = r.name;
+                g.m_bLocked = r.locked();
+                g.m_nNumber = r.id;
+                g.m_strDescription = r.description;
+                m_arGroups.push_back(std::move(g));
+            }
+        } else {
+            CParam p;
+            if (MakeParam(r, numbers, p))
+                m_arParams.push_back(std::move(p));
+        }
+        return common::C3dVisit::Continue;
+    });
+    ReadGapBlocks();
+    return ErrorNone;
+}
+
+void CC3dFile::ReadGapBlocks()
+{
+    // Blocks between the end of the parameter section and the data start, kept for the writer.
+    // A data start inside the section (a negative gap) keeps nothing.
+    const int gap = static_cast<int>(m_nDataStart) - (m_nParamStart - 1 + m_nParamBlocks) - 1;
+    if (gap <= 0) {
+        m_nGapBlocks = 0;
+        return;
+    }
+    m_nGapBlocks = gap;
+    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, 0);
+    const std::uint64_t from = static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
+    m_file->ReadPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
+}
+
+void CC3dFile::DetectSignedData()
+{
+    m_bSigned = true;
+    if (text::EqualNoCase(text::Trim(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
+        m_bSigned = false;
+        return;
+    }
+    for (const CParam &p : m_arParams) {
+        if (p.m_nType != PARAM_INTEGER)
+            continue;
+        for (int i = 0; i < p.m_nElements; ++i)
+            if (static_cast<std::int16_t>(p.GetWord(i)) < 0) {
+                m_bSigned = false;
+                return;
+            }
+    }
+}
+
+void CC3dFile::ReadTrialFrames()
+{
+    m_nFirstFrame = m_wHeaderFirstFrame;
+    m_nLastFrame = m_wHeaderLastFrame;
+    const CParam *start = FindParam("TRIAL", "ACTUAL_START_FIELD");
+    const CParam *end = FindParam("TRIAL", "ACTUAL_END_FIELD");
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2
+        || end->m_nElements < 2)
+        return;
+    // Each frame number is two unsigned 16-bit words: element 0 + 65536 x element 1.
+    auto word = [](const CParam *p, int i) {
+        return platform::saturatingCast<std::int64_t>(p->GetValue(i, false)) & 0xFFFF;
+    };
+    auto frame = [&](const CParam *p) { return word(p, 0) + 65536 * word(p, 1); };
+    const std::int64_t first = frame(start);
+    const std::int64_t last = frame(end);
+    // A range that ends before it starts, or frame numbers past the engine's int, cannot be
+    // used: the header words stay.
+    if (last < first || last > 0x7FFFFFFF)
+        return;
+    m_nFirstFrame = static_cast<int>(first);
+    m_nLastFrame = static_cast<int>(last);
+}
+
+} // namespace kestrum

@@ -1,0 +1,439 @@
+// Writing the file in memory as a complete new C3D file in PC, DEC or SGI form: the first
+// blocks (from the source or fresh), header words and events, the parameter section with its
+// block count and data start recomputed, the kept gap blocks, the frames and the kept trailer.
+#include "kestrum/CC3dFile.h"
+
+#include "kestrum/CC3dSource.h"
+
+#include "common/C3dHeader.h"
+#include "common/C3dNumbers.h"
+#include "common/C3dParameters.h"
+
+#include "platform/base/FileIO.h"
+#include "platform/base/NumberText.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kestrum {
+
+namespace {
+
+constexpr std::size_t kBlock = common::kC3dBlockSize;
+
+// Puts the file's own processor format back when a save for another format ends.
+struct FileTypeRestore
+{
+    std::uint8_t &type;
+    std::uint8_t saved;
+    ~FileTypeRestore() { type = saved; }
+};
+
+int RecordErrorCode(common::C3dRecordError e, bool group)
+{
+    switch (e) {
+    case common::C3dRecordError::None:
+        return CC3dFile::ErrorNone;
+    case common::C3dRecordError::EmptyName:
+    case common::C3dRecordError::NameTooLong:
+        return group ? CC3dFile::ErrorGroupName : CC3dFile::ErrorParamName;
+    case common::C3dRecordError::BadNumber:
+        return group ? CC3dFile::ErrorGroupNumber : CC3dFile::ErrorParamNumber;
+    default:
+        return CC3dFile::ErrorTooLarge;
+    }
+}
+
+} // namespace
+
+void CC3dFile::MakeHeaderBlock(std::uint8_t *block512) const
+{
+    std::memset(block512, 0, kBlock);
+    block512[0] = m_nParamStart;
+    block512[1] = common::kC3dKey;
+}
+
+void CC3dFile::UpdateTrialFrames()
+{
+    CParam *start = FindParam("TRIAL", "ACTUAL_START_FIELD");
+    CParam *end = FindParam("TRIAL", "ACTUAL_END_FIELD");
+    if (!start && !end && (m_nLastFrame > 0xFFFF || m_nFirstFrame > 0xFFFF)) {
+        // The header's 16-bit frame words cannot hold this range: TRIAL carries it, so that
+        // the file says how many frames it holds.
+        int number = -1;
+        for (const CGroup &g : m_arGroups)
+            number = std::min(number, g.m_nNumber - 1);
+        if (GetGroupIndex("TRIAL") < 0 && number >= -127) {
+            CGroup g;
+            g.m_strName = "TRIAL";
+            g.m_nNumber = number;
+            m_arGroups.push_back(g);
+        }
+        const int group = -m_arGroups[GetGroupIndex("TRIAL")].m_nNumber;
+        for (const char *name : {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}) {
+            CParam p;
+            p.m_strName = name;
+            p.m_nGroupNumber = group;
+            p.m_nType = PARAM_INTEGER;
+            p.m_pDims = {2};
+            p.m_nDims = 1;
+            p.m_nElements = 2;
+            p.m_pData.assign(2, 0);
+            m_arParams.push_back(p);
+        }
+        start = FindParam("TRIAL", "ACTUAL_START_FIELD");
+        end = FindParam("TRIAL", "ACTUAL_END_FIELD");
+    }
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2
+        || end->m_nElements < 2)
+        return;
+    // Two 16-bit words each, low word first, handed over as 16-bit bit patterns.
+    auto store = [](CParam *p, std::uint32_t frame) {
+        p->SetValueVariant(0, CValue::Int16(static_cast<std::int16_t>(frame & 0xFFFF)));
+        p->SetValueVariant(1, CValue::Int16(static_cast<std::int16_t>(frame >> 16)));
+    };
+    if (start->m_nType != PARAM_INTEGER || end->m_nType != PARAM_INTEGER) {
+        // Byte or real TRIAL parameters hold the words as their own numbers.
+        for (auto [p, frame] : {std::pair{start, m_nFirstFrame}, std::pair{end, m_nLastFrame}}) {
+            const auto f = static_cast<std::uint32_t>(frame);
+            if (p->m_nType == PARAM_REAL) {
+                p->SetReal(0, static_cast<float>(f & 0xFFFF));
+                p->SetReal(1, static_cast<float>(f >> 16));
+            } else if (p->m_nType == PARAM_BYTE) {
+                p->SetByte(0, static_cast<std::uint8_t>(f & 0xFF));
+                p->SetByte(1, static_cast<std::uint8_t>(f >> 16));
+            } else {
+                store(p, f);
+            }
+        }
+        return;
+    }
+    store(start, static_cast<std::uint32_t>(m_nFirstFrame));
+    store(end, static_cast<std::uint32_t>(m_nLastFrame));
+}
+
+int CC3dFile::CheckWritable() const
+{
+    // Every record as it would be written, so that a file the format cannot hold is refused
+    // before anything is written rather than written corrupt.
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    std::vector<std::byte> scratch;
+    for (const CGroup &g : m_arGroups) {
+        scratch.clear();
+        if (g.m_nNumber < -127)
+            return ErrorGroupNumber;
+        const auto e = common::appendC3dGroupRecord(scratch, numbers, g.m_strName, g.m_bLocked,
+                                                    g.m_nNumber, std::string_view(g.m_strDescription).substr(0, 255));
+        if (e != common::C3dRecordError::None)
+            return RecordErrorCode(e, true);
+    }
+    for (const CParam &p : m_arParams) {
+        if (p.m_nGroupNumber < 1 || p.m_nGroupNumber > 127)
+            return ErrorParamNumber;
+        if (p.m_strName.empty() || p.m_strName.size() > 127)
+            return ErrorParamName;
+        if (!CParam::IsValidType(p.m_nType)
+            || !CParam::FitsRecord(p.m_nType, p.m_pDims, std::min<std::size_t>(p.m_strDescription.size(), 127)))
+            return ErrorTooLarge;
+    }
+    return ErrorNone;
+}
+
+void CC3dFile::WriteHeader(std::vector<std::byte> &front) const
+{
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    common::C3dHeaderWords w;
+    w.paramStart = m_nParamStart;
+    w.points = m_nPoints;
+    w.analogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
+    w.firstFrame = m_wHeaderFirstFrame;
+    w.lastFrame = m_wHeaderLastFrame;
+    w.maxGap = m_nMaxGap;
+    w.scale = m_fScale;
+    w.dataStart = m_nDataStart;
+    w.avRatio = m_nAVRatio;
+    w.frameRate = m_fFrameRate;
+    common::encodeC3dHeaderWords(std::span<std::byte>(front.data(), common::kC3dHeaderWordsEnd), w, numbers);
+    WriteEvents(front);
+}
+
+void CC3dFile::WriteEvents(std::vector<std::byte> &front) const
+{
+    namespace h = common::c3d_header;
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    const std::size_t e = std::min<std::size_t>(m_arEvents.size(), common::kC3dMaxEvents);
+    numbers.putWord(&front[h::EventKey], common::kC3dEventKey);
+    numbers.putWord(&front[h::EventCount], static_cast<std::uint16_t>(e));
+    if (e == 0) {
+        std::memset(&front[h::EventTimes], 0, common::kC3dEventBlockEnd - h::EventTimes);
+        return;
+    }
+    for (std::size_t i = 0; i < 18; ++i) {
+        numbers.putReal(&front[h::EventTimes + 4 * i], i < e ? m_arEvents[i].m_fTime : 0.0f);
+        front[h::EventFlags + i] = std::byte{i < e ? m_arEvents[i].m_bDisplay : std::uint8_t(0)};
+    }
+    // Labels blank-padded to 4 characters; the slots after the last event keep the first
+    // block's bytes.
+    for (std::size_t i = 0; i < e; ++i) {
+        std::string label = m_arEvents[i].m_strLabel.substr(0, 4);
+        label.resize(4, ' ');
+        std::memcpy(&front[h::EventLabels + 4 * i], label.data(), 4);
+    }
+}
+
+int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
+{
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    const std::size_t start = (m_nParamStart - 1) * kBlock;
+    std::vector<std::byte> s(4);
+    for (const CGroup &g : m_arGroups) {
+        const auto e = common::appendC3dGroupRecord(s, numbers, g.m_strName, g.m_bLocked, g.m_nNumber,
+                                                    std::string_view(g.m_strDescription).substr(0, 255));
+        if (e != common::C3dRecordError::None)
+            return RecordErrorCode(e, true);
+    }
+    const int dataStartIndex = GetParameterIndex("POINT", "DATA_START");
+    std::size_t dataStartPos = 0;
+    std::vector<std::byte> data;
+    for (std::size_t i = 0; i < m_arParams.size(); ++i) {
+        const CParam &p = m_arParams[i];
+        data.clear();
+        if (p.m_nType == PARAM_CHAR) {
+            // Each string padded with blanks to the first dimension; without dimensions the
+            // record holds one character.
+            const std::size_t len = p.m_pDims.empty() ? 1 : p.m_pDims[0];
+            const int strings = p.m_pDims.empty() ? 1 : p.m_nElements;
+            for (int e = 0; e < strings; ++e) {
+                std::string v = e < static_cast<int>(p.m_arStrings.size()) ? p.m_arStrings[e] : std::string();
+                v.resize(len, ' ');
+                for (char c : v)
+                    data.push_back(static_cast<std::byte>(c));
+            }
+        } else {
+            for (int e = 0; e < p.m_nElements; ++e) {
+                const bool have = e < static_cast<int>(p.m_pData.size());
+                if (p.m_nType == PARAM_BYTE)
+                    data.push_back(std::byte{have ? p.GetByte(e) : std::uint8_t(0)});
+                else if (p.m_nType == PARAM_INTEGER)
+                    numbers.appendWord(data, have ? p.GetWord(e) : 0);
+                else
+                    numbers.appendReal(data, have ? p.GetReal(e) : 0.0f);
+            }
+        }
+        const std::size_t recordStart = s.size();
+        const auto e = common::appendC3dParameterRecord(
+            s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber, static_cast<std::int8_t>(p.m_nType),
+            p.m_pDims, data, std::string_view(p.m_strDescription).substr(0, 127));
+        if (e != common::C3dRecordError::None)
+            return RecordErrorCode(e, false);
+        if (static_cast<int>(i) == dataStartIndex)  // name length, id, name, offset, type, dims
+            dataStartPos = recordStart + 2 + p.m_strName.size() + 2 + 2 + p.m_pDims.size();
+    }
+    // The end mark, then zeros to the block's end (a whole block more when the mark ends on one).
+    s.push_back(std::byte{0});
+    const std::size_t used = (s.size() + kBlock) / kBlock;
+    const int blocks = std::max<int>(static_cast<int>(used), m_nParamBlocks);
+    if (blocks > 255)
+        return ErrorTooLarge;
+    const std::int64_t dataStart = static_cast<std::int64_t>(m_nParamStart) + blocks + m_nGapBlocks;
+    if (dataStart > 0xFFFF)
+        return ErrorTooLarge;
+    s.resize(static_cast<std::size_t>(blocks) * kBlock, std::byte{0});
+    m_nParamBlocks = blocks;
+    common::C3dSectionHeader header;
+    header.stamp = m_bFileStamp ? static_cast<std::uint16_t>(m_nFileStamp) : common::kC3dNoStamp;
+    header.blockCount = static_cast<std::uint8_t>(blocks);
+    header.processorByte = common::processorByte(static_cast<common::C3dFormat>(m_nFileType));
+    common::encodeC3dSectionHeader(std::span<std::byte, 4>(s.data(), 4), header);
+
+    SetParameterText("POINT", "DATA_START", platform::formatInt(dataStart));
+    if (dataStartIndex >= 0 && m_arParams[dataStartIndex].m_nType == PARAM_INTEGER
+        && m_arParams[dataStartIndex].m_nElements >= 1)
+        numbers.putWord(&s[dataStartPos], static_cast<std::uint16_t>(dataStart));
+    m_nDataStart = static_cast<std::uint16_t>(dataStart);
+    numbers.putWord(&front[common::c3d_header::DataStart], m_nDataStart);
+
+    front.resize(start);
+    front.insert(front.end(), s.begin(), s.end());
+    if (m_nGapBlocks > 0) {
+        const std::size_t gap = static_cast<std::size_t>(m_nGapBlocks) * kBlock;
+        const std::size_t have = std::min(gap, m_pGapBlocks.size());
+        for (std::size_t i = 0; i < have; ++i)
+            front.push_back(static_cast<std::byte>(m_pGapBlocks[i]));
+        front.resize(front.size() + (gap - have), std::byte{0});
+    }
+    DetectSignedData();
+    return ErrorNone;
+}
+
+int CC3dFile::SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync)
+{
+    if (!m_bOpen)
+        return ErrorNotOpen;
+    if (m_nOpenMode != OpenAll || !m_bDataAllocated)
+        return ErrorNotLoaded;
+    FileTypeRestore restore{m_nFileType, m_nFileType};
+    if (fileType >= 1 && fileType <= 3)
+        m_nFileType = static_cast<std::uint8_t>(fileType);
+    m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
+    m_fScale = m_fResidualScale;
+    const std::string target = fileName.empty() ? m_strFileName : fileName;
+    if (target.empty())
+        return ErrorEmptyName;
+    if (const int check = CheckWritable(); check != ErrorNone)
+        return check;
+
+    // The first blocks, read before the target is created so that a file can be saved over
+    // itself. A parameter section at block 1 or before leaves no room for a header: the
+    // section then moves to block 2 behind the source's first block.
+    const int paramStart = m_nParamStart < 2 ? 2 : m_nParamStart;
+    std::vector<std::byte> front(static_cast<std::size_t>(paramStart - 1) * kBlock, std::byte{0});
+    if (hasSource) {
+        CC3dFileSource source;
+        if (source.Open(m_strFileName) != platform::FileError::None)
+            return ErrorOpenFile;
+        const std::size_t want = m_nParamStart < 2 ? kBlock : front.size();
+        if (source.ReadAt(0, front.data(), want) < want)
+            return ErrorReadHeader;
+    } else {
+        MakeHeaderBlock(reinterpret_cast<std::uint8_t *>(front.data()));
+    }
+    m_nParamStart = static_cast<std::uint8_t>(paramStart);
+    front[0] = std::byte{m_nParamStart};
+    front[1] = std::byte{common::kC3dKey};
+
+    UpdateTrialFrames();
+    WriteHeader(front);
+    if (const int result = WriteParameterSection(front); result != ErrorNone)
+        return result;
+
+    platform::AtomicFile out;
+    if (out.open(target) != platform::FileError::None)
+        return ErrorOpenFile;
+    if (!out.write(front.data(), front.size()) || !WriteFrames(out)
+        || (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size()))) {
+        out.cancel();
+        return ErrorOpenFile;
+    }
+    if (out.commit(sync) != platform::FileError::None)
+        return ErrorOpenFile;
+    return ErrorNone;
+}
+
+} // namespace kestrum
+
+namespace kestrum {
+
+namespace {
+
+inline void StoreLe32(std::uint8_t *p, std::uint32_t u)
+{
+    p[0] = static_cast<std::uint8_t>(u);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+    p[2] = static_cast<std::uint8_t>(u >> 16);
+    p[3] = static_cast<std::uint8_t>(u >> 24);
+}
+
+inline void StoreBe32(std::uint8_t *p, std::uint32_t u)
+{
+    p[0] = static_cast<std::uint8_t>(u >> 24);
+    p[1] = static_cast<std::uint8_t>(u >> 16);
+    p[2] = static_cast<std::uint8_t>(u >> 8);
+    p[3] = static_cast<std::uint8_t>(u);
+}
+
+// Builds frame records from the point and channel buffers, the number form chosen once.
+template <typename T, typename Encode>
+void Gather(std::uint8_t *records, std::size_t frames, std::size_t firstFrame,
+            std::size_t valueSize, std::size_t recordValues, const std::vector<const T *> &points,
+            const std::vector<const T *> &channels, std::size_t ratio, Encode encode)
+{
+    const std::size_t nPoints = points.size();
+    const std::size_t nChannels = channels.size();
+    for (std::size_t f = 0; f < frames; ++f) {
+        std::uint8_t *rec = records + f * recordValues * valueSize;
+        const std::size_t frame = firstFrame + f;
+        for (std::size_t p = 0; p < nPoints; ++p) {
+            const T *src = points[p] + frame * 4;
+            std::uint8_t *dst = rec + p * 4 * valueSize;
+            encode(dst, src[0]);
+            encode(dst + valueSize, src[1]);
+            encode(dst + 2 * valueSize, src[2]);
+            encode(dst + 3 * valueSize, src[3]);
+        }
+        std::uint8_t *analog = rec + nPoints * 4 * valueSize;
+        for (std::size_t k = 0; k < ratio; ++k) {
+            std::uint8_t *dst = analog + k * nChannels * valueSize;
+            const std::size_t sample = frame * ratio + k;
+            for (std::size_t j = 0; j < nChannels; ++j)
+                encode(dst + j * valueSize, channels[j][sample]);
+        }
+    }
+}
+
+} // namespace
+
+bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
+{
+    // Frames the buffers do not hold (a file without frames keeps a one-frame buffer) are not
+    // written; the frame count decides.
+    std::size_t frames = static_cast<std::size_t>(GetFrameCount());
+    for (const CVideo &v : m_arPoints)
+        frames = std::min(frames, v.m_pData.Size() / 4);
+    if (m_nAVRatio > 0)
+        for (const CAnalog &a : m_arAnalog)
+            frames = std::min(frames, a.m_pData.Size() / m_nAVRatio);
+    const std::size_t valueSize = m_bIntegerData ? 2 : 4;
+    const std::size_t recordValues = static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio + 4u * m_nPoints;
+    const std::size_t record = recordValues * valueSize;
+    std::uint64_t written = 0;
+    if (record > 0 && frames > 0) {
+        std::vector<const std::uint16_t *> wordPoints, wordChannels;
+        std::vector<const float *> realPoints, realChannels;
+        for (const CVideo &v : m_arPoints) {
+            wordPoints.push_back(v.m_pData.Words());
+            realPoints.push_back(v.m_pData.Reals());
+        }
+        for (const CAnalog &a : m_arAnalog) {
+            wordChannels.push_back(a.m_pData.Words());
+            realChannels.push_back(a.m_pData.Reals());
+        }
+        const std::size_t chunkFrames = std::max<std::size_t>(1, (std::size_t(4) << 20) / record);
+        std::vector<std::uint8_t> chunk(std::min(chunkFrames, frames) * record);
+        const int t = m_nFileType;
+        for (std::size_t f = 0; f < frames; f += chunkFrames) {
+            const std::size_t n = std::min(chunkFrames, frames - f);
+            if (m_bIntegerData) {
+                if (t == FILETYPE_SGI)
+                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
+                           [](std::uint8_t *p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v >> 8); p[1] = static_cast<std::uint8_t>(v); });
+                else
+                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
+                           [](std::uint8_t *p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v); p[1] = static_cast<std::uint8_t>(v >> 8); });
+            } else if (t == FILETYPE_DEC) {
+                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
+                       [](std::uint8_t *p, float v) { std::memcpy(p, common::PcToDecFloat(v).bytes.data(), 4); });
+            } else if (t == FILETYPE_SGI) {
+                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
+                       [](std::uint8_t *p, float v) { StoreBe32(p, std::bit_cast<std::uint32_t>(v)); });
+            } else {
+                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
+                       [](std::uint8_t *p, float v) { StoreLe32(p, std::bit_cast<std::uint32_t>(v)); });
+            }
+            if (!out.write(chunk.data(), n * record))
+                return false;
+            written += n * record;
+        }
+    }
+    // Zeros to the end of the block that holds the last frame.
+    const std::size_t pad = static_cast<std::size_t>((kBlock - written % kBlock) % kBlock);
+    if (pad > 0) {
+        const std::uint8_t zeros[kBlock] = {};
+        if (!out.write(zeros, pad))
+            return false;
+    }
+    return true;
+}
+
+} // namespace kestrum

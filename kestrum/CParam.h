@@ -1,0 +1,80 @@
+// One parameter of the parameter section as the engine keeps it: numeric values in 4-byte cells
+// (a byte in the low 8 bits, a 16-bit word in the low 16 bits, a float's bit pattern in all 32),
+// character values as one string per element.
+#pragma once
+
+#include "kestrum/CValue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+enum : std::int16_t { PARAM_CHAR = -1, PARAM_BYTE = 1, PARAM_INTEGER = 2, PARAM_REAL = 4 };
+
+class CParam
+{
+public:
+    std::string m_strName;
+    bool m_bLocked = false;          // the stored name length was negative
+    int m_nGroupNumber = 0;          // number of the owning group, positive (1 .. 127)
+    std::string m_strDescription;
+    std::int16_t m_nType = PARAM_CHAR;
+    std::vector<std::uint32_t> m_pData;    // one cell per element; empty for character parameters
+    std::vector<std::string> m_arStrings;  // one string per element; empty for numeric ones
+    std::uint8_t m_nDims = 0;              // always m_pDims.size()
+    std::vector<std::uint8_t> m_pDims;     // first (fastest varying) first
+    int m_nElements = 0;                   // element count (see ElementCountOf)
+
+    // Element count of a parameter of this type and these dimensions: numeric, the product of
+    // all dimensions (1 with none); character, the product from the second on (1 with fewer
+    // than two). Computed in 64 bits.
+    static std::int64_t ElementCountOf(std::int16_t type, const std::vector<std::uint8_t> &dims);
+    static bool IsValidType(int type)
+    {
+        return type == PARAM_CHAR || type == PARAM_BYTE || type == PARAM_INTEGER || type == PARAM_REAL;
+    }
+    bool IsNumeric() const { return m_nType != PARAM_CHAR; }
+
+    // Cells. Indexes must be below the cell count.
+    std::uint8_t GetByte(int element) const { return static_cast<std::uint8_t>(m_pData[element]); }
+    std::uint16_t GetWord(int element) const { return static_cast<std::uint16_t>(m_pData[element]); }
+    float GetReal(int element) const;
+    void SetByte(int element, std::uint8_t v) { m_pData[element] = v; }
+    void SetWord(int element, std::uint16_t v) { m_pData[element] = v; }
+    void SetReal(int element, float v);
+
+    // Text of an element: a string as stored, a byte "%d" unsigned, an integer "%d" signed or
+    // unsigned, a real "%.<decimals>f"; empty past the end.
+    std::string GetValueText(int element, int decimals, bool bSigned) const;
+    // The element as a number (byte unsigned, integer by bSigned, real as stored); 0 past the
+    // end and for character parameters.
+    double GetValue(int element, bool bSigned) const;
+    // The element as the automation layer hands it out: Byte, Int32 (the 16-bit value read signed
+    // or unsigned), Real or Text; outside 0 .. m_nElements - 1 a zero (or empty text) of that type.
+    CValue GetValueVariant(int element, bool bSigned) const;
+    // Stores a value already converted to this parameter's kind (Byte, Int16, Real, Text; Int32
+    // is accepted for an integer parameter when it holds -32768 .. 65535). False, storing
+    // nothing, when the kind does not match, the element is outside 0 .. m_nElements - 1, or a
+    // character parameter has no dimensions. Texts are cut to the first dimension.
+    bool SetValueVariant(int element, const CValue &value);
+    int GetElementCount() const { return m_nElements; }
+
+    // Structural edits.
+    bool SetDimension(int dimension, int value);
+    bool RemoveItem(int item);
+    bool SetType(int type);
+
+    // Largest element count a parameter may have, and whether a record of this type, these
+    // dimensions and this description length fits the record's signed 16-bit offset word.
+    static constexpr std::int64_t kMaxElements = 32767;
+    static bool FitsRecord(std::int16_t type, const std::vector<std::uint8_t> &dims,
+                           std::size_t descriptionLength);
+
+    // Bytes of the data field of the parameter's record (|type| x elements, or strings x the
+    // first dimension; a character parameter without dimensions holds one byte).
+    std::int64_t GetDataSize() const;
+};
+
+} // namespace kestrum

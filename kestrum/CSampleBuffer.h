@@ -1,0 +1,77 @@
+// The samples of one analog channel or one 3-D point, stored as the frame data hold them: 16-bit
+// words in an integer file, 32-bit floats in a real file. Contiguous, zero-filled when created.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestrum {
+
+class CSampleBuffer
+{
+public:
+    // count zero values; throws std::bad_alloc when the memory cannot be had.
+    void Allocate(std::size_t count, bool integer)
+    {
+        Free();
+        m_bInteger = integer;
+        if (integer)
+            m_words.resize(count);
+        else
+            m_reals.resize(count);
+    }
+    void Free()
+    {
+        std::vector<std::uint16_t>().swap(m_words);
+        std::vector<float>().swap(m_reals);
+    }
+
+    bool IsInteger() const { return m_bInteger; }
+    std::size_t Size() const { return m_bInteger ? m_words.size() : m_reals.size(); }
+
+    std::uint16_t *Words() { return m_words.data(); }
+    const std::uint16_t *Words() const { return m_words.data(); }
+    float *Reals() { return m_reals.data(); }
+    const float *Reals() const { return m_reals.data(); }
+
+    std::uint16_t Word(std::size_t i) const { return m_words[i]; }
+    float Real(std::size_t i) const { return m_reals[i]; }
+    void SetWord(std::size_t i, std::uint16_t v) { m_words[i] = v; }
+    void SetReal(std::size_t i, float v) { m_reals[i] = v; }
+
+    // The raw value: a word read signed or unsigned, or the float as stored.
+    float Raw(std::size_t i, bool bSigned) const
+    {
+        if (!m_bInteger)
+            return m_reals[i];
+        return bSigned ? static_cast<float>(static_cast<std::int16_t>(m_words[i]))
+                       : static_cast<float>(m_words[i]);
+    }
+
+    // Inserts count copies of a value at pos (a word pattern in an integer buffer).
+    void InsertWords(std::size_t pos, std::size_t count, std::uint16_t v)
+    {
+        m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(pos), count, v);
+    }
+    void InsertReals(std::size_t pos, std::size_t count, float v)
+    {
+        m_reals.insert(m_reals.begin() + static_cast<std::ptrdiff_t>(pos), count, v);
+    }
+    void Erase(std::size_t pos, std::size_t count)
+    {
+        if (m_bInteger)
+            m_words.erase(m_words.begin() + static_cast<std::ptrdiff_t>(pos),
+                          m_words.begin() + static_cast<std::ptrdiff_t>(pos + count));
+        else
+            m_reals.erase(m_reals.begin() + static_cast<std::ptrdiff_t>(pos),
+                          m_reals.begin() + static_cast<std::ptrdiff_t>(pos + count));
+    }
+
+private:
+    bool m_bInteger = true;
+    std::vector<std::uint16_t> m_words;
+    std::vector<float> m_reals;
+};
+
+} // namespace kestrum

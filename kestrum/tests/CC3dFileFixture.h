@@ -1,0 +1,118 @@
+// Helpers of the engine's tests: opening built bytes, and small files of known content.
+#pragma once
+
+#include "kestrum/CC3dFile.h"
+
+#include "testing/C3dBuilder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kestrum_test {
+
+inline std::span<const std::byte> AsBytes(const std::string &bytes)
+{
+    return {reinterpret_cast<const std::byte *>(bytes.data()), bytes.size()};
+}
+
+inline int OpenBytes(kestrum::CC3dFile &file, const std::string &bytes, int mode = 3,
+                     const std::string &name = "test.c3d")
+{
+    return file.OpenMemory(AsBytes(bytes), name, mode);
+}
+
+// Sets a parameter of the file in memory (the group is made when missing; an existing
+// parameter of the name is replaced). Dimensions default to (count), none for one value.
+inline kestrum::CParam &PutParam(kestrum::CC3dFile &f, const std::string &group,
+                                 const std::string &name, std::int16_t type,
+                                 std::vector<std::uint8_t> dims)
+{
+    using namespace kestrum;
+    int g = f.GetGroupIndex(group);
+    if (g < 0) {
+        int number = -1;
+        for (const CGroup &x : f.m_arGroups)
+            number = std::min(number, x.m_nNumber - 1);
+        f.m_arGroups.push_back({group, false, number, ""});
+        g = static_cast<int>(f.m_arGroups.size()) - 1;
+    }
+    int i = f.GetParameterIndex(group, name);
+    if (i < 0) {
+        f.m_arParams.emplace_back();
+        i = static_cast<int>(f.m_arParams.size()) - 1;
+    }
+    CParam &p = f.m_arParams[i];
+    p = CParam();
+    p.m_strName = name;
+    p.m_nGroupNumber = -f.m_arGroups[g].m_nNumber;
+    p.m_nType = type;
+    p.m_pDims = std::move(dims);
+    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
+    p.m_nElements = static_cast<int>(CParam::ElementCountOf(type, p.m_pDims));
+    if (type == PARAM_CHAR)
+        p.m_arStrings.resize(p.m_nElements);
+    else
+        p.m_pData.assign(p.m_nElements, 0);
+    return p;
+}
+
+inline std::vector<std::uint8_t> DimsFor(std::size_t count)
+{
+    return count == 1 ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{static_cast<std::uint8_t>(count)};
+}
+
+inline void PutReals(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
+                     const std::vector<float> &values)
+{
+    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_REAL, DimsFor(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        p.SetReal(static_cast<int>(i), values[i]);
+}
+
+inline void PutInts(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
+                    const std::vector<int> &values)
+{
+    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_INTEGER, DimsFor(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        p.SetWord(static_cast<int>(i), static_cast<std::uint16_t>(values[i]));
+}
+
+inline void PutStrings(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
+                       const std::vector<std::string> &values, int length)
+{
+    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_CHAR,
+                                  {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(values.size())});
+    p.m_arStrings = values;
+}
+
+inline void RemoveParam(kestrum::CC3dFile &f, const std::string &group, const std::string &name)
+{
+    const int i = f.GetParameterIndex(group, name);
+    if (i >= 0)
+        f.m_arParams.erase(f.m_arParams.begin() + i);
+}
+
+// A new file in memory with its default parameters.
+inline void NewFile(kestrum::CC3dFile &f, bool integer, int channels, int ratio, int frames,
+                    int points = 0)
+{
+    f.NewFile("new.c3d", 1, integer ? 1 : 2, channels, ratio, points, 100.0f, 0.1f, frames);
+}
+
+// Sets every sample of a channel from a function of the sample index.
+template <typename F>
+void FillChannel(kestrum::CC3dFile &f, int channel, F value)
+{
+    kestrum::CSampleBuffer &b = f.m_arAnalog[channel].m_pData;
+    for (std::size_t i = 0; i < b.Size(); ++i) {
+        if (b.IsInteger())
+            b.SetWord(i, static_cast<std::uint16_t>(static_cast<int>(value(i))));
+        else
+            b.SetReal(i, static_cast<float>(value(i)));
+    }
+}
+
+} // namespace kestrum_test

@@ -1,0 +1,183 @@
+// The engine's records: parameter values as numbers, texts and automation values; element
+// counts; residual words and camera masks; parameter lookups.
+#include "kestrum/CC3dFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+
+namespace {
+
+CParam MakeNumeric(std::int16_t type, std::vector<std::uint8_t> dims)
+{
+    CParam p;
+    p.m_nType = type;
+    p.m_pDims = dims;
+    p.m_nDims = static_cast<std::uint8_t>(dims.size());
+    p.m_nElements = static_cast<int>(CParam::ElementCountOf(type, dims));
+    if (type == PARAM_CHAR)
+        p.m_arStrings.resize(p.m_nElements);
+    else
+        p.m_pData.assign(p.m_nElements, 0);
+    return p;
+}
+
+} // namespace
+
+TEST(CC3dFileModel, ElementCount_FollowsTypeAndDimensions)
+{
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_CHAR, {4, 3}), 3);
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_CHAR, {6}), 1);
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_CHAR, {}), 1);
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_INTEGER, {}), 1);
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_REAL, {3, 4}), 12);
+    EXPECT_EQ(CParam::ElementCountOf(PARAM_BYTE, {3, 0}), 0);
+}
+
+TEST(CC3dFileModel, IntegerElement_ReadsBySignedness)
+{
+    CParam p = MakeNumeric(PARAM_INTEGER, {3});
+    p.SetWord(0, 0xFFFF);
+    EXPECT_EQ(p.GetValue(0, true), -1.0);
+    EXPECT_EQ(p.GetValue(0, false), 65535.0);
+    EXPECT_EQ(p.GetValueText(0, 0, true), "-1");
+    EXPECT_EQ(p.GetValueText(0, 0, false), "65535");
+    const CValue v = p.GetValueVariant(7, true);
+    EXPECT_EQ(v.m_type, CValue::Type::Int32);
+    EXPECT_EQ(v.m_nValue, 0);
+    EXPECT_EQ(p.GetValueText(7, 0, true), "");
+}
+
+TEST(CC3dFileModel, ValuesOutOfRange_GiveTypedZeros)
+{
+    CParam b = MakeNumeric(PARAM_BYTE, {2});
+    EXPECT_EQ(b.GetValueVariant(7, true).m_type, CValue::Type::Byte);
+    CParam r = MakeNumeric(PARAM_REAL, {});
+    r.SetReal(0, 2.5f);
+    EXPECT_EQ(r.GetValueText(0, 3, true), "2.500");
+    EXPECT_EQ(r.GetValueVariant(-1, true).m_fValue, 0.0f);
+    CParam c = MakeNumeric(PARAM_CHAR, {4, 2});
+    c.m_arStrings = {"AB", "CD"};
+    EXPECT_EQ(c.GetValueVariant(1, true).m_strValue, "CD");
+    EXPECT_EQ(c.GetValueVariant(2, true).m_type, CValue::Type::Text);
+    EXPECT_EQ(c.GetValue(0, true), 0.0);
+}
+
+TEST(CC3dFileModel, SetValueVariant_StoresOnlyMatchingKindsInRange)
+{
+    struct Case { std::int16_t type; CValue value; int element; bool stored; };
+    const Case cases[] = {
+        {PARAM_INTEGER, CValue::Int16(-25536), 0, true},     // 40000 - 65536: same pattern
+        {PARAM_INTEGER, CValue::Real(1.0f), 0, false},
+        {PARAM_INTEGER, CValue::Int16(5), 3, false},
+        {PARAM_INTEGER, CValue::Int16(5), -1, false},
+        {PARAM_BYTE, CValue::Byte(255), 1, true},
+        {PARAM_BYTE, CValue::Int16(1), 1, false},
+        {PARAM_REAL, CValue::Real(1.5f), 2, true},
+        {PARAM_CHAR, CValue::Text("LONGTEXT"), 0, true},
+        {PARAM_CHAR, CValue::Real(1.0f), 0, false},
+    };
+    for (const Case &c : cases) {
+        CParam p = MakeNumeric(c.type, c.type == PARAM_CHAR ? std::vector<std::uint8_t>{4, 3}
+                                                            : std::vector<std::uint8_t>{3});
+        EXPECT_EQ(p.SetValueVariant(c.element, c.value), c.stored) << int(c.type) << " " << c.element;
+    }
+    CParam i = MakeNumeric(PARAM_INTEGER, {3});
+    ASSERT_TRUE(i.SetValueVariant(0, CValue::Int16(-25536)));
+    EXPECT_EQ(i.GetWord(0), 40000);
+    CParam s = MakeNumeric(PARAM_CHAR, {4, 3});
+    ASSERT_TRUE(s.SetValueVariant(0, CValue::Text("LONGTEXT")));
+    EXPECT_EQ(s.m_arStrings[0], "LONG");
+    CParam none = MakeNumeric(PARAM_CHAR, {});
+    EXPECT_FALSE(none.SetValueVariant(0, CValue::Text("A")));
+}
+
+TEST(CC3dFileModel, Residual_DecodesWordTable)
+{
+    struct Case { std::uint16_t word; float scale; float residual; const char *mask; };
+    const Case cases[] = {
+        {0x0305, 0.5f, 2.5f, "1100000"},
+        {0x8001, 0.5f, -1.0f, "0000000"},
+        {0xFFFF, 0.5f, -1.0f, "0000000"},
+        {0x00FE, 0.5f, 1.0f, "0000000"},   // low byte -2 x 0.5, as a magnitude
+        {0x7F00, 1.0f, 0.0f, "1111111"},
+    };
+    for (const Case &c : cases) {
+        CVideo v;
+        v.m_pData.Allocate(4, true);
+        v.m_pData.SetWord(3, c.word);
+        std::string mask;
+        EXPECT_FLOAT_EQ(v.GetMask(0, mask, true, c.scale), c.residual) << std::hex << c.word;
+        EXPECT_EQ(mask, c.mask) << std::hex << c.word;
+        // The same word stored as a float in a real file.
+        CVideo r;
+        r.m_pData.Allocate(4, false);
+        r.m_pData.SetReal(3, static_cast<float>(static_cast<std::int16_t>(c.word)));
+        EXPECT_FLOAT_EQ(r.GetMask(0, mask, false, -c.scale), c.residual) << std::hex << c.word;
+        EXPECT_EQ(mask, c.mask);
+    }
+}
+
+TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
+{
+    struct Case { std::uint16_t before; bool residual; float value; const char *mask; float scale; std::uint16_t after; };
+    const Case cases[] = {
+        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},
+        {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
+        {0x0105, false, 0, "0100000", 0.5f, 0x0205},
+        {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
+        {0xFFFF, true, 2.0f, nullptr, 1.0f, 0x0002},     // not valid before: mask "0000000"
+        {0x0000, true, 500.0f, nullptr, 1.0f, 0x007F},   // saturates at 127 instead of turning negative
+        {0x0300, true, 5.0f, nullptr, 0.0f, 0x0300},     // scale 0: nothing to divide by
+    };
+    for (const Case &c : cases) {
+        CVideo v;
+        v.m_pData.Allocate(4, true);
+        v.m_pData.SetWord(3, c.before);
+        if (c.residual)
+            v.SetResidual(0, true, c.value, c.scale);
+        else
+            v.SetMask(0, c.mask, true, c.scale);
+        EXPECT_EQ(v.m_pData.Word(3), c.after) << std::hex << c.before;
+    }
+    CVideo r;
+    r.m_pData.Allocate(4, false);
+    r.m_pData.SetReal(3, 256.0f);  // mask bit 0, residual 0
+    r.SetResidual(0, false, 2.5f, -0.5f);
+    EXPECT_EQ(r.m_pData.Real(3), 256.0f + 5.0f);
+}
+
+TEST(CC3dFileModel, PointValue_ScalesOnlyIntegerData)
+{
+    CVideo v;
+    v.m_pData.Allocate(8, true);
+    v.SetValue(1, 2, true, -70000.9f);  // truncated, low 16 bits kept
+    EXPECT_EQ(v.m_pData.Word(6), static_cast<std::uint16_t>(-70000));
+    v.m_pData.SetWord(4, static_cast<std::uint16_t>(-200));
+    EXPECT_FLOAT_EQ(v.GetValue(1, 0, 0.5f, true, true), -100.0f);
+    EXPECT_FLOAT_EQ(v.GetValue(1, 0, 0.5f, true, false), -200.0f);
+    EXPECT_FALSE(v.SetRawValue(0, 0, true, CValue::Real(1.0f)));
+    EXPECT_TRUE(v.SetRawValue(0, 0, true, CValue::Int16(-3)));
+    CVideo r;
+    r.m_pData.Allocate(4, false);
+    r.SetValue(0, 1, false, 1.75f);
+    EXPECT_FLOAT_EQ(r.GetValue(0, 1, 10.0f, false, true), 1.75f);
+}
+
+TEST(CC3dFileModel, ParameterLookup_SearchesFirstGroupOfNameOnly)
+{
+    CC3dFile f;
+    f.m_arGroups.push_back({"POINT", false, -1, ""});
+    f.m_arGroups.push_back({"point", false, -2, ""});
+    CParam used;
+    used.m_strName = "USED";
+    used.m_nGroupNumber = 2;
+    f.m_arParams.push_back(used);
+    EXPECT_EQ(f.GetParameterIndex("point", "used"), -1);  // USED belongs to the second POINT
+    used.m_nGroupNumber = 1;
+    used.m_strName = "Used";
+    f.m_arParams.push_back(used);
+    EXPECT_EQ(f.GetParameterIndex("point", "USED"), 1);
+    EXPECT_EQ(f.GetGroupIndex("Point"), 0);
+    EXPECT_EQ(f.GetGroupIndex("ANALOG"), -1);
+}

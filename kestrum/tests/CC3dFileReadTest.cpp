@@ -1,0 +1,231 @@
+// Reading C3D files into the engine: built files in every processor format and data kind, the
+// open modes, kept gap and trailer blocks, TRIAL ranges, signedness, events and character data.
+#include "kestrum/tests/CC3dFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kestrum;
+using kestrum_test::OpenBytes;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+namespace {
+
+C3dBuilder SmallFile(C3dProcessor processor, bool integer)
+{
+    C3dBuilder b(processor);
+    b.points = 2;
+    b.analogChannels = 3;
+    b.samplesPerFrame = 2;
+    b.firstFrame = 1;
+    b.lastFrame = 5;
+    b.scale = integer ? 0.5f : -0.5f;
+    b.frameRate = 50.0f;
+    b.addStandardParameters();
+    return b;
+}
+
+} // namespace
+
+TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
+{
+    for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        for (bool integer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "format " << int(processor) << " integer " << integer);
+            const C3dBuilder b = SmallFile(processor, integer);
+            CC3dFile f;
+            ASSERT_EQ(OpenBytes(f, b.build()), 0);
+            EXPECT_TRUE(f.IsOpen());
+            EXPECT_EQ(f.m_nFileType, static_cast<int>(processor));
+            EXPECT_EQ(f.m_bIntegerData, integer);
+            EXPECT_EQ(f.m_nPoints, 2);
+            EXPECT_EQ(f.m_nAnalogChannels, 3);
+            EXPECT_EQ(f.m_nAVRatio, 2);
+            EXPECT_EQ(f.GetFrameCount(), 5);
+            EXPECT_FLOAT_EQ(f.m_fFrameRate, 50.0f);
+            EXPECT_FLOAT_EQ(f.m_fScale, integer ? 0.5f : -0.5f);
+            ASSERT_EQ(f.m_arPoints.size(), 2u);
+            ASSERT_EQ(f.m_arAnalog.size(), 3u);
+            for (int frame = 0; frame < 5; ++frame)
+                for (int p = 0; p < 2; ++p)
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_FLOAT_EQ(f.m_arPoints[p].GetValue(frame, c, 1.0f, integer, false),
+                                        std::round(C3dBuilder::pointDefault(frame, p, c) * (integer ? 1 : 2)) / (integer ? 1 : 2));
+            for (int frame = 0; frame < 5; ++frame)
+                for (int k = 0; k < 2; ++k)
+                    for (int j = 0; j < 3; ++j)
+                        EXPECT_FLOAT_EQ(f.m_arAnalog[j].m_pData.Raw(frame * 2 + k, true),
+                                        C3dBuilder::analogDefault(frame, k, j));
+            EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
+            EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 2, 0), "A003");
+        }
+    }
+}
+
+TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Pc, false);
+    b.events = {{"HS", 0.02f, true}};
+    const std::string bytes = b.build();
+    struct Case { int mode; int stored; bool params; bool data; };
+    for (const Case c : {Case{1, 1, false, false}, Case{2, 2, true, false}, Case{3, 3, true, true},
+                         Case{0, 3, true, true}, Case{4, 3, true, true}, Case{-1, 3, true, true}}) {
+        CC3dFile f;
+        ASSERT_EQ(OpenBytes(f, bytes, c.mode), 0) << c.mode;
+        EXPECT_EQ(f.m_nOpenMode, c.stored);
+        EXPECT_EQ(f.m_nPoints, 2);
+        ASSERT_EQ(f.m_arEvents.size(), 1u);
+        EXPECT_EQ(f.m_arEvents[0].m_nFrame, 2);  // ceil(0.02 x 50 + 1)
+        EXPECT_EQ(!f.m_arParams.empty(), c.params) << c.mode;
+        EXPECT_EQ(f.m_bDataAllocated, c.data) << c.mode;
+        EXPECT_EQ(f.m_arPoints.size(), c.data ? 2u : 0u);
+    }
+}
+
+TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
+{
+    struct Case { std::vector<int> start, end; int first, last; };
+    const Case cases[] = {
+        {{5, 0}, {9, 0}, 5, 9},
+        {{0x9C40, 0}, {0x9C44, 0}, 40000, 40004},
+        {{0xFFFF, 0}, {3, 1}, 65535, 65539},
+        {{9, 0}, {5, 0}, 1, 5},       // runs backwards: the header words stay
+        {{5}, {9}, 1, 5},             // fewer than 2 elements
+    };
+    for (const Case &c : cases) {
+        C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
+        b.addGroup(3, "TRIAL");
+        b.addIntParam(3, "ACTUAL_START_FIELD", c.start);
+        b.addIntParam(3, "ACTUAL_END_FIELD", c.end);
+        CC3dFile f;
+        ASSERT_EQ(OpenBytes(f, b.build()), 0);
+        EXPECT_EQ(f.m_nFirstFrame, c.first);
+        EXPECT_EQ(f.m_nLastFrame, c.last);
+        EXPECT_EQ(f.m_wHeaderFirstFrame, 1);
+        EXPECT_EQ(f.m_wHeaderLastFrame, 5);
+        EXPECT_EQ(f.GetFrameCount(), c.last - c.first + 1);
+        ASSERT_EQ(f.m_arPoints[0].GetFrameCount(), 5u);
+        EXPECT_FLOAT_EQ(f.m_arPoints[1].GetValue(4, 1, 1, true, false),
+                        std::round(C3dBuilder::pointDefault(4, 1, 1)));
+    }
+}
+
+TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
+{
+    struct Case { const char *format; int negative; bool isSigned; };
+    for (const Case c : {Case{nullptr, 0, true}, Case{" unsigned ", 0, false}, Case{"SIGNED", 0, true},
+                         Case{nullptr, -1, false}}) {
+        C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
+        b.analogValue = [](int, int, int) { return 40000.0; };
+        if (c.format)
+            b.addCharParam(2, "FORMAT", {c.format});
+        if (c.negative)
+            b.addIntParam(2, "BITS", {c.negative});
+        CC3dFile f;
+        ASSERT_EQ(OpenBytes(f, b.build()), 0);
+        EXPECT_EQ(f.m_bSigned, c.isSigned) << (c.format ? c.format : "-");
+        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.m_bSigned), c.isSigned ? -25536.0f : 40000.0f);
+    }
+}
+
+TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Sgi, true);
+    b.gapBlocks = 2;
+    b.trailer = std::string(1024, '\x5A');
+    std::string bytes = b.build();
+    const std::size_t gapAt = b.dataOffset() - 1024;
+    for (std::size_t i = 0; i < 1024; ++i)
+        bytes[gapAt + i] = static_cast<char>(i * 7);
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, bytes), 0);
+    ASSERT_EQ(f.m_nGapBlocks, 2);
+    ASSERT_EQ(f.m_pGapBlocks.size(), 1024u);
+    EXPECT_EQ(f.m_pGapBlocks[513], static_cast<std::uint8_t>(513 * 7));
+    ASSERT_EQ(f.m_pTrailer.size(), 1024u);
+    EXPECT_EQ(f.m_nTrailerSize, 1024);
+    EXPECT_EQ(f.m_pTrailer[1023], 0x5A);
+
+    // Data that end 12 bytes into a block with nothing after them leave no trailer.
+    C3dBuilder c(C3dProcessor::Pc);
+    c.points = 1;
+    c.scale = 1.0f;
+    c.firstFrame = c.lastFrame = 1;  // 8 bytes of one frame
+    c.addStandardParameters();
+    std::string tight = c.build();
+    tight.resize(c.dataOffset() + 12);
+    CC3dFile g;
+    ASSERT_EQ(OpenBytes(g, tight), 0);
+    EXPECT_TRUE(g.m_pTrailer.empty());
+}
+
+TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Dec, false);
+    b.events = {{"HS", 0.5f, true}, {"TO", 1.0f, false}};
+    b.eventLabelBytes = std::string("HS  TO") + std::string(66, '\0');
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, b.build(), 1), 0);
+    ASSERT_EQ(f.m_arEvents.size(), 2u);
+    EXPECT_EQ(f.m_arEvents[0].m_strLabel, "HS  ");
+    EXPECT_EQ(f.m_arEvents[1].m_strLabel, "TO");
+    EXPECT_FLOAT_EQ(f.m_arEvents[1].m_fTime, 1.0f);
+    EXPECT_EQ(f.m_arEvents[0].m_bDisplay, 1);
+    EXPECT_EQ(f.m_arEvents[1].m_bDisplay, 0);
+    EXPECT_EQ(f.m_arEvents[1].m_nFrame, 51);
+
+    b.eventCount = 19;
+    CC3dFile g;
+    ASSERT_EQ(OpenBytes(g, b.build(), 1), 0);
+    EXPECT_TRUE(g.m_arEvents.empty());
+}
+
+TEST(CC3dFileRead, ParameterRecords_FollowTheEngineRules)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
+    b.addGroup(5, std::string(2, '\0'));  // a name of zero bytes is empty: not kept, its parameters are
+    b.addRawParam(5, "CHARS", -1, {2, 2}, std::string("AB\0D", 4));
+    b.addRawParam(5, "ODD", 8, {1}, std::string(8, '\1'));           // unknown type: skipped
+    b.addRawParam(5, "HUGE", 1, {255, 255}, std::string(10, '\0'));  // does not fit: ends the walk
+    b.addIntParam(5, "AFTER", {1});
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, b.build(), 2), 0);
+    EXPECT_EQ(f.GetGroupIndex(""), -1);
+    const auto chars = std::find_if(f.m_arParams.begin(), f.m_arParams.end(),
+                                    [](const CParam &p) { return p.m_strName == "CHARS"; });
+    ASSERT_NE(chars, f.m_arParams.end());
+    EXPECT_EQ(chars->m_nGroupNumber, 5);
+    ASSERT_EQ(chars->m_arStrings.size(), 2u);
+    EXPECT_EQ(chars->m_arStrings[0], "AB");
+    EXPECT_EQ(chars->m_arStrings[1], "");
+    for (const CParam &p : f.m_arParams) {
+        EXPECT_NE(p.m_strName, "ODD");
+        EXPECT_NE(p.m_strName, "HUGE");
+        EXPECT_NE(p.m_strName, "AFTER");
+    }
+}
+
+TEST(CC3dFileRead, NegativeOffset_StoresTheRecordAndEndsTheWalk)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
+    b.addGroup(4, "LAST");
+    b.records.back().offset = -1;
+    b.addIntParam(4, "NEVER", {1});
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, b.build(), 2), 0);
+    EXPECT_GE(f.GetGroupIndex("LAST"), 0);
+    EXPECT_EQ(f.GetParameterIndex("LAST", "NEVER"), -1);
+}
+
+TEST(CC3dFileRead, ShortFrameData_ReadsMissingFramesAsZeros)
+{
+    C3dBuilder b = SmallFile(C3dProcessor::Pc, false);
+    b.framesWritten = 2;
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, b.build()), 0);
+    EXPECT_EQ(f.GetFrameCount(), 5);
+    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(1, 0, 1, false, false), C3dBuilder::pointDefault(1, 0, 0));
+    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(4, 0, 1, false, false), 0.0f);
+}

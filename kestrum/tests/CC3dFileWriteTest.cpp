@@ -1,0 +1,292 @@
+// Writing: round trips through every processor format in and out with integer and float data,
+// events, kept gap and trailer blocks and every parameter type; the bytes the writer keeps;
+// atomic saves that leave the old file on failure; ranges past 65,535 frames.
+#include "kestrum/tests/CC3dFileFixture.h"
+
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kestrum;
+using namespace kestrum_test;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+namespace {
+
+C3dBuilder RichFile(C3dProcessor processor, bool integer)
+{
+    C3dBuilder b(processor);
+    b.points = 3;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 3;
+    b.firstFrame = 1;
+    b.lastFrame = 7;
+    b.scale = integer ? 0.25f : -0.25f;
+    b.frameRate = 60.0f;
+    b.gapBlocks = 1;
+    b.trailer = std::string(700, '\x33');
+    b.events = {{"HS", 0.25f, true}, {"TOE", 0.5f, false}};
+    b.addStandardParameters();
+    b.addGroup(3, "EXTRA", "every type", true);
+    b.addByteParam(3, "BYTES", {0, 7, 255});
+    b.addIntParam(3, "WORDS", {-2, 40000, 3, 4}, {2, 2});
+    b.addFloatParam(3, "REALS", {1.5f, -2.25f, 1e6f});
+    b.addCharParam(3, "NAMES", {"RHEE", "X"}, 4);
+    b.addCharParam(3, "ONE", {"single"});
+    b.findRecord("REALS", 3)->description = "three reals";
+    b.findRecord("NAMES", 3)->locked = true;
+    return b;
+}
+
+std::string Gap(const std::string &bytes, const CC3dFile &f)
+{
+    return bytes.substr((f.m_nDataStart - 1 - f.m_nGapBlocks) * 512u, f.m_nGapBlocks * 512u);
+}
+
+void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
+{
+    EXPECT_EQ(a.m_bIntegerData, b.m_bIntegerData);
+    EXPECT_EQ(a.m_nPoints, b.m_nPoints);
+    EXPECT_EQ(a.m_nAnalogChannels, b.m_nAnalogChannels);
+    EXPECT_EQ(a.m_nAVRatio, b.m_nAVRatio);
+    EXPECT_EQ(a.m_nFirstFrame, b.m_nFirstFrame);
+    EXPECT_EQ(a.m_nLastFrame, b.m_nLastFrame);
+    EXPECT_EQ(a.m_wHeaderLastFrame, b.m_wHeaderLastFrame);
+    EXPECT_EQ(a.m_nMaxGap, b.m_nMaxGap);
+    EXPECT_FLOAT_EQ(a.m_fScale, b.m_fScale);
+    EXPECT_FLOAT_EQ(a.m_fFrameRate, b.m_fFrameRate);
+    EXPECT_EQ(a.m_bSigned, b.m_bSigned);
+    ASSERT_EQ(a.m_arEvents.size(), b.m_arEvents.size());
+    for (std::size_t i = 0; i < a.m_arEvents.size(); ++i) {
+        EXPECT_EQ(a.m_arEvents[i].m_strLabel.substr(0, 3), b.m_arEvents[i].m_strLabel.substr(0, 3));
+        EXPECT_FLOAT_EQ(a.m_arEvents[i].m_fTime, b.m_arEvents[i].m_fTime);
+        EXPECT_EQ(a.m_arEvents[i].m_bDisplay, b.m_arEvents[i].m_bDisplay);
+    }
+    ASSERT_EQ(a.m_arGroups.size(), b.m_arGroups.size());
+    for (std::size_t i = 0; i < a.m_arGroups.size(); ++i) {
+        EXPECT_EQ(a.m_arGroups[i].m_strName, b.m_arGroups[i].m_strName);
+        EXPECT_EQ(a.m_arGroups[i].m_nNumber, b.m_arGroups[i].m_nNumber);
+        EXPECT_EQ(a.m_arGroups[i].m_bLocked, b.m_arGroups[i].m_bLocked);
+        EXPECT_EQ(a.m_arGroups[i].m_strDescription, b.m_arGroups[i].m_strDescription);
+    }
+    ASSERT_EQ(a.m_arParams.size(), b.m_arParams.size());
+    for (std::size_t i = 0; i < a.m_arParams.size(); ++i) {
+        const CParam &p = a.m_arParams[i], &q = b.m_arParams[i];
+        SCOPED_TRACE(p.m_strName);
+        EXPECT_EQ(p.m_strName, q.m_strName);
+        EXPECT_EQ(p.m_nType, q.m_nType);
+        EXPECT_EQ(p.m_pDims, q.m_pDims);
+        EXPECT_EQ(p.m_bLocked, q.m_bLocked);
+        EXPECT_EQ(p.m_strDescription, q.m_strDescription);
+        EXPECT_EQ(p.m_arStrings, q.m_arStrings);
+        if (p.m_strName != "DATA_START")
+            EXPECT_EQ(p.m_pData, q.m_pData);
+    }
+    ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
+    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p)
+        for (std::size_t i = 0; i < a.m_arPoints[p].m_pData.Size(); ++i)
+            ASSERT_EQ(a.m_arPoints[p].m_pData.Raw(i, true), b.m_arPoints[p].m_pData.Raw(i, true)) << p << " " << i;
+    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
+    for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c)
+        for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
+            ASSERT_EQ(a.m_arAnalog[c].m_pData.Raw(i, true), b.m_arAnalog[c].m_pData.Raw(i, true));
+    EXPECT_EQ(a.m_pGapBlocks, b.m_pGapBlocks);
+    EXPECT_EQ(a.m_nGapBlocks, b.m_nGapBlocks);
+    EXPECT_EQ(a.m_pTrailer, b.m_pTrailer);
+}
+
+} // namespace
+
+TEST(CC3dFileWrite, RoundTrip_EveryFormatInAndOut)
+{
+    testing_support::TempDir dir;
+    const C3dProcessor formats[] = {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi};
+    for (bool integer : {true, false})
+        for (C3dProcessor in : formats)
+            for (C3dProcessor out : formats) {
+                SCOPED_TRACE(testing::Message() << int(in) << " to " << int(out) << " integer " << integer);
+                std::string bytes = RichFile(in, integer).build();
+                CC3dFile src;
+                ASSERT_EQ(OpenBytes(src, bytes), 0);
+                for (std::size_t i = 0; i < 512; ++i)  // give the gap block content of its own
+                    bytes[(src.m_nDataStart - 2) * 512u + i] = static_cast<char>(i);
+                const std::string source = dir.write("in.c3d", bytes);
+                CC3dFile f;
+                ASSERT_EQ(f.Open(source, 3), 0);
+                const std::string target = dir.file("out.c3d");
+                ASSERT_EQ(f.SaveFile(target, static_cast<int>(out), true), 0);
+                EXPECT_EQ(f.m_nFileType, static_cast<int>(in));  // the file's own format stays
+                const std::string written = testing_support::readFile(target);
+                EXPECT_EQ(static_cast<unsigned char>(written[512 + 3]), 83 + static_cast<int>(out));
+                CC3dFile back;
+                ASSERT_EQ(back.Open(target, 3), 0);
+                EXPECT_EQ(back.m_nFileType, static_cast<int>(out));
+                ExpectSameModel(f, back);
+                EXPECT_EQ(Gap(written, back), Gap(bytes, f));
+                // The first block's bytes the writer does not own are the source's.
+                EXPECT_EQ(written.substr(24, 298 - 24), bytes.substr(24, 298 - 24));
+                EXPECT_EQ(written.substr(468, 44), bytes.substr(468, 44));
+            }
+}
+
+TEST(CC3dFileWrite, SameFormat_GivesTheSourceBytes)
+{
+    testing_support::TempDir dir;
+    for (C3dProcessor format : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        // The writer puts every group before the parameters: a source laid out the same way
+        // comes back byte for byte.
+        C3dBuilder b = RichFile(format, format != C3dProcessor::Dec);
+        std::stable_partition(b.records.begin(), b.records.end(),
+                              [](const testing_support::C3dBuilderRecord &r) { return r.group; });
+        const std::string bytes = b.build();
+        const std::string source = dir.write("same.c3d", bytes);
+        CC3dFile f;
+        ASSERT_EQ(f.Open(source, 3), 0);
+        ASSERT_EQ(f.SaveFile(dir.file("copy.c3d"), 0, true), 0);
+        const std::string written = testing_support::readFile(dir.file("copy.c3d"));
+        // Character values are trimmed when read and padded again, so nothing differs.
+        EXPECT_EQ(written.size(), bytes.size());
+        std::size_t at = 0;
+        while (at < written.size() && at < bytes.size() && written[at] == bytes[at])
+            ++at;
+        EXPECT_EQ(at, bytes.size()) << "format " << int(format) << ": first difference at byte " << at;
+    }
+}
+
+TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
+{
+    testing_support::TempDir dir;
+    const std::string bytes = RichFile(C3dProcessor::Pc, true).build();
+    const std::string path = dir.write("self.c3d", bytes);
+    CC3dFile f;
+    ASSERT_EQ(f.Open(path, 3), 0);
+    f.m_arEvents[0].m_strLabel = "RHS";
+    ASSERT_EQ(f.SaveFile("", 0, true), 0);  // empty name: the file it was opened with
+    CC3dFile back;
+    ASSERT_EQ(back.Open(path, 3), 0);
+    EXPECT_EQ(back.m_arEvents[0].m_strLabel, "RHS ");
+    const std::string saved = testing_support::readFile(path);
+
+    // A target that cannot be created: nothing written, the code reported.
+    EXPECT_EQ(f.SaveFile(dir.file("missing/sub/x.c3d"), 0, true), 2000);
+    // A folder the user may not write into (root ignores permissions: then nothing to test).
+    const std::string locked = dir.file("locked");
+    ::mkdir(locked.c_str(), 0500);
+    const std::string inLocked = locked + "/x.c3d";
+    if (::access(locked.c_str(), W_OK) != 0) {
+        EXPECT_EQ(f.SaveFile(inLocked, 0, true), 2000);
+        EXPECT_NE(::access(inLocked.c_str(), F_OK), 0);
+    }
+    // The source has gone: the first blocks cannot be read, and the target stays as it was.
+    const std::string other = dir.write("other.c3d", "keep me");
+    CC3dFile g;
+    ASSERT_EQ(g.Open(path, 3), 0);
+    g.m_strFileName = dir.file("gone.c3d");
+    EXPECT_EQ(g.SaveFile(other, 0, true), 2000);
+    EXPECT_EQ(testing_support::readFile(other), "keep me");
+    // A source shorter than its first blocks.
+    const std::string shortSource = dir.write("short.c3d", std::string(100, '\0'));
+    g.m_strFileName = shortSource;
+    EXPECT_EQ(g.SaveFile(other, 0, true), 2001);
+    EXPECT_EQ(testing_support::readFile(other), "keep me");
+    EXPECT_EQ(testing_support::readFile(path), saved);
+
+    CC3dFile closed;
+    EXPECT_EQ(closed.SaveFile(other, 0, true), 2010);
+    CC3dFile header;
+    ASSERT_EQ(header.Open(path, 2), 0);
+    EXPECT_EQ(header.SaveFile(other, 0, true), 2015);
+    CC3dFile unnamed;
+    ASSERT_EQ(unnamed.NewFile("", 1, 1, 1, 1, 1, 50.0f, 1.0f, 3), 1);
+    EXPECT_EQ(unnamed.SaveFile("", 0, false), 2041);
+}
+
+TEST(CC3dFileWrite, FileTheFormatCannotHold_IsRefusedBeforeWriting)
+{
+    testing_support::TempDir dir;
+    struct Case { const char *name; void (*edit)(CC3dFile &); int code; };
+    const Case cases[] = {
+        {"group number -128", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = -128; }, 2019},
+        {"positive group number", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = 3; }, 2019},
+        {"group name of 128", [](CC3dFile &f) { f.m_arGroups[0].m_strName.assign(128, 'G'); }, 2020},
+        {"empty parameter name", [](CC3dFile &f) { f.m_arParams[0].m_strName.clear(); }, 2023},
+        {"parameter group 128", [](CC3dFile &f) { f.m_arParams[0].m_nGroupNumber = 128; }, 2024},
+        {"record over 32 KB", [](CC3dFile &f) {
+             CParam &p = PutParam(f, "ANALOG", "BIG", PARAM_INTEGER, {200, 100});
+             (void)p;
+         }, 2030},
+    };
+    for (const Case &c : cases) {
+        CC3dFile f;
+        NewFile(f, true, 2, 1, 3, 1);
+        c.edit(f);
+        const std::string target = dir.file("refused.c3d");
+        EXPECT_EQ(f.SaveFile(target, 0, false), c.code) << c.name;
+        EXPECT_NE(::access(target.c_str(), F_OK), 0) << c.name;
+    }
+}
+
+TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
+{
+    testing_support::TempDir dir;
+    CC3dFile f;
+    NewFile(f, true, 1, 1, 2, 1);
+    PutStrings(f, "POINT", "LABELS", {"RHEE", "X"}, 4);
+    f.m_arEvents.push_back({"HS", 0.5f, 0, 1});
+    ASSERT_EQ(f.SaveFile(dir.file("a.c3d"), 0, false), 0);
+    const std::string a = testing_support::readFile(dir.file("a.c3d"));
+    EXPECT_EQ(a[0], 2);  // a fresh first block
+    EXPECT_EQ(a[1], 0x50);
+    EXPECT_EQ(a[512], 1);  // no stamp: 1, 0x50
+    EXPECT_EQ(a[513], 0x50);
+    EXPECT_NE(a.find("RHEEX   "), std::string::npos);
+    EXPECT_EQ(a.substr(396, 4), "HS  ");
+    EXPECT_EQ(static_cast<unsigned char>(a[298]) | (static_cast<unsigned char>(a[299]) << 8), 12345);
+    // POINT:DATA_START holds the data start, in memory and in the file.
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("a.c3d"), 3), 0);
+    EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(back.m_nDataStart));
+    EXPECT_EQ(back.m_nDataStart, 2 + back.m_nParamBlocks);
+
+    // The section never shrinks: a file with a larger block count keeps it.
+    f.m_nParamBlocks = 9;
+    ASSERT_EQ(f.SaveFile(dir.file("b.c3d"), 0, false), 0);
+    CC3dFile big;
+    ASSERT_EQ(big.Open(dir.file("b.c3d"), 3), 0);
+    EXPECT_EQ(big.m_nParamBlocks, 9);
+    EXPECT_EQ(big.m_nDataStart, 11);
+    EXPECT_FLOAT_EQ(big.m_arPoints[0].GetResidual(1, true, big.m_fResidualScale), -1.0f);
+}
+
+TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
+{
+    testing_support::TempDir dir;
+    CC3dFile f;
+    ASSERT_EQ(f.NewFile(dir.file("long.c3d"), 1, 1, 1, 1, 1, 100.0f, 1.0f, 70000), 1);
+    EXPECT_EQ(f.m_wHeaderLastFrame, 0xFFFF);
+    f.m_arPoints[0].m_pData.SetWord(69999 * 4, 1234);
+    ASSERT_EQ(f.SaveFile("", 3, false), 0);
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("long.c3d"), 3), 0);
+    EXPECT_EQ(back.GetFrameCount(), 70000);
+    EXPECT_EQ(back.m_nLastFrame, 70000);
+    EXPECT_EQ(back.m_wHeaderLastFrame, 0xFFFF);
+    EXPECT_EQ(back.m_nFileType, FILETYPE_SGI);
+    EXPECT_EQ(back.m_arPoints[0].m_pData.Word(69999 * 4), 1234);
+
+    // A file whose TRIAL range starts past 65535 writes it back the same way.
+    back.m_nFirstFrame = 100000;
+    back.m_nLastFrame = 100000 + 69999;
+    ASSERT_EQ(back.SaveFile(dir.file("later.c3d"), 0, true), 0);
+    CC3dFile later;
+    ASSERT_EQ(later.Open(dir.file("later.c3d"), 3), 0);
+    EXPECT_EQ(later.m_nFirstFrame, 100000);
+    EXPECT_EQ(later.GetFrameCount(), 70000);
+}

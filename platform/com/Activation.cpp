@@ -1,0 +1,195 @@
+// Finding, checking and loading server libraries.
+#include "platform/com/Activation.h"
+
+#include "platform/base/Registry.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Registration.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace platform::com {
+
+namespace {
+
+using platform::Hive;
+using platform::Registry;
+
+std::mutex g_mutex;
+std::map<std::string, void *> g_libraries; // path -> dlopen handle
+
+bool ownedAndClosed(const struct stat &st)
+{
+    const bool owner = st.st_uid == geteuid() || st.st_uid == 0;
+    return owner && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string parentOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// Reads a value of the classes root after checking that the file holding it is private.
+bool readTrusted(const std::string &key, std::string &value)
+{
+    if (!Registry::keyExists(Hive::ClassesRoot, key))
+        return false;
+    if (!isPrivateStoreFile(Registry::fileOfKey(Hive::ClassesRoot, key)))
+        return false;
+    auto v = Registry::getString(Hive::ClassesRoot, key, "");
+    if (!v)
+        return false;
+    value = *v;
+    return true;
+}
+
+HRESULT loadServer(const std::string &path, void *&handle)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (auto it = g_libraries.find(path); it != g_libraries.end()) {
+        handle = it->second;
+        return S_OK;
+    }
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return CO_E_ERRORINDLL;
+    g_libraries.emplace(path, handle);
+    return S_OK;
+}
+
+} // namespace
+
+bool isPrivateStoreFile(const std::string &path, std::string *why)
+{
+    auto fail = [&](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    struct stat st
+    {
+    };
+    if (path.empty() || path.front() != '/' || lstat(path.c_str(), &st) != 0)
+        return fail("the registry file cannot be found: " + path);
+    if (!S_ISREG(st.st_mode))
+        return fail("the registry file is not a regular file: " + path);
+    if (!ownedAndClosed(st))
+        return fail("others can write the registry file: " + path);
+    // The folders from the file up to the one above the hive folder (the user's
+    // configuration folder) must be closed as well; a folder anyone may write lets anyone
+    // replace the file.
+    const std::string top = parentOf(Registry::hiveFolder(Hive::ClassesRoot));
+    std::string dir = parentOf(path);
+    if (dir.compare(0, top.size(), top) != 0)
+        return fail("the registry file lies outside the user's configuration folder: " + path);
+    for (;;) {
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return fail("the registry folder cannot be found: " + dir);
+        if (!ownedAndClosed(st))
+            return fail("others can write the registry folder: " + dir);
+        if (dir.size() <= top.size() || dir == "/")
+            break;
+        dir = parentOf(dir);
+    }
+    return true;
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID *pclsid)
+{
+    if (!lpszProgID || !pclsid)
+        return E_INVALIDARG;
+    std::u16string_view name(lpszProgID);
+    const std::string progId = utf8FromUtf16(name);
+    if (progId.empty() || progId.find('\\') != std::string::npos)
+        return CO_E_CLASSSTRING;
+    std::string text;
+    if (!readTrusted(progId + "\\CLSID", text))
+        return CO_E_CLASSSTRING;
+    const auto clsid = guidFromString(text);
+    if (!clsid)
+        return CO_E_CLASSSTRING;
+    *pclsid = *clsid;
+    return S_OK;
+}
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *, REFIID riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (!(dwClsContext & CLSCTX_INPROC_SERVER))
+        return REGDB_E_CLASSNOTREG;
+    std::string path;
+    if (!readTrusted(classKey(rclsid) + "\\InprocServer32", path))
+        return REGDB_E_CLASSNOTREG;
+    struct stat st
+    {
+    };
+    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return CO_E_DLLNOTFOUND;
+    void *handle = nullptr;
+    if (HRESULT hr = loadServer(path, handle); FAILED(hr))
+        return hr;
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+    if (!getClassObject)
+        return CO_E_ERRORINDLL;
+    return getClassObject(rclsid, riid, ppv);
+}
+
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContext, REFIID riid,
+                         void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    IClassFactory *factory = nullptr;
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void **>(&factory));
+    if (FAILED(hr))
+        return hr;
+    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+    factory->Release();
+    return hr;
+}
+
+HRESULT createInstanceByProgId(const std::string &progId, REFIID riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    const std::u16string wide = utf16FromUtf8(progId);
+    CLSID clsid{};
+    if (HRESULT hr = CLSIDFromProgID(wide.c_str(), &clsid); FAILED(hr))
+        return hr;
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, riid, ppv);
+}
+
+void CoFreeUnusedLibraries()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto it = g_libraries.begin(); it != g_libraries.end();) {
+        auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(it->second, "DllCanUnloadNow"));
+        if (canUnload && canUnload() == S_OK) {
+            dlclose(it->second);
+            it = g_libraries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int loadedServerCount()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return static_cast<int>(g_libraries.size());
+}
+
+} // namespace platform::com

@@ -1,0 +1,29 @@
+// Activation of in-process servers: a program identifier or class identifier is looked up in
+// the classes root, and the library it names is loaded and asked for its class factory. Only a
+// store that no one but its owner can write is trusted, and only an absolute path to a regular
+// file is loaded.
+#pragma once
+
+#include "platform/com/Interfaces.h"
+
+#include <string>
+
+namespace platform::com {
+
+HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID *pclsid);
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *pvReserved, REFIID riid,
+                         void **ppv);
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD dwClsContext, REFIID riid,
+                         void **ppv);
+// CLSIDFromProgID, then CoCreateInstance.
+HRESULT createInstanceByProgId(const std::string &progId, REFIID riid, void **ppv);
+// Unloads the loaded server libraries whose DllCanUnloadNow answers S_OK.
+void CoFreeUnusedLibraries();
+// The number of server libraries loaded now.
+int loadedServerCount();
+
+// True when the registry file and its folders (up to the user's configuration folder) belong to
+// the user (or root) and cannot be written by group or others. why gets the reason otherwise.
+bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
+
+} // namespace platform::com

@@ -1,0 +1,40 @@
+// Evaluation of the collected C3D files against the filter lines.
+#include "seekwell/AnalyzeFiles.h"
+
+#include "seekwell/CC3d.h"
+#include "seekwell/CFRecords.h"
+#include "seekwell/CSeekwellDoc.h"
+#include "seekwell/FilterLine.h"
+
+#include "platform/base/NumberText.h"
+#include "platform/base/Progress.h"
+
+namespace seekwell {
+
+void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::string> &lines,
+                  CSeekwellDoc &doc, platform::ProgressSink &progress,
+                  const std::function<void(const CFRecords &)> &addResultRow,
+                  platform::MessageSink *messages)
+{
+    CC3d c3d(messages);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::string &path = files[index];
+        progress.setProgressText(platform::formatv("Analyzing File %s", path));
+        c3d.m_strFileName = path;
+        if (!c3d.Open())
+            continue;
+        const bool passed = PassesFilter(c3d, lines);
+        c3d.Close();
+        if (passed) {
+            doc.AddRecord(CFRecords::FromPath(path));
+            if (addResultRow)
+                addResultRow(doc.m_arRecords.back());
+        }
+        progress.stepProgress();
+        progress.setProgressPos(static_cast<int>(index));
+        if (progress.isProgressCancelled())
+            break;
+    }
+}
+
+} // namespace seekwell

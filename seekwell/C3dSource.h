@@ -1,0 +1,42 @@
+// The bytes of one C3D file for the finder's reader. The finder needs only the leading blocks of
+// what can be a large file, so a file is read as a prefix that grows when the parameter walk
+// needs more; bytes given in memory are all there at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+class FileReader;
+}
+
+namespace seekwell {
+
+class C3dSource
+{
+public:
+    explicit C3dSource(std::span<const std::byte> bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+    explicit C3dSource(const platform::FileReader &file);
+
+    // The bytes read so far: a prefix of the file.
+    std::span<const std::byte> bytes() const { return m_bytes; }
+    bool complete() const { return m_bytes.size() >= m_size; }
+    // Reads on until the prefix holds the first end bytes (or, when growing, at least twice what
+    // it held). False when the file is shorter, when the prefix would pass kMaxPrefixBytes, or
+    // when reading fails.
+    bool ensure(std::uint64_t end);
+    bool grow();
+
+    // No parameter walk reaches this far into a file: word 9 x 512 is at most 32 MiB.
+    static constexpr std::uint64_t kMaxPrefixBytes = 64ull << 20;
+
+private:
+    const platform::FileReader *m_file = nullptr;
+    std::vector<std::byte> m_prefix;
+    std::span<const std::byte> m_bytes;
+    std::uint64_t m_size = 0;
+};
+
+} // namespace seekwell

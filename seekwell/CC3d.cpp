@@ -1,0 +1,75 @@
+// The finder's C3D model: opening, closing and looking up groups and parameters.
+#include "seekwell/CC3d.h"
+
+#include "seekwell/C3dSource.h"
+
+#include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace seekwell {
+
+CC3d::CC3d(platform::MessageSink *messages) : m_messages(messages) {}
+
+bool CC3d::Open()
+{
+    // Only a regular file is read: opening a pipe or a device named *.c3d could block for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(m_strFileName, error))
+        return Finish(false);
+    platform::FileReader file;
+    if (file.open(m_strFileName) != platform::FileError::None)
+        return Finish(false);
+    C3dSource source(file);
+    return Finish(Read(source));
+}
+
+bool CC3d::OpenBytes(std::span<const std::byte> bytes)
+{
+    C3dSource source(bytes);
+    return Finish(Read(source));
+}
+
+bool CC3d::Finish(bool ok)
+{
+    if (!ok)
+        Close();
+    m_bOpen = ok;
+    return ok;
+}
+
+void CC3d::Close()
+{
+    m_arGroups.clear();
+    m_arParams.clear();
+    m_arEvents.clear();
+    m_nGroups = 0;
+    m_nParams = 0;
+}
+
+int CC3d::GetGroupIndex(std::string_view name) const
+{
+    const auto it = std::find_if(m_arGroups.begin(), m_arGroups.end(), [&](const CGroup &g) {
+        return platform::equalNoCase(g.m_strName, name);
+    });
+    return it == m_arGroups.end() ? -1 : static_cast<int>(it - m_arGroups.begin());
+}
+
+int CC3d::GetParameterIndex(std::string_view group, std::string_view param) const
+{
+    const int g = GetGroupIndex(group);
+    if (g < 0)
+        return -1;
+    // Only the first group of that name is searched; its number is stored negative.
+    const long long wanted =
+        std::abs(static_cast<long long>(m_arGroups[static_cast<std::size_t>(g)].m_nNumber));
+    const auto it = std::find_if(m_arParams.begin(), m_arParams.end(), [&](const CParam &p) {
+        return p.m_nGroupNumber == wanted && platform::equalNoCase(p.m_strName, param);
+    });
+    return it == m_arParams.end() ? -1 : static_cast<int>(it - m_arParams.begin());
+}
+
+} // namespace seekwell

@@ -1,0 +1,88 @@
+// The finder's C3D model: the header block, the header events and the parameter section of one
+// file, never its data section. One object serves a whole search, opened and closed per file.
+#pragma once
+
+#include "seekwell/CEvent.h"
+#include "seekwell/CGroup.h"
+#include "seekwell/CParam.h"
+
+#include "common/C3dNumbers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class MessageSink;
+}
+
+namespace seekwell {
+
+constexpr std::uint8_t FILETYPE_PC = static_cast<std::uint8_t>(common::C3dFormat::Pc);
+constexpr std::uint8_t FILETYPE_DEC = static_cast<std::uint8_t>(common::C3dFormat::Dec);
+constexpr std::uint8_t FILETYPE_SGI = static_cast<std::uint8_t>(common::C3dFormat::Sgi);
+
+class C3dSource;
+struct RecordWalk;
+
+class CC3d
+{
+public:
+    // Messages for exhausted memory go to messages (none are shown otherwise).
+    explicit CC3d(platform::MessageSink *messages = nullptr);
+
+    // Reads m_strFileName. False (after Close) when the file cannot be opened or read.
+    bool Open();
+    // The same over bytes in memory, for tests and fuzzing.
+    bool OpenBytes(std::span<const std::byte> bytes);
+    // Empties groups, parameters and events; keeps the header members.
+    void Close();
+
+    // Index in m_arGroups of the first group of that name (without regard to case), or -1.
+    int GetGroupIndex(std::string_view name) const;
+    // Index in m_arParams of the parameter of the first group of that name, or -1.
+    int GetParameterIndex(std::string_view group, std::string_view param) const;
+
+    std::string m_strFileName;
+    bool m_bOpen = false;
+    std::uint8_t m_nFileType = 0;
+    bool m_bIntegerData = false;
+    std::uint8_t m_nParamStart = 0; // header byte 0: first block of the parameter section
+
+    // Header words, unsigned (words numbered from 1).
+    std::uint16_t m_nPoints = 0;         // word 2
+    std::uint16_t m_nAnalogPerFrame = 0; // word 3
+    std::uint16_t m_nFirstFrame = 0;     // word 4
+    std::uint16_t m_nLastFrame = 0;      // word 5
+    std::uint16_t m_nMaxGap = 0;         // word 6
+    std::uint16_t m_nAVRatio = 0;        // word 10
+    std::uint16_t m_nDataStart = 0;      // word 9
+    std::uint16_t m_nAnalogChannels = 0; // word 3 / word 10, 0 when word 10 is 0
+
+    float m_fResidualScale = 0.0f;
+    float m_fScale = 0.0f;     // words 7-8
+    float m_fFrameRate = 0.0f; // words 11-12
+
+    std::vector<CGroup> m_arGroups;
+    int m_nGroups = 0;
+    std::vector<CParam> m_arParams;
+    int m_nParams = 0;
+    std::vector<CEvent> m_arEvents;
+
+private:
+    bool Read(C3dSource &source);
+    bool ReadHeader(C3dSource &source);
+    bool ReadEvents(C3dSource &source);
+    bool ReadParameterSection(C3dSource &source);
+    bool ReadGroup(const common::C3dRecord &record, RecordWalk &walk);
+    bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
+                       RecordWalk &walk);
+    bool Finish(bool ok);
+
+    platform::MessageSink *m_messages;
+};
+
+} // namespace seekwell

@@ -1,0 +1,235 @@
+// Reading the header block, the header events and the parameter section of a C3D file, through
+// the shared C3D block layer.
+#include "seekwell/CC3d.h"
+
+#include "seekwell/C3dSource.h"
+
+#include "common/C3dHeader.h"
+#include "common/C3dParameters.h"
+#include "platform/base/Message.h"
+
+#include <algorithm>
+#include <new>
+
+namespace seekwell {
+
+namespace {
+
+// The walk stores at most this many records and this many bytes of names, values and strings:
+// a record's offset may point back into the record itself, so a hostile file could otherwise
+// make the walk store the same bytes millions of times over. Real files hold a few hundred.
+constexpr std::size_t kMaxRecords = 100000;
+constexpr std::uint64_t kMaxStoredBytes = 64ull << 20;
+
+} // namespace
+
+// What the walk has stored so far.
+struct RecordWalk
+{
+    std::uint64_t storedBytes = 0;
+};
+
+namespace {
+
+// The element count: the product of the dimensions from the given one on (1 when there are
+// none), formed in 16 bits as the count has always been, so (16,16,16,16) counts 0.
+std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t from)
+{
+    std::uint16_t product = 1;
+    for (std::size_t i = from; i < dims.size(); ++i)
+        product = static_cast<std::uint16_t>(product * dims[i]);
+    return static_cast<std::int16_t>(product);
+}
+
+// Character data: one text up to its first zero byte; string i is the L characters from i x L
+// when they lie wholly within it (L = the first dimension, 1 with none). Strings past the text
+// are empty and are not kept: GetValueText gives the empty text for them.
+std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
+{
+    param.m_nElements = elementCount(param.m_pDims, 1);
+    const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
+    const std::string_view text = common::c3dCharText(record.data);
+    const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
+    const std::size_t whole = length == 0 ? 0 : std::min(count, text.size() / length);
+    param.m_arStrings.reserve(whole);
+    for (std::size_t i = 0; i < whole; ++i)
+        param.m_arStrings.emplace_back(text.substr(i * length, length));
+    return whole * (sizeof(std::string) + length);
+}
+
+// Numeric data: one cell per element that the 16-bit count reaches (never more than the real
+// product); other types keep no values.
+std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
+{
+    param.m_nElements = elementCount(param.m_pDims, 0);
+    if (param.m_nType != PARAM_BYTE && param.m_nType != PARAM_INTEGER &&
+        param.m_nType != PARAM_REAL)
+        return 0;
+    const std::uint64_t keep = std::min<std::uint64_t>(
+        record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
+    common::C3dRecord head = record;
+    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(param.m_nType)));
+    param.m_pData = common::decodeC3dCells(head, numbers);
+    return param.m_pData.size() * sizeof(std::uint32_t);
+}
+
+} // namespace
+
+bool CC3d::Read(C3dSource &source)
+{
+    if (!ReadHeader(source))
+        return false;
+    ReadEvents(source); // an absent or unusable event block leaves the file without events
+    return ReadParameterSection(source);
+}
+
+// Header bytes 0-29, and byte 3 of the parameter section header at block (byte 0) for the
+// processor format; the section header's other bytes are not used.
+bool CC3d::ReadHeader(C3dSource &source)
+{
+    const auto bytes = source.bytes();
+    if (bytes.size() < common::kC3dMinHeaderBytes ||
+        std::to_integer<std::uint8_t>(bytes[common::c3d_header::Key]) != common::kC3dKey)
+        return false;
+    m_nParamStart = std::to_integer<std::uint8_t>(bytes[common::c3d_header::ParamStart]);
+    const auto section = common::c3dBlockOffset(m_nParamStart);
+    if (!section || !source.ensure(*section + 4))
+        return false;
+    const std::uint8_t processor = std::to_integer<std::uint8_t>(source.bytes()[*section + 3]);
+    const common::C3dFormatResult format = common::detectC3dFormat(source.bytes(), processor);
+    if (format.status != common::C3dHeaderStatus::Ok)
+        return false;
+    m_nFileType = static_cast<std::uint8_t>(format.format);
+    const common::C3dHeaderWords words =
+        common::decodeC3dHeaderWords(source.bytes(), common::C3dNumbers(format.format));
+    m_nPoints = words.points;
+    m_nAnalogPerFrame = words.analogPerFrame;
+    m_nFirstFrame = words.firstFrame;
+    m_nLastFrame = words.lastFrame;
+    m_nMaxGap = words.maxGap;
+    m_fScale = words.scale;
+    m_nDataStart = words.dataStart;
+    m_nAVRatio = words.avRatio;
+    m_fFrameRate = words.frameRate;
+    m_bIntegerData = m_fScale >= 0.0f;
+    m_nAnalogChannels = words.analogChannels();
+    m_fResidualScale = m_fScale;
+    return true;
+}
+
+// Bytes 298-467: key, count, 18 times, 18 display bytes, 72 label bytes.
+bool CC3d::ReadEvents(C3dSource &source)
+{
+    if (source.bytes().size() < common::kC3dEventBlockEnd)
+        return false;
+    const common::C3dEventBlock block =
+        common::decodeC3dEvents(source.bytes(), common::C3dNumbers(common::C3dFormat(m_nFileType)));
+    if (!block.inUse())
+        return false;
+    for (int i = 0; i < block.count; ++i) {
+        CEvent event;
+        event.m_strLabel = block.label(i);
+        event.m_fTime = block.times[std::size_t(i)];
+        event.m_bDisplay = block.flags[std::size_t(i)] != 0;
+        event.m_nFrame = common::c3dEventFrame(event.m_fTime, m_fFrameRate);
+        m_arEvents.push_back(std::move(event));
+    }
+    return true;
+}
+
+// The walk starts at byte 4 of the section and follows each record's offset. It ends at a name
+// length of 0, after a record with a negative offset, or when the next record would start at or
+// beyond word 9 x 512 (one block past the start of the data section), not where the section's
+// block count says. A byte it needs outside the file refuses the file.
+bool CC3d::ReadParameterSection(C3dSource &source)
+{
+    if (m_nParamStart <= 1)
+        return false;
+    const std::uint64_t first =
+        (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
+    const std::uint64_t end = std::uint64_t(m_nDataStart) * common::kC3dBlockSize;
+    const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    common::C3dWalkEnd result = common::C3dWalkEnd::Truncated;
+    do {
+        // A walk that ran past the bytes read so far reads on and walks again.
+        m_arGroups.clear();
+        m_arParams.clear();
+        RecordWalk walk;
+        result = common::walkC3dParameters(
+            source.bytes(), first, end, numbers, [&](const common::C3dRecord &record) {
+                const bool ok = record.isGroup() ? ReadGroup(record, walk)
+                                                 : ReadParameter(record, numbers, walk);
+                return ok ? common::C3dVisit::Continue : common::C3dVisit::Stop;
+            });
+    } while (result == common::C3dWalkEnd::Truncated && source.grow());
+    if (result == common::C3dWalkEnd::Truncated || result == common::C3dWalkEnd::Stopped)
+        return false;
+    m_nGroups = static_cast<int>(m_arGroups.size());
+    m_nParams = static_cast<int>(m_arParams.size());
+    return true;
+}
+
+namespace {
+
+// Appends a record within the walk's limits; false when they are reached.
+template <typename Record>
+bool storeRecord(std::vector<Record> &list, Record &&record, std::size_t records,
+                 std::uint64_t cost, RecordWalk &walk)
+{
+    if (records >= kMaxRecords || cost > kMaxStoredBytes - walk.storedBytes)
+        return false;
+    walk.storedBytes += cost;
+    list.push_back(std::move(record));
+    return true;
+}
+
+} // namespace
+
+// Exhausted memory shows the message and refuses the file, as any record that cannot be
+// stored does.
+bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
+{
+    try {
+        CGroup group;
+        group.m_strName = record.name;
+        group.m_bLocked = record.locked();
+        group.m_nNumber = record.id;
+        group.m_strDescription = record.description;
+        const std::uint64_t cost =
+            sizeof(CGroup) + group.m_strName.size() + group.m_strDescription.size();
+        return storeRecord(m_arGroups, std::move(group), m_arGroups.size() + m_arParams.size(),
+                           cost, walk);
+    } catch (const std::bad_alloc &) {
+        if (m_messages)
+            m_messages->show("Not Enough Memory", platform::MessageIcon::Warning);
+        return false;
+    }
+}
+
+bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
+                         RecordWalk &walk)
+{
+    try {
+        CParam param;
+        param.m_strName = record.name;
+        param.m_bLocked = record.locked();
+        param.m_nGroupNumber = record.id;
+        param.m_nType = record.type;
+        param.m_nDims = static_cast<std::uint8_t>(record.dimensions.size());
+        param.m_pDims = record.dimensions;
+        param.m_strDescription = record.description;
+        const std::uint64_t values = param.m_nType == PARAM_CHAR
+                                         ? storeStrings(param, record)
+                                         : storeCells(param, record, numbers);
+        const std::uint64_t cost = sizeof(CParam) + param.m_strName.size() +
+                                   param.m_strDescription.size() + param.m_pDims.size() + values;
+        return storeRecord(m_arParams, std::move(param), m_arGroups.size() + m_arParams.size(),
+                           cost, walk);
+    } catch (const std::bad_alloc &) {
+        if (m_messages)
+            m_messages->show("Not enough memory", platform::MessageIcon::Warning);
+        return false;
+    }
+}
+
+} // namespace seekwell

@@ -1,0 +1,50 @@
+// Fuzzes filter lines: the input's first line is tried against a small built C3D model, and the
+// rest of it is matched as a wildcard pattern against the first line.
+#include "seekwell/CC3d.h"
+#include "seekwell/FilterLine.h"
+#include "seekwell/MatchWildcard.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+seekwell::CC3d makeModel()
+{
+    seekwell::CC3d c3d;
+    c3d.m_nPoints = 2;
+    c3d.m_nAnalogChannels = 1;
+    c3d.m_fFrameRate = 60.0f;
+    c3d.m_arEvents.emplace_back();
+    c3d.m_arGroups.push_back({"POINT", false, -1, ""});
+    seekwell::CParam labels;
+    labels.m_strName = "LABELS";
+    labels.m_nGroupNumber = 1;
+    labels.m_nType = seekwell::PARAM_CHAR;
+    labels.m_nElements = 3;
+    labels.m_arStrings = {"LFHD", "R", "RHEE"};
+    seekwell::CParam rate;
+    rate.m_strName = "RATE";
+    rate.m_nGroupNumber = 1;
+    rate.m_nType = seekwell::PARAM_REAL;
+    rate.m_nElements = 1;
+    rate.m_pData = {0x42700000u}; // 60.0f
+    c3d.m_arParams = {labels, rate};
+    return c3d;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const seekwell::CC3d c3d = makeModel();
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const std::size_t end = input.find('\n');
+    const std::string_view line = input.substr(0, std::min<std::size_t>(end, 1024));
+    seekwell::PassesFilterLine(c3d, line);
+    if (end != std::string_view::npos)
+        seekwell::MatchWildcard(input.substr(end + 1, 1024), line);
+    return 0;
+}

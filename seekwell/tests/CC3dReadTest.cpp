@@ -1,0 +1,461 @@
+// The finder's C3D reader: built files in each processor format, the parameter walk's ends,
+// character strings, values as text, refused and hostile files, and the real files.
+#include "seekwell/CC3d.h"
+
+#include "platform/base/NumberText.h"
+#include "seekwell/tests/SeekwellFixtures.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace seekwell;
+using seekwell_test::C3dBuilder;
+using seekwell_test::C3dProcessor;
+using seekwell_test::emptyFixture;
+using seekwell_test::readBytes;
+using seekwell_test::standardFixture;
+
+C3dBuilder fullFixture(std::uint8_t type)
+{
+    C3dBuilder f = emptyFixture(C3dProcessor(type));
+    f.points = 3;
+    f.analogChannels = 12;
+    f.samplesPerFrame = 4;
+    f.firstFrame = 7;
+    f.lastFrame = 40007;
+    f.maxGap = std::int16_t(-32536); // 33000 as an unsigned word
+    f.scale = -0.125f;
+    f.frameRate = 120.0f;
+    f.events = {{"HS", 1.25f, false}, {"TOFF", 2.5f, true}};
+    f.addGroup(1, "POINT", "points").addFloatParam(1, "RATE", {120.0f, -2.5f});
+    f.addIntParam(1, "USED", {3, -1}).addByteParam(1, "FLAGS", {200, 7});
+    return f;
+}
+
+TEST(CC3dRead, ReadsHeaderEventsAndParameters_WhenTheFileIsPcDecOrSgi)
+{
+    for (std::uint8_t type : {FILETYPE_PC, FILETYPE_DEC, FILETYPE_SGI}) {
+        SCOPED_TRACE(int(type));
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, fullFixture(type).build()));
+        EXPECT_TRUE(c3d.m_bOpen);
+        EXPECT_EQ(c3d.m_nFileType, type);
+        EXPECT_EQ(c3d.m_nParamStart, 2);
+        EXPECT_EQ(c3d.m_nPoints, 3);
+        EXPECT_EQ(c3d.m_nAnalogPerFrame, 48);
+        EXPECT_EQ(c3d.m_nAnalogChannels, 12);
+        EXPECT_EQ(c3d.m_nAVRatio, 4);
+        EXPECT_EQ(c3d.m_nFirstFrame, 7);
+        EXPECT_EQ(c3d.m_nLastFrame, 40007);
+        EXPECT_EQ(c3d.m_nMaxGap, 33000);
+        EXPECT_EQ(c3d.m_nDataStart, 3);
+        EXPECT_EQ(c3d.m_fScale, -0.125f);
+        EXPECT_EQ(c3d.m_fResidualScale, -0.125f);
+        EXPECT_FALSE(c3d.m_bIntegerData);
+        EXPECT_EQ(c3d.m_fFrameRate, 120.0f);
+        ASSERT_EQ(c3d.m_arEvents.size(), 2u);
+        EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "TOFF");
+        EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "HS  ");
+        EXPECT_EQ(c3d.m_arEvents[1].m_fTime, 2.5f);
+        EXPECT_EQ(c3d.m_arEvents[1].m_nFrame, 301);
+        EXPECT_TRUE(c3d.m_arEvents[1].m_bDisplay);
+        ASSERT_EQ(c3d.m_nGroups, 1);
+        EXPECT_EQ(c3d.m_arGroups[0].m_strName, "POINT");
+        EXPECT_EQ(c3d.m_arGroups[0].m_nNumber, -1);
+        EXPECT_EQ(c3d.m_arGroups[0].m_strDescription, "points");
+        ASSERT_EQ(c3d.m_nParams, 3);
+        const CParam &rate = c3d.m_arParams[0];
+        EXPECT_EQ(rate.m_nGroupNumber, 1);
+        EXPECT_EQ(rate.m_nType, PARAM_REAL);
+        EXPECT_EQ(rate.m_nElements, 2);
+        EXPECT_EQ(rate.GetValueText(1, 1), "-2.5");
+        EXPECT_EQ(c3d.m_arParams[1].GetValueText(1, 0), "-1");
+        EXPECT_EQ(c3d.m_arParams[2].GetValueText(0, 0), "200");
+    }
+}
+
+TEST(CC3dRead, TakesTheFormatFromTheFrameRate_WhenTheProcessorByteTellsNone)
+{
+    for (std::uint8_t type : {FILETYPE_PC, FILETYPE_DEC, FILETYPE_SGI}) {
+        C3dBuilder f = fullFixture(type);
+        f.processorByte = 0;
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, f.build())) << int(type);
+        EXPECT_EQ(c3d.m_nFileType, type);
+    }
+    C3dBuilder pcWithDecByte = fullFixture(FILETYPE_PC);
+    pcWithDecByte.processorByte = 85; // the processor byte wins over the rate
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, pcWithDecByte.build()));
+    EXPECT_EQ(c3d.m_nFileType, FILETYPE_DEC);
+}
+
+struct StringCase
+{
+    std::vector<int> dims;
+    std::string data;
+    std::vector<std::string> strings; // GetValueText of 0 .. m_nElements - 1
+};
+
+TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
+{
+    const StringCase cases[] = {
+        {{4, 3}, "LFHDRFHDLBHD", {"LFHD", "RFHD", "LBHD"}},
+        {{4, 3}, std::string("LFHD") + std::string(8, '\0'), {"LFHD", "", ""}},
+        {{4, 2}, std::string("LFHDRF\0\0", 8), {"LFHD", ""}},
+        {{4, 2}, "AB  C   ", {"AB  ", "C   "}},
+        {{}, "X", {"X"}},
+        {{6}, "RHEEL ", {"RHEEL "}},
+        {{0, 3}, "", {"", "", ""}},
+    };
+    for (const StringCase &c : cases) {
+        C3dBuilder f = emptyFixture();
+        f.addGroup(1, "POINT").addRawParam(1, "LABELS", -1, c.dims, c.data);
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, f.build()));
+        const CParam &p = c3d.m_arParams.at(0);
+        ASSERT_EQ(p.m_nElements, std::int16_t(c.strings.size())) << c.data;
+        for (std::size_t i = 0; i < c.strings.size(); ++i)
+            EXPECT_EQ(p.GetValueText(int(i), 0), c.strings[i]) << c.data << " string " << i;
+        EXPECT_EQ(p.GetValueText(int(c.strings.size()), 0), "");
+    }
+}
+
+struct CountCase
+{
+    int type;
+    std::vector<int> dims;
+    std::size_t dataBytes;
+    std::int16_t elements;
+};
+
+TEST(CC3dRead, FormsElementCountsIn16Bits_WhenDimensionsMultiplyPast32767)
+{
+    const CountCase cases[] = {
+        {1, {16, 16, 16, 16}, 65536, 0},
+        {1, {255, 255}, 65025, -511},
+        {2, {200, 200}, 80000, -25536},
+        {1, {255, 128}, 32640, 32640},
+        {2, {3, 0, 200}, 0, 0},
+        {3, {2}, 6, 2}, // a type that keeps no values
+        {-1, {2, 255, 255}, 130050, -511},
+    };
+    for (const CountCase &c : cases) {
+        C3dBuilder f = emptyFixture();
+        f.addGroup(1, "BIG").addRawParam(1, "P", std::int8_t(c.type), c.dims,
+                                         std::string(c.dataBytes, 'A'));
+        f.records.back().offset = -1; // past 32767 bytes no offset reaches the next record
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, f.build()));
+        const CParam &p = c3d.m_arParams.at(0);
+        EXPECT_EQ(p.m_nElements, c.elements) << c.dataBytes;
+        const bool values = c.elements > 0 && c.type != 3;
+        EXPECT_EQ(p.GetValueText(0, 0).empty(), !values) << c.dataBytes;
+        EXPECT_EQ(p.GetValueText(std::max<int>(c.elements, 0), 0), "");
+    }
+}
+
+TEST(CC3dRead, GivesValueTexts_WhenAskedForIndexesAndDecimals)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "G").addFloatParam(1, "R", {1.5f, 2.25f}).addIntParam(1, "I", {-1, 32767});
+    f.addByteParam(1, "B", {200});
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, f.build()));
+    const CParam &r = c3d.m_arParams[0], &i = c3d.m_arParams[1], &b = c3d.m_arParams[2];
+    EXPECT_EQ(r.GetValueText(1, 2), "2.25");
+    EXPECT_EQ(r.GetValueText(1, 0), "2");
+    EXPECT_EQ(r.GetValueText(0, 3), "1.500");
+    EXPECT_EQ(r.GetValueText(2, 2), "");
+    EXPECT_EQ(r.GetValueText(-1, 2), "");
+    EXPECT_EQ(i.GetValueText(0, 0), "-1"); // 0xFFFF is always signed
+    EXPECT_EQ(i.GetValueText(1, 5), "32767");
+    EXPECT_EQ(b.GetValueText(0, 0), "200");
+}
+
+TEST(CC3dRead, KeepsEveryRecord_WhenTheFileHas300ParametersAndTwoGroupsOfOneName)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "POINT").addGroup(2, "POINT").addFloatParam(2, "RATE", {50.0f});
+    for (int i = 0; i < 300; ++i)
+        f.addIntParam(1, platform::formatv("P%d", i), {i});
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, f.build()));
+    EXPECT_EQ(c3d.m_nParams, 301);
+    EXPECT_EQ(c3d.m_nGroups, 2);
+    EXPECT_EQ(c3d.GetParameterIndex("point", "p299"), 300);
+    EXPECT_EQ(c3d.GetParameterIndex("POINT", "RATE"), -1); // only the first POINT is searched
+    EXPECT_EQ(c3d.GetGroupIndex("Point"), 0);
+    EXPECT_EQ(c3d.GetGroupIndex("NONE"), -1);
+}
+
+struct EventCase
+{
+    std::uint16_t key;
+    int count;
+    std::size_t events;
+};
+
+TEST(CC3dRead, ReadsNoEventsButTheFile_WhenTheEventKeyOrCountIsOff)
+{
+    const EventCase cases[] = {
+        {12345, 3, 3}, {12345, 0, 0}, {12345, 19, 0}, {12344, 3, 0}, {12345, 18, 18}};
+    for (const EventCase &c : cases) {
+        C3dBuilder f = standardFixture();
+        f.events = {{"A", 0.1f}, {"BB", 0.2f}, {"CCC", 0.3f}};
+        f.eventKey = c.key;
+        f.eventCount = std::uint16_t(c.count);
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, f.build()));
+        EXPECT_EQ(c3d.m_arEvents.size(), c.events) << c.key << " " << c.count;
+    }
+}
+
+TEST(CC3dRead, CutsLabelsAtTheFirstZeroByte_WhenTheLabelTextEndsEarly)
+{
+    C3dBuilder f = standardFixture();
+    f.events = {{"RHS", 0.1f}, {"LHS", 0.2f}, {"", 0.3f}};
+    std::string labels(72, ' ');
+    labels.replace(0, 8, std::string("RHS L\0S ", 8)); // a zero byte inside the second label
+    f.eventLabelBytes = labels;
+    const std::string bytes = f.build();
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, bytes));
+    ASSERT_EQ(c3d.m_arEvents.size(), 3u);
+    EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "L");
+    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "");
+}
+
+// The first record starts at byte 516 (block 2, after the 4-byte section header).
+constexpr std::size_t kFirst = 516;
+
+TEST(CC3dRead, EndsTheWalkWhereTheFileSays_WhenOffsetsAreZeroNegativeOrPastTheDataStart)
+{
+    auto three = [](std::optional<int> offset) {
+        C3dBuilder f = emptyFixture();
+        f.addGroup(1, "A").addIntParam(1, "X", {1}).addGroup(2, "B");
+        f.records[1].offset = offset;
+        return f;
+    };
+    CC3d c3d;
+    // A parameter with a negative offset is stored and ends the walk.
+    ASSERT_TRUE(readBytes(c3d, three(-1).build()));
+    EXPECT_EQ(c3d.m_nGroups, 1);
+    EXPECT_EQ(c3d.m_nParams, 1);
+    // An offset of 0 leads back to its own first byte, 0, which ends the walk.
+    ASSERT_TRUE(readBytes(c3d, three(0).build()));
+    EXPECT_EQ(c3d.m_nGroups, 1);
+    EXPECT_EQ(c3d.m_nParams, 1);
+    // Word 9 of 1: the next record would start past 1 x 512, so only the first is read.
+    std::string early = three(std::nullopt).build();
+    early[16] = 1; // word 9, low byte first
+    early[17] = 0;
+    ASSERT_TRUE(readBytes(c3d, early));
+    EXPECT_EQ(c3d.m_nGroups, 1);
+    EXPECT_EQ(c3d.m_nParams, 0);
+}
+
+TEST(CC3dRead, StopsAtWord9Times512_WhenRecordsRunOnWithoutAZeroNameLength)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "G");
+    for (int i = 0; i < 200; ++i) // 200 x 11 bytes run well past byte 1024
+        f.addIntParam(1, platform::formatv("P%d", i % 10), {1});
+    f.terminateSection = false;
+    std::string bytes = f.build();
+    bytes[16] = 2; // word 9: the walk ends at byte 1024
+    bytes[17] = 0;
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, bytes));
+    // Parameters start at 522 + 11k; the first to start at or beyond 1024 (k = 46) is not read.
+    EXPECT_EQ(c3d.m_nParams, 46);
+}
+
+struct BadCase
+{
+    const char *what;
+    std::function<std::string()> bytes;
+};
+
+TEST(CC3dRead, RefusesTheFileWithoutCrashOrHugeAllocation_WhenSizesDoNotFitOrBytesAreMissing)
+{
+    auto good = [] { return standardFixture().build(); };
+    auto changed = [good](std::size_t at, char value) {
+        std::string b = good();
+        b[at] = value;
+        return b;
+    };
+    const BadCase cases[] = {
+        {"29 bytes", [good] { return good().substr(0, 29); }},
+        {"empty", [] { return std::string(); }},
+        {"key byte 0x51", [changed] { return changed(1, 0x51); }},
+        {"parameter start 0", [changed] { return changed(0, 0); }},
+        {"parameter start 1", [changed] { return changed(0, 1); }},
+        {"parameter start past the end", [changed] { return changed(0, 100); }},
+        {"no format",
+         [] {
+             C3dBuilder f = standardFixture({"A"}, 0, 1000.0f); // 1000.0 is out of range
+             f.processorByte = 0;
+             return f.build();
+         }},
+        {"section cut in a record", [good] { return good().substr(0, kFirst + 12); }},
+        {"section cut before the first record", [good] { return good().substr(0, 514); }},
+        {"data past the end",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "G").addRawParam(1, "HUGE", 4, std::vector<int>(255, 255), "");
+             return f.build();
+         }},
+        {"dimensions past the end",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "G").addRawParam(1, "P", 1, {}, "");
+             std::string b = f.build();
+             b[kFirst + 6 + 2 + 1 + 2 + 1] = '\xFF'; // 255 dimensions in a tiny file
+             return b.substr(0, kFirst + 6 + 10);
+         }},
+        {"description past the end",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "G", "abc");
+             std::string b = f.build();
+             b[kFirst + 5] = '\x7F';
+             return b.substr(0, kFirst + 20);
+         }},
+        {"next record past the end",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "G");
+             f.records[0].offset = 16384;
+             f.dataStart = 200; // the walk may go on past the file's blocks
+             return f.build().substr(0, 3 * 512);
+         }},
+        {"a record runs past the file",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "G").addRawParam(1, "P", 1, {200}, std::string(200, 'x'));
+             return f.build().substr(0, kFirst + 6 + 100);
+         }},
+    };
+    for (const BadCase &c : cases) {
+        CC3d c3d;
+        c3d.m_arEvents.emplace_back(); // a failed read empties the model
+        EXPECT_FALSE(readBytes(c3d, c.bytes())) << c.what;
+        EXPECT_FALSE(c3d.m_bOpen) << c.what;
+        EXPECT_TRUE(c3d.m_arEvents.empty() && c3d.m_arGroups.empty() && c3d.m_arParams.empty())
+            << c.what;
+    }
+}
+
+TEST(CC3dRead, EmptiesListsButKeepsTheHeader_WhenClosed)
+{
+    CC3d c3d;
+    ASSERT_TRUE(readBytes(c3d, fullFixture(FILETYPE_PC).build()));
+    c3d.Close();
+    EXPECT_EQ(c3d.m_nGroups, 0);
+    EXPECT_EQ(c3d.m_nParams, 0);
+    EXPECT_TRUE(c3d.m_arGroups.empty() && c3d.m_arParams.empty() && c3d.m_arEvents.empty());
+    EXPECT_EQ(c3d.m_nPoints, 3);
+}
+
+TEST(CC3dRead, RefusesThePath_WhenItIsMissingAFolderOrAPipe)
+{
+    testing_support::TempDir dir;
+    CC3d c3d;
+    c3d.m_strFileName = dir.file("missing.c3d");
+    EXPECT_FALSE(c3d.Open());
+    c3d.m_strFileName = dir.path();
+    EXPECT_FALSE(c3d.Open());
+    const std::string pipe = dir.file("pipe.c3d");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    c3d.m_strFileName = pipe; // opening a pipe for reading would wait for a writer
+    EXPECT_FALSE(c3d.Open());
+    c3d.m_strFileName = dir.write("ok.c3d", standardFixture().build());
+    EXPECT_TRUE(c3d.Open());
+    EXPECT_EQ(c3d.m_nGroups, 2);
+}
+
+TEST(CC3dRead, RefusesTheFile_WhenItHoldsMoreRecordsThanTheWalkStores)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "MANY");
+    for (int i = 0; i < 100000; ++i) // with the group, one record past the limit
+        f.addRawParam(1, "P", 1, {}, "x");
+    CC3d c3d;
+    EXPECT_FALSE(readBytes(c3d, f.build()));
+    f.records.pop_back();
+    EXPECT_TRUE(readBytes(c3d, f.build()));
+    EXPECT_EQ(c3d.m_nParams, 99999);
+}
+
+TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
+{
+    C3dBuilder f = emptyFixture();
+    f.addGroup(1, "BULK");
+    for (int i = 0; i < 4; ++i) // 4 x 30,000 bytes: the section ends past 64 KiB
+        f.addRawParam(1, platform::formatv("DATA%d", i), 1, {200, 150}, std::string(30000, 'x'));
+    f.addGroup(2, "LAST");
+    testing_support::TempDir dir;
+    CC3d c3d;
+    c3d.m_strFileName = dir.write("long.c3d", f.build());
+    ASSERT_TRUE(c3d.Open());
+    EXPECT_EQ(c3d.m_nParams, 4);
+    EXPECT_EQ(c3d.GetGroupIndex("LAST"), 1);
+    EXPECT_EQ(c3d.m_arParams[3].GetValueText(29999, 0), "120");
+}
+
+struct RealFile
+{
+    const char *file;
+    std::uint8_t type;
+    std::uint16_t points, channels, first, last;
+    float rate, scale;
+    int groups;
+};
+
+TEST(CC3dRead, PinsHeaderAndSections_WhenReadingTheRealFiles)
+{
+    const RealFile cases[] = {
+        {"c3d/Vicon.c3d", FILETYPE_PC, 51, 38, 1, 580, 100.0f, -0.01f, 9},
+        {"c3d/Optotrak.c3d", FILETYPE_PC, 54, 0, 1, 1149, 30.0f, -7.866f, 3},
+        {"c3d/FP_Type3.c3d", FILETYPE_PC, 34, 16, 1166, 1167, 250.0f, -0.03686f, -1},
+        {"c3d/DEC_integer.c3d", FILETYPE_DEC, 23, 0, 0, 669, 25.0f, 0.1449f, -1},
+    };
+    for (const RealFile &c : cases) {
+        std::string path;
+        ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile(c.file, path));
+        if (path.empty())
+            return;
+        CC3d c3d;
+        c3d.m_strFileName = path;
+        ASSERT_TRUE(c3d.Open()) << c.file;
+        EXPECT_EQ(c3d.m_nFileType, c.type) << c.file;
+        EXPECT_EQ(c3d.m_nPoints, c.points) << c.file;
+        EXPECT_EQ(c3d.m_nAnalogChannels, c.channels) << c.file;
+        EXPECT_EQ(c3d.m_nFirstFrame, c.first) << c.file;
+        EXPECT_EQ(c3d.m_nLastFrame, c.last) << c.file;
+        EXPECT_NEAR(c3d.m_fFrameRate, c.rate, 1e-3) << c.file;
+        EXPECT_NEAR(c3d.m_fScale, c.scale, 1e-3) << c.file;
+        if (c.groups >= 0) {
+            EXPECT_EQ(c3d.m_nGroups, c.groups) << c.file;
+        }
+        EXPECT_EQ(c3d.m_nGroups, int(c3d.m_arGroups.size()));
+        EXPECT_EQ(c3d.m_nParams, int(c3d.m_arParams.size()));
+        const int labels = c3d.GetParameterIndex("POINT", "LABELS");
+        ASSERT_GE(labels, 0) << c.file;
+        EXPECT_GE(c3d.m_arParams[std::size_t(labels)].m_nElements, std::int16_t(c.points))
+            << c.file;
+        EXPECT_GE(c3d.GetParameterIndex("POINT", "USED"), 0) << c.file;
+    }
+}
+
+} // namespace

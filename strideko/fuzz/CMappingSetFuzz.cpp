@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the mapping reader as an INI file, then checks and saves the result
+// in memory.
+#include "strideko/CIniFile.h"
+#include "strideko/CVariableMapping.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    strideko::CIniFile ini;
+    ini.Parse(std::string_view(reinterpret_cast<const char *>(data), size));
+    platform::IniFile out = platform::IniFile::parse({});
+    for (const std::string &name : ini.GetSectionNames()) {
+        strideko::CVariableMapping mapping;
+        mapping.Load(name, ini.GetProfile());
+        (void)mapping.CheckNames();
+        mapping.Save(out);
+    }
+    (void)out.text();
+    return 0;
+}

@@ -1,0 +1,257 @@
+// The mapping file: reading sections into mappings, editing, saving, and what cannot be saved.
+#include "strideko/CMappingSet.h"
+
+#include "strideko/CIniFile.h"
+#include "strideko/SplitAtChar.h"
+#include "strideko/tests/StridekoFixture.h"
+
+#include "platform/base/NumberText.h"
+#include "testing/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace strideko {
+namespace {
+
+using testing_support::readFile;
+
+CVariableMapping loaded(const std::string &ini, const std::string &section)
+{
+    CVariableMapping mapping;
+    mapping.Load(section, platform::IniFile::parse(ini));
+    return mapping;
+}
+
+TEST(SplitAtChar, TrimsPiecesBeforeASeparatorAndKeepsTheLastAsItStands)
+{
+    EXPECT_EQ(SplitAtChar(" a | b | c ", '|', false), (std::vector<std::string>{"a", "b", " c "}));
+    EXPECT_EQ(SplitAtChar("|2", '|', false), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(SplitAtChar("|2", '|', true), (std::vector<std::string>{"", "2"}));
+    EXPECT_EQ(SplitAtChar("x|", '|', false), (std::vector<std::string>{"x"}));
+}
+
+TEST(CVariableMapping, Load_ReadsDimensionsUntilOneIsMissingOrBelowOne)
+{
+    struct Case
+    {
+        std::string dims;
+        int count;
+        int variables;
+    };
+    const Case cases[] = {{"dim1=3\ndim2=2\n", 2, 6}, {"dim1=3\ndim2=0\ndim3=4\n", 1, 3},
+                          {"", 0, 1},                 {"dim2=5\n", 0, 1}};
+    for (const Case &c : cases) {
+        const CVariableMapping m = loaded("[A]\n" + c.dims + "var1=X|2\nvar6=Y\n", "A");
+        EXPECT_EQ(m.GetDimCount(), c.count) << c.dims;
+        EXPECT_EQ(m.GetVariableCount(), c.variables) << c.dims;
+        EXPECT_EQ(m.GetXlsName(0), "X");
+        EXPECT_EQ(m.GetXlsName(5), c.variables == 6 ? "Y" : "");
+        EXPECT_TRUE(m.GetLoadError().empty());
+    }
+}
+
+TEST(CVariableMapping, Load_CutsVarEntriesIntoNameAndFactor)
+{
+    struct Case
+    {
+        const char *entry;
+        const char *name;
+        const char *factor;
+        float value;
+    };
+    const Case cases[] = {{"Knee|-1.00000000", "Knee", "-1.00000000", -1.0f},
+                          {"Knee|", "Knee", "1", 1.0f},
+                          {"|2", "2", "1", 1.0f},
+                          {"Knee", "Knee", "1", 1.0f},
+                          {"A|B|C", "A", "B", 0.0f},
+                          {"", "", "1", 1.0f}};
+    for (const Case &c : cases) {
+        const CVariableMapping m = loaded(std::string("[A]\nvar1=") + c.entry + "\n", "A");
+        EXPECT_EQ(m.GetXlsName(0), c.name) << c.entry;
+        EXPECT_EQ(m.GetFactorText(0), c.factor) << c.entry;
+        EXPECT_EQ(m.GetFactor(0), c.value) << c.entry;
+    }
+}
+
+TEST(CVariableMapping, Load_TakesPointsWithDefault51)
+{
+    EXPECT_EQ(loaded("[A]\nvar1=X\n", "A").GetPoints(), 51);
+    EXPECT_EQ(loaded("[A]\nPoints=-1\n", "A").GetPoints(), -1);
+    EXPECT_EQ(loaded("[A]\nPOINTS=0\n", "a").GetPoints(), 0);
+}
+
+TEST(CVariableMapping, Load_RefusesAbsurdDimensionsButKeepsTheEntries)
+{
+    for (const char *dims : {"dim1=100000\ndim2=100000\n", "dim1=300\n", "dim1=64\ndim2=65\n",
+                             "dim1=1\ndim2=1\ndim3=1\ndim4=1\ndim5=1\ndim6=1\ndim7=1\ndim8=1\n"
+                             "dim9=1\ndim10=1\ndim11=1\ndim12=1\ndim13=1\ndim14=1\ndim15=1\n"
+                             "dim16=1\ndim17=1\n"}) {
+        const std::string ini = std::string("[Big]\nPoints=51\n") + dims + "var1=X|1\n";
+        const CVariableMapping m = loaded(ini, "Big");
+        EXPECT_EQ(m.GetLoadError(), "Dimensions of Big are out of range") << dims;
+        platform::IniFile out = platform::IniFile::parse({});
+        m.Save(out);
+        EXPECT_EQ(out.string("Big", "dim1"), platform::IniFile::parse(ini).string("Big", "dim1"));
+        EXPECT_EQ(out.string("Big", "var1"), "X|1");
+    }
+}
+
+TEST(CVariableMapping, SetDimensions_KeepsOldEntriesAndFillsNewOnes)
+{
+    CVariableMapping m = loaded("[A]\nvar1=Knee|2\n", "A");
+    ASSERT_TRUE(m.SetDimensions(2, {3, 2}));
+    EXPECT_EQ(m.GetVariableCount(), 6);
+    EXPECT_EQ(m.GetXlsName(0), "Knee");
+    EXPECT_EQ(m.GetXlsName(5), "XLSVariable");
+    EXPECT_EQ(m.GetFactorText(5), "1");
+    ASSERT_TRUE(m.SetDimensions(0, {}));
+    EXPECT_EQ(m.GetVariableCount(), 1);
+    EXPECT_EQ(m.GetXlsName(1), "");
+    EXPECT_FALSE(m.SetDimensions(2, {100000, 100000}));
+    EXPECT_FALSE(m.SetDimensions(1, {0}));
+    EXPECT_EQ(m.GetVariableCount(), 1);
+    m.SetFactor(0, -0.5f);
+    EXPECT_EQ(m.GetFactorText(0), "-0.50000000");
+    m.SetPoints(0);
+    EXPECT_EQ(m.GetPoints(), 51);
+}
+
+TEST(CMappingSet, LoadAndSave_KeepOrderNamesAndFactors)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("map.ini", "; hand-written\r\n" + fixture::Mappings());
+    CMappingSet set;
+    set.SetPath(path);
+    ASSERT_TRUE(set.Load());
+    ASSERT_EQ(set.GetCount(), 7);
+    EXPECT_EQ(set.GetAt(0)->GetGcdName(), "Angles");
+    EXPECT_EQ(set.GetAt(6)->GetGcdName(), "Fine");
+    EXPECT_FALSE(set.IsModified());
+    set.Remove(5);
+    EXPECT_TRUE(set.IsModified());
+    ASSERT_TRUE(set.Clear());
+    EXPECT_EQ(set.GetCount(), 0);
+    EXPECT_EQ(readFile(path).find("hand-written"), std::string::npos);
+
+    CMappingSet again;
+    again.SetPath(path);
+    ASSERT_TRUE(again.Load());
+    ASSERT_EQ(again.GetCount(), 6);
+    EXPECT_EQ(again.GetAt(0)->GetXlsName(1), "Pelvis_Lat_Tilt");
+    EXPECT_EQ(again.GetAt(0)->GetFactor(1), -1.0f);
+    EXPECT_EQ(again.GetAt(2)->GetPoints(), -1);
+    EXPECT_EQ(again.GetAt(5)->GetGcdName(), "Fine");
+}
+
+TEST(CMappingSet, Save_LeavesAnEmptyFile_WhenTheOnlySectionWasDeleted)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("map.ini", "[A]\r\nvar1=X\r\n");
+    CMappingSet set;
+    set.SetPath(path);
+    ASSERT_TRUE(set.Load());
+    set.Remove(0);
+    ASSERT_TRUE(set.Save());
+    EXPECT_EQ(readFile(path), "");
+}
+
+TEST(CMappingSet, Load_GivesAnEmptySet_WhenTheFileIsMissing)
+{
+    testing_support::TempDir dir;
+    CMappingSet set;
+    set.SetPath(dir.file("none.ini"));
+    EXPECT_TRUE(set.Load());
+    EXPECT_EQ(set.GetCount(), 0);
+}
+
+TEST(CMappingSet, Load_ReadsAFileWithVeryManySections)
+{
+    std::string ini;
+    for (int i = 0; i < 1500; ++i)
+        ini += "[Variable_with_a_long_name_" + platform::formatInt(i) + "]\r\nvar1=X\r\n";
+    CIniFile file;
+    file.Parse(ini);
+    EXPECT_EQ(file.GetSectionNames().size(), 1500u);
+}
+
+TEST(CMappingSet, FindGcdName_MatchesNormalisedNamesInSetOrder)
+{
+    testing_support::TempDir dir;
+    CMappingSet set;
+    set.SetPath(dir.write("map.ini", "[First]\r\nvar1=Other\r\n[Knee]\r\nvar1=Knee_Angle\r\n"
+                                     "[Second]\r\nvar1=knee  angle\r\n"));
+    ASSERT_TRUE(set.Load());
+    EXPECT_EQ(set.FindGcdName("Knee Angle"), "Knee");
+    EXPECT_EQ(set.FindGcdName("Hip"), "");
+}
+
+TEST(CMappingSet, Save_RefusesNamesTheFileCannotHoldAndLeavesTheFile)
+{
+    struct Case
+    {
+        const char *gcdName;
+        const char *xlsName;
+    };
+    const Case cases[] = {{"Bad]Name", "X"}, {"[Bad", "X"}, {";Comment", "X"},
+                          {"Knee", "Angle|X"}, {"Knee", "Two\r\nLines"}, {" Padded", "X"}};
+    for (const Case &c : cases) {
+        testing_support::TempDir dir;
+        const std::string path = dir.write("map.ini", "[Old]\r\nvar1=X\r\n");
+        CMappingSet set;
+        set.SetPath(path);
+        ASSERT_TRUE(set.Load());
+        auto mapping = std::make_unique<CVariableMapping>();
+        mapping->SetGcdName(c.gcdName);
+        mapping->SetXlsName(0, c.xlsName);
+        set.Add(std::move(mapping));
+        EXPECT_FALSE(set.Save()) << c.gcdName << " " << c.xlsName;
+        EXPECT_NE(set.GetError().find("cannot be kept in a mapping file"), std::string::npos);
+        EXPECT_EQ(readFile(path), "[Old]\r\nvar1=X\r\n");
+    }
+}
+
+TEST(CMappingSet, Save_RefusesTwoMappingsOfOneName)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("map.ini", "[Knee]\r\nvar1=X\r\n");
+    CMappingSet set;
+    set.SetPath(path);
+    ASSERT_TRUE(set.Load());
+    auto mapping = std::make_unique<CVariableMapping>();
+    mapping->SetGcdName("KNEE");
+    set.Add(std::move(mapping));
+    EXPECT_FALSE(set.Clear());
+    EXPECT_EQ(set.GetError(), "The GCD Variable KNEE is defined more than once");
+    EXPECT_EQ(readFile(path), "[Knee]\r\nvar1=X\r\n");
+}
+
+TEST(CMappingSet, Save_GoesToTheUsersCopy_WhenTheSetWasReadFromTheShippedFile)
+{
+    testing_support::TempDir dir;
+    const std::string shipped = dir.write("xls2gcd.ini", "[Knee]\r\nvar1=X\r\n");
+    const std::string user = dir.file("user.ini");
+    CMappingSet set;
+    set.SetPath(shipped, user);
+    ASSERT_TRUE(set.Load());
+    set.GetAt(0)->SetPoints(101);
+    set.SetModified();
+    ASSERT_TRUE(set.Save());
+    EXPECT_EQ(readFile(shipped), "[Knee]\r\nvar1=X\r\n");
+    EXPECT_EQ(platform::IniFile::load(user).integer("Knee", "Points", 0), 101);
+    EXPECT_EQ(set.GetPath(), user);
+}
+
+TEST(CMappingSet, Save_ReportsAFileThatCannotBeWritten)
+{
+    testing_support::TempDir dir;
+    CMappingSet set;
+    set.SetPath(dir.file("no/such/folder/map.ini"));
+    set.Add(std::make_unique<CVariableMapping>());
+    set.GetAt(0)->SetGcdName("Knee");
+    EXPECT_FALSE(set.Save());
+    EXPECT_EQ(set.GetError(), "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
+}
+
+} // namespace
+} // namespace strideko

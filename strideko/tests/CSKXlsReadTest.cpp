@@ -1,0 +1,221 @@
+// Reading spreadsheet exports: version line, the two passes, column names, data rows, failures.
+#include "strideko/CSKXls.h"
+
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace strideko {
+namespace {
+
+TEST(CSKXlsRead, SplitLine_CutsAtTabsAndDropsOnlyAnEmptyLastPiece)
+{
+    struct Case
+    {
+        std::string line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\t", {""}},
+        {"a", {"a"}},
+        {"1\t\t3", {"1", "", "3"}},
+        {"1\t2\t", {"1", "2"}},
+        {" a \tb", {" a ", "b"}},
+    };
+    CSKXls xls;
+    for (const Case &c : cases) {
+        EXPECT_EQ(xls.SplitLine(c.line), static_cast<int>(c.fields.size())) << c.line;
+        EXPECT_EQ(xls.m_arFields, c.fields) << c.line;
+    }
+}
+
+TEST(CSKXlsRead, IsNumber_AcceptsPlainDecimalsOnly)
+{
+    for (const char *yes : {"12", "-3.5", "+.5", ".", "7."})
+        EXPECT_TRUE(CSKXls::IsNumber(yes)) << yes;
+    for (const char *no : {"", "-", "1e5", " 1", "1,5", "1.2.3", "2\r"})
+        EXPECT_FALSE(CSKXls::IsNumber(no)) << no;
+}
+
+TEST(CSKXlsRead, Version_IsTakenFromExactlyTwoFields)
+{
+    struct Case
+    {
+        const char *first;
+        float version;
+    };
+    const Case cases[] = {{"Version\t2", 2.0f},      {"Version\t2.5", 2.5f},
+                          {"Version\t2\tX", 1.0f},   {"Version 3", 1.0f},
+                          {"Version\tthree", 1.0f},  {"Version", 1.0f}};
+    for (const Case &c : cases) {
+        CSKXls xls;
+        ASSERT_TRUE(xls.Read(std::string(c.first) + "\r\nFrame\r\n0\r\n")) << c.first;
+        EXPECT_EQ(xls.m_fVersion, c.version) << c.first;
+        EXPECT_EQ(xls.m_strFirstLine, c.first);
+    }
+}
+
+TEST(CSKXlsRead, Read_FailsWithThePackagesTexts)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char *error;
+    };
+    const Case cases[] = {{"", "No data found in the file"},
+                          {"version\t2\r\n", "Incorrect File Format"},
+                          {"\r\nVersion\t2\r\n", "Incorrect File Format"},
+                          {"Frame\tX\r\n0\t1\r\n", "Incorrect File Format"}};
+    for (const Case &c : cases) {
+        CSKXls xls;
+        EXPECT_FALSE(xls.Read(c.bytes));
+        EXPECT_EQ(xls.GetError(), c.error);
+        EXPECT_FALSE(xls.m_bLoaded);
+    }
+}
+
+TEST(CSKXlsRead, Open_ReportsAFileThatCannotBeOpened)
+{
+    testing_support::TempDir dir;
+    CSKXls xls;
+    const std::string path = dir.file("missing.xls");
+    EXPECT_FALSE(xls.Open(path));
+    EXPECT_EQ(xls.GetError(), "Could not open DST file " + path);
+}
+
+TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreAsExported)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\nLHS\t10\t110\t210\r\nLTO\t70\t170\r\n"
+                         "Frame\tL_GRF_VRT\r\n0\t5\r\n1\t6\r\n"));
+    ASSERT_EQ(xls.m_nHeaderRows, 3);
+    EXPECT_EQ(xls.m_arHeaderRows[0]->m_strName, "Version");
+    EXPECT_EQ(xls.m_arHeaderRows[1]->m_strName, "LHS");
+    EXPECT_EQ(xls.m_arHeaderRows[1]->m_arValues, (std::vector<std::string>{"10", "110", "210"}));
+    EXPECT_EQ(xls.m_arHeaderRows[2]->m_strLine, "LTO\t70\t170");
+    ASSERT_EQ(xls.m_nColumns, 2);
+    EXPECT_EQ(xls.m_arColumns[1]->m_strName, "L_GRF_VRT");
+    EXPECT_EQ(xls.m_nRows, 2);
+    float value = 0;
+    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(1, value));
+    EXPECT_EQ(value, 6.0f);
+    EXPECT_TRUE(xls.m_bLoaded);
+}
+
+TEST(CSKXlsRead, Read_ShiftsTheSplitByOneLine_WhenAnEmptyLineStandsBeforeTheData)
+{
+    // Empty lines count when the first data line is located but not when header rows are
+    // taken: the names line becomes a header row and the first data line the names.
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\n\r\nLHS\t10\r\nFrame\tX\r\n0\t5\r\n1\t6\r\n"));
+    EXPECT_EQ(xls.m_nHeaderRows, 3);
+    EXPECT_EQ(xls.m_arHeaderRows[2]->m_strName, "Frame");
+    ASSERT_EQ(xls.m_nColumns, 2);
+    EXPECT_EQ(xls.m_arColumns[0]->m_strName, "0");
+    EXPECT_EQ(xls.m_nRows, 1);
+}
+
+TEST(CSKXlsRead, Read_TakesTheVersionLineAsNames_WhenDataFollowsAtOnceOrNeverComes)
+{
+    CSKXls direct;
+    ASSERT_TRUE(direct.Read("Version\tA\r\n1\t2\r\n"));
+    EXPECT_EQ(direct.m_nHeaderRows, 0);
+    EXPECT_EQ(direct.m_arColumns[1]->m_strName, "A");
+    EXPECT_EQ(direct.m_nRows, 1);
+
+    CSKXls none;
+    ASSERT_TRUE(none.Read("Version\tB\r\nNames\tOnly\r\n"));
+    EXPECT_EQ(none.m_nHeaderRows, 0);
+    EXPECT_EQ(none.m_nColumns, 2);
+    EXPECT_EQ(none.m_nRows, 1); // the second line is a data row of text, read as 0
+}
+
+TEST(CSKXlsRead, Read_TakesTheFirstDataRowAfterALoneCarriageReturn)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\nFrame\tX\r0\t7\n1\t8\n"));
+    ASSERT_EQ(xls.m_nColumns, 2);
+    EXPECT_EQ(xls.m_arColumns[1]->m_strName, "X");
+    EXPECT_EQ(xls.m_nRows, 2);
+    float value = 0;
+    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(0, value));
+    EXPECT_EQ(value, 7.0f);
+}
+
+TEST(CSKXlsRead, Read_MarksEmptyCellsAbsentAndLeavesGapsAbsent)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\nA\tB\tC\tD\tE\r\n1\t\t3\r\n1\t2\t\r\n\r\n"
+                         "1\t2\t3\t4\t5\t6\r\nx\r\n"));
+    EXPECT_EQ(xls.m_nRows, 4);
+    float value = 1;
+    EXPECT_FALSE(xls.m_arColumns[1]->GetValue(0, value));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(1, value));
+    EXPECT_FALSE(xls.m_arColumns[2]->GetValue(1, value));
+    EXPECT_FALSE(xls.m_arColumns[3]->GetValue(0, value));
+    EXPECT_TRUE(xls.m_arColumns[4]->GetValue(2, value));
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_EQ(xls.m_arColumns[4]->m_nFirstRow, 2);
+    EXPECT_EQ(xls.m_arColumns[4]->m_nCount, 3);
+    // Text that is not a number reads as 0 but present.
+    EXPECT_TRUE(xls.m_arColumns[0]->GetValue(3, value));
+    EXPECT_EQ(value, 0.0f);
+}
+
+TEST(CSKXlsRead, Read_TakesDecimalNumbersOnly)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\nF\tA\tB\tC\tD\r\n0\t1e2\tinf\t0x1A\t1e999\r\n"));
+    ASSERT_EQ(xls.m_nColumns, 5);
+    const float expected[] = {100.0f, 0.0f, 0.0f, std::numeric_limits<float>::max()};
+    for (int i = 0; i < 4; ++i) {
+        float value = 0;
+        EXPECT_TRUE(xls.m_arColumns[static_cast<std::size_t>(i) + 1]->GetValue(0, value));
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+}
+
+TEST(CSKXlsRead, Read_OffersEveryColumnNameToTheNameSink)
+{
+    std::vector<std::string> names;
+    CSKXls xls;
+    xls.SetNameSink([&](const std::string &name) { names.push_back(name); });
+    ASSERT_TRUE(xls.Read("Version\t2\r\nFrame\tL_Knee\t\r\n0\t1\r\n"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Frame", "L_Knee"}));
+}
+
+TEST(CSKXlsRead, Read_RefusesRaggedRowsThatWouldNeedHugeMemory)
+{
+    // Many one-field rows, then rows reaching far-out channels: each such channel would need a
+    // buffer as long as the file has rows.
+    std::string text = "Version\t2\r\n";
+    for (int c = 0; c < 400; ++c)
+        text += "C\t";
+    text += "\r\n";
+    text.reserve(text.size() + 200000 * 3);
+    for (int r = 0; r < 200000; ++r)
+        text += "1\n";
+    for (int r = 0; r < 300; ++r)
+        text += std::string(400, '\t') + "1\n";
+    CSKXls xls;
+    EXPECT_FALSE(xls.Read(text));
+    EXPECT_EQ(xls.GetError(), "Too many values in the file");
+}
+
+TEST(CSKXlsRead, Open_ClearsWhatAnEarlierReadLeft)
+{
+    testing_support::TempDir dir;
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(dir.write("a.xls", "Version\t3\r\nA\tB\r\n1\t2\r\n")));
+    ASSERT_TRUE(xls.Open(dir.write("b.xls", "Version\r\nC\r\n1\r\n2\r\n")));
+    EXPECT_EQ(xls.m_fVersion, 1.0f);
+    EXPECT_EQ(xls.m_nColumns, 1);
+    EXPECT_EQ(xls.m_arColumns.size(), 1u);
+    EXPECT_EQ(xls.m_nRows, 2);
+    EXPECT_EQ(xls.GetPathName(), dir.file("b.xls"));
+}
+
+} // namespace
+} // namespace strideko

@@ -1,0 +1,189 @@
+// Writing spreadsheets back with their numbered backups, and Convert Type between type 2 and 3.
+#include "strideko/CSKXls.h"
+
+#include "strideko/tests/StridekoFixture.h"
+
+#include "testing/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace strideko {
+namespace {
+
+using testing_support::readFile;
+
+TEST(CSKXlsWrite, Write_CopiesTheFileReadToTheFirstFreeNumberThenWritesIt)
+{
+    testing_support::TempDir dir;
+    const std::string original = "Version\t2\r\nA\tB\r\n1.23456\t\r\n\r\n2\t3\r\n";
+    const std::string path = dir.write("walk.xls", original);
+    dir.write("walk.xls.old.1", "one");
+    dir.write("walk.xls.old.2", "two");
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    testing_support::RecordingMessageSink messages;
+    ASSERT_TRUE(xls.Write(path, messages));
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(readFile(path + ".old.3"), original);
+    EXPECT_EQ(readFile(path + ".old.1"), "one");
+    // Empty lines go, values get three decimals, an absent cell is an empty field.
+    EXPECT_EQ(readFile(path), "Version\t2\r\nA\tB\r\n1.235\t\r\n2.000\t3.000\r\n");
+}
+
+TEST(CSKXlsWrite, Write_BacksUpBothFiles_WhenAnotherExistingFileIsTheTarget)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("p.xls", "Version\t2\r\nA\r\n1\r\n");
+    const std::string other = dir.write("q.xls", "precious");
+    const std::string fresh = dir.file("r.xls");
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    testing_support::RecordingMessageSink messages;
+    ASSERT_TRUE(xls.Write(other, messages));
+    EXPECT_EQ(readFile(path + ".old.1"), "Version\t2\r\nA\r\n1\r\n");
+    EXPECT_EQ(readFile(other + ".old.1"), "precious");
+    EXPECT_EQ(readFile(other), "Version\t2\r\nA\r\n1.000\r\n");
+    ASSERT_TRUE(xls.Write(fresh, messages));
+    EXPECT_TRUE(std::filesystem::exists(path + ".old.2"));
+    EXPECT_FALSE(std::filesystem::exists(fresh + ".old.1"));
+}
+
+TEST(CSKXlsWrite, Write_FailsWithAMessage_WhenTheFileReadIsGone)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("p.xls", "Version\t2\r\nA\r\n1\r\n");
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    std::filesystem::remove(path);
+    testing_support::RecordingMessageSink messages;
+    EXPECT_FALSE(xls.Write(path, messages));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Could not backup " + path + " to " + path + ".old.1"});
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CSKXlsWrite, Write_FailsWithAMessageAndKeepsTheBackup_WhenTheTargetCannotBeCreated)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("p.xls", "Version\t2\r\nA\r\n1\r\n");
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    const std::string target = dir.file("no/such/folder/out.xls");
+    testing_support::RecordingMessageSink messages;
+    EXPECT_FALSE(xls.Write(target, messages));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Could not create output file"});
+    EXPECT_TRUE(std::filesystem::exists(path + ".old.1"));
+}
+
+void expectSameData(const CSKXls &a, const CSKXls &b, float tolerance = 0.0f)
+{
+    ASSERT_EQ(a.m_nColumns, b.m_nColumns);
+    ASSERT_EQ(a.m_nRows, b.m_nRows);
+    for (int c = 0; c < a.m_nColumns; ++c) {
+        for (int r = 0; r < a.m_nRows; ++r) {
+            float va = 0, vb = 0;
+            ASSERT_EQ(a.GetColumn(c)->GetValue(r, va), b.GetColumn(c)->GetValue(r, vb));
+            ASSERT_NEAR(va, vb, tolerance) << a.GetColumn(c)->m_strName << " row " << r;
+        }
+    }
+}
+
+TEST(CSKXlsWrite, ConvertType_TurnsType2IntoType3AndBack)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("walk.xls", fixture::Walk(2));
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    CSKXls type3;
+    ASSERT_TRUE(type3.Read(fixture::Walk(3)));
+    testing_support::RecordingMessageSink messages;
+
+    ASSERT_TRUE(xls.ConvertType(messages));
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(xls.m_fVersion, 3.0f);
+    EXPECT_EQ(xls.m_strFirstLine, "Version\t3");
+    expectSameData(xls, type3);
+    ASSERT_TRUE(xls.Write(path, messages));
+    EXPECT_EQ(readFile(path + ".old.1"), fixture::Walk(2));
+
+    CSKXls reread;
+    ASSERT_TRUE(reread.Open(path));
+    EXPECT_EQ(reread.m_fVersion, 3.0f);
+    expectSameData(reread, type3, 0.0005f); // written with three decimals
+    ASSERT_TRUE(reread.ConvertType(messages));
+    EXPECT_EQ(reread.m_fVersion, 2.0f);
+    CSKXls type2;
+    ASSERT_TRUE(type2.Read(fixture::Walk(2)));
+    expectSameData(reread, type2, 0.0005f);
+    ASSERT_TRUE(reread.Write(path, messages));
+    EXPECT_EQ(readFile(path + ".old.2").substr(0, 11), "Version\t3\r\n");
+    EXPECT_EQ(readFile(path).substr(0, 11), "Version\t2\r\n");
+}
+
+TEST(CSKXlsWrite, ConvertType_ReportsAMissingTiltAndGoesOnWithTheOther)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\nFrame\tpelvis_lat_tilt\r\n0\t1.5\r\n1\t\r\n"));
+    testing_support::RecordingMessageSink messages;
+    ASSERT_TRUE(xls.ConvertType(messages));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt"});
+    float value = 0;
+    EXPECT_TRUE(xls.GetColumn(1)->GetValue(0, value));
+    EXPECT_EQ(value, -1.5f);
+    EXPECT_FALSE(xls.GetColumn(1)->GetValue(1, value));
+    EXPECT_EQ(xls.m_arHeaderRows[0]->m_strLine, "Version\t3");
+}
+
+TEST(CSKXlsWrite, ConvertType_ChangesNothing_WhenNeitherTiltIsThere)
+{
+    CSKXls xls;
+    ASSERT_TRUE(xls.Read("Version\t2\r\nFrame\tTrunk_Lat_Tilt_X\r\n0\t1\r\n"));
+    testing_support::RecordingMessageSink messages;
+    EXPECT_FALSE(xls.ConvertType(messages));
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt",
+                                                          "Could not find the column Pelvis_Lat_Tilt"}));
+    EXPECT_EQ(xls.m_fVersion, 2.0f);
+    EXPECT_EQ(xls.m_strFirstLine, "Version\t2");
+}
+
+TEST(CSKXlsWrite, ConvertType_FollowsTheVersionRanges)
+{
+    struct Case
+    {
+        const char *version;
+        bool enabled;
+        const char *text;
+        float after;
+    };
+    const Case cases[] = {{"2.5", true, "Convert to Type 3", 3.0f},
+                          {"3.7", true, "Convert to Type 2", 2.0f},
+                          {"1", false, "&Convert Type", 1.0f}};
+    for (const Case &c : cases) {
+        CSKXls xls;
+        ASSERT_TRUE(xls.Read(std::string("Version\t") + c.version + "\r\nTrunk_Lat_Tilt\r\n1\r\n"));
+        EXPECT_EQ(CSKXls::ConvertTypeEnabled(xls.m_fVersion), c.enabled) << c.version;
+        EXPECT_EQ(CSKXls::ConvertTypeText(xls.m_fVersion, "&Convert Type"), c.text);
+        testing_support::RecordingMessageSink messages;
+        EXPECT_EQ(xls.ConvertType(messages), c.enabled);
+        EXPECT_EQ(xls.m_fVersion, c.after) << c.version;
+    }
+}
+
+TEST(CSKXlsWrite, SetVersion_ChangesOnlyTheFirstLine_WhenNoVersionRowWasRead)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("v.xls", "Version\t2\r\n1\t2\r\n");
+    CSKXls xls;
+    ASSERT_TRUE(xls.Open(path));
+    ASSERT_EQ(xls.m_nHeaderRows, 0);
+    xls.SetVersion(3.0f);
+    EXPECT_EQ(xls.m_strFirstLine, "Version\t3");
+    testing_support::RecordingMessageSink messages;
+    ASSERT_TRUE(xls.Write(path, messages));
+    EXPECT_EQ(readFile(path), "Version\t2\r\n1.000\t2.000\r\n");
+}
+
+} // namespace
+} // namespace strideko
