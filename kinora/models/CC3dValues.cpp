@@ -2,6 +2,9 @@
 // ranges, residuals and camera masks.
 #include "kinora/models/CC3d.h"
 
+#include "kinora/models/C3dText.h"
+
+#include "common/NumberHelpers.h"
 #include "platform/base/Convert.h"
 #include "platform/base/NumberText.h"
 
@@ -9,60 +12,10 @@
 
 namespace kinora {
 
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// An optional sign, then digits with at most one "." (a lone "." counts); no exponent, no blank.
-bool isNumeric(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    bool point = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (point)
-                return false;
-            point = true;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void CC3d::DetectSignedData()
 {
     m_bSigned = true;
-    if (equalNoCase(trimmed(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
+    if (equalC3dNames(trimmedC3dText(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
         m_bSigned = false;
         return;
     }
@@ -87,7 +40,7 @@ void CC3d::LoadAnalogScaling()
         if (i < 0 || m_arParams[std::size_t(i)]->m_nType == PARAM_CHAR)
             return fallback;
         const std::string text = m_arParams[std::size_t(i)]->GetValueText(index, 8, m_bSigned);
-        if (text.empty() || !isNumeric(text))
+        if (text.empty() || !common::IsNumeric(text))
             return fallback;
         return static_cast<float>(platform::atof(text));
     };
