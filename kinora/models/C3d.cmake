@@ -2,6 +2,7 @@
 # and events.
 set(KINORA_C3D_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(kinora_c3d STATIC
+    ${KINORA_C3D_DIR}/C3dText.h
     ${KINORA_C3D_DIR}/C3dTypes.h
     ${KINORA_C3D_DIR}/CAnalog.h
     ${KINORA_C3D_DIR}/CC3d.cpp ${KINORA_C3D_DIR}/CC3d.h
@@ -15,7 +16,7 @@ add_library(kinora_c3d STATIC
     ${KINORA_C3D_DIR}/CVideo.cpp ${KINORA_C3D_DIR}/CVideo.h
     ${KINORA_C3D_DIR}/SampleBlock.h)
 target_include_directories(kinora_c3d PUBLIC ${KINORA_C3D_DIR}/../..)
-target_link_libraries(kinora_c3d PUBLIC kvq_c3d kvq_base kvq_options)
+target_link_libraries(kinora_c3d PUBLIC kvq_c3d kvq_common kvq_base kvq_options)
 kvq_qt_free(kinora_c3d)
 
 kvq_add_test(NAME kinora_c3d_tests

@@ -1,21 +1,11 @@
 // The viewer's C3D file: opening, closing and parameter lookups.
 #include "kinora/models/CC3d.h"
 
+#include "kinora/models/C3dText.h"
+
 #include <algorithm>
 
 namespace kinora {
-
-namespace {
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-} // namespace
 
 CC3d::CC3d(platform::MessageSink *messages)
     : m_pMessages(messages ? messages : &platform::silentMessages())
@@ -109,7 +99,7 @@ int CC3d::GetParameterIndex(std::string_view group, std::string_view parameter) 
             m_pMessages->show("Memory Error");
             return -1;
         }
-        if (equalNoCase(g->m_strName, group)) {
+        if (equalC3dNames(g->m_strName, group)) {
             found = g.get();
             break;
         }
@@ -123,7 +113,7 @@ int CC3d::GetParameterIndex(std::string_view group, std::string_view parameter) 
             m_pMessages->show("Memory Error");
             return -1;
         }
-        if (p->m_nGroupNumber == number && equalNoCase(p->m_strName, parameter))
+        if (p->m_nGroupNumber == number && equalC3dNames(p->m_strName, parameter))
             return static_cast<int>(i);
     }
     return -1;

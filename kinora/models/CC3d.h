@@ -125,6 +125,8 @@ private:
 
     bool finishOpen(bool read);
     bool isValidFrame(const CVideo &point, std::size_t frame) const;
+    std::int16_t residualWord(const SampleBlock &data, std::size_t frame) const;
+    float residualOf(std::int16_t word) const;
     bool readFrames();
 
     platform::MessageSink *m_pMessages;

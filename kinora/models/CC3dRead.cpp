@@ -19,8 +19,8 @@ constexpr std::uint64_t kRecordSlack = 64 * 1024;
 // Sample blocks may take this much more memory than the file has bytes, for files whose header
 // promises more frames than they hold (the missing frames read as zeros); more is refused as
 // memory the file cannot justify.
-constexpr std::uint64_t kMinDataBudget = std::uint64_t(256) << 20;
-constexpr std::uint64_t kDataBudgetPerFileByte = 2;
+constexpr std::uint64_t kMinDataBudget = std::uint64_t(64) << 20;
+constexpr std::uint64_t kDataBudgetPerFileByte = 16;
 // Frame data is read in pieces of about this size.
 constexpr std::size_t kReadChunk = std::size_t(4) << 20;
 
@@ -285,8 +285,8 @@ bool CC3d::ReadRealData()
     return AllocateData() && readFrames();
 }
 
-// Reads all frames piece by piece into the blocks AllocateData made; frames the file does not
-// hold (a short data section, or a data start of block 0) are zeros.
+// Reads all frames piece by piece into the zeroed blocks AllocateData made; frames the file does
+// not hold (a short data section, or a data start of block 0) stay zeros.
 bool CC3d::readFrames()
 {
     const std::size_t frames = std::size_t(GetFrameCount());
@@ -325,10 +325,6 @@ bool CC3d::readFrames()
                 break;
         }
     }
-    for (auto &p : m_arPoints)
-        p->m_pData.clear(done * 4, frames * 4);
-    for (auto &c : m_arAnalog)
-        c->m_pData.clear(done * m_nAVRatio, frames * m_nAVRatio);
     return true;
 }
 

@@ -2,6 +2,9 @@
 // ranges, residuals and camera masks.
 #include "kinora/models/CC3d.h"
 
+#include "kinora/models/C3dText.h"
+
+#include "common/NumberHelpers.h"
 #include "platform/base/Convert.h"
 #include "platform/base/NumberText.h"
 
@@ -9,60 +12,10 @@
 
 namespace kinora {
 
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// An optional sign, then digits with at most one "." (a lone "." counts); no exponent, no blank.
-bool isNumeric(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    bool point = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (point)
-                return false;
-            point = true;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void CC3d::DetectSignedData()
 {
     m_bSigned = true;
-    if (equalNoCase(trimmed(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
+    if (equalC3dNames(trimmedC3dText(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
         m_bSigned = false;
         return;
     }
@@ -87,7 +40,7 @@ void CC3d::LoadAnalogScaling()
         if (i < 0 || m_arParams[std::size_t(i)]->m_nType == PARAM_CHAR)
             return fallback;
         const std::string text = m_arParams[std::size_t(i)]->GetValueText(index, 8, m_bSigned);
-        if (text.empty() || !isNumeric(text))
+        if (text.empty() || !common::IsNumeric(text))
             return fallback;
         return static_cast<float>(platform::atof(text));
     };
@@ -122,29 +75,47 @@ float CC3d::GetAnalogValue(int channel, std::int64_t sample, float offset, float
     return scaled ? (raw - offset) * scale : raw;
 }
 
+namespace {
+
+// Smallest and largest of count raw values (ties: the last sample counts), with their indexes.
+template <typename Raw>
+void rangeOf(std::size_t count, Raw raw, float &lo, float &hi, std::size_t &minAt,
+             std::size_t &maxAt)
+{
+    lo = hi = raw(0);
+    minAt = maxAt = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const float v = raw(i);
+        if (v <= lo) {
+            lo = v;
+            minAt = i;
+        }
+        if (v >= hi) {
+            hi = v;
+            maxAt = i;
+        }
+    }
+}
+
+} // namespace
+
 void CC3d::CalcAnalogRange()
 {
     for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
         CAnalog &a = *m_arAnalog[c];
         const int channel = static_cast<int>(c);
-        const std::size_t count = a.m_pData.size();
+        const SampleBlock &data = a.m_pData;
+        const std::size_t count = data.size();
         std::size_t minAt = 0, maxAt = 0;
         float lo = 0.0f, hi = 0.0f;
-        if (count > 0) {
-            lo = hi = GetAnalogValue(channel, 0, 0.0f, 1.0f, false);
-            // Ties: the last sample holding the extreme counts.
-            for (std::size_t i = 1; i < count; ++i) {
-                const float v = GetAnalogValue(channel, std::int64_t(i), 0.0f, 1.0f, false);
-                if (v <= lo) {
-                    lo = v;
-                    minAt = i;
-                }
-                if (v >= hi) {
-                    hi = v;
-                    maxAt = i;
-                }
-            }
-        }
+        if (count > 0 && !m_bIntegerData)
+            rangeOf(count, [&](std::size_t i) { return data.reals()[i]; }, lo, hi, minAt, maxAt);
+        else if (count > 0 && m_bSigned)
+            rangeOf(count, [&](std::size_t i) { return float(data.words()[i]); }, lo, hi, minAt,
+                    maxAt);
+        else if (count > 0)
+            rangeOf(count, [&](std::size_t i) { return float(std::uint16_t(data.words()[i])); },
+                    lo, hi, minAt, maxAt);
         a.m_fMin = lo;
         a.m_fMax = hi;
         a.m_fScaledMin = count ? GetAnalogValue(channel, std::int64_t(minAt), a.m_fOffset,
@@ -209,30 +180,56 @@ void CC3d::CalcPointStatistics()
         if (g < 0)
             continue;
         // 0 stands for a missing value and takes no part in a range.
-        for (int k = 0; k < 3; ++k) {
-            bool any = false;
-            float lo = 0.0f, hi = 0.0f;
-            for (int f = g; f <= h; ++f) {
+        bool any[3] = {false, false, false};
+        float lo[3] = {}, hi[3] = {};
+        for (int f = g; f <= h; ++f) {
+            for (int k = 0; k < 3; ++k) {
                 const std::size_t i = std::size_t(f) * 4 + std::size_t(k);
-                const float v = m_bIntegerData ? float(p.m_pData.word(i)) : p.m_pData.real(i);
+                const float v = m_bIntegerData ? float(p.m_pData.words()[i]) : p.m_pData.reals()[i];
                 if (v == 0.0f)
                     continue;
-                lo = any ? std::min(lo, v) : v;
-                hi = any ? std::max(hi, v) : v;
-                any = true;
+                lo[k] = any[k] ? std::min(lo[k], v) : v;
+                hi[k] = any[k] ? std::max(hi[k], v) : v;
+                any[k] = true;
             }
-            p.m_fMin[k] = lo;
-            p.m_fMax[k] = hi;
-            const float s = m_bIntegerData ? m_fScale : 1.0f;
-            p.m_fUserRange[k][0] = lo * s;
-            p.m_fUserRange[k][1] = hi * s;
+        }
+        const float s = m_bIntegerData ? m_fScale : 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            p.m_fMin[k] = lo[k];
+            p.m_fMax[k] = hi[k];
+            p.m_fUserRange[k][0] = lo[k] * s;
+            p.m_fUserRange[k][1] = hi[k] * s;
         }
         float largest = 0.0f;
-        const int frames = static_cast<int>(p.m_pData.size() / 4);
-        for (int f = 0; f < frames; ++f)
-            largest = std::max(largest, GetPointResidual(point, f));
+        const std::size_t frames = p.m_pData.size() / 4;
+        for (std::size_t f = 0; f < frames; ++f)
+            largest = std::max(largest, residualOf(residualWord(p.m_pData, f)));
         p.m_fMax[3] = largest;
     }
+}
+
+// The residual word of a frame: stored as such in an integer file, as a number in a float file
+// (truncated, its low 16 bits taken as a signed word).
+std::int16_t CC3d::residualWord(const SampleBlock &data, std::size_t frame) const
+{
+    const std::size_t i = frame * 4 + 3;
+    if (m_bIntegerData)
+        return data.word(i);
+    const float v = data.real(i);
+    std::int32_t whole = 0;
+    if (v > -2147483648.0f && v < 2147483648.0f)
+        whole = static_cast<std::int32_t>(v);
+    else if (v == v)
+        whole = platform::saturatingCast<std::int32_t>(v);
+    return static_cast<std::int16_t>(whole & 0xFFFF);
+}
+
+// -1 for a negative word; else the magnitude of its low byte (signed) x the residual scale.
+float CC3d::residualOf(std::int16_t word) const
+{
+    if (word < 0)
+        return -1.0f;
+    return std::fabs(float(static_cast<std::int8_t>(word & 0xFF)) * m_fResidualScale);
 }
 
 float CC3d::GetPointResidual(int point, int frame) const
@@ -240,17 +237,9 @@ float CC3d::GetPointResidual(int point, int frame) const
     if (point < 0 || std::size_t(point) >= m_arPoints.size() || frame < 0)
         return -1.0f;
     const SampleBlock &data = m_arPoints[std::size_t(point)]->m_pData;
-    const std::size_t i = std::size_t(frame) * 4 + 3;
-    if (i >= data.size())
+    if (std::size_t(frame) >= data.size() / 4)
         return -1.0f;
-    // The residual word: stored as such in an integer file, as a number in a float file.
-    const std::int16_t w =
-        m_bIntegerData ? data.word(i)
-                       : static_cast<std::int16_t>(platform::saturatingCast<std::int32_t>(
-                                                       data.real(i)) & 0xFFFF);
-    if (w < 0)
-        return -1.0f;
-    return std::fabs(float(static_cast<std::int8_t>(w & 0xFF)) * m_fResidualScale);
+    return residualOf(residualWord(data, std::size_t(frame)));
 }
 
 float CC3d::GetPointMask(int point, int frame, std::string &mask) const
@@ -259,12 +248,8 @@ float CC3d::GetPointMask(int point, int frame, std::string &mask) const
     const float residual = GetPointResidual(point, frame);
     if (residual == -1.0f)
         return residual;
-    const SampleBlock &data = m_arPoints[std::size_t(point)]->m_pData;
-    const std::size_t i = std::size_t(frame) * 4 + 3;
-    const std::uint16_t w = m_bIntegerData
-                                ? static_cast<std::uint16_t>(data.word(i))
-                                : static_cast<std::uint16_t>(
-                                      platform::saturatingCast<std::int32_t>(data.real(i)));
+    const auto w = static_cast<std::uint16_t>(
+        residualWord(m_arPoints[std::size_t(point)]->m_pData, std::size_t(frame)));
     for (int bit = 0; bit < 7; ++bit)
         mask[std::size_t(bit)] = ((w >> (8 + bit)) & 1) ? '1' : '0';
     return residual;

@@ -1,6 +1,8 @@
 // One parameter of a C3D parameter section with its values.
 #include "kinora/models/CParam.h"
 
+#include "kinora/models/C3dText.h"
+
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -12,21 +14,6 @@ namespace kinora {
 namespace {
 
 constexpr std::uint64_t kMaxElements = std::numeric_limits<std::int16_t>::max();
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string trimmed(std::string_view text)
-{
-    std::size_t from = 0, to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return std::string(text.substr(from, to - from));
-}
 
 } // namespace
 
@@ -61,7 +48,7 @@ void CParam::SetFromRecord(const common::C3dRecord &r, common::C3dNumbers number
         std::string_view part;
         if (from < text.size())
             part = text.substr(from, length);
-        m_arStrings.push_back(trimStrings ? trimmed(part) : std::string(part));
+        m_arStrings.push_back(trimStrings ? std::string(trimmedC3dText(part)) : std::string(part));
     }
 }
 

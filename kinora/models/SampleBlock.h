@@ -4,26 +4,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace kinora {
 
 class SampleBlock
 {
 public:
-    // Allocates count values without filling them (the reader writes or zeroes every one);
-    // false, and nothing held, when memory is short.
+    // Allocates count zeroed values (fresh pages are zero already, so values the file does not
+    // fill cost no memory until used); false, and nothing held, when memory is short.
     bool allocate(std::size_t count, bool integer)
     {
         free();
-        if (integer)
-            m_words.reset(new (std::nothrow) std::int16_t[count]);
-        else
-            m_reals.reset(new (std::nothrow) float[count]);
-        if (!m_words && !m_reals)
+        const std::size_t size = integer ? sizeof(std::int16_t) : sizeof(float);
+        void *block = std::calloc(count == 0 ? 1 : count, size);
+        if (!block)
             return false;
+        if (integer)
+            m_words.reset(static_cast<std::int16_t *>(block));
+        else
+            m_reals.reset(static_cast<float *>(block));
         m_size = count;
         return true;
     }
@@ -33,17 +34,6 @@ public:
         m_reals.reset();
         m_size = 0;
     }
-    // Zeroes values [from, to).
-    void clear(std::size_t from, std::size_t to)
-    {
-        if (from >= to || to > m_size)
-            return;
-        if (m_words)
-            std::memset(m_words.get() + from, 0, (to - from) * sizeof(std::int16_t));
-        if (m_reals)
-            std::memset(m_reals.get() + from, 0, (to - from) * sizeof(float));
-    }
-
     std::size_t size() const { return m_size; }
     bool isInteger() const { return m_words != nullptr; }
     std::int16_t *words() { return m_words.get(); }
@@ -55,8 +45,12 @@ public:
     float real(std::size_t i) const { return m_reals && i < m_size ? m_reals[i] : 0.0f; }
 
 private:
-    std::unique_ptr<std::int16_t[]> m_words;
-    std::unique_ptr<float[]> m_reals;
+    struct Free
+    {
+        void operator()(void *p) const { std::free(p); }
+    };
+    std::unique_ptr<std::int16_t[], Free> m_words;
+    std::unique_ptr<float[], Free> m_reals;
     std::size_t m_size = 0;
 };
 
