@@ -28,6 +28,8 @@ enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 
 class CC3dSource;
 
+// No operation lets an exception out: memory that cannot be had fails the operation with its
+// result (an error code, 0 or -1) and, where the operation changes the file, changes nothing.
 class CC3dFile
 {
 public:
@@ -211,7 +213,11 @@ private:
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
+    int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);
+    int MakeNewFile(const std::string &fileName, int fileType, int dataType, int channels,
+                    int avRatio, int points, float frameRate, float scale, int frames);
     int CheckWritable() const;
+    void AssignRoles();
     void WriteHeader(std::vector<std::byte> &front) const;
     void WriteEvents(std::vector<std::byte> &front) const;
     int WriteParameterSection(std::vector<std::byte> &front);

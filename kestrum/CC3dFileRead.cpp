@@ -76,6 +76,8 @@ int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fi
 
 int CC3dFile::Read()
 {
+    // Memory that runs out is reported by the stage that needed it.
+    int memoryError = ErrorGroupMemory;
     try {
         int result = ReadHeader();
         if (result != ErrorNone)
@@ -84,6 +86,7 @@ int CC3dFile::Read()
         if (m_nOpenMode == 1)
             return ErrorNone;
         ComputeFileStamp(m_strFileName);
+        memoryError = ErrorParamMemory;
         result = ReadParameterSection();
         if (result != ErrorNone)
             return result;
@@ -91,11 +94,12 @@ int CC3dFile::Read()
         ReadTrialFrames();
         if (m_nOpenMode == 2)
             return ErrorNone;
+        memoryError = ErrorDataMemory;
         result = ReadFrameData();
         AssignForcePlateChannels();
         return result;
     } catch (const std::bad_alloc &) {
-        return m_bDataAllocated || m_nOpenMode == 3 ? ErrorDataMemory : ErrorParamMemory;
+        return memoryError;
     }
 }
 
