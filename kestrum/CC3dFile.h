@@ -205,6 +205,7 @@ public:
     int m_nOpenMode = OpenAll;
 
 private:
+    int OpenSource(CC3dSource *source, const std::string &fileName, int mode);
     int Read();
     int ReadHeader();
     void ReadEvents();
@@ -235,8 +236,14 @@ private:
     bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
                    std::vector<float> &out) const;
     // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
-    bool VerticalForce8(int plate, std::int64_t first, std::int64_t count,
-                        std::vector<float> &fz) const;
+    bool VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
+                       std::vector<float> &fz) const;
+    int VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
+                         std::int64_t count) const;
+    int HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
+                        std::int64_t count) const;
+    int GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
+                      std::int64_t count) const;
     int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                std::int64_t count) const;
 };

@@ -42,32 +42,28 @@ struct ReadGuard
 
 int CC3dFile::Open(const std::string &fileName, int mode)
 {
-    m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
-    m_strFileName = fileName;
-    ResetFile();
     CC3dFileSource source;
-    if (source.Open(fileName) != platform::FileError::None)
-        return ErrorOpenFile;
-    ReadGuard guard(*this, &source);
-    const int result = Read();
-    if (result != ErrorNone) {
-        ResetFile();
-        return result;
-    }
-    m_bOpen = true;
-    return ErrorNone;
+    const bool opened = source.Open(fileName) == platform::FileError::None;
+    return OpenSource(opened ? &source : nullptr, fileName, mode);
 }
 
 int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode)
 {
+    CC3dMemorySource source(bytes);
+    return OpenSource(&source, fileName, mode);
+}
+
+int CC3dFile::OpenSource(CC3dSource *source, const std::string &fileName, int mode)
+{
     m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
     m_strFileName = fileName;
     ResetFile();
-    CC3dMemorySource source(bytes);
-    ReadGuard guard(*this, &source);
+    if (!source)
+        return ErrorOpenFile;
+    ReadGuard guard(*this, source);
     const int result = Read();
     if (result != ErrorNone) {
-        ResetFile();
+        ResetFile();  // nothing of the attempt remains
         return result;
     }
     m_bOpen = true;
