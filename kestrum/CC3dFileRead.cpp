@@ -42,32 +42,28 @@ struct ReadGuard
 
 int CC3dFile::Open(const std::string &fileName, int mode)
 {
-    m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
-    m_strFileName = fileName;
-    ResetFile();
     CC3dFileSource source;
-    if (source.Open(fileName) != platform::FileError::None)
-        return ErrorOpenFile;
-    ReadGuard guard(*this, &source);
-    const int result = Read();
-    if (result != ErrorNone) {
-        ResetFile();
-        return result;
-    }
-    m_bOpen = true;
-    return ErrorNone;
+    const bool opened = source.Open(fileName) == platform::FileError::None;
+    return OpenSource(opened ? &source : nullptr, fileName, mode);
 }
 
 int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode)
 {
+    CC3dMemorySource source(bytes);
+    return OpenSource(&source, fileName, mode);
+}
+
+int CC3dFile::OpenSource(CC3dSource *source, const std::string &fileName, int mode)
+{
     m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
     m_strFileName = fileName;
     ResetFile();
-    CC3dMemorySource source(bytes);
-    ReadGuard guard(*this, &source);
+    if (!source)
+        return ErrorOpenFile;
+    ReadGuard guard(*this, source);
     const int result = Read();
     if (result != ErrorNone) {
-        ResetFile();
+        ResetFile();  // nothing of the attempt remains
         return result;
     }
     m_bOpen = true;
@@ -76,6 +72,8 @@ int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fi
 
 int CC3dFile::Read()
 {
+    // Memory that runs out is reported by the stage that needed it.
+    int memoryError = ErrorGroupMemory;
     try {
         int result = ReadHeader();
         if (result != ErrorNone)
@@ -84,6 +82,7 @@ int CC3dFile::Read()
         if (m_nOpenMode == 1)
             return ErrorNone;
         ComputeFileStamp(m_strFileName);
+        memoryError = ErrorParamMemory;
         result = ReadParameterSection();
         if (result != ErrorNone)
             return result;
@@ -91,11 +90,12 @@ int CC3dFile::Read()
         ReadTrialFrames();
         if (m_nOpenMode == 2)
             return ErrorNone;
+        memoryError = ErrorDataMemory;
         result = ReadFrameData();
         AssignForcePlateChannels();
         return result;
     } catch (const std::bad_alloc &) {
-        return m_bDataAllocated || m_nOpenMode == 3 ? ErrorDataMemory : ErrorParamMemory;
+        return memoryError;
     }
 }
 

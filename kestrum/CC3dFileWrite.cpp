@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace kestrum {
 
@@ -268,6 +269,15 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
 }
 
 int CC3dFile::SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync)
+{
+    try {
+        return Save(fileName, fileType, hasSource, sync);
+    } catch (const std::bad_alloc &) {
+        return ErrorDataMemory;  // the uncommitted temporary file is removed; the target stays
+    }
+}
+
+int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bool sync)
 {
     if (!m_bOpen)
         return ErrorNotOpen;
