@@ -2,7 +2,14 @@
 // counts; residual words and camera masks; parameter lookups.
 #include "kestrum/CC3dFile.h"
 
+#include "common/C3dNumbers.h"
+#include "testing/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <limits>
 
 using namespace kestrum;
 
@@ -202,4 +209,35 @@ TEST(CC3dFileModel, ParameterLookup_SearchesFirstGroupOfNameOnly)
     EXPECT_EQ(f.GetParameterIndex("point", "USED"), 1);
     EXPECT_EQ(f.GetGroupIndex("Point"), 0);
     EXPECT_EQ(f.GetGroupIndex("ANALOG"), -1);
+}
+
+TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
+{
+    // Frame data take a fast path for ordinary DEC exponents: every kind of value written as
+    // DEC frame data and read back must agree with the shared conversion both ways.
+    CC3dFile f;
+    ASSERT_EQ(f.NewFile("dec.c3d", 2, 2, 0, 0, 1, 100.0f, 1.0f, 64), 1);
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-38f, 1e-45f, 3e38f, -3.4e38f,
+                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                              1.17549435e-38f, 2.5e-38f, 4.7e-38f, 0.1f, 123456.789f};
+    std::vector<float> values(specials, specials + std::size(specials));
+    std::uint32_t seed = 7;
+    while (values.size() < 256) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(std::bit_cast<float>(seed));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        f.m_arPoints[0].m_pData.SetReal(i, values[i]);
+    testing_support::TempDir dir;
+    ASSERT_EQ(f.SaveFile(dir.file("dec.c3d"), 0, false), 0);
+    const std::string bytes = testing_support::readFile(dir.file("dec.c3d"));
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("dec.c3d"), 3), 0);
+    const std::size_t data = (back.m_nDataStart - 1) * 512u;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto stored = common::PcToDecFloat(values[i]).bytes;
+        EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;
+        const float want = common::DecToPcFloat(std::span<const std::byte, 4>(stored)).value;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.m_arPoints[0].m_pData.Real(i)), std::bit_cast<std::uint32_t>(want)) << i;
+    }
 }

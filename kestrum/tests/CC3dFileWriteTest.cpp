@@ -303,3 +303,33 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     EXPECT_EQ(later.m_nFirstFrame, 100000);
     EXPECT_EQ(later.GetFrameCount(), 70000);
 }
+
+TEST(CC3dFileWrite, LateParameterSection_KeepsTheBlocksBeforeItAndTheStamp)
+{
+    testing_support::TempDir dir;
+    C3dBuilder b = RichFile(C3dProcessor::Pc, false);
+    b.paramStart = 11;
+    std::string bytes = b.build();
+    for (std::size_t i = 512; i < 10 * 512u; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    CC3dFile probe;
+    ASSERT_EQ(OpenBytes(probe, bytes, 2, dir.file("late.c3d")), 0);
+    EXPECT_FALSE(probe.m_bFileStamp);
+    // The stamp the engine computes for this name and these counts, stored in the section.
+    const auto stamp = static_cast<std::uint16_t>(probe.m_nFileStamp);
+    bytes[10 * 512] = static_cast<char>(stamp & 0xFF);
+    bytes[10 * 512 + 1] = static_cast<char>(stamp >> 8);
+    const std::string path = dir.write("late.c3d", bytes);
+    CC3dFile f;
+    ASSERT_EQ(f.Open(path, 3), 0);
+    EXPECT_TRUE(f.m_bFileStamp);
+    ASSERT_EQ(f.SaveFile(dir.file("late-out.c3d"), 3, true), 0);
+    const std::string out = testing_support::readFile(dir.file("late-out.c3d"));
+    EXPECT_EQ(out.substr(512, 9 * 512), bytes.substr(512, 9 * 512));
+    EXPECT_EQ(out[0], 11);
+    EXPECT_EQ(static_cast<unsigned char>(out[10 * 512]), stamp & 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(out[10 * 512 + 1]), stamp >> 8);
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("late-out.c3d"), 3), 0);
+    ExpectSameModel(f, back);
+}
