@@ -150,10 +150,8 @@ TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
         std::uint16_t after;
     };
     const Case cases[] = {
-        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},
-        {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
-        {0x0105, false, 0, "0100000", 0.5f, 0x0205},
-        {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
+        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},   {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
+        {0x0105, false, 0, "0100000", 0.5f, 0x0205},   {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
         {0xFFFF, true, 2.0f, nullptr, 1.0f, 0x0002},   // not valid before: mask "0000000"
         {0x0000, true, 500.0f, nullptr, 1.0f, 0x007F}, // saturates at 127 instead of turning
                                                        // negative
