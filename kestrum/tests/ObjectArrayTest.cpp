@@ -58,10 +58,10 @@ TEST_P(ObjectFrameRange, ClampsLikeTheFileDoes)
     b.analogValue = [](int f, int s, int) { return 100 * (f + 1) + s; };
     open(b);
     Variant points, analog, residuals, masks;
-    ASSERT_EQ(c3d->GetPointDataEx(0, 1, c.start, c.end, 0, points.get()), S_OK);
-    ASSERT_EQ(c3d->GetAnalogDataEx(0, c.start, c.end, 0, 0, 1, 0, analog.get()), S_OK);
-    ASSERT_EQ(c3d->GetPointResidualEx(0, c.start, c.end, residuals.get()), S_OK);
-    ASSERT_EQ(c3d->GetPointMaskEx(0, c.start, c.end, masks.get()), S_OK);
+    ASSERT_EQ(c3d->GetPointDataEx(0, 1, c.start, c.end, 0, points.out()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogDataEx(0, c.start, c.end, 0, 0, 1, 0, analog.out()), S_OK);
+    ASSERT_EQ(c3d->GetPointResidualEx(0, c.start, c.end, residuals.out()), S_OK);
+    ASSERT_EQ(c3d->GetPointMaskEx(0, c.start, c.end, masks.out()), S_OK);
     ASSERT_EQ(size(points), c.frames);
     ASSERT_EQ(size(residuals), c.frames);
     ASSERT_EQ(size(masks), c.frames);
@@ -95,19 +95,19 @@ TEST_F(ObjectArrays, ScaledOrRealData_ComeAsReals)
     b.pointValue = [](int f, int, int cord) { return cord == 3 ? 0 : f + 1; };
     open(b);
     Variant scaled;
-    ASSERT_EQ(c3d->GetPointDataEx(0, 0, -1, -1, 1, scaled.get()), S_OK);
+    ASSERT_EQ(c3d->GetPointDataEx(0, 0, -1, -1, 1, scaled.out()), S_OK);
     ASSERT_EQ(elements(scaled)[3].vt, VT_R4);
     EXPECT_FLOAT_EQ(elements(scaled)[3].fltVal, 2.0f); // 4 x 0.5
     Variant analog;
-    ASSERT_EQ(c3d->GetAnalogDataEx(0, -1, -1, 1, 0, 1, 0, analog.get()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogDataEx(0, -1, -1, 1, 0, 1, 0, analog.out()), S_OK);
     EXPECT_EQ(elements(analog)[0].vt, VT_R4);
 
     Ref<IC3D> real = newC3D();
     openBuilt(real.get(), m_dir, smallBuilder(false), 3, "real.c3d");
     Variant raw;
-    ASSERT_EQ(real->GetPointDataEx(0, 0, -1, -1, 0, raw.get()), S_OK);
+    ASSERT_EQ(real->GetPointDataEx(0, 0, -1, -1, 0, raw.out()), S_OK);
     EXPECT_EQ(elements(raw)[0].vt, VT_R4);
-    ASSERT_EQ(real->GetAnalogDataEx(0, -1, -1, 0, 0, 1, 0, analog.get()), S_OK);
+    ASSERT_EQ(real->GetAnalogDataEx(0, -1, -1, 0, 0, 1, 0, analog.out()), S_OK);
     EXPECT_EQ(elements(analog)[0].vt, VT_R4);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ObjectArrays, SetPointDataEx_TakesTheFilesTypeFromTheGivenFrame)
     ASSERT_EQ(c3d->SetPointDataEx(1, 2, 9, *array<std::int16_t>(VT_I2, {7, 8, 9, 10}).get(), &ret),
               S_OK);
     Variant out;
-    ASSERT_EQ(c3d->GetPointDataEx(1, 2, 8, -1, 0, out.get()), S_OK);
+    ASSERT_EQ(c3d->GetPointDataEx(1, 2, 8, -1, 0, out.out()), S_OK);
     ASSERT_EQ(size(out), 3u);
     EXPECT_EQ(elements(out)[1].iVal, 7);
     EXPECT_EQ(elements(out)[2].iVal, 8); // the array ran past the last frame
@@ -184,7 +184,7 @@ TEST_F(ObjectArrays, ArrayByReference_IsAccepted)
     INT ret = 0;
     ASSERT_EQ(c3d->SetPointDataEx(0, 0, 5, ref, &ret), S_OK);
     Variant v;
-    c3d->GetPointData(0, 0, 5, 0, v.get());
+    c3d->GetPointData(0, 0, 5, 0, v.out());
     EXPECT_FLOAT_EQ(v.get()->fltVal, 42.0f);
 }
 
@@ -195,13 +195,13 @@ TEST_F(ObjectArrays, SetAnalogDataEx_ConvertsAndSkipsWhatDoesNotFit)
     ASSERT_EQ(c3d->SetAnalogDataEx(1, 10, *array<float>(VT_R4, {3.6f, 40000.0f, 5.0f}).get(), &ret),
               S_OK);
     Variant out;
-    ASSERT_EQ(c3d->GetAnalogDataEx(1, 10, -1, 0, 0, 1, 0, out.get()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogDataEx(1, 10, -1, 0, 0, 1, 0, out.out()), S_OK);
     ASSERT_EQ(size(out), 2u);
     EXPECT_EQ(elements(out)[0].iVal, 4);
     EXPECT_NE(elements(out)[1].iVal, -25536); // 40000 does not fit a signed sample: skipped
     ASSERT_EQ(c3d->SetAnalogDataEx(2, 1, *array<std::int16_t>(VT_I2, {-7}).get(), &ret), S_OK);
     Variant v;
-    c3d->GetAnalogData(2, 1, 1, 0, 0, 1, 0, v.get());
+    c3d->GetAnalogData(2, 1, 1, 0, 0, 1, 0, v.out());
     EXPECT_FLOAT_EQ(v.get()->fltVal, -7.0f);
 }
 
@@ -221,8 +221,8 @@ TEST_F(ObjectArrays, ForcePlates_OfARealFileGiveOneValuePerSample)
     for (int plate = 0; plate < 2; ++plate) {
         for (int cord = 0; cord < 3; ++cord) {
             Variant force, moment;
-            ASSERT_EQ(c3d->GetForceData(cord, plate, -1, -1, force.get()), S_OK);
-            ASSERT_EQ(c3d->GetMomentData(cord, plate, -1, -1, moment.get()), S_OK);
+            ASSERT_EQ(c3d->GetForceData(cord, plate, -1, -1, force.out()), S_OK);
+            ASSERT_EQ(c3d->GetMomentData(cord, plate, -1, -1, moment.out()), S_OK);
             ASSERT_EQ(size(force), samples);
             ASSERT_EQ(size(moment), samples);
             EXPECT_EQ(elements(force)[0].vt, VT_R4);
@@ -230,9 +230,9 @@ TEST_F(ObjectArrays, ForcePlates_OfARealFileGiveOneValuePerSample)
         }
     }
     Variant none;
-    EXPECT_EQ(c3d->GetForceData(0, 2, -1, -1, none.get()), E_FAIL);
+    EXPECT_EQ(c3d->GetForceData(0, 2, -1, -1, none.out()), E_FAIL);
     EXPECT_EQ(lastError(c3d.get()), 2047);
-    EXPECT_EQ(c3d->GetMomentData(3, 0, -1, -1, none.get()), E_FAIL);
+    EXPECT_EQ(c3d->GetMomentData(3, 0, -1, -1, none.out()), E_FAIL);
     EXPECT_EQ(lastError(c3d.get()), 2048);
     EXPECT_EQ(none.vt(), VT_EMPTY);
 }
@@ -259,7 +259,7 @@ TEST_F(ObjectArrays, ForcePlateTypes_AreCheckedBeforeComputing)
         Ref<IC3D> o = newC3D();
         openBuilt(o.get(), m_dir, b, 3, "plate.c3d");
         Variant v;
-        EXPECT_EQ(o->GetForceData(0, 0, -1, -1, v.get()), E_FAIL) << c.what;
+        EXPECT_EQ(o->GetForceData(0, 0, -1, -1, v.out()), E_FAIL) << c.what;
         EXPECT_EQ(lastError(o.get()), c.code) << c.what;
     }
 }

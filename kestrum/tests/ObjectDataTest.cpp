@@ -29,14 +29,14 @@ protected:
     float point(IC3D *o, int p, int cord, int frame, bool scaled = false)
     {
         Variant v;
-        EXPECT_EQ(o->GetPointData(p, cord, frame, scaled ? 1 : 0, v.get()), S_OK);
+        EXPECT_EQ(o->GetPointData(p, cord, frame, scaled ? 1 : 0, v.out()), S_OK);
         EXPECT_EQ(v.vt(), VT_R4);
         return v.get()->fltVal;
     }
     float analog(IC3D *o, int ch, int frame, int sub)
     {
         Variant v;
-        EXPECT_EQ(o->GetAnalogData(ch, frame, sub, 0, 0, 1, 0, v.get()), S_OK);
+        EXPECT_EQ(o->GetAnalogData(ch, frame, sub, 0, 0, 1, 0, v.out()), S_OK);
         return v.get()->fltVal;
     }
 
@@ -169,9 +169,9 @@ TEST_F(ObjectData, AnalogSample_CountsSubframesFromOne)
     EXPECT_FLOAT_EQ(analog(c3d.get(), 2, 3, 2), 2021.0f); // the last sample of frame 3
     // Scaled with the file's offset 0 and scale 1, then with the caller's.
     Variant v;
-    ASSERT_EQ(c3d->GetAnalogData(1, 1, 1, 1, 0, 1, 0, v.get()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogData(1, 1, 1, 1, 0, 1, 0, v.out()), S_OK);
     EXPECT_FLOAT_EQ(v.get()->fltVal, 1000.0f);
-    ASSERT_EQ(c3d->GetAnalogData(1, 1, 1, 1, 500.0f, 2.0f, 1, v.get()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogData(1, 1, 1, 1, 500.0f, 2.0f, 1, v.out()), S_OK);
     EXPECT_FLOAT_EQ(v.get()->fltVal, 1000.0f);
     INT ret = 0;
     ASSERT_EQ(c3d->SetAnalogData(0, 10, 2, *Variant(std::int32_t(-123)).get(), &ret), S_OK);
@@ -224,7 +224,7 @@ TEST_F(ObjectData, Frames_AreInsertedAndDeletedByFrameNumber)
     EXPECT_EQ(c3d->GetPointData(0, 0, 0, 0, Variant().get()), E_FAIL);
     EXPECT_EQ(lastError(c3d.get()), 2012);
     Variant all;
-    ASSERT_EQ(c3d->GetPointDataEx(0, 0, -1, -1, 0, all.get()), S_OK);
+    ASSERT_EQ(c3d->GetPointDataEx(0, 0, -1, -1, 0, all.out()), S_OK);
     EXPECT_EQ(safeArrayElementCount(all.get()->parray), 0u);
 }
 

@@ -82,7 +82,7 @@ TEST_F(ObjectFile, Open_ModesLoadHeaderParametersOrEverything)
         EXPECT_EQ(c3d->GetNumber3DPoints(&n), S_OK);
         EXPECT_EQ(c3d->GetNumberGroups(&n), c.params ? S_OK : E_FAIL) << c.mode;
         Variant v;
-        EXPECT_EQ(c3d->GetAnalogData(0, 1, 1, 0, 0, 1, 0, v.get()), c.data ? S_OK : E_FAIL)
+        EXPECT_EQ(c3d->GetAnalogData(0, 1, 1, 0, 0, 1, 0, v.out()), c.data ? S_OK : E_FAIL)
             << c.mode;
         if (!c.data) {
             EXPECT_EQ(lastError(c3d.get()), 2015);
@@ -126,8 +126,8 @@ TEST_F(ObjectFile, TrialFrames_ReplaceTheHeaderRange)
     EXPECT_EQ(hFirst, 1);
     EXPECT_EQ(hLast, 10);
     Variant v;
-    EXPECT_EQ(c3d->GetPointData(0, 0, 14, 0, v.get()), S_OK);
-    EXPECT_EQ(c3d->GetPointData(0, 0, 4, 0, v.get()), E_FAIL);
+    EXPECT_EQ(c3d->GetPointData(0, 0, 14, 0, v.out()), S_OK);
+    EXPECT_EQ(c3d->GetPointData(0, 0, 4, 0, v.out()), E_FAIL);
 }
 
 TEST_F(ObjectFile, ModifiedFlag_FollowsEditsAndSaves)
@@ -167,8 +167,8 @@ TEST_F(ObjectFile, SaveInAnotherFormat_KeepsTheObjectsOwnFormat)
     EXPECT_EQ(get(back.get(), &IC3D::GetFileType), 3);
     for (int frame : {1, 10}) {
         Variant a, b;
-        c3d->GetAnalogData(2, frame, 2, 0, 0, 1, 0, a.get());
-        back->GetAnalogData(2, frame, 2, 0, 0, 1, 0, b.get());
+        c3d->GetAnalogData(2, frame, 2, 0, 0, 1, 0, a.out());
+        back->GetAnalogData(2, frame, 2, 0, 0, 1, 0, b.out());
         EXPECT_EQ(a.get()->fltVal, b.get()->fltVal);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(ObjectFile, NewFile_MakesAFileThatSavesAndReadsBack)
     INT labels = -1;
     c3d->GetParameterIndex(text("ANALOG").get(), text("LABELS").get(), &labels);
     Variant label;
-    ASSERT_EQ(c3d->GetParameterValue(labels, 2, label.get()), S_OK);
+    ASSERT_EQ(c3d->GetParameterValue(labels, 2, label.out()), S_OK);
     EXPECT_EQ(text(label.get()->bstrVal), "CH003");
     float residual = 0;
     c3d->GetPointResidual(1, 20, &residual);
@@ -231,6 +231,6 @@ TEST_F(ObjectFile, SetAVRatio_OnAFileWithoutChannelsSetsTheAnalogRate)
     INT rate = -1;
     c3d->GetParameterIndex(text("ANALOG").get(), text("RATE").get(), &rate);
     Variant v;
-    ASSERT_EQ(c3d->GetParameterValue(rate, 0, v.get()), S_OK);
+    ASSERT_EQ(c3d->GetParameterValue(rate, 0, v.out()), S_OK);
     EXPECT_FLOAT_EQ(v.get()->fltVal, 360.0f);
 }

@@ -108,11 +108,11 @@ TEST_F(ObjectParams, Values_ComeAsTheParametersType)
     for (const Case &c : {Case{"POINT", "USED", 0, VT_I4}, Case{"POINT", "SCALE", 0, VT_R4},
                           Case{"POINT", "LABELS", 1, VT_BSTR}, Case{"POINT", "USED", 5, VT_I4}}) {
         Variant v;
-        ASSERT_EQ(c3d->GetParameterValue(index(c.group, c.name), c.item, v.get()), S_OK);
+        ASSERT_EQ(c3d->GetParameterValue(index(c.group, c.name), c.item, v.out()), S_OK);
         EXPECT_EQ(v.vt(), c.vt) << c.name;
     }
     Variant label;
-    c3d->GetParameterValue(index("POINT", "LABELS"), 1, label.get());
+    c3d->GetParameterValue(index("POINT", "LABELS"), 1, label.out());
     EXPECT_EQ(text(label.get()->bstrVal), "P002");
     INT type = 0, length = 0, dim = 0;
     const INT labels = index("POINT", "LABELS");
@@ -133,11 +133,11 @@ TEST_F(ObjectParams, SetParameterValue_ConvertsOrStoresNothing)
     ASSERT_EQ(c3d->SetParameterValue(used, 0, *Variant("12").get(), &ret), S_OK);
     EXPECT_EQ(ret, 1);
     Variant v;
-    c3d->GetParameterValue(used, 0, v.get());
+    c3d->GetParameterValue(used, 0, v.out());
     EXPECT_EQ(v.get()->lVal, 12);
     const INT labels = index("POINT", "LABELS");
     ASSERT_EQ(c3d->SetParameterValue(labels, 0, *Variant("LONGNAME").get(), &ret), S_OK);
-    c3d->GetParameterValue(labels, 0, v.get());
+    c3d->GetParameterValue(labels, 0, v.out());
     EXPECT_EQ(text(v.get()->bstrVal), "LONG");
     // These edits leave the modified flag as it was.
     BYTE modified = 9;
@@ -167,9 +167,9 @@ TEST_F(ObjectParams, AddParameter_TakesDimensionsAndDataFromArrays)
               S_OK);
     EXPECT_EQ(at, 11);
     Variant v;
-    c3d->GetParameterValue(at, 0, v.get());
+    c3d->GetParameterValue(at, 0, v.out());
     EXPECT_EQ(text(v.get()->bstrVal), "ABC");
-    c3d->GetParameterValue(at, 1, v.get());
+    c3d->GetParameterValue(at, 1, v.out());
     EXPECT_EQ(text(v.get()->bstrVal), "XY");
     INT length = 0;
     c3d->GetParameterLength(at, &length);
@@ -182,7 +182,7 @@ TEST_F(ObjectParams, AddParameter_TakesDimensionsAndDataFromArrays)
               S_OK);
     c3d->GetParameterLength(at, &length);
     EXPECT_EQ(length, 1);
-    c3d->GetParameterValue(at, 0, v.get());
+    c3d->GetParameterValue(at, 0, v.out());
     EXPECT_EQ(v.get()->lVal, 0);
     ASSERT_EQ(c3d->AddParameter(text("GAINS").get(), nullptr, text("ANALOG").get(), 0, 4, 1,
                                 *array<std::int16_t>(VT_I2, {3}).get(),
@@ -192,9 +192,9 @@ TEST_F(ObjectParams, AddParameter_TakesDimensionsAndDataFromArrays)
     INT gains = -1;
     back->GetParameterIndex(text("ANALOG").get(), text("GAINS").get(), &gains);
     ASSERT_GE(gains, 0);
-    back->GetParameterValue(gains, 1, v.get());
+    back->GetParameterValue(gains, 1, v.out());
     EXPECT_FLOAT_EQ(v.get()->fltVal, 2.5f);
-    back->GetParameterValue(gains, 2, v.get());
+    back->GetParameterValue(gains, 2, v.out());
     EXPECT_FLOAT_EQ(v.get()->fltVal, 0.0f);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ObjectParams, GroupAndParameterEdits_AreReadBackFromTheSavedFile)
     back->GetParameterType(i, &type);
     EXPECT_EQ(type, 4);
     Variant frames;
-    back->GetParameterValue(i, 0, frames.get());
+    back->GetParameterValue(i, 0, frames.out());
     EXPECT_FLOAT_EQ(frames.get()->fltVal, 10.0f);
 }
 
