@@ -188,7 +188,8 @@ bool CGcd::readNumericBody(CGcdData &section)
 {
     // A title that promises more values per row than can be read is refused, as by the other
     // programs' readers.
-    const std::uint64_t valuesPerRow = common::gcdValuesPerRow(section.m_arDims, section.m_bAverage);
+    const std::uint64_t valuesPerRow =
+        common::gcdValuesPerRow(section.m_arDims, section.m_bAverage);
     if (valuesPerRow > common::gcdMaxValuesPerRow) {
         m_strFailure = common::gcdTooManyValuesText(section.m_strHeader, valuesPerRow);
         return false;
@@ -254,8 +255,8 @@ bool CGcd::Save(const std::string &path)
     const platform::FileError error = written ? file.commit() : file.error();
     if (!written || error != platform::FileError::None) {
         file.cancel();
-        showMessage(platform::formatv("Could not write %s: %s", path,
-                                      platform::fileErrorText(error)));
+        showMessage(
+            platform::formatv("Could not write %s: %s", path, platform::fileErrorText(error)));
         return false;
     }
     m_strFileName = path;

@@ -125,9 +125,9 @@ void CGcdData::CalcRanges()
 
 void CGcdData::BuildTitle()
 {
-    m_strHeader = common::formatGcdTitle(
-        m_bText ? common::GcdSectionKind::Text : common::GcdSectionKind::Numeric, m_strName,
-        m_arDims, m_bAverage, m_nFilesAveraged);
+    m_strHeader = common::formatGcdTitle(m_bText ? common::GcdSectionKind::Text
+                                                 : common::GcdSectionKind::Numeric,
+                                         m_strName, m_arDims, m_bAverage, m_nFilesAveraged);
 }
 
 void CGcdData::SetValue(int row, int column, std::string_view text)
@@ -214,11 +214,10 @@ std::string CGcdData::WriteProblem() const
     // blank (or a "-" in a numeric section) does not: "!Knee Angle" reads as averaged, D doubled.
     const common::GcdTitle title = common::parseGcdTitle(m_strHeader);
     const bool text = title.kind == common::GcdSectionKind::Text;
-    const bool readsBack = common::isGcdTitleLine(m_strHeader) &&
-                           m_strHeader.find('\n') == std::string::npos && text == (m_bText != 0) &&
-                           title.name == m_strName && (text || title.dims == m_arDims) &&
-                           title.averaged == m_bAverage &&
-                           (!m_bAverage || title.filesAveraged == m_nFilesAveraged);
+    const bool readsBack =
+        common::isGcdTitleLine(m_strHeader) && m_strHeader.find('\n') == std::string::npos &&
+        text == (m_bText != 0) && title.name == m_strName && (text || title.dims == m_arDims) &&
+        title.averaged == m_bAverage && (!m_bAverage || title.filesAveraged == m_nFilesAveraged);
     if (!readsBack)
         return platform::formatv("The section %s cannot be saved: its title would not read back "
                                  "as written. A section name holds no blank, and the name of a "

@@ -37,7 +37,8 @@ bool CGcd::writeSections(const std::string &path)
     platform::LineWriter lines;
     lines.writeLine(m_strHeader);
     bool written = file.write(lines.take());
-    m_progress->beginProgress(0, platform::saturatingNarrow<int>(m_arSections.size()), 1, false, "");
+    m_progress->beginProgress(0, platform::saturatingNarrow<int>(m_arSections.size()), 1, false,
+                              "");
     for (std::size_t i = 0; written && i < m_arSections.size(); ++i) {
         CGcdData &section = *m_arSections[i];
         m_progress->setProgressText("Saving : " + section.m_strHeader);
@@ -51,8 +52,8 @@ bool CGcd::writeSections(const std::string &path)
     const platform::FileError error = written ? file.commit() : file.error();
     if (!written || error != platform::FileError::None) {
         file.cancel();
-        showMessage(platform::formatv("Could not write %s: %s", path,
-                                      platform::fileErrorText(error)));
+        showMessage(
+            platform::formatv("Could not write %s: %s", path, platform::fileErrorText(error)));
         return false;
     }
     return true;

@@ -82,7 +82,7 @@ TEST(GaitsmithGcdData, Counts_FollowTheTitleAndTheValues)
 TEST(GaitsmithGcdData, GetSide_LooksForLeftThenRightInTheTitle)
 {
     const std::vector<std::pair<const char *, int>> cases = {
-        {"!LeftHipAngles", 0}, {"!RIGHTKnee", 1}, {"!Cadence", 2},
+        {"!LeftHipAngles", 0}, {"!RIGHTKnee", 1},  {"!Cadence", 2},
         {"!RightLeft", 0},     {"$left notes", 0}, {"!Bright", 1},
     };
     for (const auto &[title, side] : cases) {

@@ -169,8 +169,8 @@ TEST(GaitsmithGcdSave, Progress_NamesEverySectionWithoutCancel)
     EXPECT_EQ(w.progress.upper, 2);
     EXPECT_EQ(w.progress.steps, 2);
     EXPECT_EQ(w.progress.ends, 1);
-    EXPECT_EQ(w.progress.textsSet, (std::vector<std::string>{"", "Saving : $REFERENCE",
-                                                              "Saving : !LeftKnee-2 2"}));
+    EXPECT_EQ(w.progress.textsSet,
+              (std::vector<std::string>{"", "Saving : $REFERENCE", "Saving : !LeftKnee-2 2"}));
 }
 
 TEST(GaitsmithGcdSave, CommaLocale_KeepsValueTextAndValues)

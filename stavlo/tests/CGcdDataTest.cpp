@@ -40,12 +40,9 @@ TEST(StavloGcdData, BuildTitle_WritesKindNameDimensionsAndCount)
         const char *title;
     };
     const std::vector<Case> cases = {
-        {0, "Knee", {3, 2}, true, 12, "!Knee-3-2 12"},
-        {1, "Notes", {}, false, 0, "$Notes"},
-        {0, "Cadence", {}, true, 5, "!Cadence 5"},
-        {0, "Cadence", {}, false, 5, "!Cadence"},
-        {0, "Zero", {0}, true, 0, "!Zero-0 0"},
-        {0, "Many", {}, true, 255, "!Many 255"},
+        {0, "Knee", {3, 2}, true, 12, "!Knee-3-2 12"}, {1, "Notes", {}, false, 0, "$Notes"},
+        {0, "Cadence", {}, true, 5, "!Cadence 5"},     {0, "Cadence", {}, false, 5, "!Cadence"},
+        {0, "Zero", {0}, true, 0, "!Zero-0 0"},        {0, "Many", {}, true, 255, "!Many 255"},
     };
     for (const Case &c : cases) {
         CGcdData section;
@@ -62,8 +59,10 @@ TEST(StavloGcdData, BuildTitle_WritesKindNameDimensionsAndCount)
 
 TEST(StavloGcdData, MakeKey_KeepsUpperCaseLettersOnly)
 {
-    for (const auto &[name, key] : {std::pair{"LeftKneeAngle", "LKA"}, {"pelvis", ""},
-                                    {"R_Hip2X", "RHX"}, {"\xc4gypten", ""}}) {
+    for (const auto &[name, key] : {std::pair{"LeftKneeAngle", "LKA"},
+                                    {"pelvis", ""},
+                                    {"R_Hip2X", "RHX"},
+                                    {"\xc4gypten", ""}}) {
         CGcdData section;
         section.m_strName = name;
         section.MakeKey();
@@ -74,9 +73,9 @@ TEST(StavloGcdData, MakeKey_KeepsUpperCaseLettersOnly)
 TEST(StavloGcdData, SetValue_StoresDecimalNumbersAndMarksLinesStale)
 {
     const std::vector<std::pair<const char *, float>> cases = {
-        {"1.5", 1.5f},     {" -2.25", -2.25f}, {"+.5", 0.5f},     {"1e3", 1000.0f},
-        {"abc", 0.0f},     {"", 0.0f},         {"7x", 7.0f},      {"1,5", 1.0f},
-        {"inf", 0.0f},     {"-nan", 0.0f},     {"0x10", 0.0f},    {"Infinity", 0.0f},
+        {"1.5", 1.5f},      {" -2.25", -2.25f},   {"+.5", 0.5f},  {"1e3", 1000.0f},
+        {"abc", 0.0f},      {"", 0.0f},           {"7x", 7.0f},   {"1,5", 1.0f},
+        {"inf", 0.0f},      {"-nan", 0.0f},       {"0x10", 0.0f}, {"Infinity", 0.0f},
         {"1e300", FLT_MAX}, {"-1e999", -FLT_MAX},
     };
     for (const auto &[text, value] : cases) {

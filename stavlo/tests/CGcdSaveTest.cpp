@@ -49,20 +49,25 @@ const std::vector<RoundTripCase> &roundTripCases()
 {
     static const std::vector<RoundTripCase> cases = {
         {"NoChange", [](CGcd &) {}, {}},
-        {"OneValue", [](CGcd &g) { g.m_arSections[1]->SetValue(0, 0, "98.25"); },
+        {"OneValue",
+         [](CGcd &g) { g.m_arSections[1]->SetValue(0, 0, "98.25"); },
          {{1, "!Cadence\r\n98.25000000 \r\n"}}},
         // Values are floats: 0.3 is written as the float nearest to it, 0.30000001.
-        {"AveragedValue", [](CGcd &g) { g.m_arSections[2]->SetValue(1, 5, "-0.125"); },
+        {"AveragedValue",
+         [](CGcd &g) { g.m_arSections[2]->SetValue(1, 5, "-0.125"); },
          {{2, "!KneeAngles-3 2\r\n"
               "1.00000000 2.00000000 3.00000000 0.10000000 0.20000000 0.30000001 \r\n"
               "1.50000000 2.50000000 3.50000000 0.10000000 0.20000000 -0.12500000 \r\n"}}},
-        {"InsertRow", [](CGcd &g) { g.m_arSections[3]->InsertRow(1, 0.5f); },
+        {"InsertRow",
+         [](CGcd &g) { g.m_arSections[3]->InsertRow(1, 0.5f); },
          {{3, "!Hip-2\r\n10.00000000 20.00000000 \r\n0.50000000 0.50000000 \r\n"
               "11.00000000 21.00000000 \r\n12.00000000 22.00000000 \r\n"}}},
-        {"AppendRow", [](CGcd &g) { g.m_arSections[3]->InsertRow(3, 0.0f); },
+        {"AppendRow",
+         [](CGcd &g) { g.m_arSections[3]->InsertRow(3, 0.0f); },
          {{3, "!Hip-2\r\n10.00000000 20.00000000 \r\n11.00000000 21.00000000 \r\n"
               "12.00000000 22.00000000 \r\n0.00000000 0.00000000 \r\n"}}},
-        {"DeleteRow", [](CGcd &g) { g.m_arSections[3]->DeleteRow(0); },
+        {"DeleteRow",
+         [](CGcd &g) { g.m_arSections[3]->DeleteRow(0); },
          {{3, "!Hip-2\r\n11.00000000 21.00000000 \r\n12.00000000 22.00000000 \r\n"}}},
         {"RemoveSection", [](CGcd &g) { ASSERT_TRUE(g.RemoveSection(0)); }, {}},
         {"RenameKeepsLines",
@@ -133,7 +138,8 @@ TEST(StavloGcdSave, RoundTrip_ChangesReadBackByViewerAndOtherSectionsStayByteFor
                 continue;
             EXPECT_NE(std::find(fixtureBlocks.begin(), fixtureBlocks.end(), blocks[i]),
                       fixtureBlocks.end())
-                << "unchanged section " << i << " not written as read:\n" << blocks[i];
+                << "unchanged section " << i << " not written as read:\n"
+                << blocks[i];
         }
         for (const auto &section : r.gcd.m_arSections)
             EXPECT_FALSE(section->m_bLinesStale);
@@ -145,8 +151,8 @@ TEST(StavloGcdSave, KeptLines_AreWrittenAsTheReaderKeptThem)
 {
     // Tabs became blanks, the line with an exponent and the empty line were not kept.
     TempDir dir;
-    const std::string path = dir.write(
-        "odd.dst", "#!dst odd\nbefore\n!Knee-2\n1\t2\n1.5e3 4\n\n3 4\n$Text\nx\n\n y\n");
+    const std::string path =
+        dir.write("odd.dst", "#!dst odd\nbefore\n!Knee-2\n1\t2\n1.5e3 4\n\n3 4\n$Text\nx\n\n y\n");
     Reader r;
     r.gcd.m_strFileName = path;
     ASSERT_TRUE(r.gcd.Open());
@@ -255,8 +261,10 @@ TEST(StavloGcdSave, UnreadableTitleOrTextLine_IsRefusedBeforeWriting)
          [](CGcd &g) { g.m_arSections[0]->m_arLines.push_back("!trial03.gcd"); },
          "The section $REFERENCE cannot be saved: its line 3 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},
-        {"EmptyTextLine", [](CGcd &g) { g.m_arSections[0]->m_arLines.insert(
-                               g.m_arSections[0]->m_arLines.begin(), ""); },
+        {"EmptyTextLine",
+         [](CGcd &g) {
+             g.m_arSections[0]->m_arLines.insert(g.m_arSections[0]->m_arLines.begin(), "");
+         },
          "The section $REFERENCE cannot be saved: its line 1 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},
     };

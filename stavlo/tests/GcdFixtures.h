@@ -114,8 +114,7 @@ inline void expectSameSection(const stavlo::CGcdData &mine, const kinora::CGcdDa
     for (int r = 0; r < mine.m_nRows; ++r) {
         for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
             const float expected = mine.GetValue(r, c);
-            EXPECT_NEAR(theirs.GetValue(r, c), expected,
-                        1e-7 * std::max(1.0f, std::fabs(expected)))
+            EXPECT_NEAR(theirs.GetValue(r, c), expected, 1e-7 * std::max(1.0f, std::fabs(expected)))
                 << "row " << r << " column " << c;
         }
     }
