@@ -144,14 +144,15 @@ void CDC::Rectangle(int left, int top, int right, int bottom)
     // The outline lies inside the box: right and bottom are one past the last pixel.
     m_painter->setPen(m_pPen->m_pen);
     m_painter->setBrush(m_pBrush->m_brush);
-    m_painter->drawRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    // A stroked QRect covers its size plus the pen: one less each way ends at right - 1.
+    m_painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void CDC::Ellipse(int left, int top, int right, int bottom)
 {
     m_painter->setPen(m_pPen->m_pen);
     m_painter->setBrush(m_pBrush->m_brush);
-    m_painter->drawEllipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    m_painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void CDC::TextOut(int x, int y, const QString &text)

@@ -65,9 +65,12 @@ int CFileDialog::DoModal()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
     m_strPathName = dialog.selectedFiles().front();
-    const int chosen = filters.indexOf(dialog.selectedNameFilter());
-    if (chosen >= 0)
-        m_ofn.nFilterIndex = static_cast<unsigned>(chosen + 1);
+    // With the details hidden Qt may answer with the name alone.
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList parts = m_strFilter.split('|');
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i] == selected || parts.value(2 * i) == selected)
+            m_ofn.nFilterIndex = static_cast<unsigned>(i + 1);
     return IDOK;
 }
 

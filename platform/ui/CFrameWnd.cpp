@@ -55,6 +55,10 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
+    if (qApp)
+        QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_pUpdateTimer)
+        m_pUpdateTimer->stop();
     CWinApp *app = AfxGetApp();
     if (app && app->m_pMainWnd == this)
         app->m_pMainWnd = nullptr;
@@ -190,6 +194,7 @@ QAction *CFrameWnd::GetCommandAction(UINT id)
     QObject::connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     addAction(action); // accelerators work whether or not a menu shows the command
     m_actions.emplace(id, action);
+    UpdateCommand(id, action); // a new action starts in its command's state
     return action;
 }
 
@@ -199,19 +204,23 @@ void CFrameWnd::UpdateCmdUI()
         m_pCommandFrame->UpdateCmdUI();
         return;
     }
-    for (auto &[id, action] : m_actions) {
-        CCmdUI ui(id);
-        const bool handled = OnCmdMsg(id, &ui);
-        action->setEnabled(handled && ui.m_bEnabled);
-        if (ui.m_nCheck) {
-            action->setCheckable(true);
-            action->setChecked(*ui.m_nCheck != 0);
-        } else if (action->isCheckable()) {
-            action->setChecked(false);
-        }
-        if (ui.m_strText)
-            action->setText(*ui.m_strText);
+    for (auto &[id, action] : m_actions)
+        UpdateCommand(id, action);
+}
+
+void CFrameWnd::UpdateCommand(UINT id, QAction *action)
+{
+    CCmdUI ui(id);
+    const bool handled = OnCmdMsg(id, &ui);
+    action->setEnabled(handled && ui.m_bEnabled);
+    if (ui.m_nCheck) {
+        action->setCheckable(true);
+        action->setChecked(*ui.m_nCheck != 0);
+    } else if (action->isCheckable()) {
+        action->setChecked(false);
     }
+    if (ui.m_strText)
+        action->setText(*ui.m_strText);
 }
 
 bool CFrameWnd::ExecuteCommand(UINT id)

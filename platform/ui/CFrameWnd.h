@@ -98,6 +98,7 @@ protected:
     CFrameWnd *m_pCommandFrame = nullptr; // the frame whose actions this frame's commands use
 
 private:
+    void UpdateCommand(UINT id, QAction *action);
     std::map<UINT, QAction *> m_actions;
     QTimer *m_pUpdateTimer = nullptr;
 };

@@ -26,6 +26,15 @@ CMDIFrameWnd::CMDIFrameWnd()
     OnUpdateCommandUI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateWindowCommand);
 }
 
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // Child windows go while this frame is whole; their activation changes are not followed.
+    if (m_pMdiArea)
+        QObject::disconnect(m_pMdiArea, nullptr, this, nullptr);
+    for (CMDIChildWnd *child : GetChildFrames())
+        child->DestroyWindow();
+}
+
 BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, UINT style, CFrameWnd *pParentWnd, CCreateContext *pContext)
 {
     m_nMenuShown = nIDResource;

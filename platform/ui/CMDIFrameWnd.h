@@ -15,6 +15,7 @@ class CMDIFrameWnd : public CFrameWnd
 {
 public:
     CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
 
     BOOL LoadFrame(UINT nIDResource, UINT style = FWS_ADDTOTITLE, CFrameWnd *pParentWnd = nullptr,
                    CCreateContext *pContext = nullptr) override;

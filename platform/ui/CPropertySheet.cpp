@@ -79,6 +79,9 @@ BOOL CPropertySheet::SetActivePage(int index)
 
 void CPropertySheet::ShowPage(int index)
 {
+    // Pages come and go with the sheet's owner; only a running sheet shows them.
+    if (!m_bCreated)
+        return;
     if (index == m_nCurrent || index < 0 || index >= GetPageCount())
         return;
     // The page being left checks its fields first.
@@ -101,8 +104,8 @@ int CPropertySheet::DoModal()
 {
     m_nCurrent = -1;
     m_created.assign(m_pages.size(), false);
-    SetActivePage(m_nStartPage < GetPageCount() ? m_nStartPage : 0);
     m_bCreated = true;
+    SetActivePage(m_nStartPage < GetPageCount() ? m_nStartPage : 0);
     const int result = exec();
     m_bCreated = false;
     return result;

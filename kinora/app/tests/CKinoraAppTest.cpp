@@ -1,1 +1,239 @@
+// Kinora's application object: the profile read at start and written at exit, opening by
+// extension, the command line, the open dialog, recent files, home page, help and the locale.
+#include "kinora/app/Resource.h"
+#include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CDocManager.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CRecentFileList.h"
+
+#include "platform/base/Registry.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <clocale>
+
+using namespace kinora;
+using platform::Hive;
+using platform::Registry;
+
+namespace {
+
+const char *const kView = "Software\\Kvq\\Kinora\\View";
+const char *const kColor = "Software\\Kvq\\Kinora\\Color";
+
+class CKinoraAppTest : public kinora_test::KinoraTest
+{
+};
+
+TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_app->m_bDstPlots && m_app->m_bDstSmooth && m_app->m_bC3dPlots && m_app->m_bC3dSmooth &&
+                m_app->m_bC3dScale && m_app->m_bC3dShowEvents);
+    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 2.0f);
+    EXPECT_FLOAT_EQ(m_app->m_fC3dPlotSize, 2.0f);
+    COLORREF defaults[kColorSlots];
+    m_app->GetDefaultColors(defaults);
+    EXPECT_EQ(defaults[0], platform::GetSysColor(platform::COLOR_ACTIVECAPTION));
+    EXPECT_EQ(defaults[7], 0u);
+    EXPECT_EQ(m_app->m_colors[4], defaults[4]);
+    EXPECT_EQ(m_app->m_strColorNames[5], "Label Background");
+    EXPECT_EQ(m_app->m_eventColors[0], 255u);
+    EXPECT_EQ(m_app->m_eventColors[1], 16711680u);
+    EXPECT_EQ(m_app->m_eventColors[2], 8421504u);
+    m_app->ExitInstance();
+
+    for (const char *name : {"DstPlots", "DstSmooth", "C3dPlots", "C3dSmooth", "C3dScale", "C3dShowEvents"})
+        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kView, name), 1u) << name;
+    EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "DstPlotSize"), "2.000000");
+    EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "C3dPlotSize"), "2.000000");
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "Color07"), 0u);
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "Color00"), defaults[0]);
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "EventColor02"), 8421504u);
+    // Written in the order the options are listed.
+    const std::string ini = testing_support::readFile(Registry::fileOfKey(Hive::CurrentUser, kView));
+    std::size_t at = 0;
+    for (const char *name : {"DstPlots", "DstSmooth", "DstPlotSize", "C3dPlots", "C3dSmooth", "C3dPlotSize",
+                             "C3dScale", "C3dShowEvents", "Color00", "Color07", "EventColor00", "EventColor02"}) {
+        const std::size_t found = ini.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << " after " << at << "\n" << ini;
+        at = found;
+    }
+}
+
+TEST_F(CKinoraAppTest, StartReadsStoredOptions)
+{
+    Registry::setNumber(Hive::CurrentUser, kView, "DstPlots", 0);
+    Registry::setNumber(Hive::CurrentUser, kView, "C3dScale", 0);
+    Registry::setString(Hive::CurrentUser, kView, "DstPlotSize", "0.25");
+    Registry::setString(Hive::CurrentUser, kView, "C3dPlotSize", "5.1");
+    Registry::setNumber(Hive::CurrentUser, kColor, "Color03", 0x123456);
+    Registry::setNumber(Hive::CurrentUser, kColor, "EventColor02", 42);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(m_app->m_bDstPlots);
+    EXPECT_FALSE(m_app->m_bC3dScale);
+    EXPECT_TRUE(m_app->m_bC3dPlots);
+    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 0.25f);
+    EXPECT_FLOAT_EQ(m_app->m_fC3dPlotSize, 2.0f);
+    EXPECT_EQ(m_app->m_colors[3], 0x123456u);
+    EXPECT_EQ(m_app->m_eventColors[2], 42u); // kept and written back though never offered
+    m_app->ExitInstance();
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "EventColor02"), 42u);
+    EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "DstPlotSize"), "0.250000");
+}
+
+TEST(PlotSizeFromProfile, AcceptedRangeAndEverythingElse)
+{
+    const std::pair<const char *, float> cases[] = {{"0.25", 0.25f}, {"5", 5.0f},   {"5.0", 5.0f}, {"0.2", 2.0f},
+                                                    {"5.1", 2.0f},   {"abc", 2.0f}, {"nan", 2.0f}, {"inf", 2.0f},
+                                                    {"", 2.0f},      {"1e0", 1.0f}, {"3.5x", 3.5f}};
+    for (const auto &[text, size] : cases)
+        EXPECT_FLOAT_EQ(PlotSizeFromProfile(text), size) << text;
+}
+
+TEST_F(CKinoraAppTest, OpenFileByExtension_ChoosesTheTemplateWithoutRegardToCase)
+{
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        const char *name;
+        platform::CDocTemplate *CKinoraApp::*tpl;
+    } cases[] = {{"a.c3d", &CKinoraApp::m_pC3dTemplate}, {"b.C3D", &CKinoraApp::m_pC3dTemplate},
+                 {"c.gcd", &CKinoraApp::m_pDstTemplate}, {"d.Dst", &CKinoraApp::m_pDstTemplate},
+                 {"e.PRM", &CKinoraApp::m_pPrmTemplate}};
+    for (const auto &c : cases) {
+        platform::CDocument *doc = m_app->OpenFileByExtension(File(c.name));
+        ASSERT_NE(doc, nullptr) << c.name;
+        EXPECT_EQ(doc->GetDocTemplate(), (*m_app).*(c.tpl)) << c.name;
+    }
+    EXPECT_EQ(m_app->OpenFileByExtension(File("f.txt")), nullptr);
+    EXPECT_EQ(m_app->OpenFileByExtension(File("noextension")), nullptr);
+    EXPECT_EQ(m_app->OpenFileByExtension(File("g.c3d.bak")), nullptr);
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 5);
+}
+
+TEST_F(CKinoraAppTest, SameFileTwice_OpensTwoWindows)
+{
+    ASSERT_TRUE(Start());
+    const QString path = File("twice.c3d");
+    platform::CDocument *first = m_app->OpenDocumentFile(path);
+    platform::CDocument *second = m_app->OpenDocumentFile(path);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Main()->GetChildFrames().size(), 2u);
+}
+
+TEST_F(CKinoraAppTest, CommandLine_OpensByExtensionOrEndsTheStart)
+{
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0); // no argument: no document
+    EXPECT_TRUE(Main()->isVisible());
+    m_app.reset();
+
+    const QString walk = File("walk01.C3D");
+    ASSERT_TRUE(Start({walk}));
+    ASSERT_EQ(m_app->m_pC3dTemplate->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_app->m_pC3dTemplate->GetDocuments().front()->GetPathName(), walk);
+    m_app.reset();
+
+    for (const QString &bad : {File("notes.txt"), QString::fromStdString(m_dir.file("missing.gcd"))}) {
+        EXPECT_FALSE(Start({bad})) << bad.toStdString();
+        EXPECT_FALSE(Main()->isVisible());
+        // The options are still written at exit.
+        m_app->ExitInstance();
+        EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "C3dPlotSize"), "2.000000");
+        m_app.reset();
+    }
+}
+
+TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndStoresTheFolder)
+{
+    ASSERT_TRUE(Start());
+    const QString text = File("x.txt");
+    QString filterShown;
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        filterShown = dialog->selectedNameFilter();
+        dialog->selectNameFilter(dialog->nameFilters().value(5));
+        dialog->selectFile(text);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    Main()->ExecuteCommand(platform::ID_FILE_OPEN);
+    EXPECT_TRUE(filterShown.startsWith("All Supported Files")) << filterShown.toStdString();
+    EXPECT_EQ(CKinoraApp::s_nOpenFilterIndex, 6);
+    // x.txt opens nothing and shows nothing, but its folder is remembered at once.
+    EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(m_messages.entries.empty());
+    EXPECT_EQ(m_app->GetProfileString("Settings", "StartDir"), QFileInfo(text).absolutePath() + "/");
+
+    const QString c3d = File("y.c3d");
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        filterShown = dialog->selectedNameFilter();
+        dialog->selectFile(c3d);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    Main()->ExecuteCommand(platform::ID_FILE_OPEN);
+    EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
+    EXPECT_EQ(m_app->m_pC3dTemplate->GetDocuments().size(), 1u);
+    CKinoraApp::s_nOpenFilterIndex = 5;
+}
+
+TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)
+{
+    Registry::setString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List", "File1", "/old/one.gcd");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_app->GetRecentFileList()->GetSize(), 8);
+    EXPECT_EQ((*m_app->GetRecentFileList())[0], "/old/one.gcd");
+    const QString path = File("new.prm");
+    ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
+    m_app->ExitInstance();
+    EXPECT_EQ(m_app->GetProfileString("Recent File List", "File1"), path);
+    EXPECT_EQ(m_app->GetProfileString("Recent File List", "File2"), "/old/one.gcd");
+}
+
+TEST_F(CKinoraAppTest, HomePageAndHelp_OpenWithTheDesktop)
+{
+    ASSERT_TRUE(Start());
+    QList<QUrl> opened;
+    platform::AfxSetShellOpenHandler([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    Main()->ExecuteCommand(ID_HOME_PAGE);
+    Main()->ExecuteCommand(platform::ID_HELP_FINDER);
+    platform::AfxSetShellOpenHandler({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl(kHomePageUrl));
+    EXPECT_TRUE(opened[1].isLocalFile());
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith("/Kinora.html"));
+    EXPECT_TRUE(QFileInfo::exists(opened[1].toLocalFile()));
+}
+
+TEST_F(CKinoraAppTest, NumericLocaleIsC_AfterStartThroughTheProgramsEntry)
+{
+    struct RecordingApp : CKinoraApp
+    {
+        BOOL InitInstance() override
+        {
+            locale = std::setlocale(LC_NUMERIC, nullptr);
+            return platform::FALSE; // no event loop in a test
+        }
+        std::string locale;
+    } app;
+    if (!std::setlocale(LC_NUMERIC, "C.UTF-8"))
+        std::setlocale(LC_NUMERIC, "POSIX");
+    char arg0[] = "kinora";
+    char *argv[] = {arg0, nullptr};
+    platform::CWinApp::AfxWinMain(1, argv, app);
+    EXPECT_EQ(app.locale, "C");
+}
+
+} // namespace

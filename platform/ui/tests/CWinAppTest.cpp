@@ -1,1 +1,131 @@
+// The application object: profile, recent files, start-up and the numeric locale.
+#include "platform/ui/CDocManager.h"
+#include "platform/ui/CRecentFileList.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/tests/FrameworkTestDocs.h"
+#include "platform/ui/tests/UiTestSupport.h"
 
+#include "platform/base/Registry.h"
+
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <clocale>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+class CWinAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { testing_support::uiApp(); }
+    testing_support::ScopedConfigHome m_config;
+};
+
+TEST_F(CWinAppTest, Profile_ReadsDefaultsAndWrittenValues)
+{
+    CWinApp app("Prog");
+    app.SetRegistryKey("KVQ");
+    EXPECT_EQ(app.GetProfileKey(), "Software\\KVQ\\Prog");
+    EXPECT_EQ(app.GetProfileInt("View", "Plots", 7), 7);
+    EXPECT_EQ(app.GetProfileString("Settings", "StartDir", "none"), "none");
+    EXPECT_TRUE(app.WriteProfileInt("View", "Plots", 0));
+    EXPECT_TRUE(app.WriteProfileString("Settings", "StartDir", "/data/lab/"));
+    EXPECT_EQ(app.GetProfileInt("view", "plots", 7), 0); // keys compare without regard to case
+    EXPECT_EQ(app.GetProfileString("Settings", "StartDir"), "/data/lab/");
+    // The program's profile is a file of its own a person can read.
+    const std::string file = Registry::fileOfKey(Hive::CurrentUser, "Software\\KVQ\\Prog\\View");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file))) << file;
+}
+
+TEST_F(CWinAppTest, RecentFileList_NewestFirstAndAtMostItsSize)
+{
+    CRecentFileList list("Recent File List", "File%1", 3);
+    for (const char *path : {"/a.c3d", "/b.c3d", "/c.c3d", "/b.c3d", "/d.c3d"})
+        list.Add(path);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list[0], "/d.c3d");
+    EXPECT_EQ(list[1], "/b.c3d");
+    EXPECT_EQ(list[2], "/c.c3d");
+    EXPECT_EQ(list.GetDisplayName(1), "&2 /b.c3d");
+}
+
+TEST_F(CWinAppTest, RecentFileList_KeptInTheProfileAtExit)
+{
+    {
+        testdocs::CTestApp app;
+        app.SetRegistryKey("KVQ");
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList("/x/one.tdoc");
+        app.AddToRecentFileList("/x/two.tdoc");
+        app.ExitInstance();
+        EXPECT_EQ(app.GetProfileString("Recent File List", "File1"), "/x/two.tdoc");
+        EXPECT_EQ(app.GetProfileString("Recent File List", "File2"), "/x/one.tdoc");
+    }
+    testdocs::CTestApp again;
+    again.SetRegistryKey("KVQ");
+    again.LoadStdProfileSettings(4);
+    ASSERT_EQ(again.GetRecentFileList()->GetCount(), 2);
+    EXPECT_EQ((*again.GetRecentFileList())[0], "/x/two.tdoc");
+}
+
+TEST_F(CWinAppTest, RecentFile_ThatNoLongerOpensLeavesTheList)
+{
+    testing_support::TempDir dir;
+    const QString good = QString::fromStdString(dir.write("good.tdoc", "ok"));
+    const QString bad = QString::fromStdString(dir.write("bad.tdoc", "bad"));
+    testdocs::CTestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.AddToRecentFileList(good);
+    app.AddToRecentFileList(bad);
+    app.m_pMainWnd->ExecuteCommand(ID_FILE_MRU_FILE1); // bad.tdoc: refused by its document
+    ASSERT_EQ(app.GetRecentFileList()->GetCount(), 1);
+    EXPECT_EQ((*app.GetRecentFileList())[0], good);
+    EXPECT_TRUE(app.m_pMainWnd->ExecuteCommand(ID_FILE_MRU_FILE1));
+    EXPECT_EQ(app.GetDocManager()->GetOpenDocumentCount(), 1);
+}
+
+TEST_F(CWinAppTest, AfxWinMain_SetsNumericLocaleAndRunsExitEvenWhenStartFails)
+{
+    struct FailingApp : CWinApp
+    {
+        FailingApp() : CWinApp("Failing") {}
+        BOOL InitInstance() override { return FALSE; }
+        int ExitInstance() override
+        {
+            exited = true;
+            return CWinApp::ExitInstance();
+        }
+        bool exited = false;
+    } app;
+    if (!std::setlocale(LC_NUMERIC, "C.UTF-8"))
+        std::setlocale(LC_NUMERIC, "POSIX");
+    char arg0[] = "failing";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_NE(CWinApp::AfxWinMain(1, argv, app), 0);
+    EXPECT_TRUE(app.exited);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    EXPECT_STREQ(text, "2.5");
+}
+
+TEST_F(CWinAppTest, MessageBox_GoesToTheSinkWithTheAnswerMapped)
+{
+    CWinApp app("Prog");
+    testing_support::RecordingMessageSink sink;
+    sink.answers = {MessageAnswer::No};
+    app.SetMessageSink(&sink);
+    EXPECT_EQ(AfxMessageBox("Save changes?", MB_YESNOCANCEL), IDNO);
+    EXPECT_EQ(AfxMessageBox("Plain"), IDOK);
+    ASSERT_EQ(sink.texts().size(), 2u);
+    EXPECT_EQ(sink.entries[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(sink.entries[1].icon, MessageIcon::Warning);
+}
+
+} // namespace

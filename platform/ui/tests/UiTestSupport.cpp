@@ -14,9 +14,10 @@ QApplication &uiApp()
     static int argc = 1;
     static char name[] = "kvq-ui-test";
     static char *argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: Qt's own statics are gone by the time static destructors would run it.
+    static QApplication *app = nullptr;
     if (!app) {
-        app = std::make_unique<QApplication>(argc, argv);
+        app = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
     }
     return *app;
