@@ -1,6 +1,7 @@
 // Selected list rows onto the clipboard.
 #include "common/ClipboardRows.h"
 
+#include "common/ListRowsText.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CListCtrl.h"
 
@@ -8,18 +9,17 @@ namespace common {
 
 void CopyListRows(platform::CListCtrl &list, int nColumns)
 {
-    QString text;
+    // The texts travel as UTF-8, which holds every character the list shows.
+    std::vector<std::vector<std::string>> rows;
     for (int row = 0; row < list.GetItemCount(); ++row) {
         if (!(list.GetItemState(row, platform::LVIS_SELECTED) & platform::LVIS_SELECTED))
             continue;
-        for (int col = 0; col < nColumns; ++col) {
-            if (col > 0)
-                text += "  ";
-            text += list.GetItemText(row, col);
-        }
-        text += "\r\n";
+        std::vector<std::string> texts;
+        for (int col = 0; col < nColumns; ++col)
+            texts.push_back(list.GetItemText(row, col).toStdString());
+        rows.push_back(std::move(texts));
     }
-    platform::AfxSetClipboardText(text);
+    platform::AfxSetClipboardText(QString::fromStdString(ListRowsText(rows, nColumns)));
 }
 
 } // namespace common

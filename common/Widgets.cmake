@@ -10,10 +10,7 @@ add_library(kvq_common_ui STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.h)
 set_target_properties(kvq_common_ui PROPERTIES AUTOMOC ON)
 target_include_directories(kvq_common_ui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kvq_common_ui PUBLIC kvq_ui kvq_options)
-if(TARGET kvq_common)
-    target_link_libraries(kvq_common_ui PUBLIC kvq_common)
-endif()
+target_link_libraries(kvq_common_ui PUBLIC kvq_common kvq_ui kvq_options)
 
 kvq_add_test(NAME kvq_common_ui_tests
     SOURCES

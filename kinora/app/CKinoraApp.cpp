@@ -7,6 +7,7 @@
 #include "kinora/app/PendingDocs.h"
 #include "kinora/app/Resource.h"
 
+#include "common/PathParts.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFileDialog.h"
@@ -40,21 +41,6 @@ const char *const kOpenFilter = "AMASS Files (*.c3d)|*.c3d|DST Files (*.dst)|*.d
 QString ColorEntry(const char *format, int index)
 {
     return QString::fromStdString(platform::formatv(format, index));
-}
-
-// The extension of a path with its dot: from the last "." of the file name, empty without one.
-QString ExtensionOf(const QString &path)
-{
-    const QString name = path.section('/', -1);
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
-// The folder of a path with its trailing separator, as the open dialog should start there.
-QString FolderOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QString() : path.left(slash + 1);
 }
 
 // Model code reports through this; it drives the application's progress operations.
@@ -167,7 +153,7 @@ CDocument *CKinoraApp::OpenDocumentFile(const QString &path)
 
 CDocument *CKinoraApp::OpenFileByExtension(const QString &path)
 {
-    const QString ext = ExtensionOf(path);
+    const QString ext = QString::fromStdString(common::SplitPathExt(path.toStdString()));
     CDocTemplate *tpl = nullptr;
     if (ext.compare(".c3d", Qt::CaseInsensitive) == 0)
         tpl = m_pC3dTemplate;
@@ -240,7 +226,9 @@ void CKinoraApp::OnFileOpen()
         return;
     s_nOpenFilterIndex = static_cast<unsigned char>(dialog.m_ofn.nFilterIndex);
     const QString path = dialog.GetPathName();
-    WriteProfileString(kSectionSettings, kEntryStartDir, FolderOf(path));
+    const std::string bytes = path.toStdString();
+    WriteProfileString(kSectionSettings, kEntryStartDir,
+                       QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
     OpenFileByExtension(path);
 }
 
