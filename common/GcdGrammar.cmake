@@ -4,6 +4,9 @@ add_library(kvq_gcd STATIC
     GcdGrammar.cpp GcdGrammar.h
     GcdKeywords.h
     GcdLineScanner.cpp GcdLineScanner.h
+    GcdRanges.cpp GcdRanges.h
+    GcdReadDriver.cpp GcdReadDriver.h
+    GcdSave.cpp GcdSave.h
     GcdSectionBody.cpp GcdSectionBody.h
     GcdValues.cpp GcdValues.h)
 target_include_directories(kvq_gcd PUBLIC ${CMAKE_SOURCE_DIR})
@@ -14,6 +17,7 @@ kvq_add_test(NAME kvq_gcd_tests
     SOURCES
         tests/GcdGrammarTest.cpp
         tests/GcdLineScannerTest.cpp
+        tests/GcdReadDriverTest.cpp
         tests/GcdSectionBodyTest.cpp
         tests/GcdValuesTest.cpp
     LIBS kvq_gcd)

@@ -2,12 +2,11 @@
 // writes it back section by section, line for line.
 #pragma once
 
-#include "common/GcdLineScanner.h"
+#include "common/GcdReadDriver.h"
 #include "gaitsmith/CGcdData.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,7 @@ class ProgressSink;
 
 namespace gaitsmith {
 
-class CGcd
+class CGcd final : private common::GcdReadStorage
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
@@ -53,28 +52,19 @@ public:
     bool m_bCancelled = false;
 
 private:
-    // The open file: its bytes, read once, and the line walk over them.
-    struct TextFile
-    {
-        std::string bytes;
-        std::optional<common::GcdLineScanner> lines;
-        void rewind() { lines.emplace(bytes); }
-    };
-
-    bool readSections();
-    bool readSection(std::string &title);
-    bool readNumericBody(CGcdData &section);
-    void setProgressPos();
+    void gcdHeader(std::string_view header) override;
+    void gcdTextSection(const std::string &title, common::GcdTitle &parsed,
+                        std::vector<std::string> &lines) override;
+    void gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
+                           common::GcdNumericBody &body, std::size_t valuesPerRow,
+                           bool complete) override;
+    std::unique_ptr<CGcdData> newSection(const std::string &title, common::GcdTitle &parsed);
     void showMessage(std::string_view text);
 
     platform::MessageSink *m_messages;
     platform::ProgressSink *m_progress;
-    TextFile m_file;
-    // Positions go to the progress bar divided by 2^m_progressShift, so files past 2 GB fit
-    // its int range.
-    int m_progressShift = 0;
-    // Why the read stopped, when a section could not be read.
-    std::string m_strFailure;
+    // The open file's bytes and the walk over them.
+    common::GcdReadDriver m_reader;
 };
 
 } // namespace gaitsmith

@@ -4,6 +4,7 @@
 
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
+#include "common/GcdRanges.h"
 #include "common/GcdValues.h"
 #include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
@@ -105,16 +106,18 @@ void CGcdData::CalcRanges()
     }
     for (int c = 0; c < n; ++c) {
         // An averaged column spans mean - deviation to mean + deviation; the deviation of
-        // column c is column c + n.
+        // column c is column c + n. Only the rows held in full count.
+        const int farColumn = m_bAverage ? c + n : c;
+        std::size_t rows = 0;
+        if (holdsCell(0, farColumn))
+            rows = std::min(static_cast<std::size_t>(m_nRows),
+                            m_pValues.size() - cellIndex(0, farColumn));
+        const common::GcdValueRange span = common::gcdColumnRange(
+            rows > 0 ? &m_pValues[cellIndex(0, c)] : nullptr,
+            rows > 0 && m_bAverage ? &m_pValues[cellIndex(0, c + n)] : nullptr, rows);
         GcdColumnRange range;
-        for (int r = 0; r < m_nRows && holdsCell(r, m_bAverage ? c + n : c); ++r) {
-            const float value = GetValue(r, c);
-            const float deviation = m_bAverage ? GetValue(r, c + n) : 0.0f;
-            if (r == 0 || value - deviation < range.fMin)
-                range.fMin = value - deviation;
-            if (r == 0 || value + deviation > range.fMax)
-                range.fMax = value + deviation;
-        }
+        range.fMin = span.fMin;
+        range.fMax = span.fMax;
         m_pRanges[static_cast<std::size_t>(c)] = range;
     }
     if (m_fUserMin == 0.0f && m_fUserMax == 0.0f && n > 0) {

@@ -2,12 +2,8 @@
 // temporary file that replaces the old one only when all of it was written.
 #include "stavlo/CGcd.h"
 
-#include "platform/base/Convert.h"
-#include "platform/base/FileIO.h"
+#include "common/GcdSave.h"
 #include "platform/base/LineIO.h"
-#include "platform/base/Message.h"
-#include "platform/base/NumberText.h"
-#include "platform/base/Progress.h"
 
 namespace stavlo {
 
@@ -21,41 +17,13 @@ bool CGcd::Save(const std::string &path)
             return false;
         }
     }
-    if (!writeSections(path))
+    if (!common::saveGcdFile(
+            path, m_strHeader, m_arSections.size(),
+            [this](std::size_t i) -> const std::string & { return m_arSections[i]->m_strHeader; },
+            [this](std::size_t i, platform::LineWriter &lines) { m_arSections[i]->Write(lines); },
+            *m_messages, *m_progress))
         return false;
     m_strFileName = path;
-    return true;
-}
-
-bool CGcd::writeSections(const std::string &path)
-{
-    platform::AtomicFile file;
-    if (file.open(path) != platform::FileError::None) {
-        showMessage(platform::formatv("Could not open (or create) %s for writing", path));
-        return false;
-    }
-    platform::LineWriter lines;
-    lines.writeLine(m_strHeader);
-    bool written = file.write(lines.take());
-    m_progress->beginProgress(0, platform::saturatingNarrow<int>(m_arSections.size()), 1, false,
-                              "");
-    for (std::size_t i = 0; written && i < m_arSections.size(); ++i) {
-        CGcdData &section = *m_arSections[i];
-        m_progress->setProgressText("Saving : " + section.m_strHeader);
-        section.Write(lines);
-        written = file.write(lines.take());
-        m_progress->stepProgress();
-    }
-    m_progress->endProgress();
-    // A write that failed part-way (a full disk) or a failed rename leaves the old file as it
-    // was; the temporary file is removed.
-    const platform::FileError error = written ? file.commit() : file.error();
-    if (!written || error != platform::FileError::None) {
-        file.cancel();
-        showMessage(
-            platform::formatv("Could not write %s: %s", path, platform::fileErrorText(error)));
-        return false;
-    }
     return true;
 }
 

@@ -3,21 +3,12 @@
 
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
-#include "common/GcdSectionBody.h"
-#include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
-#include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
-
-#include <climits>
-#include <new>
 
 namespace kinora {
 
 namespace {
-
-// Value lines between two Cancel polls inside a numeric section.
-constexpr int linesPerPoll = 1500;
 
 std::string_view extensionOf(std::string_view path)
 {
@@ -30,8 +21,10 @@ std::string_view extensionOf(std::string_view path)
 
 } // namespace
 
+// Progress with Cancel; Cancel is polled before each section and after value lines 1501,
+// 3001, 4501, ... of a numeric section.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : m_messages(&messages), m_progress(&progress)
+    : m_messages(&messages), m_reader(progress, common::GcdReadStyle{})
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
@@ -43,25 +36,15 @@ CGcd::~CGcd()
 
 bool CGcd::Open()
 {
-    std::string bytes;
-    if (platform::readWholeFile(m_strFileName, bytes) != platform::FileError::None) {
-        m_messages->show(platform::formatv("Could not open DST file %s", m_strFileName),
-                         platform::MessageIcon::Warning, platform::MessageButtons::Ok);
-        return false;
-    }
-    if (!Open(std::move(bytes)))
-        return false;
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(m_strFileName, error);
-    if (!error)
-        m_timeModified = modified;
-    return true;
+    return common::openGcdFile(
+        m_strFileName, *m_messages, [this](std::string bytes) { return Open(std::move(bytes)); },
+        m_timeModified);
 }
 
 bool CGcd::Open(std::string bytes)
 {
     Close();
-    m_file.bytes = std::move(bytes);
+    m_reader.load(std::move(bytes));
     m_bFileOpen = true;
     if (!CheckHeader()) {
         m_messages->show("Selected file is not a GCD file", platform::MessageIcon::Warning,
@@ -70,34 +53,28 @@ bool CGcd::Open(std::string bytes)
     }
     m_bGcd = common::gcdEqualNoCase(extensionOf(m_strFileName), common::GcdKeyword::gcdExtension);
     if (!readOpenFile()) {
-        m_progress->endProgress();
         Close();
-        if (!m_strFailure.empty())
-            m_messages->show(m_strFailure, platform::MessageIcon::Warning,
+        if (!m_reader.failure().empty())
+            m_messages->show(m_reader.failure(), platform::MessageIcon::Warning,
                              platform::MessageButtons::Ok);
         return false;
     }
-    m_file = TextFile();
+    m_reader.release();
     m_bFileOpen = false;
     return true;
 }
 
 bool CGcd::readOpenFile()
 {
-    m_bCancelled = false;
-    m_strFailure.clear();
-    try {
-        ReadSections();
-    } catch (const std::bad_alloc &) {
-        m_strFailure = platform::formatv("Not enough memory to read DST file %s", m_strFileName);
-    }
-    return !m_bCancelled && m_strFailure.empty();
+    const bool read = m_reader.readFile(*this, m_strFileName);
+    m_bCancelled = m_reader.cancelled();
+    return read;
 }
 
 void CGcd::Close()
 {
     if (m_bFileOpen) {
-        m_file = TextFile();
+        m_reader.release();
         m_bFileOpen = false;
     }
     while (!m_arSections.empty()) {
@@ -108,139 +85,66 @@ void CGcd::Close()
 
 bool CGcd::CheckHeader()
 {
-    m_file.rewind();
-    std::string_view line;
-    return m_file.lines->readHeaderLine(line) && common::isGcdHeaderLine(line);
+    return m_reader.checkHeader();
 }
 
 void CGcd::ReadSections()
 {
-    m_file.rewind();
-    common::GcdLineScanner &lines = *m_file.lines;
-    std::string_view line;
-    if (!lines.readHeaderLine(line))
-        return;
-    m_strHeader = std::string(line);
-    m_arSections.clear();
-    m_bHasAverage = false;
-
-    const std::uint64_t length = m_file.bytes.size();
-    m_progressShift = 0;
-    while ((length >> m_progressShift) > static_cast<std::uint64_t>(INT_MAX))
-        ++m_progressShift;
-    m_progress->beginProgress(0, static_cast<int>(length >> m_progressShift), 1, true, "");
-
-    std::string_view first;
-    if (!lines.nextTitle(first)) {
-        m_progress->endProgress();
-        return;
-    }
-    std::string title(first);
-    for (;;) {
-        m_bCancelled = m_progress->isProgressCancelled();
-        if (m_bCancelled)
-            return;
-        m_progress->setProgressText(platform::formatv("Reading  %s", title));
-        setProgressPos();
-        const bool more = common::gcdTitleKind(title) == common::GcdSectionKind::Text
-                              ? ReadTextSection(title)
-                              : ReadNumericSection(title);
-        if (!more) {
-            m_progress->endProgress();
-            return;
-        }
-    }
-}
-
-void CGcd::setProgressPos()
-{
-    m_progress->setProgressPos(static_cast<int>(m_file.lines->position() >> m_progressShift));
-}
-
-std::unique_ptr<CGcdData> CGcd::newSection(const std::string &title, bool text)
-{
-    auto section = std::make_unique<CGcdData>();
-    section->m_strHeader = title;
-    section->m_bText = text ? 1 : 0;
-    common::GcdTitle parsed = common::parseGcdTitle(title);
-    section->m_bAverage = parsed.averaged;
-    if (parsed.averaged)
-        m_bHasAverage = true;
-    section->m_strName = std::move(parsed.name);
-    section->m_nFilesAveraged = parsed.filesAveraged;
-    if (!text)
-        section->m_arDims = std::move(parsed.dims);
-    return section;
+    m_reader.readSections(*this);
+    m_bCancelled = m_reader.cancelled();
 }
 
 bool CGcd::ReadTextSection(std::string &title)
 {
-    auto section = newSection(title, true);
-    common::GcdLineScanner &lines = *m_file.lines;
-    common::readGcdTextBody(lines, section->m_arLines);
-    std::string_view next;
-    const bool more = lines.nextTitle(next);
-    title = more ? std::string(next) : std::string();
-    section->MakeKey();
-    m_arSections.push_back(std::move(section));
-    return more;
+    return m_reader.readTextSection(title, *this);
 }
 
 bool CGcd::ReadNumericSection(std::string &title)
 {
-    auto section = newSection(title, false);
-    // D is known from the title alone: a title that promises more columns than can be read is
-    // refused here, before anything is sized by it.
-    const std::uint64_t valuesPerRow =
-        common::gcdValuesPerRow(section->m_arDims, section->m_bAverage);
-    if (valuesPerRow > common::gcdMaxValuesPerRow) {
-        m_strFailure = common::gcdTooManyValuesText(title, valuesPerRow);
-        return false;
-    }
+    const bool more = m_reader.readNumericSection(title, *this);
+    m_bCancelled = m_reader.cancelled();
+    return more;
+}
 
-    common::GcdNumericBody body;
-    body.values.reserve(1024);
-    body.lines.reserve(1024);
-    // Cancel is polled after value lines 1501, 3001, 4501, ...
-    int counter = linesPerPoll;
-    const auto poll = [&](std::size_t) {
-        if (counter == 0) {
-            m_bCancelled = m_progress->isProgressCancelled();
-            if (m_bCancelled)
-                return false;
-            counter = linesPerPoll;
-            setProgressPos();
-        }
-        --counter;
-        return true;
-    };
-    common::GcdLineScanner &lines = *m_file.lines;
-    const bool complete = common::readGcdNumericBody(lines, body, poll);
+void CGcd::gcdHeader(std::string_view header)
+{
+    m_strHeader = std::string(header);
+    m_arSections.clear();
+    m_bHasAverage = false;
+}
+
+void CGcd::fillSection(CGcdData &section, const std::string &title, common::GcdTitle &parsed)
+{
+    m_bHasAverage = m_bHasAverage || parsed.averaged;
+    common::fillGcdSection(section, title, parsed);
+}
+
+void CGcd::gcdTextSection(const std::string &title, common::GcdTitle &parsed,
+                          std::vector<std::string> &lines)
+{
+    auto section = std::make_unique<CGcdData>();
+    fillSection(*section, title, parsed);
+    section->m_arLines = std::move(lines);
+    m_arSections.push_back(std::move(section));
+}
+
+void CGcd::gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
+                             common::GcdNumericBody &body, std::size_t valuesPerRow, bool complete)
+{
+    auto section = std::make_unique<CGcdData>();
+    fillSection(*section, title, parsed);
     section->m_arLines = std::move(body.lines);
     section->m_bReal = body.real;
-    if (!complete) {
-        m_arSections.push_back(std::move(section));
-        return false;
+    if (complete) {
+        section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
+        section->m_arLines.shrink_to_fit();
+        // Rows follow each other in the stream; the section keeps each column contiguous.
+        section->m_nRows = static_cast<int>(
+            common::gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
+        body.values = std::vector<float>();
+        section->CalcRanges();
     }
-    std::string_view next;
-    const bool more = lines.nextTitle(next);
-    title = more ? std::string(next) : std::string();
-
-    if (body.values.size() / valuesPerRow > static_cast<std::uint64_t>(INT_MAX)) {
-        m_strFailure = platform::formatv("The section %s holds more rows than can be read",
-                                         section->m_strHeader);
-        return false;
-    }
-    section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
-    section->m_arLines.shrink_to_fit();
-    section->MakeKey();
-    // Rows follow each other in the stream; the section keeps each column contiguous.
-    section->m_nRows = static_cast<int>(
-        common::gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
-    body.values = std::vector<float>();
-    section->CalcRanges();
     m_arSections.push_back(std::move(section));
-    return more;
 }
 
 int CGcd::SplitString(std::string_view text, std::vector<std::string> &pieces,

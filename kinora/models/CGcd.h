@@ -2,13 +2,12 @@
 // read with progress and Cancel, failures told through the message sink.
 #pragma once
 
-#include "common/GcdLineScanner.h"
+#include "common/GcdReadDriver.h"
 #include "kinora/models/CGcdData.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +19,7 @@ class ProgressSink;
 
 namespace kinora {
 
-class CGcd
+class CGcd final : private common::GcdReadStorage
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
@@ -57,25 +56,18 @@ public:
     bool m_bCancelled = false;
 
 private:
-    // The open file: its bytes, read once, and the line walk over them.
-    struct TextFile
-    {
-        std::string bytes;
-        std::optional<common::GcdLineScanner> lines;
-        void rewind() { lines.emplace(bytes); }
-    };
-
     bool readOpenFile();
-    void setProgressPos();
-    std::unique_ptr<CGcdData> newSection(const std::string &title, bool text);
+    void fillSection(CGcdData &section, const std::string &title, common::GcdTitle &parsed);
+    void gcdHeader(std::string_view header) override;
+    void gcdTextSection(const std::string &title, common::GcdTitle &parsed,
+                        std::vector<std::string> &lines) override;
+    void gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
+                           common::GcdNumericBody &body, std::size_t valuesPerRow,
+                           bool complete) override;
 
     platform::MessageSink *m_messages;
-    platform::ProgressSink *m_progress;
-    TextFile m_file;
-    // Positions go to the progress bar divided by this, so files past 2 GB fit its int range.
-    int m_progressShift = 0;
-    // Why the read stopped, when a section could not be read (shown after the progress ends).
-    std::string m_strFailure;
+    // The open file's bytes and the walk over them.
+    common::GcdReadDriver m_reader;
 };
 
 } // namespace kinora

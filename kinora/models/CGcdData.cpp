@@ -2,6 +2,7 @@
 #include "kinora/models/CGcdData.h"
 
 #include "common/GcdGrammar.h"
+#include "common/GcdRanges.h"
 
 #include <algorithm>
 
@@ -63,14 +64,10 @@ void CGcdData::CalcRanges()
             // column c is column c + n.
             const float *deviation =
                 m_bAverage ? m_pValues.data() + static_cast<std::size_t>(c + n) * m_nRows : nullptr;
-            for (int r = 0; r < m_nRows; ++r) {
-                const float low = deviation ? column[r] - deviation[r] : column[r];
-                const float high = deviation ? column[r] + deviation[r] : column[r];
-                if (r == 0 || low < range.fMin)
-                    range.fMin = low;
-                if (r == 0 || high > range.fMax)
-                    range.fMax = high;
-            }
+            const common::GcdValueRange span =
+                common::gcdColumnRange(column, deviation, static_cast<std::size_t>(m_nRows));
+            range.fMin = span.fMin;
+            range.fMax = span.fMax;
         }
         m_pRanges[static_cast<std::size_t>(c)] = range;
     }

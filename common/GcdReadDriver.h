@@ -1,0 +1,115 @@
+// Walking a DST/GCD file as every reader of the format does: the header line, then each section
+// title and body in file order, with progress, Cancel polls and the checks on values per row and
+// rows. What a section becomes is left to the storage each program supplies.
+#pragma once
+
+#include "common/GcdGrammar.h"
+#include "common/GcdLineScanner.h"
+#include "common/GcdSectionBody.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class MessageSink;
+class ProgressSink;
+} // namespace platform
+
+namespace common {
+
+// How one program shows a read.
+struct GcdReadStyle
+{
+    bool quiet = false;     // no progress shown and no Cancel polled
+    bool showCancel = true; // the progress offers Cancel
+    // Cancel is polled after stored value line firstPoll of a numeric body (1-based), then
+    // after every pollInterval more.
+    std::size_t firstPoll = 1501;
+    std::size_t pollInterval = 1500;
+};
+
+// Where the sections go as they are read.
+class GcdReadStorage
+{
+public:
+    // The header line: the storage drops the sections it held.
+    virtual void gcdHeader(std::string_view header) = 0;
+    virtual void gcdTextSection(const std::string &title, GcdTitle &parsed,
+                                std::vector<std::string> &lines) = 0;
+    // complete is false when Cancel stopped the read inside the body (body holds what was read).
+    virtual void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
+                                   std::size_t valuesPerRow, bool complete) = 0;
+
+protected:
+    ~GcdReadStorage() = default;
+};
+
+class GcdReadDriver
+{
+public:
+    GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &style);
+
+    // Holds the file's bytes, read once; release() drops them.
+    void load(std::string bytes);
+    void release();
+    // The first line of the bytes is a DST/GCD header line.
+    bool checkHeader();
+    // The header line and every section to storage. A shown progress is begun here and ended on
+    // every way out. FALSE when the user cancelled or a section could not be read (failure()).
+    bool readSections(GcdReadStorage &storage);
+    // readSections, where running out of memory stops the read as a failure: "Not enough memory
+    // to read DST file <fileName>".
+    bool readFile(GcdReadStorage &storage, std::string_view fileName);
+    // One section; title holds its title line, and on return the line that ended it (empty at
+    // the end of the file). FALSE at the end of the file, when the user cancelled, or when the
+    // section cannot be read.
+    bool readTextSection(std::string &title, GcdReadStorage &storage);
+    bool readNumericSection(std::string &title, GcdReadStorage &storage);
+
+    bool cancelled() const { return m_cancelled; }
+    // Why the read stopped, when a section could not be read; empty otherwise.
+    const std::string &failure() const { return m_failure; }
+
+    GcdReadStyle style;
+
+private:
+    bool nextTitle(std::string &title);
+    void setProgressPos();
+
+    platform::ProgressSink *m_progress;
+    std::string m_bytes;
+    std::optional<GcdLineScanner> m_lines;
+    // Positions go to the progress bar divided by 2^m_progressShift, so files past 2 GB fit
+    // its int range.
+    int m_progressShift = 0;
+    bool m_cancelled = false;
+    std::string m_failure;
+};
+
+// The members every program's section holds, from its title line as read.
+template <class Section>
+void fillGcdSection(Section &section, const std::string &title, GcdTitle &parsed)
+{
+    section.m_strHeader = title;
+    section.m_bText = parsed.kind == GcdSectionKind::Text ? 1 : 0;
+    section.m_bAverage = parsed.averaged;
+    section.m_strName = std::move(parsed.name);
+    section.m_strKey = makeGcdKey(section.m_strName);
+    section.m_nFilesAveraged = parsed.filesAveraged;
+    // Dimensions stay 16-bit, as the format has them: a dimension of 300 is 300, not 44. A text
+    // title has none.
+    section.m_arDims = std::move(parsed.dims);
+}
+
+// Reads the file at path whole and hands its bytes to open; "Could not open DST file <path>"
+// when it cannot be read. On success modified becomes the file's time of last change.
+bool openGcdFile(const std::string &path, platform::MessageSink &messages,
+                 const std::function<bool(std::string)> &open,
+                 std::filesystem::file_time_type &modified);
+
+} // namespace common
