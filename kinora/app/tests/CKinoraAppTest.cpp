@@ -199,6 +199,18 @@ TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)
     EXPECT_EQ(m_app->GetProfileString("Recent File List", "File2"), "/old/one.gcd");
 }
 
+TEST_F(CKinoraAppTest, RecentFile_WithAnotherExtensionOpensNothingAndLeavesTheList)
+{
+    Registry::setString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List", "File1",
+                        File("list.txt").toStdString());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_app->GetRecentFileList()->GetCount(), 1);
+    Main()->ExecuteCommand(platform::ID_FILE_MRU_FILE1);
+    EXPECT_EQ(m_app->GetRecentFileList()->GetCount(), 0);
+    EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(m_messages.entries.empty());
+}
+
 TEST_F(CKinoraAppTest, HomePageAndHelp_OpenWithTheDesktop)
 {
     ASSERT_TRUE(Start());
