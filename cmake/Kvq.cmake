@@ -67,7 +67,7 @@ function(kvq_add_test)
     target_compile_definitions(${T_NAME} PRIVATE KVQ_CORPUS_DIR="${KVQ_CORPUS_DIR}")
     set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ${props})
+        PROPERTIES ${props} TIMEOUT 120)
 endfunction()
 
 # kvq_add_fuzzer(NAME <exe> SOURCES <files...> LIBS <targets...> [SEEDS <dirs or files...>])

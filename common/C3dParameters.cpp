@@ -30,9 +30,9 @@ bool decodeParameterBody(C3dCursor &in, C3dRecord &r)
         return false;
     r.dimensions.resize(dimCount);
     const std::uint64_t elementSize = std::uint64_t(std::abs(int(r.type)));
-    // The product of up to 255 dimensions of up to 255 each overflows any integer: it is bounded
-    // by what is left of the bytes as soon as it passes them.
-    const std::uint64_t cap = in.remaining() + 1;
+    // The product of up to 255 dimensions of up to 255 each overflows any integer: it saturates
+    // at a count no section can hold (types of size 0 hold no bytes at all).
+    constexpr std::uint64_t cap = std::uint64_t(1) << 40;
     std::uint64_t count = 1;
     for (std::size_t i = 0; i < dimCount; ++i) {
         r.dimensions[i] = std::to_integer<std::uint8_t>(dims[i]);

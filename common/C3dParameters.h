@@ -35,7 +35,7 @@ struct C3dRecord
     // Parameters only.
     std::int8_t type = 0;
     std::vector<std::uint8_t> dimensions; // first (fastest varying) first
-    std::uint64_t elementCount = 0;       // product of the dimensions, 1 when there are none
+    std::uint64_t elementCount = 0;       // product of the dimensions (1 when none), at most 2^40
     std::span<const std::byte> data;      // abs(type) x element count bytes, in the file's format
 
     // Groups: an unsigned length byte; parameters: a signed one, none when 0 or negative.

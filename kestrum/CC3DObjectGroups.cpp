@@ -15,8 +15,7 @@ using support::Trim;
 
 namespace {
 
-// A group record keeps its name length in a signed byte and its number in one byte.
-constexpr std::size_t kMaxNameLength = 127;
+// A group record keeps its number in one byte.
 constexpr int kLowestGroupNumber = -127;
 
 } // namespace
@@ -110,7 +109,7 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 {
     KESTRUM_SETTER_START(pReturn)
     const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+    if (!CC3dFile::IsValidName(name))
         return Error(2020);
     if (!ValidGroup(nIndex))
         return Error(2011);
@@ -177,7 +176,7 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
     if (nNumber >= 1 || nNumber < kLowestGroupNumber)
         return Error(2019);
     const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+    if (!CC3dFile::IsValidName(name))
         return Error(2020);
     for (const CGroup &g : m_file.m_arGroups) {
         if (nNumber != 0 && g.m_nNumber == nNumber)

@@ -16,7 +16,6 @@ using support::Trim;
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 127;
 constexpr int kMaxGroupNumber = 127;
 constexpr int kMaxDims = 7;
 
@@ -177,7 +176,7 @@ HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
     KESTRUM_OUT(pReturn, 0)
     KESTRUM_DATA_THEN_OPEN
     const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+    if (!CC3dFile::IsValidName(name))
         return Error(2023);
     if (!ValidParam(nIndex, true))
         return Error(2011);
@@ -298,7 +297,7 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
         return Error(2031);
     const int number = std::abs(m_file.m_arGroups[g].m_nNumber);
     const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name) || name.size() > kMaxNameLength)
+    if (!CC3dFile::IsValidName(name))
         return Error(2023);
     for (const CParam &other : m_file.m_arParams) {
         if (other.m_nGroupNumber == number && SameName(other.m_strName, name))

@@ -28,6 +28,8 @@ enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 
 class CC3dSource;
 
+// No operation lets an exception out: memory that cannot be had fails the operation with its
+// result (an error code, 0 or -1) and, where the operation changes the file, changes nothing.
 class CC3dFile
 {
 public:
@@ -203,6 +205,7 @@ public:
     int m_nOpenMode = OpenAll;
 
 private:
+    int OpenSource(CC3dSource *source, const std::string &fileName, int mode);
     int Read();
     int ReadHeader();
     void ReadEvents();
@@ -211,7 +214,11 @@ private:
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
+    int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);
+    int MakeNewFile(const std::string &fileName, int fileType, int dataType, int channels,
+                    int avRatio, int points, float frameRate, float scale, int frames);
     int CheckWritable() const;
+    void AssignRoles();
     void WriteHeader(std::vector<std::byte> &front) const;
     void WriteEvents(std::vector<std::byte> &front) const;
     int WriteParameterSection(std::vector<std::byte> &front);
@@ -229,8 +236,14 @@ private:
     bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
                    std::vector<float> &out) const;
     // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
-    bool VerticalForce8(int plate, std::int64_t first, std::int64_t count,
-                        std::vector<float> &fz) const;
+    bool VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
+                       std::vector<float> &fz) const;
+    int VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
+                         std::int64_t count) const;
+    int HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
+                        std::int64_t count) const;
+    int GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
+                      std::int64_t count) const;
     int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                std::int64_t count) const;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace kestrum {
 
@@ -182,7 +183,12 @@ void CC3dFile::ZeroAnalogChannel(int channel, int method, int framesToUse)
     const std::int64_t count = static_cast<std::int64_t>(spanCount) * m_nAVRatio;
     if (count <= 0)
         return;
-    std::vector<float> raw(static_cast<std::size_t>(count));
+    std::vector<float> raw;
+    try {
+        raw.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc &) {
+        return;  // nothing changes when the span cannot be read
+    }
     if (GetAnalogValues(channel, first, count, false, false, 0, 0, false, raw.data()) != 0)
         return;
     double sum = 0.0;
@@ -206,6 +212,17 @@ void CC3dFile::ZeroAnalogChannel(int channel, int method, int framesToUse)
 }
 
 void CC3dFile::AssignForcePlateChannels()
+{
+    try {
+        AssignRoles();
+    } catch (const std::bad_alloc &) {
+        for (CAnalog &a : m_arAnalog)
+            a.m_nPlate = -1, a.m_nPlateType = 0, a.m_nComponent = 0;
+        m_arCalMatrices.clear();
+    }
+}
+
+void CC3dFile::AssignRoles()
 {
     for (CAnalog &a : m_arAnalog) {
         a.m_nPlate = -1;

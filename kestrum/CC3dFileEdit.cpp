@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace kestrum {
 
@@ -90,7 +91,12 @@ static void SetHeaderFrames(CC3dFile &f)
 void CC3dFile::DeleteFrames(const std::vector<int> &frames)
 {
     const int count = GetFrameCount();
-    std::vector<char> drop(static_cast<std::size_t>(count), 0);
+    std::vector<char> drop;
+    try {
+        drop.assign(static_cast<std::size_t>(count), 0);
+    } catch (const std::bad_alloc &) {
+        return;
+    }
     int removed = 0;
     for (int f : frames)
         if (f >= 0 && f < count && !drop[f]) {
@@ -144,6 +150,15 @@ int CC3dFile::AddFrames(int frames, int position)
     const std::int64_t total = static_cast<std::int64_t>(count) + frames;
     if (total > 0x7FFFFFFF - static_cast<std::int64_t>(std::max(m_nFirstFrame, 1)))
         return -1;
+    // Every buffer gets its room first, so that memory running out changes nothing.
+    try {
+        for (CAnalog &a : m_arAnalog)
+            a.m_pData.Reserve(static_cast<std::size_t>(total) * m_nAVRatio);
+        for (CVideo &v : m_arPoints)
+            v.m_pData.Reserve(static_cast<std::size_t>(total) * 4);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
     for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
         CSampleBuffer &b = m_arAnalog[c].m_pData;
         const std::size_t per = m_nAVRatio;
@@ -223,7 +238,6 @@ int CC3dFile::AddAnalogChannel()
     if ((m_arAnalog.size() + 1) * ratio > 0xFFFF)
         return -1;
     const std::size_t frames = BufferFrames(*this);
-    m_nAVRatio = ratio;
     float fill = 2048.0f;
     if (const CParam *offset = FindParam("ANALOG", "OFFSET")) {
         const int channels = static_cast<int>(m_arAnalog.size());
@@ -232,13 +246,19 @@ int CC3dFile::AddAnalogChannel()
             fill = static_cast<float>(offset->GetValue(e, m_bSigned));
     }
     CAnalog a;
-    a.m_pData.Allocate(frames * m_nAVRatio, m_bIntegerData);
+    try {
+        a.m_pData.Allocate(frames * ratio, m_bIntegerData);
+        m_arAnalog.reserve(m_arAnalog.size() + 1);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
     for (std::size_t i = 0; i < a.m_pData.Size(); ++i) {
         if (m_bIntegerData)
             a.m_pData.SetWord(i, LowWord(fill));
         else
             a.m_pData.SetReal(i, fill);
     }
+    m_nAVRatio = ratio;
     m_arAnalog.push_back(std::move(a));
     m_nAnalogChannels = static_cast<std::uint16_t>(m_arAnalog.size());
     m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
@@ -252,7 +272,12 @@ int CC3dFile::AddMarker()
         return -1;
     CVideo v;
     const std::size_t frames = BufferFrames(*this);
-    v.m_pData.Allocate(frames * 4, m_bIntegerData);
+    try {
+        v.m_pData.Allocate(frames * 4, m_bIntegerData);
+        m_arPoints.reserve(m_arPoints.size() + 1);
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
     for (std::size_t f = 0; f < frames; ++f) {
         if (m_bIntegerData)
             v.m_pData.SetWord(f * 4 + 3, kInvalidWord);

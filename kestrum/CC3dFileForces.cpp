@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace kestrum {
 
@@ -208,6 +209,19 @@ void Zero(float *out, std::int64_t count)
         out[i] = 0.0f;
 }
 
+// Runs a computation whose temporary arrays may not fit in memory: that fails it (0, the output
+// zeroed) instead of letting the exception leave the engine.
+template <typename F>
+int Guarded(float *out, std::int64_t count, F compute)
+{
+    try {
+        return compute();
+    } catch (const std::bad_alloc &) {
+        Zero(out, count);
+        return 0;
+    }
+}
+
 // The rotation angle of an axis when it reaches the threshold, else 0 (no angle counts as 0).
 float UsedAngle(int ok, float angle)
 {
@@ -234,144 +248,123 @@ void Gate(const std::vector<float> &fz, float *out, std::int64_t count)
 
 } // namespace
 
-int CC3dFile::ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const
-{
-    Zero(out, count);
-    std::vector<float> c0, c1;
-    if (!ReadPlateChannel(plate, 0, first, count, c0))
-        return 0;
-    float cx = 0, cy = 0, angle = 0;
-    if (GetPlateGeometryX(plate, cx, cy, angle) && angle >= kMinRotation) {
-        if (!ReadPlateChannel(plate, 1, first, count, c1))
-            return 0;
-        const float r = Radians(angle);
-        for (std::int64_t i = 0; i < count; ++i)
-            out[i] = c0[i] * std::cos(r) + c1[i] * std::sin(r);
-    } else {
-        std::copy(c0.begin(), c0.end(), out);
-    }
-    return 1;
-}
-
-int CC3dFile::ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const
-{
-    Zero(out, count);
-    std::vector<float> c0, c1;
-    if (!ReadPlateChannel(plate, 1, first, count, c1))
-        return 0;
-    float cx = 0, cy = 0, angle = 0;
-    if (GetPlateGeometryY(plate, cx, cy, angle) && angle >= kMinRotation) {
-        if (!ReadPlateChannel(plate, 0, first, count, c0))
-            return 0;
-        const float r = Radians(angle);
-        for (std::int64_t i = 0; i < count; ++i)
-            out[i] = c1[i] * std::cos(r) - c0[i] * std::sin(r);
-    } else {
-        std::copy(c1.begin(), c1.end(), out);
-    }
-    return 1;
-}
-
-int CC3dFile::ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const
-{
-    Zero(out, count);
-    std::vector<float> c2;
-    if (!ReadPlateChannel(plate, 2, first, count, c2))
-        return 0;
-    std::copy(c2.begin(), c2.end(), out);
-    return 1;
-}
-
 // Sum of two components of an eight-channel plate.
 static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std::int64_t count,
                     std::vector<float> &sum)
 {
-    std::vector<std::vector<float>> v(2);
-    if (!f.ReadPlateChannel(plate, a, first, count, v[0])
-        || !f.ReadPlateChannel(plate, a + 1, first, count, v[1]))
+    std::vector<float> second;
+    if (!f.ReadPlateChannel(plate, a, first, count, sum)
+        || !f.ReadPlateChannel(plate, a + 1, first, count, second))
         return false;
-    sum.resize(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i)
-        sum[i] = v[0][i] + v[1][i];
+        sum[i] += second[i];
     return true;
 }
 
-int CC3dFile::ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+// The horizontal force along an axis (0 X, 1 Y): c0 or c1 of a six-channel plate, c0 + c1 or
+// c2 + c3 of an eight-channel one; turned by the axis angle once it reaches 2 degrees, which
+// needs the other axis's force too.
+int CC3dFile::HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
+                              std::int64_t count) const
 {
     Zero(out, count);
-    std::vector<float> fx, fy;
-    if (!PairSum(*this, plate, 0, first, count, fx))
+    auto force = [&](int a, std::vector<float> &v) {
+        return eight ? PairSum(*this, plate, 2 * a, first, count, v)
+                     : ReadPlateChannel(plate, a, first, count, v);
+    };
+    std::vector<float> own, other;
+    if (!force(axis, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    if (GetPlateGeometryX(plate, cx, cy, angle) && angle >= kMinRotation) {
-        if (!PairSum(*this, plate, 2, first, count, fy))
-            return 0;
-        const float r = Radians(angle);
-        for (std::int64_t i = 0; i < count; ++i)
-            out[i] = fx[i] * std::cos(r) + fy[i] * std::sin(r);
-    } else {
-        std::copy(fx.begin(), fx.end(), out);
+    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
+                             : GetPlateGeometryY(plate, cx, cy, angle);
+    if (!ok || !(angle >= kMinRotation)) {
+        std::copy(own.begin(), own.end(), out);
+        return 1;
     }
-    return 1;
-}
-
-int CC3dFile::ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const
-{
-    Zero(out, count);
-    std::vector<float> fx, fy;
-    if (!PairSum(*this, plate, 2, first, count, fy))
+    if (!force(1 - axis, other))
         return 0;
-    float cx = 0, cy = 0, angle = 0;
-    if (GetPlateGeometryY(plate, cx, cy, angle) && angle >= kMinRotation) {
-        if (!PairSum(*this, plate, 0, first, count, fx))
-            return 0;
-        const float r = Radians(angle);
-        for (std::int64_t i = 0; i < count; ++i)
-            out[i] = fy[i] * std::cos(r) - fx[i] * std::sin(r);
-    } else {
-        std::copy(fy.begin(), fy.end(), out);
-    }
-    return 1;
-}
-
-bool CC3dFile::VerticalForce8(int plate, std::int64_t first, std::int64_t count,
-                              std::vector<float> &fz) const
-{
-    std::vector<float> a, b;
-    if (!PairSum(*this, plate, 4, first, count, a) || !PairSum(*this, plate, 6, first, count, b))
-        return false;
-    fz.resize(static_cast<std::size_t>(count));
+    const float r = Radians(angle);
+    const float sign = axis == 0 ? 1.0f : -1.0f;
     for (std::int64_t i = 0; i < count; ++i)
-        fz[i] = (a[i] + b[i]);
+        out[i] = own[i] * std::cos(r) + sign * other[i] * std::sin(r);
+    return 1;
+}
+
+bool CC3dFile::VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
+                             std::vector<float> &fz) const
+{
+    if (!eight)
+        return ReadPlateChannel(plate, 2, first, count, fz);
+    std::vector<float> b;
+    if (!PairSum(*this, plate, 4, first, count, fz) || !PairSum(*this, plate, 6, first, count, b))
+        return false;
+    for (std::int64_t i = 0; i < count; ++i)
+        fz[i] += b[i];
     return true;
 }
 
-int CC3dFile::ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int CC3dFile::VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
+                               std::int64_t count) const
 {
     Zero(out, count);
     std::vector<float> fz;
-    if (!VerticalForce8(plate, first, count, fz))
+    if (!VerticalForce(plate, eight, first, count, fz))
         return 0;
     std::copy(fz.begin(), fz.end(), out);
     return 1;
 }
 
+int CC3dFile::ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return HorizontalForce(plate, 0, false, out, first, count); });
+}
+
+int CC3dFile::ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return HorizontalForce(plate, 1, false, out, first, count); });
+}
+
+int CC3dFile::ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return VerticalForceOut(plate, false, out, first, count); });
+}
+
+int CC3dFile::ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return HorizontalForce(plate, 0, true, out, first, count); });
+}
+
+int CC3dFile::ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return HorizontalForce(plate, 1, true, out, first, count); });
+}
+
+int CC3dFile::ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return VerticalForceOut(plate, true, out, first, count); });
+}
+
 int CC3dFile::ApplyForceGate(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    std::vector<float> fz;
-    if (!ReadPlateChannel(plate, 2, first, count, fz))
-        return 0;
-    Gate(fz, out, count);
-    return 1;
+    return Guarded(out, count, [&]() -> int {
+        std::vector<float> fz;
+        if (!VerticalForce(plate, false, first, count, fz))
+            return 0;
+        Gate(fz, out, count);
+        return 1;
+    });
 }
 
 int CC3dFile::ApplyForceGate8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    std::vector<float> fz;
-    if (!VerticalForce8(plate, first, count, fz))
-        return 0;
-    Gate(fz, out, count);
-    return 1;
+    return Guarded(out, count, [&]() -> int {
+        std::vector<float> fz;
+        if (!VerticalForce(plate, true, first, count, fz))
+            return 0;
+        Gate(fz, out, count);
+        return 1;
+    });
 }
 
 bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
@@ -436,44 +429,35 @@ bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t c
     return true;
 }
 
-int CC3dFile::ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+int CC3dFile::GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
+                            std::int64_t count) const
 {
     Zero(out, count);
     std::vector<float> v;
-    if (!LocalCop(plate, 0, first, count, v))
+    if (!(eight ? LocalCop8(plate, axis, first, count, v) : LocalCop(plate, axis, first, count, v)))
         return 0;
     std::copy(v.begin(), v.end(), out);
-    return ApplyForceGate(plate, out, first, count);
+    return eight ? ApplyForceGate8(plate, out, first, count) : ApplyForceGate(plate, out, first, count);
+}
+
+int CC3dFile::ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+{
+    return Guarded(out, count, [&] { return GatedLocalCop(plate, 0, false, out, first, count); });
 }
 
 int CC3dFile::ComputeLocalCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    Zero(out, count);
-    std::vector<float> v;
-    if (!LocalCop(plate, 1, first, count, v))
-        return 0;
-    std::copy(v.begin(), v.end(), out);
-    return ApplyForceGate(plate, out, first, count);
+    return Guarded(out, count, [&] { return GatedLocalCop(plate, 1, false, out, first, count); });
 }
 
 int CC3dFile::ComputeLocalCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    Zero(out, count);
-    std::vector<float> v;
-    if (!LocalCop8(plate, 0, first, count, v))
-        return 0;
-    std::copy(v.begin(), v.end(), out);
-    return ApplyForceGate8(plate, out, first, count);
+    return Guarded(out, count, [&] { return GatedLocalCop(plate, 0, true, out, first, count); });
 }
 
 int CC3dFile::ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    Zero(out, count);
-    std::vector<float> v;
-    if (!LocalCop8(plate, 1, first, count, v))
-        return 0;
-    std::copy(v.begin(), v.end(), out);
-    return ApplyForceGate8(plate, out, first, count);
+    return Guarded(out, count, [&] { return GatedLocalCop(plate, 1, true, out, first, count); });
 }
 
 int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
@@ -481,11 +465,7 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
 {
     Zero(out, count);
     std::vector<float> own(static_cast<std::size_t>(count)), other(static_cast<std::size_t>(count));
-    auto local = [&](int a, float *dst) {
-        if (eight)
-            return a == 0 ? ComputeLocalCopX8(plate, dst, first, count) : ComputeLocalCopY8(plate, dst, first, count);
-        return a == 0 ? ComputeLocalCopX(plate, dst, first, count) : ComputeLocalCopY(plate, dst, first, count);
-    };
+    auto local = [&](int a, float *dst) { return GatedLocalCop(plate, a, eight, dst, first, count); };
     if (!local(axis, own.data()))
         return 0;
     float cx = 0, cy = 0, angle = 0;
@@ -510,70 +490,74 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
 
 int CC3dFile::ComputeCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    return LabCop(plate, 0, false, out, first, count);
+    return Guarded(out, count, [&] { return LabCop(plate, 0, false, out, first, count); });
 }
 
 int CC3dFile::ComputeCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    return LabCop(plate, 1, false, out, first, count);
+    return Guarded(out, count, [&] { return LabCop(plate, 1, false, out, first, count); });
 }
 
 int CC3dFile::ComputeCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    return LabCop(plate, 0, true, out, first, count);
+    return Guarded(out, count, [&] { return LabCop(plate, 0, true, out, first, count); });
 }
 
 int CC3dFile::ComputeCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    return LabCop(plate, 1, true, out, first, count);
+    return Guarded(out, count, [&] { return LabCop(plate, 1, true, out, first, count); });
 }
 
 int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    Zero(out, count);
-    std::vector<std::vector<float>> c;
-    if (!ReadPlateChannels(plate, 6, first, count, c))
-        return 0;
-    float cx = 0, cy = 0, ax = 0, ay = 0;
-    const float tx = Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
-    const float ty = Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
-    const float h = std::fabs(GetForcePlateOrigin(plate, 2));
-    for (std::int64_t i = 0; i < count; ++i) {
-        const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
-        const float mx = c[3][i], my = c[4][i], mz = c[5][i];
-        const float px = std::fabs(fz) < 0.00001f ? 0.0f : (-h * (fx * std::cos(tx) + fy * std::sin(tx)) - my) / fz;
-        const float py = std::fabs(fz) < kMinFz ? 0.0f : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
-        // Tz = Mz - px Fy + py Fx, about the centre of pressure in plate coordinates.
-        out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py - (fy * std::cos(tx) - fx * std::sin(tx)) * px;
-    }
-    return ApplyForceGate(plate, out, first, count);
+    return Guarded(out, count, [&]() -> int {
+        Zero(out, count);
+        std::vector<std::vector<float>> c;
+        if (!ReadPlateChannels(plate, 6, first, count, c))
+            return 0;
+        float cx = 0, cy = 0, ax = 0, ay = 0;
+        const float tx = Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
+        const float ty = Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
+        const float h = std::fabs(GetForcePlateOrigin(plate, 2));
+        for (std::int64_t i = 0; i < count; ++i) {
+            const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
+            const float mx = c[3][i], my = c[4][i], mz = c[5][i];
+            const float px = std::fabs(fz) < 0.00001f ? 0.0f : (-h * (fx * std::cos(tx) + fy * std::sin(tx)) - my) / fz;
+            const float py = std::fabs(fz) < kMinFz ? 0.0f : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
+            // Tz = Mz - px Fy + py Fx, about the centre of pressure in plate coordinates.
+            out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py - (fy * std::cos(tx) - fx * std::sin(tx)) * px;
+        }
+        return ApplyForceGate(plate, out, first, count);
+    });
 }
 
 int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const
 {
-    Zero(out, count);
-    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
-    if (!origin)
-        return 0;
-    float o[2];
-    for (int k = 0; k < 2; ++k) {
-        const std::string t = FormatParameterValue(*origin, 3 * plate + k, 3);
-        if (t.empty())
+    return Guarded(out, count, [&]() -> int {
+        Zero(out, count);
+        const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+        if (!origin)
             return 0;
-        o[k] = static_cast<float>(text::RealValue(t));
-    }
-    std::vector<std::vector<float>> c;
-    if (!ReadPlateChannels(plate, 4, first, count, c))
-        return 0;
-    std::vector<float> lx(static_cast<std::size_t>(count)), ly(static_cast<std::size_t>(count));
-    if (!ComputeLocalCopX8(plate, lx.data(), first, count) || !ComputeLocalCopY8(plate, ly.data(), first, count))
-        return 0;
-    const float a = o[0], b = o[1];
-    for (std::int64_t i = 0; i < count; ++i) {
-        const float mz = b * (c[1][i] - c[0][i]) + a * (c[2][i] - c[3][i]);
-        out[i] = mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i];
-    }
-    return ApplyForceGate8(plate, out, first, count);
+        float o[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::string t = FormatParameterValue(*origin, 3 * plate + k, 3);
+            if (t.empty())
+                return 0;
+            o[k] = static_cast<float>(text::RealValue(t));
+        }
+        std::vector<std::vector<float>> c;
+        if (!ReadPlateChannels(plate, 4, first, count, c))
+            return 0;
+        std::vector<float> lx(static_cast<std::size_t>(count)), ly(static_cast<std::size_t>(count));
+        if (!ComputeLocalCopX8(plate, lx.data(), first, count) || !ComputeLocalCopY8(plate, ly.data(), first, count))
+            return 0;
+        const float a = o[0], b = o[1];
+        for (std::int64_t i = 0; i < count; ++i) {
+            const float mz = b * (c[1][i] - c[0][i]) + a * (c[2][i] - c[3][i]);
+            out[i] = mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i];
+        }
+        return ApplyForceGate8(plate, out, first, count);
+    });
 }
 
 } // namespace kestrum

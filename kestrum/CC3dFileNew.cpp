@@ -5,6 +5,7 @@
 #include "platform/base/NumberText.h"
 
 #include <cmath>
+#include <new>
 
 namespace kestrum {
 
@@ -69,6 +70,18 @@ CGroup Group(const char *name, int number, const char *description)
 
 int CC3dFile::NewFile(const std::string &fileName, int fileType, int dataType, int channels,
                       int avRatio, int points, float frameRate, float scale, int frames)
+{
+    try {
+        return MakeNewFile(fileName, fileType, dataType, channels, avRatio, points, frameRate,
+                           scale, frames);
+    } catch (const std::bad_alloc &) {
+        ResetFile();
+        return 0;
+    }
+}
+
+int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataType, int channels,
+                          int avRatio, int points, float frameRate, float scale, int frames)
 {
     // A dimension is one byte, so LABELS, SCALE and OFFSET cannot describe more than 255
     // channels or points; a negative count or rate makes no file either.

@@ -12,6 +12,7 @@
 #include "platform/base/Convert.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -25,7 +26,8 @@ namespace {
 constexpr std::uint64_t kBlock = common::kC3dBlockSize;
 
 // Bytes of frames past the end of the file that are kept (as zeros) before a frame count is
-// taken as impossible: a file may end early, but not by gigabytes.
+// taken as impossible: a file may end early (by as much as it holds, or 64 MB), but a header
+// that promises gigabytes more than a small file holds is refused before anything is allocated.
 constexpr std::uint64_t kMissingFrameAllowance = std::uint64_t(64) << 20;
 
 struct ReadGuard
@@ -40,32 +42,28 @@ struct ReadGuard
 
 int CC3dFile::Open(const std::string &fileName, int mode)
 {
-    m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
-    m_strFileName = fileName;
-    ResetFile();
     CC3dFileSource source;
-    if (source.Open(fileName) != platform::FileError::None)
-        return ErrorOpenFile;
-    ReadGuard guard(*this, &source);
-    const int result = Read();
-    if (result != ErrorNone) {
-        ResetFile();
-        return result;
-    }
-    m_bOpen = true;
-    return ErrorNone;
+    const bool opened = source.Open(fileName) == platform::FileError::None;
+    return OpenSource(opened ? &source : nullptr, fileName, mode);
 }
 
 int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode)
 {
+    CC3dMemorySource source(bytes);
+    return OpenSource(&source, fileName, mode);
+}
+
+int CC3dFile::OpenSource(CC3dSource *source, const std::string &fileName, int mode)
+{
     m_nOpenMode = (mode == 1 || mode == 2) ? mode : 3;
     m_strFileName = fileName;
     ResetFile();
-    CC3dMemorySource source(bytes);
-    ReadGuard guard(*this, &source);
+    if (!source)
+        return ErrorOpenFile;
+    ReadGuard guard(*this, source);
     const int result = Read();
     if (result != ErrorNone) {
-        ResetFile();
+        ResetFile();  // nothing of the attempt remains
         return result;
     }
     m_bOpen = true;
@@ -74,6 +72,8 @@ int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fi
 
 int CC3dFile::Read()
 {
+    // Memory that runs out is reported by the stage that needed it.
+    int memoryError = ErrorGroupMemory;
     try {
         int result = ReadHeader();
         if (result != ErrorNone)
@@ -82,6 +82,7 @@ int CC3dFile::Read()
         if (m_nOpenMode == 1)
             return ErrorNone;
         ComputeFileStamp(m_strFileName);
+        memoryError = ErrorParamMemory;
         result = ReadParameterSection();
         if (result != ErrorNone)
             return result;
@@ -89,11 +90,12 @@ int CC3dFile::Read()
         ReadTrialFrames();
         if (m_nOpenMode == 2)
             return ErrorNone;
+        memoryError = ErrorDataMemory;
         result = ReadFrameData();
         AssignForcePlateChannels();
         return result;
     } catch (const std::bad_alloc &) {
-        return m_bDataAllocated || m_nOpenMode == 3 ? ErrorDataMemory : ErrorParamMemory;
+        return memoryError;
     }
 }
 
@@ -189,6 +191,18 @@ namespace kestrum {
 
 namespace {
 
+// IEEE value of a DEC float: ordinary exponents (3 and more) inline, 2 less with the 16-bit
+// halves swapped back; zeros, reserved operands and the smallest values through the shared
+// conversion.
+inline float LoadDec(const std::uint8_t *p)
+{
+    const std::uint32_t bits = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 24)
+        | p[2] | (static_cast<std::uint32_t>(p[3]) << 8);
+    if (((bits >> 23) & 0xFFu) >= 3)
+        return std::bit_cast<float>(bits - (2u << 23));
+    return common::decodeReal<common::C3dFormat::Dec>(reinterpret_cast<const std::byte *>(p));
+}
+
 // Distributes frame records to the point and channel buffers, with the byte order and number
 // form chosen once per file.
 template <typename T, typename Decode>
@@ -251,7 +265,7 @@ int CC3dFile::ReadFrameData()
     const std::uint64_t available = size > dataOffset ? size - dataOffset : 0;
     // Frames that the file does not hold read as zeros, up to a bound: a frame count that asks
     // for far more than the file holds is refused before anything is allocated.
-    if (static_cast<std::uint64_t>(frames) * record > available + kMissingFrameAllowance)
+    if (static_cast<std::uint64_t>(frames) * record > available + std::max(available, kMissingFrameAllowance))
         return ErrorDataMemory;
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
@@ -291,7 +305,7 @@ int CC3dFile::ReadFrameData()
                            [](const std::uint8_t *p) { return common::decodeWord<C3dFormat::Pc>(reinterpret_cast<const std::byte *>(p)); });
         } else if (type == FILETYPE_DEC) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Dec>(reinterpret_cast<const std::byte *>(p)); });
+                       [](const std::uint8_t *p) { return LoadDec(p); });
         } else if (type == FILETYPE_SGI) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
                        [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Sgi>(reinterpret_cast<const std::byte *>(p)); });

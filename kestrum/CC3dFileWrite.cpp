@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace kestrum {
 
@@ -269,6 +270,15 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
 
 int CC3dFile::SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync)
 {
+    try {
+        return Save(fileName, fileType, hasSource, sync);
+    } catch (const std::bad_alloc &) {
+        return ErrorDataMemory;  // the uncommitted temporary file is removed; the target stays
+    }
+}
+
+int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bool sync)
+{
     if (!m_bOpen)
         return ErrorNotOpen;
     if (m_nOpenMode != OpenAll || !m_bDataAllocated)
@@ -343,6 +353,23 @@ inline void StoreBe32(std::uint8_t *p, std::uint32_t u)
     p[3] = static_cast<std::uint8_t>(u);
 }
 
+// DEC form of a float: ordinary exponents inline (the DEC exponent is 2 more, the 16-bit
+// halves swapped); zeros, denormals, overflow and NaN through the shared conversion.
+inline void StoreDec(std::uint8_t *p, float v)
+{
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    const std::uint32_t exponent = (bits >> 23) & 0xFFu;
+    if (exponent >= 1 && exponent <= 0xFD) {
+        const std::uint32_t d = bits + (2u << 23);
+        p[0] = static_cast<std::uint8_t>(d >> 16);
+        p[1] = static_cast<std::uint8_t>(d >> 24);
+        p[2] = static_cast<std::uint8_t>(d);
+        p[3] = static_cast<std::uint8_t>(d >> 8);
+        return;
+    }
+    std::memcpy(p, common::PcToDecFloat(v).bytes.data(), 4);
+}
+
 // Builds frame records from the point and channel buffers, the number form chosen once.
 template <typename T, typename Encode>
 void Gather(std::uint8_t *records, std::size_t frames, std::size_t firstFrame,
@@ -413,7 +440,7 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
                            [](std::uint8_t *p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v); p[1] = static_cast<std::uint8_t>(v >> 8); });
             } else if (t == FILETYPE_DEC) {
                 Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) { std::memcpy(p, common::PcToDecFloat(v).bytes.data(), 4); });
+                       [](std::uint8_t *p, float v) { StoreDec(p, v); });
             } else if (t == FILETYPE_SGI) {
                 Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
                        [](std::uint8_t *p, float v) { StoreBe32(p, std::bit_cast<std::uint32_t>(v)); });

@@ -22,6 +22,8 @@ public:
     // As ReadAt, the missing rest zero-filled.
     std::size_t ReadPadded(std::uint64_t offset, void *buffer, std::size_t count) const
     {
+        if (count == 0)
+            return 0;
         const std::size_t got = ReadAt(offset, buffer, count);
         if (got < count)
             std::memset(static_cast<char *>(buffer) + got, 0, count - got);
@@ -36,7 +38,7 @@ public:
     std::uint64_t Size() const override { return m_bytes.size(); }
     std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const override
     {
-        if (offset >= m_bytes.size())
+        if (count == 0 || offset >= m_bytes.size())
             return 0;
         const std::size_t n = static_cast<std::size_t>(
             std::min<std::uint64_t>(count, m_bytes.size() - offset));
@@ -55,7 +57,7 @@ public:
     std::uint64_t Size() const override { return m_reader.size(); }
     std::size_t ReadAt(std::uint64_t offset, void *buffer, std::size_t count) const override
     {
-        if (offset >= m_reader.size())
+        if (count == 0 || offset >= m_reader.size())
             return 0;
         const std::size_t n = static_cast<std::size_t>(
             std::min<std::uint64_t>(count, m_reader.size() - offset));

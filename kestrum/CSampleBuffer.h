@@ -27,6 +27,15 @@ public:
         std::vector<float>().swap(m_reals);
     }
 
+    // Room for count values, so that growing to them cannot fail; throws std::bad_alloc.
+    void Reserve(std::size_t count)
+    {
+        if (m_bInteger)
+            m_words.reserve(count);
+        else
+            m_reals.reserve(count);
+    }
+
     bool IsInteger() const { return m_bInteger; }
     std::size_t Size() const { return m_bInteger ? m_words.size() : m_reals.size(); }
 

@@ -3,7 +3,6 @@
 
 #include "seekwell/CC3d.h"
 #include "seekwell/CFRecords.h"
-#include "seekwell/CSeekwellDoc.h"
 #include "seekwell/FilterLine.h"
 
 #include "platform/base/NumberText.h"
@@ -12,8 +11,8 @@
 namespace seekwell {
 
 void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::string> &lines,
-                  CSeekwellDoc &doc, platform::ProgressSink &progress,
-                  const std::function<void(const CFRecords &)> &addResultRow,
+                  platform::ProgressSink &progress,
+                  const std::function<void(CFRecords &&)> &addRecord,
                   platform::MessageSink *messages)
 {
     CC3d c3d(messages);
@@ -25,11 +24,8 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
             continue;
         const bool passed = PassesFilter(c3d, lines);
         c3d.Close();
-        if (passed) {
-            doc.AddRecord(CFRecords::FromPath(path));
-            if (addResultRow)
-                addResultRow(doc.m_arRecords.back());
-        }
+        if (passed && addRecord)
+            addRecord(CFRecords::FromPath(path));
         progress.stepProgress();
         progress.setProgressPos(static_cast<int>(index));
         if (progress.isProgressCancelled())

@@ -13,15 +13,15 @@ class ProgressSink;
 namespace seekwell {
 
 class CFRecords;
-class CSeekwellDoc;
 
-// Reads each file in order and, when it can be read and passes every line, appends its record
-// to doc and hands it to addResultRow. Files that cannot be read are skipped without a message.
-// After each file read: one progress step, the position set to its index, and a Cancel poll;
-// Cancel stops the analysis and keeps the records made so far.
+// Reads each file in order and, when it can be read and passes every line, hands its record to
+// addRecord (which appends it to the document's records and adds its row to the list). Files
+// that cannot be read are skipped without a message. After each file read: one progress step,
+// the position set to its index, and a Cancel poll; Cancel stops the analysis, and the records
+// handed on so far stay.
 void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::string> &lines,
-                  CSeekwellDoc &doc, platform::ProgressSink &progress,
-                  const std::function<void(const CFRecords &)> &addResultRow,
+                  platform::ProgressSink &progress,
+                  const std::function<void(CFRecords &&)> &addRecord,
                   platform::MessageSink *messages = nullptr);
 
 } // namespace seekwell

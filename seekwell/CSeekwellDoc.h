@@ -23,8 +23,9 @@ enum SortColumn {
     kSortModified = 4
 };
 
-// The data and operations of the document, free of any window. The framework's document base
-// adds the title, the framework calls of New, Open and Save, and the modified flag kept below.
+// The data and operations of the document, free of any window. Deriving it from the
+// framework's document base adds the title and the framework's New, Open and Save calls (which
+// forward to the members below) and replaces the modified flag kept here.
 class CSeekwellDoc
 {
 public:

@@ -43,7 +43,8 @@ void CGcd::PrepareSections()
         const std::string title = section->m_strName;
         section->m_bNumeric =
             common::gcdTitleKind(title) == common::GcdSectionKind::Numeric ? 1 : 0;
-        const std::string_view rest = title.empty() ? std::string_view() : std::string_view(title).substr(1);
+        const std::string_view rest =
+            title.empty() ? std::string_view() : std::string_view(title).substr(1);
         section->m_arDims.clear();
         if (!section->m_bNumeric) {
             section->m_strName = rest;

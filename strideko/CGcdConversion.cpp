@@ -58,16 +58,15 @@ std::string mappingProblem(const CVariableMapping &mapping, int points)
 {
     if (!mapping.GetLoadError().empty())
         return mapping.GetLoadError();
-    if (mapping.GetPoints() > CVariableMapping::kMaxPoints
-        || static_cast<long long>(points) * mapping.GetVariableCount() > kMaxSectionValues)
-        return platform::formatv("Number of points of %s is out of range",
-                                 mapping.GetGcdName());
+    if (mapping.GetPoints() > CVariableMapping::kMaxPoints ||
+        static_cast<long long>(points) * mapping.GetVariableCount() > kMaxSectionValues)
+        return platform::formatv("Number of points of %s is out of range", mapping.GetGcdName());
     for (int i = 0; i < mapping.GetDimCount(); ++i) {
         if (mapping.GetDim(i) > CVariableMapping::kMaxDimension)
             return platform::formatv("Dimensions of %s are out of range", mapping.GetGcdName());
     }
     // A blank in a title separates the files-in-average count in every GCD reader.
-    if (mapping.GetGcdName().find_first_of(" \t\r\n") != std::string::npos)
+    if (mapping.GetGcdName().find(' ') != std::string::npos)
         return platform::formatv("Name %s holds a blank", mapping.GetGcdName());
     return {};
 }
@@ -91,8 +90,8 @@ std::string classify(const CSKXls &xls, const CVariableMapping &mapping, int sid
     const std::string last = mapping.GetXlsName(count - 1);
     if (data > 0 && header > 0)
         return platform::formatv(
-            "ERROR : Variable %s found in data and header sections, not writing variable %s",
-            last, title);
+            "ERROR : Variable %s found in data and header sections, not writing variable %s", last,
+            title);
     if (data == 0 && header == 0)
         return platform::formatv("ERROR : Could not find data for %s, not writing variable %s",
                                  last, title);
@@ -180,8 +179,8 @@ double CyclePercent(int start, int end, int frame)
 
 std::string CGcdConversion::TargetPath(const std::string &xlsPath, char letter, int number)
 {
-    const std::string stem = common::SplitPathDrive(xlsPath) + common::SplitPathDir(xlsPath)
-                             + common::SplitPathName(xlsPath);
+    const std::string stem = common::SplitPathDrive(xlsPath) + common::SplitPathDir(xlsPath) +
+                             common::SplitPathName(xlsPath);
     return platform::formatv("%s_%c%d.gcd", stem, letter, number);
 }
 
@@ -237,8 +236,8 @@ bool CGcdConversion::convertCycle(const CSKXls &xls, int sideIndex, int cycleInd
     return m_progress.IsCancelled();
 }
 
-void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex,
-                                    int sideIndex, int pair, int start, int frames)
+void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex, int sideIndex,
+                                    int pair, int start, int frames)
 {
     const CVariableMapping &mapping = *m_mappings.GetAt(mappingIndex);
     if (mapping.GetPoints() == 0)
@@ -271,8 +270,8 @@ void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingInd
     m_progress.StepIt();
 }
 
-void CGcdConversion::WriteTemporalParameters(CGcd &gcd, const CSKXls &xls, int pair,
-                                             int sideIndex, int start, int end)
+void CGcdConversion::WriteTemporalParameters(CGcd &gcd, const CSKXls &xls, int pair, int sideIndex,
+                                             int start, int end)
 {
     const int side = sideIndex + 1;
     const int opposite = 2 - sideIndex;
@@ -308,12 +307,12 @@ void CGcdConversion::WriteTemporalParameters(CGcd &gcd, const CSKXls &xls, int p
     add("StepTime", (static_cast<double>(end) - oppositeHeel) * 100.0 / length);
     if (oppositeToeOff < 0 || toeOff < 0)
         return;
-    add("SingleSupport",
-        (std::abs(static_cast<double>(oppositeToeOff) - oppositeHeel)
-         + std::abs(static_cast<double>(end) - toeOff)) * 100.0 / length);
-    add("DoubleSupport",
-        (std::abs(static_cast<double>(toeOff) - oppositeHeel)
-         + std::abs(static_cast<double>(oppositeToeOff) - start)) * 100.0 / length);
+    add("SingleSupport", (std::abs(static_cast<double>(oppositeToeOff) - oppositeHeel) +
+                          std::abs(static_cast<double>(end) - toeOff)) *
+                             100.0 / length);
+    add("DoubleSupport", (std::abs(static_cast<double>(toeOff) - oppositeHeel) +
+                          std::abs(static_cast<double>(oppositeToeOff) - start)) *
+                             100.0 / length);
 }
 
 } // namespace strideko

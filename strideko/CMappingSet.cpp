@@ -5,8 +5,10 @@
 #include "strideko/SKNames.h"
 
 #include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace strideko {
@@ -30,9 +32,11 @@ bool CMappingSet::Load()
         return saved;
     CIniFile ini;
     if (ini.Open(m_strIniPath)) {
-        for (const std::string &name : ini.GetSectionNames()) {
+        int budget = kMaxSetVariables;
+        for (const auto &section : ini.GetSections()) {
             auto mapping = std::make_unique<CVariableMapping>();
-            mapping->Load(name, ini.GetProfile());
+            mapping->Load(*section, std::min(budget, CVariableMapping::kMaxVariables));
+            budget -= mapping->GetLoadError().empty() ? mapping->GetVariableCount() : 0;
             m_arMappings.push_back(std::move(mapping));
         }
     }
@@ -64,17 +68,23 @@ bool CMappingSet::Save()
         if (!m_strError.empty())
             return false;
         for (std::size_t j = 0; j < i; ++j) {
-            if (platform::equalNoCase(m_arMappings[j]->m_strGcdName, m_arMappings[i]->m_strGcdName)) {
+            if (platform::equalNoCase(m_arMappings[j]->m_strGcdName,
+                                      m_arMappings[i]->m_strGcdName)) {
                 m_strError = platform::formatv("The GCD Variable %s is defined more than once",
                                                m_arMappings[i]->m_strGcdName);
                 return false;
             }
         }
     }
-    platform::IniFile profile = platform::IniFile::parse({});
-    for (const auto &mapping : m_arMappings)
+    // One profile per mapping: a profile finds keys by walking its lines, so one profile for
+    // the whole file would make saving a large set quadratic in the file's length.
+    std::string text;
+    for (const auto &mapping : m_arMappings) {
+        platform::IniFile profile = platform::IniFile::parse({});
         mapping->Save(profile);
-    if (!profile.save(m_strSavePath)) {
+        text += profile.text();
+    }
+    if (platform::saveFileAtomically(m_strSavePath, text) != platform::FileError::None) {
         m_strError = platform::formatv("Could not save the mapping file %s", m_strSavePath);
         return false;
     }

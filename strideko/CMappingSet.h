@@ -13,6 +13,10 @@ namespace strideko {
 class CMappingSet
 {
 public:
+    // Columns all mappings of one file may describe together: a real mapping file holds a few
+    // hundred, and each column costs memory at every load and every conversion.
+    static constexpr int kMaxSetVariables = 1 << 13;
+
     // The file the set is read from; saving goes to the same file.
     void SetPath(const std::string &path);
     // A set read from a file shipped beside the program is saved to the user's copy

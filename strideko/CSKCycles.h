@@ -18,10 +18,14 @@ struct CSKCycles
     int Get(int type) const
     {
         switch (type) {
-        case 1: return m_nStart;
-        case 2: return m_nEnd;
-        case 3: return m_nToeOff;
-        default: return -1;
+        case 1:
+            return m_nStart;
+        case 2:
+            return m_nEnd;
+        case 3:
+            return m_nToeOff;
+        default:
+            return -1;
         }
     }
 

@@ -42,8 +42,8 @@ int CSKXls::FindColumn(std::string_view name, int side) const
     for (std::size_t i = 0; i < m_arColumns.size(); ++i) {
         const CSKData &column = *m_arColumns[i];
         const int columnSide = column.GetSide();
-        if ((columnSide == 0 || columnSide == side)
-            && platform::equalNoCase(NormalizeName(column.GetBaseName()), wanted))
+        if ((columnSide == 0 || columnSide == side) &&
+            platform::equalNoCase(NormalizeName(column.GetBaseName()), wanted))
             return static_cast<int>(i);
     }
     return -1;
@@ -64,7 +64,8 @@ int CSKXls::FindHeaderRowBySide(std::string_view name, int side) const
     for (std::size_t i = 0; i < m_arHeaderRows.size(); ++i) {
         const CSKHeader &header = *m_arHeaderRows[i];
         const int headerSide = header.GetSide();
-        if ((headerSide == 0 || headerSide == side) && platform::equalNoCase(header.GetBaseName(), name))
+        if ((headerSide == 0 || headerSide == side) &&
+            platform::equalNoCase(header.GetBaseName(), name))
             return static_cast<int>(i);
     }
     return -1;
@@ -104,8 +105,9 @@ void CSKXls::BuildEvents()
 void CSKXls::sortEvents()
 {
     if (m_arEvents.size() > kExchangeSortLimit) {
-        std::stable_sort(m_arEvents.begin(), m_arEvents.end(),
-                         [](const CSKEvents &a, const CSKEvents &b) { return a.m_nFrame < b.m_nFrame; });
+        std::stable_sort(
+            m_arEvents.begin(), m_arEvents.end(),
+            [](const CSKEvents &a, const CSKEvents &b) { return a.m_nFrame < b.m_nFrame; });
         return;
     }
     for (std::size_t i = 0; i < m_arEvents.size(); ++i) {
@@ -150,11 +152,11 @@ void CSKXls::BuildCycles()
             cycle.m_nEnd = LeadingInt(b);
             cycle.m_nToeOff = t.empty() ? -1 : LeadingInt(t);
             cycle.m_nPair = m;
-            if (cycle.m_nStart < 0 || cycle.m_nStart >= m_nRows || cycle.m_nEnd < 0
-                || cycle.m_nEnd >= m_nRows)
+            if (cycle.m_nStart < 0 || cycle.m_nStart >= m_nRows || cycle.m_nEnd < 0 ||
+                cycle.m_nEnd >= m_nRows)
                 continue;
-            if (grf && cycle.m_nEnd > cycle.m_nStart
-                && nextContact[static_cast<std::size_t>(cycle.m_nStart)] < cycle.m_nEnd) {
+            if (grf && cycle.m_nEnd > cycle.m_nStart &&
+                nextContact[static_cast<std::size_t>(cycle.m_nStart)] < cycle.m_nEnd) {
                 cycle.m_bContact = true;
                 cycle.m_bSelected = true;
             }

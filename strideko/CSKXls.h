@@ -71,7 +71,10 @@ public:
     const CSKData *GetColumn(int index) const;
     CSKData *GetColumn(int index);
     const CSKHeader *GetHeaderRow(int index) const;
-    const std::vector<CSKCycles> &GetCycles(int sideIndex) const { return m_arCycles[sideIndex & 1]; }
+    const std::vector<CSKCycles> &GetCycles(int sideIndex) const
+    {
+        return m_arCycles[sideIndex & 1];
+    }
     std::vector<CSKCycles> &GetCycles(int sideIndex) { return m_arCycles[sideIndex & 1]; }
     const std::string &GetPathName() const { return m_strPathName; }
     const std::string &GetError() const { return m_strError; }

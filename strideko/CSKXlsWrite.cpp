@@ -32,8 +32,8 @@ bool backUp(const std::string &path, platform::MessageSink &messages)
 {
     const std::string backup = CSKXls::BackupName(path);
     std::string bytes;
-    if (fileExists(backup) || platform::readWholeFile(path, bytes) != platform::FileError::None
-        || platform::saveFileAtomically(backup, bytes) != platform::FileError::None) {
+    if (fileExists(backup) || platform::readWholeFile(path, bytes) != platform::FileError::None ||
+        platform::saveFileAtomically(backup, bytes) != platform::FileError::None) {
         messages.show(platform::formatv("Could not backup %s to %s", path, backup));
         return false;
     }
@@ -84,8 +84,8 @@ bool CSKXls::Write(const std::string &target, platform::MessageSink &messages) c
     if (!samePath(target, m_strPathName) && fileExists(target) && !backUp(target, messages))
         return false;
     platform::AtomicFile file;
-    if (file.open(target) != platform::FileError::None || !file.write(BuildText())
-        || file.commit() != platform::FileError::None) {
+    if (file.open(target) != platform::FileError::None || !file.write(BuildText()) ||
+        file.commit() != platform::FileError::None) {
         messages.show("Could not create output file");
         return false;
     }

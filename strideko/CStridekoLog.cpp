@@ -23,15 +23,14 @@ bool CStridekoLog::FlushLog(platform::MessageSink &messages)
 {
     std::string content;
     const platform::FileError read = platform::readWholeFile(m_strLogPath, content);
-    bool ok = !m_strLogPath.empty()
-              && (read == platform::FileError::None || read == platform::FileError::NotFound);
+    bool ok = !m_strLogPath.empty() &&
+              (read == platform::FileError::None || read == platform::FileError::NotFound);
     if (ok) {
         platform::LineWriter writer;
         writer.write(content);
         for (const std::string &line : m_arLogLines)
             writer.writeLine(line);
-        ok = platform::saveFileAtomically(m_strLogPath, writer.text())
-             == platform::FileError::None;
+        ok = platform::saveFileAtomically(m_strLogPath, writer.text()) == platform::FileError::None;
     }
     if (!ok) {
         messages.show(kCouldNotOpen);
@@ -44,8 +43,8 @@ bool CStridekoLog::FlushLog(platform::MessageSink &messages)
 bool CStridekoLog::ClearLogFile(platform::MessageSink &messages)
 {
     m_arLogLines.clear();
-    if (m_strLogPath.empty()
-        || platform::saveFileAtomically(m_strLogPath, {}) != platform::FileError::None) {
+    if (m_strLogPath.empty() ||
+        platform::saveFileAtomically(m_strLogPath, {}) != platform::FileError::None) {
         messages.show(kCouldNotOpen);
         return false;
     }

@@ -1,9 +1,11 @@
 // One mapping of the mapping file.
 #include "strideko/CVariableMapping.h"
 
+#include "strideko/CIniFile.h"
 #include "strideko/SKNumbers.h"
 #include "strideko/SplitAtChar.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 namespace strideko {
@@ -28,21 +30,25 @@ bool hasAny(const std::string &text, std::string_view characters)
 
 CVariableMapping::CVariableMapping() : m_arXlsNames(1), m_arFactors(1, "1") {}
 
-void CVariableMapping::Load(const std::string &section, const platform::IniFile &profile)
+void CVariableMapping::Load(const CIniSection &section, int maxVariables)
 {
     *this = CVariableMapping();
-    m_strGcdName = section;
-    m_nPoints = profile.integer(section, "Points", 51);
+    const std::string &name = section.m_strName;
+    m_strGcdName = name;
+    m_nPoints = section.Integer("Points", 51);
     long long product = 1;
     std::vector<std::uint16_t> dimensions;
     for (int i = 1;; ++i) {
-        const int d = profile.integer(section, dimKey(i), -1);
+        const int d = section.Integer(dimKey(i), -1);
         if (d < 1)
             break;
-        if (i > kMaxDimensionCount || d > kMaxDimension || product * d > kMaxVariables) {
-            m_strLoadError = platform::formatv("Dimensions of %s are out of range", section);
-            for (const std::string &key : profile.keys(section))
-                m_arRawEntries.emplace_back(key, profile.string(section, key));
+        if (i > kMaxDimensionCount || d > kMaxDimension || product * d > maxVariables) {
+            m_strLoadError = platform::formatv("Dimensions of %s are out of range", name);
+            for (std::size_t e = 0; e < section.m_arKeys.size(); ++e) {
+                if (!section.m_arKeys[e].empty())
+                    m_arRawEntries.emplace_back(section.m_arKeys[e],
+                                                section.String(section.m_arKeys[e]));
+            }
             return;
         }
         dimensions.push_back(static_cast<std::uint16_t>(d));
@@ -54,7 +60,7 @@ void CVariableMapping::Load(const std::string &section, const platform::IniFile 
     m_arXlsNames.assign(static_cast<std::size_t>(m_nVariables), {});
     m_arFactors.assign(static_cast<std::size_t>(m_nVariables), "1");
     for (int j = 1; j <= m_nVariables; ++j) {
-        std::string text = profile.string(section, varKey(j));
+        std::string text = section.String(varKey(j));
         if (text.size() > kMaxEntryLength)
             text.resize(kMaxEntryLength);
         const std::vector<std::string> pieces = SplitAtChar(text, '|', false);
@@ -62,6 +68,20 @@ void CVariableMapping::Load(const std::string &section, const platform::IniFile 
         m_arXlsNames[at] = pieces.empty() ? std::string() : pieces[0];
         m_arFactors[at] = pieces.size() < 2 ? std::string("1") : pieces[1];
     }
+}
+
+void CVariableMapping::Load(const std::string &section, const platform::IniFile &profile)
+{
+    CIniFile file;
+    file.Parse(profile.text());
+    if (const CIniSection *found = file.FindSection(section)) {
+        Load(*found);
+        m_strGcdName = section;
+        return;
+    }
+    CIniSection empty;
+    empty.m_strName = section;
+    Load(empty);
 }
 
 void CVariableMapping::Load(const std::string &section, const std::string &path)
@@ -187,14 +207,11 @@ void CVariableMapping::makeEditable()
 
 std::string CVariableMapping::CheckNames() const
 {
-    const std::string trimmedName = [&] {
-        std::string t = m_strGcdName;
-        while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
-            t.pop_back();
-        return t;
-    }();
-    if (trimmedName.empty() || hasAny(m_strGcdName, "[]\r\n") || m_strGcdName[0] == ';'
-        || m_strGcdName[0] == ' ' || m_strGcdName[0] == '\t' || trimmedName != m_strGcdName)
+    // The profile trims a section name, ends it at "]" and takes a line opening with ";" as a
+    // comment; a var entry is cut at "|" and ends at the line end.
+    const std::string_view name = m_strGcdName;
+    if (name.empty() || platform::trimSpace(name) != name || hasAny(m_strGcdName, "[]\r\n") ||
+        name.front() == ';')
         return platform::formatv("The GCD Variable name \"%s\" cannot be kept in a mapping file",
                                  m_strGcdName);
     for (int j = 0; j < m_nVariables; ++j) {

@@ -14,6 +14,8 @@
 
 namespace strideko {
 
+class CIniSection;
+
 class CVariableMapping
 {
 public:
@@ -21,11 +23,14 @@ public:
     // value line of more columns than this, or a curve of more samples, is not a gait variable.
     static constexpr int kMaxDimensionCount = 16;
     static constexpr int kMaxDimension = 255;
-    static constexpr int kMaxVariables = 4096;
+    static constexpr int kMaxVariables = 1024;
     static constexpr int kMaxPoints = 100000;
 
     CVariableMapping();
 
+    // Reads the mapping from its section; more columns than maxVariables are refused like
+    // absurd dimensions (the set gives each mapping what is left of its budget).
+    void Load(const CIniSection &section, int maxVariables = kMaxVariables);
     void Load(const std::string &section, const platform::IniFile &profile);
     void Load(const std::string &section, const std::string &path);
     void Save(platform::IniFile &profile) const;

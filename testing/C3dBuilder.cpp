@@ -339,11 +339,19 @@ void C3dBuilder::appendFrame(std::string &out, int frame) const
     }
 }
 
+// Frames go to the data start block; with a data start of 0 (no such block) they follow the
+// header and parameter blocks.
+std::size_t C3dBuilder::dataWriteOffset(std::size_t written) const
+{
+    if (dataStartBlock() == 0)
+        return written;
+    return (std::size_t(dataStartBlock()) - 1) * kBlock;
+}
+
 std::string C3dBuilder::build() const
 {
     std::string out = headerBlocks();
-    const std::int64_t dataAt = (std::int64_t(dataStartBlock()) - 1) * std::int64_t(kBlock);
-    out.resize(static_cast<std::size_t>(std::max<std::int64_t>(dataAt, 0)), '\0');
+    out.resize(dataWriteOffset(out.size()), '\0');
     const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
     for (std::int64_t f = 0; f < frames; ++f)
         appendFrame(out, static_cast<int>(f));
@@ -359,8 +367,7 @@ bool C3dBuilder::writeFile(const std::string &path) const
     if (!file)
         return false;
     std::string chunk = headerBlocks();
-    const std::int64_t dataAt = (std::int64_t(dataStartBlock()) - 1) * std::int64_t(kBlock);
-    chunk.resize(static_cast<std::size_t>(std::max<std::int64_t>(dataAt, 0)), '\0');
+    chunk.resize(dataWriteOffset(chunk.size()), '\0');
     const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
     std::uint64_t written = 0;
     auto flush = [&]() {

@@ -109,7 +109,11 @@ public:
     std::uint64_t frameBytes() const;
     std::int64_t frameCount() const { return std::int64_t(lastFrame) - firstFrame + 1; }
     std::uint16_t dataStartBlock() const;
-    std::uint64_t dataOffset() const { return (std::uint64_t(dataStartBlock()) - 1) * 512; }
+    // Where the frames start (block 0 has no offset: 0 then).
+    std::uint64_t dataOffset() const
+    {
+        return dataStartBlock() == 0 ? 0 : (std::uint64_t(dataStartBlock()) - 1) * 512;
+    }
 
     std::string build() const;
     // Streams the file to disk (for large files); false when writing fails.
@@ -123,6 +127,7 @@ public:
 private:
     std::string headerBlocks() const;
     std::string parameterSection() const;
+    std::size_t dataWriteOffset(std::size_t written) const;
     void appendFrame(std::string &out, int frame) const;
 };
 

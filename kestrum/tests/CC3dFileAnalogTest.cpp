@@ -10,17 +10,53 @@ using namespace kestrum_test;
 
 TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
 {
-    struct Case { const char *name; void (*setup)(CC3dFile &); float offset, scale, gen; };
+    struct Case
+    {
+        const char *name;
+        void (*setup)(CC3dFile &);
+        float offset, scale, gen;
+    };
     const Case cases[] = {
         {"defaults of a new file", [](CC3dFile &) {}, 2048, 1, 1},
         {"no OFFSET", [](CC3dFile &f) { RemoveParam(f, "ANALOG", "OFFSET"); }, 2048, 1, 1},
-        {"no SCALE, no GEN_SCALE", [](CC3dFile &f) { RemoveParam(f, "ANALOG", "SCALE"); RemoveParam(f, "ANALOG", "GEN_SCALE"); }, 2048, 1, 1},
-        {"byte OFFSET read signed", [](CC3dFile &f) { PutParam(f, "ANALOG", "OFFSET", PARAM_BYTE, {2}).SetByte(1, 200); }, -56, 1, 1},
-        {"integer OFFSET, signed file", [](CC3dFile &f) { PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF}); }, -1, 1, 1},
-        {"integer OFFSET, unsigned file", [](CC3dFile &f) { PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF}); f.m_bSigned = false; }, 65535, 1, 1},
-        {"real values", [](CC3dFile &f) { PutReals(f, "ANALOG", "OFFSET", {0, 12.5f}); PutReals(f, "ANALOG", "SCALE", {1, 0.25f}); PutReals(f, "ANALOG", "GEN_SCALE", {2.0f}); }, 12.5f, 0.25f, 2},
-        {"integer SCALE always signed", [](CC3dFile &f) { PutInts(f, "ANALOG", "SCALE", {1, 0xFFFF}); f.m_bSigned = false; }, 2048, -1, 1},
-        {"character OFFSET", [](CC3dFile &f) { PutStrings(f, "ANALOG", "OFFSET", {"5", "7"}, 2); }, 2048, 1, 1},
+        {"no SCALE, no GEN_SCALE",
+         [](CC3dFile &f) {
+             RemoveParam(f, "ANALOG", "SCALE");
+             RemoveParam(f, "ANALOG", "GEN_SCALE");
+         },
+         2048, 1, 1},
+        {"byte OFFSET read signed",
+         [](CC3dFile &f) { PutParam(f, "ANALOG", "OFFSET", PARAM_BYTE, {2}).SetByte(1, 200); }, -56,
+         1, 1},
+        {"integer OFFSET, signed file",
+         [](CC3dFile &f) {
+             PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
+         },
+         -1, 1, 1},
+        {"integer OFFSET, unsigned file",
+         [](CC3dFile &f) {
+             PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
+             f.m_bSigned = false;
+         },
+         65535, 1, 1},
+        {"real values",
+         [](CC3dFile &f) {
+             PutReals(f, "ANALOG", "OFFSET", {0, 12.5f});
+             PutReals(f, "ANALOG", "SCALE", {1, 0.25f});
+             PutReals(f, "ANALOG", "GEN_SCALE", {2.0f});
+         },
+         12.5f, 0.25f, 2},
+        {"integer SCALE always signed",
+         [](CC3dFile &f) {
+             PutInts(f, "ANALOG", "SCALE", {1, 0xFFFF});
+             f.m_bSigned = false;
+         },
+         2048, -1, 1},
+        {"character OFFSET",
+         [](CC3dFile &f) {
+             PutStrings(f, "ANALOG", "OFFSET", {"5", "7"}, 2);
+         },
+         2048, 1, 1},
         {"OFFSET too short", [](CC3dFile &f) { PutInts(f, "ANALOG", "OFFSET", {3}); }, 2048, 1, 1},
     };
     for (const Case &c : cases) {
@@ -44,17 +80,19 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
 
 TEST(CC3dFileAnalog, ZeroBaseline_UsesTheZeroRangeWhenItFits)
 {
-    struct Case { std::vector<float> zero; float expected; };
+    struct Case
+    {
+        std::vector<float> zero;
+        float expected;
+    };
     // 12 frames, 5 samples a frame, sample s holding s: frames z0..z1 average
     // ((z0 - 1) x 5 + z1 x 5 - 1) / 2.
     const Case cases[] = {
-        {{1, 10}, 24.5f},    // samples 0 to 49
-        {{3, 4}, 14.5f},
-        {{1.4f, 10.6f}, 27.0f},  // texts with 0 decimals: 1 and 11
-        {{4, 4}, 2048},      // z0 = z1
-        {{0, 4}, 2048},
-        {{2, 13}, 2048},     // past the last frame
-        {{5}, 2048},         // one element only
+        {{1, 10}, 24.5f},                         // samples 0 to 49
+        {{3, 4}, 14.5f},  {{1.4f, 10.6f}, 27.0f}, // texts with 0 decimals: 1 and 11
+        {{4, 4}, 2048},                           // z0 = z1
+        {{0, 4}, 2048},   {{2, 13}, 2048},        // past the last frame
+        {{5}, 2048},                              // one element only
     };
     for (const Case &c : cases) {
         CC3dFile f;
@@ -68,7 +106,7 @@ TEST(CC3dFileAnalog, ZeroBaseline_UsesTheZeroRangeWhenItFits)
     }
     CC3dFile f;
     NewFile(f, true, 1, 5, 12);
-    EXPECT_FLOAT_EQ(f.GetZeroOffset(0), 2048.0f);  // no ZERO
+    EXPECT_FLOAT_EQ(f.GetZeroOffset(0), 2048.0f); // no ZERO
 }
 
 namespace {
@@ -85,7 +123,8 @@ void TypeFourPlate(CC3dFile &f, int calElements, std::vector<int> channels = {1,
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     // CAL_MATRIX holds 6 x 6 x plates with the row index running fastest: element
     // row + 6 x col is M[row][col] = 10 x row + col + 1, which is not symmetric.
-    CParam &cal = PutParam(f, "FORCE_PLATFORM", "CAL_MATRIX", PARAM_REAL, {static_cast<std::uint8_t>(calElements)});
+    CParam &cal = PutParam(f, "FORCE_PLATFORM", "CAL_MATRIX", PARAM_REAL,
+                           {static_cast<std::uint8_t>(calElements)});
     for (int e = 0; e < calElements; ++e)
         cal.SetReal(e, static_cast<float>(10 * (e % 6) + e / 6 + 1));
     f.AssignForcePlateChannels();
@@ -108,13 +147,13 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
     TypeFourPlate(f, 36);
     ASSERT_EQ(f.m_arCalMatrices.size(), 1u);
     EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusComplete);
-    EXPECT_FLOAT_EQ(f.m_arCalMatrices[0].m_fMatrix[1][0], 11.0f);  // element 1 = row 1, col 0
+    EXPECT_FLOAT_EQ(f.m_arCalMatrices[0].m_fMatrix[1][0], 11.0f); // element 1 = row 1, col 0
     for (int k = 0; k < 6; ++k) {
         float v[3];
         ASSERT_EQ(f.GetAnalogValues(k, 0, 3, true, false, 0, 0, false, v), 0);
         EXPECT_FLOAT_EQ(v[2], Combined(k)) << k;
         ASSERT_EQ(f.GetAnalogValues(k, 0, 1, false, false, 0, 0, false, v), 0);
-        EXPECT_FLOAT_EQ(v[0], 2048.0f + 10 * (k + 1));  // unscaled: raw
+        EXPECT_FLOAT_EQ(v[0], 2048.0f + 10 * (k + 1)); // unscaled: raw
     }
     // With the caller's offset and scale only the channel's own term changes.
     float v;
@@ -129,7 +168,7 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
 TEST(CC3dFileAnalog, TypeFourPlate_MissingMatrixEntriesReadZero)
 {
     CC3dFile f;
-    TypeFourPlate(f, 35);  // M[5][5] (element 35) is missing
+    TypeFourPlate(f, 35); // M[5][5] (element 35) is missing
     EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusEntryMissing);
     float v;
     ASSERT_EQ(f.GetAnalogValues(5, 0, 1, true, false, 0, 0, false, &v), 0);
@@ -140,14 +179,14 @@ TEST(CC3dFileAnalog, TypeFourPlate_MissingMatrixEntriesReadZero)
 
 TEST(CC3dFileAnalog, TypeFourPlate_WithBadChannel_RefusesEveryRequest)
 {
-    for (int bad : {0, 9}) {  // channel number 0, and one past the channel count
+    for (int bad : {0, 9}) { // channel number 0, and one past the channel count
         CC3dFile f;
         TypeFourPlate(f, 36, {1, 2, bad, 4, 5, 6});
         EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusChannelMissing);
         float v[3] = {7, 7, 7};
         EXPECT_EQ(f.GetAnalogValues(0, 0, 3, true, false, 0, 0, false, v), -1);
         EXPECT_EQ(f.GetAnalogValues(1, 0, 3, false, false, 0, 0, false, v), -1);
-        EXPECT_EQ(v[0], 7.0f);  // nothing written
+        EXPECT_EQ(v[0], 7.0f); // nothing written
         const std::uint16_t before = f.m_arAnalog[0].m_pData.Word(0);
         f.ZeroAnalogChannel(0, 1, 0);
         EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(0), before);
@@ -156,7 +195,13 @@ TEST(CC3dFileAnalog, TypeFourPlate_WithBadChannel_RefusesEveryRequest)
 
 TEST(CC3dFileAnalog, Zeroing_ShiftsTheWholeChannelByTheSpanMean)
 {
-    struct Case { const char *name; int method, frames; std::vector<float> zero; std::vector<int> after; };
+    struct Case
+    {
+        const char *name;
+        int method, frames;
+        std::vector<float> zero;
+        std::vector<int> after;
+    };
     const Case cases[] = {
         {"whole record", 1, 0, {}, {-15, -5, 5, 15}},
         {"first two frames", 3, 2, {}, {-5, 5, 15, 25}},
@@ -179,13 +224,20 @@ TEST(CC3dFileAnalog, Zeroing_ShiftsTheWholeChannelByTheSpanMean)
         FillChannel(f, 0, [](std::size_t i) { return 10 * static_cast<int>(i + 1); });
         f.ZeroAnalogChannel(0, c.method, c.frames);
         for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, true), static_cast<float>(c.after[i])) << c.name << " " << i;
+            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, true), static_cast<float>(c.after[i]))
+                << c.name << " " << i;
     }
 }
 
 TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
 {
-    struct Case { const char *name; bool isSigned; float offset; std::vector<int> before, after; };
+    struct Case
+    {
+        const char *name;
+        bool isSigned;
+        float offset;
+        std::vector<int> before, after;
+    };
     const Case cases[] = {
         {"signed top", true, 2048, {0, 32000}, {2048, 32767}},
         {"signed bottom", true, -100, {0, -32700}, {-100, -32768}},
@@ -201,7 +253,9 @@ TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
         FillChannel(f, 0, [&](std::size_t i) { return c.before[i]; });
         f.ZeroAnalogChannel(0, 3, 1);
         for (int i = 0; i < 2; ++i)
-            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, c.isSigned), static_cast<float>(c.after[i])) << c.name;
+            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, c.isSigned),
+                            static_cast<float>(c.after[i]))
+                << c.name;
     }
 }
 
@@ -211,8 +265,9 @@ TEST(CC3dFileAnalog, ZeroingARealFile_LeavesWholeNumbers)
     NewFile(f, false, 1, 2, 2);
     PutReals(f, "ANALOG", "OFFSET", {0});
     FillChannel(f, 0, [](std::size_t i) { return 1.5 + 1.25 * static_cast<double>(i); });
-    f.ZeroAnalogChannel(0, 1, 0);  // mean 3.375
-    const float expect[] = {-1.0f, 0.0f, 0.0f, 1.0f};  // trunc(-1.875), trunc(-0.625), trunc(0.625), trunc(1.875)
+    f.ZeroAnalogChannel(0, 1, 0); // mean 3.375
+    const float expect[] = {-1.0f, 0.0f, 0.0f,
+                            1.0f}; // trunc(-1.875), trunc(-0.625), trunc(0.625), trunc(1.875)
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Real(i), expect[i]);
 }
@@ -225,17 +280,17 @@ TEST(CC3dFileAnalog, Roles_FollowTypeAndChannelBlocks)
     PutInts(f, "FORCE_PLATFORM", "TYPE", {2, 3});
     std::vector<int> channels(14);
     for (int i = 0; i < 14; ++i)
-        channels[i] = 20 - i;  // plate 0: channels 20..15, plate 1: 14..7 (1-based)
+        channels[i] = 20 - i; // plate 0: channels 20..15, plate 1: 14..7 (1-based)
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     f.AssignForcePlateChannels();
     ASSERT_EQ(f.m_arCalMatrices.size(), 2u);
     EXPECT_EQ(f.m_arAnalog[19].m_nPlate, 0);
     EXPECT_EQ(f.m_arAnalog[14].m_nComponent, 5);
-    EXPECT_EQ(f.m_arAnalog[13].m_nPlate, 1);  // CHANNEL element 6
+    EXPECT_EQ(f.m_arAnalog[13].m_nPlate, 1); // CHANNEL element 6
     EXPECT_EQ(f.m_arAnalog[13].m_nPlateType, 3);
     EXPECT_EQ(f.m_arAnalog[6].m_nComponent, 7);
     EXPECT_EQ(f.m_arAnalog[5].m_nPlate, -1);
-    EXPECT_FLOAT_EQ(f.m_arCalMatrices[1].m_fChannels[5], 8.0f);  // only the first six positions
+    EXPECT_FLOAT_EQ(f.m_arCalMatrices[1].m_fChannels[5], 8.0f); // only the first six positions
     EXPECT_FLOAT_EQ(f.m_arCalMatrices[1].m_fMatrix[0][0], 0.0f);
 
     // An empty TYPE is type 2 for its plate but moves the next plate by nothing.

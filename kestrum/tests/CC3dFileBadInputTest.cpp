@@ -45,11 +45,11 @@ TEST(CC3dFileBadInput, RefusedFiles_GiveTheirCodes)
     const std::string valid = Valid();
     C3dBuilder noFormat(C3dProcessor::Pc);
     noFormat.processorByte = 0;
-    noFormat.frameRate = 1000.0f;  // outside [1, 1000) as PC, DEC and SGI alike
+    noFormat.frameRate = 1000.0f; // outside [1, 1000) as PC, DEC and SGI alike
     C3dBuilder badRate(C3dProcessor::Pc);
     badRate.processorByte = 90;
     badRate.frameRateBytes = std::string(4, '\0');
-    C3dBuilder huge(C3dProcessor::Pc);  // 65535 frames of 65535 points in a tiny file
+    C3dBuilder huge(C3dProcessor::Pc); // 65535 frames of 65535 points in a tiny file
     huge.points = 65535;
     huge.lastFrame = 65535;
     huge.framesWritten = 0;
@@ -57,10 +57,15 @@ TEST(CC3dFileBadInput, RefusedFiles_GiveTheirCodes)
     hugeTrial.points = 10;
     hugeTrial.addGroup(1, "TRIAL");
     hugeTrial.addIntParam(1, "ACTUAL_START_FIELD", {1, 0});
-    hugeTrial.addIntParam(1, "ACTUAL_END_FIELD", {0xFFFF, 0x7FFF});  // about 2^31 frames
+    hugeTrial.addIntParam(1, "ACTUAL_END_FIELD", {0xFFFF, 0x7FFF}); // about 2^31 frames
     std::string notC3d = valid;
     notC3d[1] = 0x51;
-    struct Case { const char *name; std::string bytes; int code; };
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        int code;
+    };
     const Case cases[] = {
         {"empty", "", 2001},
         {"29 bytes", valid.substr(0, 29), 2001},
@@ -72,7 +77,7 @@ TEST(CC3dFileBadInput, RefusedFiles_GiveTheirCodes)
     };
     for (const Case &c : cases) {
         CC3dFile f;
-        ASSERT_EQ(OpenBytes(f, valid), 0);  // a file open before is gone after the failure
+        ASSERT_EQ(OpenBytes(f, valid), 0); // a file open before is gone after the failure
         EXPECT_EQ(OpenBytes(f, c.bytes), c.code) << c.name;
         ExpectNothingLeft(f);
     }
@@ -84,7 +89,7 @@ TEST(CC3dFileBadInput, MissingFile_Gives2000)
     CC3dFile f;
     EXPECT_EQ(f.Open(dir.file("missing.c3d"), 3), 2000);
     ExpectNothingLeft(f);
-    EXPECT_EQ(f.Open(dir.path(), 3), 2000);  // a folder is no file
+    EXPECT_EQ(f.Open(dir.path(), 3), 2000); // a folder is no file
 }
 
 TEST(CC3dFileBadInput, TruncatedEverywhere_NeverFails_BeyondTheHeader)
@@ -124,9 +129,9 @@ TEST(CC3dFileBadInput, HugeParameterCounts_AreBounded)
     b.addFloatParam(3, "USED", {1e9f});
     b.addIntParam(3, "TYPE", {2});
     b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6});
-    b.addRawParam(3, "BIG", -1, {0, 255, 255, 255}, "");  // no bytes, 16 million strings
+    b.addRawParam(3, "BIG", -1, {0, 255, 255, 255}, ""); // no bytes, 16 million strings
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetParameterIndex("FORCE_PLATFORM", "BIG"), -1);
-    EXPECT_LE(f.m_arCalMatrices.size(), 7u);  // not a billion plates
+    EXPECT_LE(f.m_arCalMatrices.size(), 7u); // not a billion plates
 }

@@ -18,13 +18,15 @@ namespace {
 struct Raw
 {
     std::string bytes;
-    int word(int n) const  // header word n (1-based), little-endian (PC and DEC)
+    int word(int n) const // header word n (1-based), little-endian (PC and DEC)
     {
-        return static_cast<unsigned char>(bytes[2 * (n - 1)]) | (static_cast<unsigned char>(bytes[2 * n - 1]) << 8);
+        return static_cast<unsigned char>(bytes[2 * (n - 1)]) |
+               (static_cast<unsigned char>(bytes[2 * n - 1]) << 8);
     }
     std::int16_t i16(std::size_t at) const
     {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
+        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                         (static_cast<unsigned char>(bytes[at + 1]) << 8));
     }
     // Group records of the parameter section (a little-endian file), walked by their offsets.
     int groups() const
@@ -102,7 +104,8 @@ void CheckFile(const Expect &e)
             const bool inFile = frame < e.framesInFile;
             for (int p = 0; p < points; ++p)
                 for (int c = 0; c < 4; ++c) {
-                    const float want = inFile ? value(base + frame * record + (4u * p + c) * valueSize) : 0.0f;
+                    const float want =
+                        inFile ? value(base + frame * record + (4u * p + c) * valueSize) : 0.0f;
                     const float got = f.m_arPoints[p].GetValue(frame, c, 1.0f, e.integer, false);
                     if (got != want && !(std::isnan(got) && std::isnan(want)))
                         ADD_FAILURE() << "point " << p << " frame " << frame << " coordinate " << c;
@@ -110,7 +113,9 @@ void CheckFile(const Expect &e)
                 }
             for (int k = 0; k < ratio; ++k)
                 for (int j = 0; j < channels; ++j) {
-                    const float want = inFile ? value(base + frame * record + (4u * points + k * channels + j) * valueSize) : 0.0f;
+                    const float want = inFile ? value(base + frame * record +
+                                                      (4u * points + k * channels + j) * valueSize)
+                                              : 0.0f;
                     if (f.m_arAnalog[j].m_pData.Raw(frame * ratio + k, true) != want)
                         ADD_FAILURE() << "channel " << j << " frame " << frame << " sample " << k;
                 }

@@ -2,7 +2,14 @@
 // counts; residual words and camera masks; parameter lookups.
 #include "kestrum/CC3dFile.h"
 
+#include "common/C3dNumbers.h"
+#include "testing/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <limits>
 
 using namespace kestrum;
 
@@ -65,9 +72,15 @@ TEST(CC3dFileModel, ValuesOutOfRange_GiveTypedZeros)
 
 TEST(CC3dFileModel, SetValueVariant_StoresOnlyMatchingKindsInRange)
 {
-    struct Case { std::int16_t type; CValue value; int element; bool stored; };
+    struct Case
+    {
+        std::int16_t type;
+        CValue value;
+        int element;
+        bool stored;
+    };
     const Case cases[] = {
-        {PARAM_INTEGER, CValue::Int16(-25536), 0, true},     // 40000 - 65536: same pattern
+        {PARAM_INTEGER, CValue::Int16(-25536), 0, true}, // 40000 - 65536: same pattern
         {PARAM_INTEGER, CValue::Real(1.0f), 0, false},
         {PARAM_INTEGER, CValue::Int16(5), 3, false},
         {PARAM_INTEGER, CValue::Int16(5), -1, false},
@@ -80,7 +93,8 @@ TEST(CC3dFileModel, SetValueVariant_StoresOnlyMatchingKindsInRange)
     for (const Case &c : cases) {
         CParam p = MakeNumeric(c.type, c.type == PARAM_CHAR ? std::vector<std::uint8_t>{4, 3}
                                                             : std::vector<std::uint8_t>{3});
-        EXPECT_EQ(p.SetValueVariant(c.element, c.value), c.stored) << int(c.type) << " " << c.element;
+        EXPECT_EQ(p.SetValueVariant(c.element, c.value), c.stored)
+            << int(c.type) << " " << c.element;
     }
     CParam i = MakeNumeric(PARAM_INTEGER, {3});
     ASSERT_TRUE(i.SetValueVariant(0, CValue::Int16(-25536)));
@@ -94,12 +108,18 @@ TEST(CC3dFileModel, SetValueVariant_StoresOnlyMatchingKindsInRange)
 
 TEST(CC3dFileModel, Residual_DecodesWordTable)
 {
-    struct Case { std::uint16_t word; float scale; float residual; const char *mask; };
+    struct Case
+    {
+        std::uint16_t word;
+        float scale;
+        float residual;
+        const char *mask;
+    };
     const Case cases[] = {
         {0x0305, 0.5f, 2.5f, "1100000"},
         {0x8001, 0.5f, -1.0f, "0000000"},
         {0xFFFF, 0.5f, -1.0f, "0000000"},
-        {0x00FE, 0.5f, 1.0f, "0000000"},   // low byte -2 x 0.5, as a magnitude
+        {0x00FE, 0.5f, 1.0f, "0000000"}, // low byte -2 x 0.5, as a magnitude
         {0x7F00, 1.0f, 0.0f, "1111111"},
     };
     for (const Case &c : cases) {
@@ -120,15 +140,22 @@ TEST(CC3dFileModel, Residual_DecodesWordTable)
 
 TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
 {
-    struct Case { std::uint16_t before; bool residual; float value; const char *mask; float scale; std::uint16_t after; };
+    struct Case
+    {
+        std::uint16_t before;
+        bool residual;
+        float value;
+        const char *mask;
+        float scale;
+        std::uint16_t after;
+    };
     const Case cases[] = {
-        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},
-        {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
-        {0x0105, false, 0, "0100000", 0.5f, 0x0205},
-        {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
-        {0xFFFF, true, 2.0f, nullptr, 1.0f, 0x0002},     // not valid before: mask "0000000"
-        {0x0000, true, 500.0f, nullptr, 1.0f, 0x007F},   // saturates at 127 instead of turning negative
-        {0x0300, true, 5.0f, nullptr, 0.0f, 0x0300},     // scale 0: nothing to divide by
+        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},   {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
+        {0x0105, false, 0, "0100000", 0.5f, 0x0205},   {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
+        {0xFFFF, true, 2.0f, nullptr, 1.0f, 0x0002},   // not valid before: mask "0000000"
+        {0x0000, true, 500.0f, nullptr, 1.0f, 0x007F}, // saturates at 127 instead of turning
+                                                       // negative
+        {0x0300, true, 5.0f, nullptr, 0.0f, 0x0300},   // scale 0: nothing to divide by
     };
     for (const Case &c : cases) {
         CVideo v;
@@ -142,7 +169,7 @@ TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
     }
     CVideo r;
     r.m_pData.Allocate(4, false);
-    r.m_pData.SetReal(3, 256.0f);  // mask bit 0, residual 0
+    r.m_pData.SetReal(3, 256.0f); // mask bit 0, residual 0
     r.SetResidual(0, false, 2.5f, -0.5f);
     EXPECT_EQ(r.m_pData.Real(3), 256.0f + 5.0f);
 }
@@ -151,7 +178,7 @@ TEST(CC3dFileModel, PointValue_ScalesOnlyIntegerData)
 {
     CVideo v;
     v.m_pData.Allocate(8, true);
-    v.SetValue(1, 2, true, -70000.9f);  // truncated, low 16 bits kept
+    v.SetValue(1, 2, true, -70000.9f); // truncated, low 16 bits kept
     EXPECT_EQ(v.m_pData.Word(6), static_cast<std::uint16_t>(-70000));
     v.m_pData.SetWord(4, static_cast<std::uint16_t>(-200));
     EXPECT_FLOAT_EQ(v.GetValue(1, 0, 0.5f, true, true), -100.0f);
@@ -173,11 +200,42 @@ TEST(CC3dFileModel, ParameterLookup_SearchesFirstGroupOfNameOnly)
     used.m_strName = "USED";
     used.m_nGroupNumber = 2;
     f.m_arParams.push_back(used);
-    EXPECT_EQ(f.GetParameterIndex("point", "used"), -1);  // USED belongs to the second POINT
+    EXPECT_EQ(f.GetParameterIndex("point", "used"), -1); // USED belongs to the second POINT
     used.m_nGroupNumber = 1;
     used.m_strName = "Used";
     f.m_arParams.push_back(used);
     EXPECT_EQ(f.GetParameterIndex("point", "USED"), 1);
     EXPECT_EQ(f.GetGroupIndex("Point"), 0);
     EXPECT_EQ(f.GetGroupIndex("ANALOG"), -1);
+}
+
+TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
+{
+    // Frame data take a fast path for ordinary DEC exponents: every kind of value written as
+    // DEC frame data and read back must agree with the shared conversion both ways.
+    CC3dFile f;
+    ASSERT_EQ(f.NewFile("dec.c3d", 2, 2, 0, 0, 1, 100.0f, 1.0f, 64), 1);
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-38f, 1e-45f, 3e38f, -3.4e38f,
+                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                              1.17549435e-38f, 2.5e-38f, 4.7e-38f, 0.1f, 123456.789f};
+    std::vector<float> values(specials, specials + std::size(specials));
+    std::uint32_t seed = 7;
+    while (values.size() < 256) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(std::bit_cast<float>(seed));
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        f.m_arPoints[0].m_pData.SetReal(i, values[i]);
+    testing_support::TempDir dir;
+    ASSERT_EQ(f.SaveFile(dir.file("dec.c3d"), 0, false), 0);
+    const std::string bytes = testing_support::readFile(dir.file("dec.c3d"));
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("dec.c3d"), 3), 0);
+    const std::size_t data = (back.m_nDataStart - 1) * 512u;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto stored = common::PcToDecFloat(values[i]).bytes;
+        EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;
+        const float want = common::DecToPcFloat(std::span<const std::byte, 4>(stored)).value;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.m_arPoints[0].m_pData.Real(i)), std::bit_cast<std::uint32_t>(want)) << i;
+    }
 }

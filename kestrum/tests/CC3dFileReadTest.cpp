@@ -33,7 +33,8 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
 {
     for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
         for (bool integer : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "format " << int(processor) << " integer " << integer);
+            SCOPED_TRACE(testing::Message()
+                         << "format " << int(processor) << " integer " << integer);
             const C3dBuilder b = SmallFile(processor, integer);
             CC3dFile f;
             ASSERT_EQ(OpenBytes(f, b.build()), 0);
@@ -51,8 +52,10 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
             for (int frame = 0; frame < 5; ++frame)
                 for (int p = 0; p < 2; ++p)
                     for (int c = 0; c < 3; ++c)
-                        EXPECT_FLOAT_EQ(f.m_arPoints[p].GetValue(frame, c, 1.0f, integer, false),
-                                        std::round(C3dBuilder::pointDefault(frame, p, c) * (integer ? 1 : 2)) / (integer ? 1 : 2));
+                        EXPECT_FLOAT_EQ(
+                            f.m_arPoints[p].GetValue(frame, c, 1.0f, integer, false),
+                            std::round(C3dBuilder::pointDefault(frame, p, c) * (integer ? 1 : 2)) /
+                                (integer ? 1 : 2));
             for (int frame = 0; frame < 5; ++frame)
                 for (int k = 0; k < 2; ++k)
                     for (int j = 0; j < 3; ++j)
@@ -69,7 +72,13 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
     C3dBuilder b = SmallFile(C3dProcessor::Pc, false);
     b.events = {{"HS", 0.02f, true}};
     const std::string bytes = b.build();
-    struct Case { int mode; int stored; bool params; bool data; };
+    struct Case
+    {
+        int mode;
+        int stored;
+        bool params;
+        bool data;
+    };
     for (const Case c : {Case{1, 1, false, false}, Case{2, 2, true, false}, Case{3, 3, true, true},
                          Case{0, 3, true, true}, Case{4, 3, true, true}, Case{-1, 3, true, true}}) {
         CC3dFile f;
@@ -77,7 +86,7 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
         EXPECT_EQ(f.m_nOpenMode, c.stored);
         EXPECT_EQ(f.m_nPoints, 2);
         ASSERT_EQ(f.m_arEvents.size(), 1u);
-        EXPECT_EQ(f.m_arEvents[0].m_nFrame, 2);  // ceil(0.02 x 50 + 1)
+        EXPECT_EQ(f.m_arEvents[0].m_nFrame, 2); // ceil(0.02 x 50 + 1)
         EXPECT_EQ(!f.m_arParams.empty(), c.params) << c.mode;
         EXPECT_EQ(f.m_bDataAllocated, c.data) << c.mode;
         EXPECT_EQ(f.m_arPoints.size(), c.data ? 2u : 0u);
@@ -86,13 +95,17 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
 
 TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
 {
-    struct Case { std::vector<int> start, end; int first, last; };
+    struct Case
+    {
+        std::vector<int> start, end;
+        int first, last;
+    };
     const Case cases[] = {
         {{5, 0}, {9, 0}, 5, 9},
         {{0x9C40, 0}, {0x9C44, 0}, 40000, 40004},
         {{0xFFFF, 0}, {3, 1}, 65535, 65539},
-        {{9, 0}, {5, 0}, 1, 5},       // runs backwards: the header words stay
-        {{5}, {9}, 1, 5},             // fewer than 2 elements
+        {{9, 0}, {5, 0}, 1, 5}, // runs backwards: the header words stay
+        {{5}, {9}, 1, 5},       // fewer than 2 elements
     };
     for (const Case &c : cases) {
         C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
@@ -114,9 +127,14 @@ TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
 
 TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
 {
-    struct Case { const char *format; int negative; bool isSigned; };
-    for (const Case c : {Case{nullptr, 0, true}, Case{" unsigned ", 0, false}, Case{"SIGNED", 0, true},
-                         Case{nullptr, -1, false}}) {
+    struct Case
+    {
+        const char *format;
+        int negative;
+        bool isSigned;
+    };
+    for (const Case c : {Case{nullptr, 0, true}, Case{" unsigned ", 0, false},
+                         Case{"SIGNED", 0, true}, Case{nullptr, -1, false}}) {
         C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
         b.analogValue = [](int, int, int) { return 40000.0; };
         if (c.format)
@@ -126,7 +144,8 @@ TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
         EXPECT_EQ(f.m_bSigned, c.isSigned) << (c.format ? c.format : "-");
-        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.m_bSigned), c.isSigned ? -25536.0f : 40000.0f);
+        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.m_bSigned),
+                        c.isSigned ? -25536.0f : 40000.0f);
     }
 }
 
@@ -152,7 +171,7 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
     C3dBuilder c(C3dProcessor::Pc);
     c.points = 1;
     c.scale = 1.0f;
-    c.firstFrame = c.lastFrame = 1;  // 8 bytes of one frame
+    c.firstFrame = c.lastFrame = 1; // 8 bytes of one frame
     c.addStandardParameters();
     std::string tight = c.build();
     tight.resize(c.dataOffset() + 12);
@@ -185,10 +204,11 @@ TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)
 TEST(CC3dFileRead, ParameterRecords_FollowTheEngineRules)
 {
     C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
-    b.addGroup(5, std::string(2, '\0'));  // a name of zero bytes is empty: not kept, its parameters are
+    b.addGroup(5,
+               std::string(2, '\0')); // a name of zero bytes is empty: not kept, its parameters are
     b.addRawParam(5, "CHARS", -1, {2, 2}, std::string("AB\0D", 4));
-    b.addRawParam(5, "ODD", 8, {1}, std::string(8, '\1'));           // unknown type: skipped
-    b.addRawParam(5, "HUGE", 1, {255, 255}, std::string(10, '\0'));  // does not fit: ends the walk
+    b.addRawParam(5, "ODD", 8, {1}, std::string(8, '\1'));          // unknown type: skipped
+    b.addRawParam(5, "HUGE", 1, {255, 255}, std::string(10, '\0')); // does not fit: ends the walk
     b.addIntParam(5, "AFTER", {1});
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build(), 2), 0);
@@ -226,6 +246,7 @@ TEST(CC3dFileRead, ShortFrameData_ReadsMissingFramesAsZeros)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetFrameCount(), 5);
-    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(1, 0, 1, false, false), C3dBuilder::pointDefault(1, 0, 0));
+    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(1, 0, 1, false, false),
+                    C3dBuilder::pointDefault(1, 0, 0));
     EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(4, 0, 1, false, false), 0.0f);
 }

@@ -91,7 +91,8 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
     for (std::size_t p = 0; p < a.m_arPoints.size(); ++p)
         for (std::size_t i = 0; i < a.m_arPoints[p].m_pData.Size(); ++i)
-            ASSERT_EQ(a.m_arPoints[p].m_pData.Raw(i, true), b.m_arPoints[p].m_pData.Raw(i, true)) << p << " " << i;
+            ASSERT_EQ(a.m_arPoints[p].m_pData.Raw(i, true), b.m_arPoints[p].m_pData.Raw(i, true))
+                << p << " " << i;
     ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
     for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c)
         for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
@@ -110,18 +111,19 @@ TEST(CC3dFileWrite, RoundTrip_EveryFormatInAndOut)
     for (bool integer : {true, false})
         for (C3dProcessor in : formats)
             for (C3dProcessor out : formats) {
-                SCOPED_TRACE(testing::Message() << int(in) << " to " << int(out) << " integer " << integer);
+                SCOPED_TRACE(testing::Message()
+                             << int(in) << " to " << int(out) << " integer " << integer);
                 std::string bytes = RichFile(in, integer).build();
                 CC3dFile src;
                 ASSERT_EQ(OpenBytes(src, bytes), 0);
-                for (std::size_t i = 0; i < 512; ++i)  // give the gap block content of its own
+                for (std::size_t i = 0; i < 512; ++i) // give the gap block content of its own
                     bytes[(src.m_nDataStart - 2) * 512u + i] = static_cast<char>(i);
                 const std::string source = dir.write("in.c3d", bytes);
                 CC3dFile f;
                 ASSERT_EQ(f.Open(source, 3), 0);
                 const std::string target = dir.file("out.c3d");
                 ASSERT_EQ(f.SaveFile(target, static_cast<int>(out), true), 0);
-                EXPECT_EQ(f.m_nFileType, static_cast<int>(in));  // the file's own format stays
+                EXPECT_EQ(f.m_nFileType, static_cast<int>(in)); // the file's own format stays
                 const std::string written = testing_support::readFile(target);
                 EXPECT_EQ(static_cast<unsigned char>(written[512 + 3]), 83 + static_cast<int>(out));
                 CC3dFile back;
@@ -155,7 +157,8 @@ TEST(CC3dFileWrite, SameFormat_GivesTheSourceBytes)
         std::size_t at = 0;
         while (at < written.size() && at < bytes.size() && written[at] == bytes[at])
             ++at;
-        EXPECT_EQ(at, bytes.size()) << "format " << int(format) << ": first difference at byte " << at;
+        EXPECT_EQ(at, bytes.size())
+            << "format " << int(format) << ": first difference at byte " << at;
     }
 }
 
@@ -167,7 +170,7 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
     f.m_arEvents[0].m_strLabel = "RHS";
-    ASSERT_EQ(f.SaveFile("", 0, true), 0);  // empty name: the file it was opened with
+    ASSERT_EQ(f.SaveFile("", 0, true), 0); // empty name: the file it was opened with
     CC3dFile back;
     ASSERT_EQ(back.Open(path, 3), 0);
     EXPECT_EQ(back.m_arEvents[0].m_strLabel, "RHS ");
@@ -210,17 +213,25 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
 TEST(CC3dFileWrite, FileTheFormatCannotHold_IsRefusedBeforeWriting)
 {
     testing_support::TempDir dir;
-    struct Case { const char *name; void (*edit)(CC3dFile &); int code; };
+    struct Case
+    {
+        const char *name;
+        void (*edit)(CC3dFile &);
+        int code;
+    };
     const Case cases[] = {
         {"group number -128", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = -128; }, 2019},
         {"positive group number", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = 3; }, 2019},
-        {"group name of 128", [](CC3dFile &f) { f.m_arGroups[0].m_strName.assign(128, 'G'); }, 2020},
+        {"group name of 128", [](CC3dFile &f) { f.m_arGroups[0].m_strName.assign(128, 'G'); },
+         2020},
         {"empty parameter name", [](CC3dFile &f) { f.m_arParams[0].m_strName.clear(); }, 2023},
         {"parameter group 128", [](CC3dFile &f) { f.m_arParams[0].m_nGroupNumber = 128; }, 2024},
-        {"record over 32 KB", [](CC3dFile &f) {
+        {"record over 32 KB",
+         [](CC3dFile &f) {
              CParam &p = PutParam(f, "ANALOG", "BIG", PARAM_INTEGER, {200, 100});
              (void)p;
-         }, 2030},
+         },
+         2030},
     };
     for (const Case &c : cases) {
         CC3dFile f;
@@ -241,18 +252,20 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     f.m_arEvents.push_back({"HS", 0.5f, 0, 1});
     ASSERT_EQ(f.SaveFile(dir.file("a.c3d"), 0, false), 0);
     const std::string a = testing_support::readFile(dir.file("a.c3d"));
-    EXPECT_EQ(a[0], 2);  // a fresh first block
+    EXPECT_EQ(a[0], 2); // a fresh first block
     EXPECT_EQ(a[1], 0x50);
-    EXPECT_EQ(a[512], 1);  // no stamp: 1, 0x50
+    EXPECT_EQ(a[512], 1); // no stamp: 1, 0x50
     EXPECT_EQ(a[513], 0x50);
     EXPECT_NE(a.find("RHEEX   "), std::string::npos);
     EXPECT_EQ(a.substr(396, 4), "HS  ");
-    EXPECT_EQ(static_cast<unsigned char>(a[298]) | (static_cast<unsigned char>(a[299]) << 8), 12345);
+    EXPECT_EQ(static_cast<unsigned char>(a[298]) | (static_cast<unsigned char>(a[299]) << 8),
+              12345);
     // POINT:DATA_START holds the data start, in memory and in the file.
     EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("a.c3d"), 3), 0);
-    EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(back.m_nDataStart));
+    EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0),
+              std::to_string(back.m_nDataStart));
     EXPECT_EQ(back.m_nDataStart, 2 + back.m_nParamBlocks);
 
     // The section never shrinks: a file with a larger block count keeps it.
@@ -289,4 +302,34 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     ASSERT_EQ(later.Open(dir.file("later.c3d"), 3), 0);
     EXPECT_EQ(later.m_nFirstFrame, 100000);
     EXPECT_EQ(later.GetFrameCount(), 70000);
+}
+
+TEST(CC3dFileWrite, LateParameterSection_KeepsTheBlocksBeforeItAndTheStamp)
+{
+    testing_support::TempDir dir;
+    C3dBuilder b = RichFile(C3dProcessor::Pc, false);
+    b.paramStart = 11;
+    std::string bytes = b.build();
+    for (std::size_t i = 512; i < 10 * 512u; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    CC3dFile probe;
+    ASSERT_EQ(OpenBytes(probe, bytes, 2, dir.file("late.c3d")), 0);
+    EXPECT_FALSE(probe.m_bFileStamp);
+    // The stamp the engine computes for this name and these counts, stored in the section.
+    const auto stamp = static_cast<std::uint16_t>(probe.m_nFileStamp);
+    bytes[10 * 512] = static_cast<char>(stamp & 0xFF);
+    bytes[10 * 512 + 1] = static_cast<char>(stamp >> 8);
+    const std::string path = dir.write("late.c3d", bytes);
+    CC3dFile f;
+    ASSERT_EQ(f.Open(path, 3), 0);
+    EXPECT_TRUE(f.m_bFileStamp);
+    ASSERT_EQ(f.SaveFile(dir.file("late-out.c3d"), 3, true), 0);
+    const std::string out = testing_support::readFile(dir.file("late-out.c3d"));
+    EXPECT_EQ(out.substr(512, 9 * 512), bytes.substr(512, 9 * 512));
+    EXPECT_EQ(out[0], 11);
+    EXPECT_EQ(static_cast<unsigned char>(out[10 * 512]), stamp & 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(out[10 * 512 + 1]), stamp >> 8);
+    CC3dFile back;
+    ASSERT_EQ(back.Open(dir.file("late-out.c3d"), 3), 0);
+    ExpectSameModel(f, back);
 }

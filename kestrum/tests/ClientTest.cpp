@@ -95,7 +95,7 @@ TEST_F(Client, EarlyBound_OpensQueriesEditsSavesInAnotherFormatAndReadsBack)
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 580);
     Variant x;
-    ASSERT_EQ(c3d->GetPointData(0, 0, 10, 1, x.get()), S_OK);
+    ASSERT_EQ(c3d->GetPointData(0, 0, 10, 1, x.out()), S_OK);
     ASSERT_EQ(x.vt(), VT_R4);
     const float x10 = x.get()->fltVal;
 
@@ -124,11 +124,11 @@ TEST_F(Client, EarlyBound_OpensQueriesEditsSavesInAnotherFormatAndReadsBack)
     back->GetFileType(&n);
     EXPECT_EQ(n, 3);
     Variant y;
-    ASSERT_EQ(back->GetPointData(0, 0, 10, 1, y.get()), S_OK);
+    ASSERT_EQ(back->GetPointData(0, 0, 10, 1, y.out()), S_OK);
     EXPECT_FLOAT_EQ(y.get()->fltVal, 123.25f);
-    ASSERT_EQ(back->GetPointData(0, 0, 11, 1, y.get()), S_OK);
+    ASSERT_EQ(back->GetPointData(0, 0, 11, 1, y.out()), S_OK);
     Variant x11;
-    c3d->GetPointData(0, 0, 11, 1, x11.get());
+    c3d->GetPointData(0, 0, 11, 1, x11.out());
     EXPECT_FLOAT_EQ(y.get()->fltVal, x11.get()->fltVal);
     EXPECT_NE(x10, 123.25f);
     BstrHolder label, desc;
@@ -196,7 +196,7 @@ TEST_F(Client, LateBound_CallsByNameWithReferencesAndGetsErrorTexts)
     back->GetMaxInterpolationGap(&n);
     EXPECT_EQ(n, 7);
     Variant backRaw;
-    ASSERT_EQ(back->GetPointDataEx(0, 1, -1, -1, 0, backRaw.get()), S_OK);
+    ASSERT_EQ(back->GetPointDataEx(0, 1, -1, -1, 0, backRaw.out()), S_OK);
     ASSERT_EQ(safeArrayElementCount(backRaw.get()->parray),
               safeArrayElementCount(raw.get()->parray));
     const auto *a = static_cast<const VARIANT *>(raw.get()->parray->pvData);

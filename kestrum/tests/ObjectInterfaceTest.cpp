@@ -2,6 +2,7 @@
 #include "ObjectTestFixture.h"
 
 #include "kestrum/KestrumStrings.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/ErrorInfo.h"
 
 #include <set>
@@ -133,4 +134,41 @@ TEST(ObjectInterface, Version_IsTheSameInEveryState)
     ASSERT_EQ(c3d->GetVersion(v.out()), S_OK);
     EXPECT_EQ(v.utf8(), "1.142");
     EXPECT_EQ(c3d->GetVersion(nullptr), E_POINTER);
+}
+
+TEST(ObjectInterface, LateBoundBadArguments_AreRefusedWithStandardCodes)
+{
+    Ref<IC3D> c3d = newC3D();
+    Ref<IDispatch> d;
+    ASSERT_EQ(c3d->QueryInterface(IID_IDispatch, d.out()), S_OK);
+    INT ret = 0;
+    VARIANT out;
+    VariantInit(&out);
+    out.vt = VT_BYREF | VT_INT;
+    out.pintVal = &ret;
+    Variant name("x.c3d"), word("three"), mode(std::int32_t(3)), huge(1e12);
+    Variant array(SafeArrayCreateVector(VT_I2, 0, 2), VT_I2);
+    struct Case
+    {
+        const char *what;
+        std::vector<VARIANT> args;
+        HRESULT hr;
+    };
+    const std::vector<Case> cases = {
+        {"text for INT", {*name.get(), *word.get(), out}, DISP_E_TYPEMISMATCH},
+        {"array for INT", {*name.get(), *array.get(), out}, DISP_E_TYPEMISMATCH},
+        {"number too large for INT", {*name.get(), *huge.get(), out}, DISP_E_OVERFLOW},
+        {"out by value", {*name.get(), *mode.get(), *mode.get()}, DISP_E_TYPEMISMATCH},
+        {"missing argument", {*name.get(), *mode.get()}, DISP_E_BADPARAMCOUNT},
+    };
+    for (Case c : cases)
+        EXPECT_EQ(invokeByName(d.get(), "Open", c.args), c.hr) << c.what;
+    EXPECT_EQ(lastError(c3d.get()), 0); // nothing reached the method
+    std::u16string unknown = u"OpenFile";
+    LPOLESTR names[] = {unknown.data()};
+    DISPID id = 0;
+    EXPECT_EQ(d->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
+    DISPPARAMS none{nullptr, nullptr, 3, 0};
+    EXPECT_EQ(d->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              E_INVALIDARG);
 }

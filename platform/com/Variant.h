@@ -42,6 +42,12 @@ public:
     Variant &operator=(const Variant &other);
 
     VARIANT *get() { return &m_v; }
+    // For an out argument: clears what is held and hands out the VARIANT.
+    VARIANT *out()
+    {
+        VariantClear(&m_v);
+        return &m_v;
+    }
     const VARIANT *get() const { return &m_v; }
     const VARIANT &operator*() const { return m_v; }
     VARTYPE vt() const { return m_v.vt; }

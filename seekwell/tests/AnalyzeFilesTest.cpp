@@ -25,17 +25,21 @@ struct Folder
     std::vector<std::string> files{match1, other, broken, match2};
 };
 
+std::function<void(CFRecords &&)> addTo(CSeekwellDoc &doc)
+{
+    return [&doc](CFRecords &&r) { doc.AddRecord(std::move(r)); };
+}
+
 TEST(AnalyzeFiles, RecordsTheMatchesInFileOrder_WhenSomeFilesFailOrCannotBeRead)
 {
     testing_support::ScopedConfigHome config;
     Folder folder;
     CSeekwellDoc doc;
     RecordingProgress progress;
-    std::vector<std::string> rows;
-    seekwell::AnalyzeFiles(folder.files, {";walking trials", "GROUP, POINT"}, doc, progress,
-                           [&](const CFRecords &r) { rows.push_back(r.m_strName); });
+    seekwell::AnalyzeFiles(folder.files, {";walking trials", "GROUP, POINT"}, progress,
+                           addTo(doc));
     ASSERT_EQ(doc.m_nRecords, 2);
-    EXPECT_EQ(rows, (std::vector<std::string>{"walk1.c3d", "walk2.c3d"}));
+    EXPECT_EQ(doc.m_arRecords[1].m_strName, "walk2.c3d");
     const CFRecords &first = doc.m_arRecords[0];
     EXPECT_EQ(first.m_strPath, folder.match1);
     EXPECT_EQ(first.m_strFolder, folder.dir.path());
@@ -57,7 +61,7 @@ TEST(AnalyzeFiles, ListsEveryReadableFile_WhenTheFilterHasNoLines)
     Folder folder;
     CSeekwellDoc doc;
     RecordingProgress progress;
-    seekwell::AnalyzeFiles(folder.files, {}, doc, progress, nullptr);
+    seekwell::AnalyzeFiles(folder.files, {}, progress, addTo(doc));
     EXPECT_EQ(doc.m_nRecords, 3);
 }
 
@@ -68,7 +72,7 @@ TEST(AnalyzeFiles, KeepsTheRecordsFoundSoFar_WhenCancelIsPressed)
     CSeekwellDoc doc;
     RecordingProgress progress;
     progress.cancelAtPoll = 2;
-    seekwell::AnalyzeFiles(folder.files, {}, doc, progress, nullptr);
+    seekwell::AnalyzeFiles(folder.files, {}, progress, addTo(doc));
     ASSERT_EQ(doc.m_nRecords, 2);
     EXPECT_EQ(doc.m_arRecords[1].m_strName, "static.C3D");
     EXPECT_EQ(progress.textsSet.size(), 2u); // no further file is analysed

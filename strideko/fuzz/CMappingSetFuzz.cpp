@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     strideko::CIniFile ini;
     ini.Parse(std::string_view(reinterpret_cast<const char *>(data), size));
-    platform::IniFile out = platform::IniFile::parse({});
-    for (const std::string &name : ini.GetSectionNames()) {
+    for (const auto &section : ini.GetSections()) {
         strideko::CVariableMapping mapping;
-        mapping.Load(name, ini.GetProfile());
+        mapping.Load(*section);
         (void)mapping.CheckNames();
+        platform::IniFile out = platform::IniFile::parse({});
         mapping.Save(out);
+        (void)out.text();
     }
-    (void)out.text();
     return 0;
 }

@@ -93,18 +93,36 @@ void expectCurve(const std::vector<std::string> &lines, int frames, int points, 
     }
 }
 
-double leftKnee1(double p) { return 10 + 40 * fixture::Smooth(p / 100); }
-double leftKnee2(double p) { return 50 - 40 * fixture::Smooth(p / 95); }
-double rightKnee1(double p) { return 5 + 30 * fixture::Smooth(p / 100); }
-double halfLeftKnee1(double p) { return leftKnee1(p) / 2; }
-double halfRightKnee1(double p) { return rightKnee1(p) / 2; }
-double pelvis(double) { return 2.5; }
+double leftKnee1(double p)
+{
+    return 10 + 40 * fixture::Smooth(p / 100);
+}
+double leftKnee2(double p)
+{
+    return 50 - 40 * fixture::Smooth(p / 95);
+}
+double rightKnee1(double p)
+{
+    return 5 + 30 * fixture::Smooth(p / 100);
+}
+double halfLeftKnee1(double p)
+{
+    return leftKnee1(p) / 2;
+}
+double halfRightKnee1(double p)
+{
+    return rightKnee1(p) / 2;
+}
+double pelvis(double)
+{
+    return 2.5;
+}
 
 void expectTemporal(const std::vector<std::pair<std::string, std::vector<std::string>>> &found,
                     const std::string &side, const std::vector<std::string> &expected)
 {
-    static const char *names[] = {"StrideTime", "OppositeFootOff", "OppositeFootContact",
-                                  "FootOff", "StepTime", "SingleSupport", "DoubleSupport"};
+    static const char *names[] = {"StrideTime", "OppositeFootOff", "OppositeFootContact", "FootOff",
+                                  "StepTime",   "SingleSupport",   "DoubleSupport"};
     ASSERT_GE(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(found[i].first, "!" + side + names[i]);
@@ -122,10 +140,13 @@ TEST(CGcdConversion, ConvertToGcd_WritesOneFilePerSelectedCycleWithTemporalParam
     const auto r1 = sections(run.gcd("walk_R1.gcd"));
     // Cycle [10, 110] against the right side's toe-off 22 and heel strike 60, own toe-off 72;
     // its cadence is the second value (the first heel-strike pair was skipped).
-    expectTemporal(l1, "Left", {"1.053", "12.000", "50.000", "62.000", "50.000", "76.000", "24.000"});
+    expectTemporal(l1, "Left",
+                   {"1.053", "12.000", "50.000", "62.000", "50.000", "76.000", "24.000"});
     // [110, 205]: 95 frames, so the percentages are not whole: 12 x 100 / 95 and so on.
-    expectTemporal(l2, "Left", {"1.042", "12.632", "52.632", "63.158", "47.368", "76.842", "23.158"});
-    expectTemporal(r1, "Right", {"1.064", "12.000", "50.000", "62.000", "50.000", "76.000", "24.000"});
+    expectTemporal(l2, "Left",
+                   {"1.042", "12.632", "52.632", "63.158", "47.368", "76.842", "23.158"});
+    expectTemporal(r1, "Right",
+                   {"1.064", "12.000", "50.000", "62.000", "50.000", "76.000", "24.000"});
 
     ASSERT_EQ(l1.size(), 11u);
     EXPECT_EQ(l1[7].first, "!LeftAngles-3");
@@ -229,9 +250,9 @@ TEST(CGcdConversion, ConvertToGcd_LogsAFileThatCannotBeCreatedAndGoesOn)
     std::filesystem::create_directory(run.gcd("walk_L1.gcd"));
     ASSERT_EQ(run.convert(), 0);
     const auto &lines = run.log.GetLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "ERROR : Could not create " + run.gcd("walk_L1.gcd")),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "ERROR : Could not create " + run.gcd("walk_L1.gcd")),
+        lines.end());
     EXPECT_TRUE(std::filesystem::exists(run.gcd("walk_R1.gcd")));
 }
 
@@ -294,9 +315,9 @@ TEST(CGcdConversion, WriteTemporalParameters_StopsWhereTheOppositeEventsAreMissi
     std::vector<std::string> titles;
     for (const auto &section : gcd.GetSections())
         titles.push_back(section->m_strName + " " + section->m_arLines[0]);
-    EXPECT_EQ(titles, (std::vector<std::string>{"!LeftStrideTime 2.000",
-                                                "!LeftOppositeFootContact 50.000",
-                                                "!LeftFootOff 60.000", "!LeftStepTime 50.000"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"!LeftStrideTime 2.000", "!LeftOppositeFootContact 50.000",
+                                        "!LeftFootOff 60.000", "!LeftStepTime 50.000"}));
     // A cadence of 0 has no reciprocal: logged, not written.
     CGcd zero;
     conversion.WriteTemporalParameters(zero, xls, 0, 0, 10, 110);

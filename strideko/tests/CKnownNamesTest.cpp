@@ -19,9 +19,11 @@ TEST(CKnownNames, IsNumericText_AllowsOneMinusAndOnePoint)
 TEST(CKnownNames, AddKnownName_DropsSidePrefixesNumbersAndRepeats)
 {
     CKnownNames names;
-    for (const char *name : {"Frame", "L_Knee_Angle", "R_KNEE_ANGLE", "R Hip", "l_Ankle", "12", "frame"})
+    for (const char *name :
+         {"Frame", "L_Knee_Angle", "R_KNEE_ANGLE", "R Hip", "l_Ankle", "12", "frame"})
         names.AddKnownName(name);
-    EXPECT_EQ(names.GetNames(), (std::vector<std::string>{"Frame", "Knee_Angle", "Hip", "l_Ankle"}));
+    EXPECT_EQ(names.GetNames(),
+              (std::vector<std::string>{"Frame", "Knee_Angle", "Hip", "l_Ankle"}));
 }
 
 TEST(CKnownNames, SaveAndLoad_KeepOneNameALine)

@@ -39,8 +39,10 @@ TEST(CVariableMapping, Load_ReadsDimensionsUntilOneIsMissingOrBelowOne)
         int count;
         int variables;
     };
-    const Case cases[] = {{"dim1=3\ndim2=2\n", 2, 6}, {"dim1=3\ndim2=0\ndim3=4\n", 1, 3},
-                          {"", 0, 1},                 {"dim2=5\n", 0, 1}};
+    const Case cases[] = {{"dim1=3\ndim2=2\n", 2, 6},
+                          {"dim1=3\ndim2=0\ndim3=4\n", 1, 3},
+                          {"", 0, 1},
+                          {"dim2=5\n", 0, 1}};
     for (const Case &c : cases) {
         const CVariableMapping m = loaded("[A]\n" + c.dims + "var1=X|2\nvar6=Y\n", "A");
         EXPECT_EQ(m.GetDimCount(), c.count) << c.dims;
@@ -83,7 +85,7 @@ TEST(CVariableMapping, Load_TakesPointsWithDefault51)
 
 TEST(CVariableMapping, Load_RefusesAbsurdDimensionsButKeepsTheEntries)
 {
-    for (const char *dims : {"dim1=100000\ndim2=100000\n", "dim1=300\n", "dim1=64\ndim2=65\n",
+    for (const char *dims : {"dim1=100000\ndim2=100000\n", "dim1=300\n", "dim1=32\ndim2=33\n",
                              "dim1=1\ndim2=1\ndim3=1\ndim4=1\ndim5=1\ndim6=1\ndim7=1\ndim8=1\n"
                              "dim9=1\ndim10=1\ndim11=1\ndim12=1\ndim13=1\ndim14=1\ndim15=1\n"
                              "dim16=1\ndim17=1\n"}) {
@@ -167,12 +169,42 @@ TEST(CMappingSet, Load_GivesAnEmptySet_WhenTheFileIsMissing)
 
 TEST(CMappingSet, Load_ReadsAFileWithVeryManySections)
 {
+    // Far more than 8096 characters of section names, and one name twice in other case.
     std::string ini;
-    for (int i = 0; i < 1500; ++i)
-        ini += "[Variable_with_a_long_name_" + platform::formatInt(i) + "]\r\nvar1=X\r\n";
+    for (int i = 0; i < 20000; ++i)
+        ini += platform::formatv("[Variable_with_a_long_name_%d]\r\nvar1=X%d\r\n", i, i);
+    ini += "[VARIABLE_WITH_A_LONG_NAME_7]\r\nPoints=9\r\n";
     CIniFile file;
     file.Parse(ini);
-    EXPECT_EQ(file.GetSectionNames().size(), 1500u);
+    ASSERT_EQ(file.GetSectionNames().size(), 20000u);
+    const CIniSection *seventh = file.FindSection("variable_with_a_long_name_7");
+    ASSERT_NE(seventh, nullptr);
+    EXPECT_EQ(seventh->String("VAR1"), "X7");
+    EXPECT_EQ(seventh->Integer("points", 51), 9);
+    EXPECT_EQ(seventh->m_arKeys, (std::vector<std::string>{"var1", "Points"}));
+}
+
+TEST(CMappingSet, Load_KeepsTheColumnsOfAllMappingsWithinABudget)
+{
+    // Every section asks for the most columns a mapping may have and names none of them.
+    std::string ini;
+    for (int i = 0; i < 40; ++i)
+        ini += platform::formatv("[M%d]\r\ndim1=32\r\ndim2=32\r\n", i);
+    testing_support::TempDir dir;
+    CMappingSet set;
+    set.SetPath(dir.write("huge.ini", ini));
+    ASSERT_TRUE(set.Load());
+    ASSERT_EQ(set.GetCount(), 40);
+    long long columns = 0;
+    int refused = 0;
+    for (int i = 0; i < set.GetCount(); ++i) {
+        columns += set.GetAt(i)->GetLoadError().empty() ? set.GetAt(i)->GetVariableCount() : 0;
+        refused += set.GetAt(i)->GetLoadError().empty() ? 0 : 1;
+    }
+    EXPECT_LE(columns, CMappingSet::kMaxSetVariables);
+    EXPECT_EQ(refused, 40 - CMappingSet::kMaxSetVariables / 1024);
+    set.SetModified();
+    EXPECT_TRUE(set.Save());
 }
 
 TEST(CMappingSet, FindGcdName_MatchesNormalisedNamesInSetOrder)
@@ -193,8 +225,9 @@ TEST(CMappingSet, Save_RefusesNamesTheFileCannotHoldAndLeavesTheFile)
         const char *gcdName;
         const char *xlsName;
     };
-    const Case cases[] = {{"Bad]Name", "X"}, {"[Bad", "X"}, {";Comment", "X"},
-                          {"Knee", "Angle|X"}, {"Knee", "Two\r\nLines"}, {" Padded", "X"}};
+    const Case cases[] = {{"Bad]Name", "X"},        {"[Bad", "X"},
+                          {";Comment", "X"},        {"Knee", "Angle|X"},
+                          {"Knee", "Two\r\nLines"}, {" Padded", "X"}};
     for (const Case &c : cases) {
         testing_support::TempDir dir;
         const std::string path = dir.write("map.ini", "[Old]\r\nvar1=X\r\n");
@@ -250,7 +283,8 @@ TEST(CMappingSet, Save_ReportsAFileThatCannotBeWritten)
     set.Add(std::make_unique<CVariableMapping>());
     set.GetAt(0)->SetGcdName("Knee");
     EXPECT_FALSE(set.Save());
-    EXPECT_EQ(set.GetError(), "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
+    EXPECT_EQ(set.GetError(),
+              "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
 }
 
 } // namespace

@@ -45,9 +45,8 @@ TEST(CSKXlsRead, Version_IsTakenFromExactlyTwoFields)
         const char *first;
         float version;
     };
-    const Case cases[] = {{"Version\t2", 2.0f},      {"Version\t2.5", 2.5f},
-                          {"Version\t2\tX", 1.0f},   {"Version 3", 1.0f},
-                          {"Version\tthree", 1.0f},  {"Version", 1.0f}};
+    const Case cases[] = {{"Version\t2", 2.0f}, {"Version\t2.5", 2.5f},   {"Version\t2\tX", 1.0f},
+                          {"Version 3", 1.0f},  {"Version\tthree", 1.0f}, {"Version", 1.0f}};
     for (const Case &c : cases) {
         CSKXls xls;
         ASSERT_TRUE(xls.Read(std::string(c.first) + "\r\nFrame\r\n0\r\n")) << c.first;

@@ -30,10 +30,13 @@ TEST(CSKXls, SidesAndBaseNames_FollowTheChannelAndHeaderRules)
         const char *headerBase;
     };
     const Case cases[] = {
-        {"L_Knee", 1, "Knee", 1, "Knee"}, {"r Knee", 2, "Knee", 2, "Knee"},
-        {"LHS", 0, "LHS", 1, "HS"},       {"Length", 0, "Length", 1, "ength"},
+        {"L_Knee", 1, "Knee", 1, "Knee"},
+        {"r Knee", 2, "Knee", 2, "Knee"},
+        {"LHS", 0, "LHS", 1, "HS"},
+        {"Length", 0, "Length", 1, "ength"},
         {"Reference", 0, "Reference", 2, "eference"},
-        {"HS", 0, "HS", 0, "HS"},         {"L", 0, "L", 1, ""},
+        {"HS", 0, "HS", 0, "HS"},
+        {"L", 0, "L", 1, ""},
     };
     for (const Case &c : cases) {
         CSKData data(c.name);
@@ -76,7 +79,8 @@ TEST(CSKXls, BuildEvents_TakesBothSidesFromAnUnsidedRowAndSortsByFrame)
     {
         int frame, side, type;
     };
-    const Expected expected[] = {{0, 2, 2}, {5, 2, 1}, {5, 1, 1}, {20, 2, 2}, {30, 2, 1}, {30, 1, 1}};
+    const Expected expected[] = {{0, 2, 2},  {5, 2, 1},  {5, 1, 1},
+                                 {20, 2, 2}, {30, 2, 1}, {30, 1, 1}};
     ASSERT_EQ(xls.m_arEvents.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(xls.m_arEvents[i].m_nFrame, expected[i].frame) << i;

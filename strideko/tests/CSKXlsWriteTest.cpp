@@ -142,8 +142,9 @@ TEST(CSKXlsWrite, ConvertType_ChangesNothing_WhenNeitherTiltIsThere)
     ASSERT_TRUE(xls.Read("Version\t2\r\nFrame\tTrunk_Lat_Tilt_X\r\n0\t1\r\n"));
     testing_support::RecordingMessageSink messages;
     EXPECT_FALSE(xls.ConvertType(messages));
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt",
-                                                          "Could not find the column Pelvis_Lat_Tilt"}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt",
+                                        "Could not find the column Pelvis_Lat_Tilt"}));
     EXPECT_EQ(xls.m_fVersion, 2.0f);
     EXPECT_EQ(xls.m_strFirstLine, "Version\t2");
 }

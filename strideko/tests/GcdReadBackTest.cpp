@@ -39,11 +39,16 @@ TEST(GcdReadBack, ConvertedFile_ReadsBackSectionBySection)
         int columns;
     };
     const Expected expected[] = {
-        {"LeftStrideTime", {}, 1, 1},      {"LeftOppositeFootOff", {}, 1, 1},
-        {"LeftOppositeFootContact", {}, 1, 1}, {"LeftFootOff", {}, 1, 1},
-        {"LeftStepTime", {}, 1, 1},        {"LeftSingleSupport", {}, 1, 1},
-        {"LeftDoubleSupport", {}, 1, 1},   {"LeftAngles", {3}, 51, 3},
-        {"LeftSpeed", {}, 1, 1},           {"LeftRaw", {}, 96, 1},
+        {"LeftStrideTime", {}, 1, 1},
+        {"LeftOppositeFootOff", {}, 1, 1},
+        {"LeftOppositeFootContact", {}, 1, 1},
+        {"LeftFootOff", {}, 1, 1},
+        {"LeftStepTime", {}, 1, 1},
+        {"LeftSingleSupport", {}, 1, 1},
+        {"LeftDoubleSupport", {}, 1, 1},
+        {"LeftAngles", {3}, 51, 3},
+        {"LeftSpeed", {}, 1, 1},
+        {"LeftRaw", {}, 96, 1},
         {"LeftFine", {}, 150, 1},
     };
     ASSERT_EQ(gcd.m_arSections.size(), std::size(expected));

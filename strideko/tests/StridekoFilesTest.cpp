@@ -16,7 +16,8 @@ TEST(StridekoFiles, KeptFiles_AreWrittenToTheUsersFolderAndReadFromItFirst)
     testing_support::ScopedConfigHome home;
     const std::string folder = home.userFolder() + "/KVQ/Strideko/";
     auto same = [](const std::string &a, const std::string &b) {
-        return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+        return std::filesystem::path(a).lexically_normal() ==
+               std::filesystem::path(b).lexically_normal();
     };
     EXPECT_TRUE(same(LogFilePath(), folder + "log.txt")) << LogFilePath();
     EXPECT_TRUE(same(DefaultMappingWritePath(), folder + "xls2gcd.ini"));

@@ -50,9 +50,9 @@ std::string Walk(int type)
     for (int r = 0; r < kRows; ++r) {
         const bool leftContact = (r >= 10 && r <= 72) || (r >= 110 && r <= 170);
         const bool rightContact = r >= 60 && r <= 122;
-        line(platform::formatv("%d\t%s\t%s\t%.6f\t%.6f\t%.3f\t%.3f", r,
-                               leftContact ? "50" : "", rightContact ? "40" : "0", LeftKnee(r),
-                               RightKnee(r), 2.5 * sign, -1.25 * sign));
+        line(platform::formatv("%d\t%s\t%s\t%.6f\t%.6f\t%.3f\t%.3f", r, leftContact ? "50" : "",
+                               rightContact ? "40" : "0", LeftKnee(r), RightKnee(r), 2.5 * sign,
+                               -1.25 * sign));
     }
     return text;
 }

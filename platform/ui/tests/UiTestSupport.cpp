@@ -1,6 +1,9 @@
 // Shared support of the interface tests.
 #include "platform/ui/tests/UiTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,6 +37,15 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
             timer->stop();
             timer->deleteLater();
             action(modal);
+            // An action that failed part-way must not leave the dialog open: the test would
+            // wait in its event loop for ever.
+            if (QApplication::activeModalWidget() == modal) {
+                ADD_FAILURE() << "the modal window was still open after the test's action";
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
         } else if (*elapsed > timeoutMs) {
             timer->stop();
             timer->deleteLater();

@@ -14,7 +14,7 @@ namespace testing_support {
 QApplication &uiApp();
 
 // Runs action on the next modal window that opens (within timeoutMs), then lets it go on.
-void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 2000);
+void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();

@@ -1,0 +1,72 @@
+// What the Kestrum benchmarks share: the large synthetic files (made once in a folder given as
+// the first argument, or the system's temporary folder), page-cache warming, a clock and the
+// peak resident memory of a stretch of work.
+#pragma once
+
+#include "testing/C3dBuilder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kestrum_bench {
+
+inline std::string Folder(int argc, char **argv)
+{
+    const std::string dir = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "kestrum-bench").string();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The file of a builder, made when it is not there yet.
+inline std::string LargeFile(const std::string &dir, const char *name,
+                             const testing_support::C3dBuilder &builder)
+{
+    const std::string path = dir + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::printf("making %s ...\n", path.c_str());
+        if (!builder.writeFile(path))
+            std::printf("could not write %s\n", path.c_str());
+    }
+    return path;
+}
+
+// Reads a file once so that the timings see it in the page cache.
+inline std::uint64_t Warm(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> buffer(std::size_t(8) << 20);
+    std::uint64_t total = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+        total += static_cast<std::uint64_t>(in.gcount());
+    return total;
+}
+
+inline double Seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Resident memory in bytes: "VmRSS" now, or "VmHWM" (the peak since the last reset).
+inline std::uint64_t Memory(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
+    return 0;
+}
+
+// Starts a new peak: the kernel resets VmHWM to the current resident size.
+inline void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace kestrum_bench

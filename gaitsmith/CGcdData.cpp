@@ -1,0 +1,103 @@
+// One section of a DST/GCD file in Gaitsmith: counts, values as their text, side, writing.
+#include "gaitsmith/CGcdData.h"
+
+#include "common/GcdGrammar.h"
+#include "platform/base/LineIO.h"
+
+#include <algorithm>
+
+namespace gaitsmith {
+
+namespace {
+
+constexpr std::string_view noValue = " ";
+
+} // namespace
+
+void CGcdData::FreeData()
+{
+    m_arLines.clear();
+    m_arDims.clear();
+    m_pValues.clear();
+    m_pValues.shrink_to_fit();
+    m_lineStarts.clear();
+}
+
+int CGcdData::GetRowCount() const
+{
+    if (m_bText)
+        return static_cast<int>(m_arLines.size());
+    return m_nRows;
+}
+
+int CGcdData::GetColumnCount() const
+{
+    if (m_bText)
+        return 1;
+    return m_bAverage ? m_nValuesPerRow / 2 : m_nValuesPerRow;
+}
+
+std::string CGcdData::pieceOf(std::string_view line, std::size_t index)
+{
+    std::vector<std::string_view> pieces;
+    common::splitGcdText(line, " ", pieces);
+    return index < pieces.size() ? std::string(pieces[index]) : std::string(noValue);
+}
+
+const std::vector<std::size_t> &CGcdData::lineStarts() const
+{
+    if (m_lineStarts.size() != m_arLines.size() + 1) {
+        m_lineStarts.assign(1, 0);
+        m_lineStarts.reserve(m_arLines.size() + 1);
+        std::vector<std::string_view> pieces;
+        for (const std::string &line : m_arLines)
+            m_lineStarts.push_back(m_lineStarts.back() + common::splitGcdText(line, " ", pieces));
+    }
+    return m_lineStarts;
+}
+
+std::string CGcdData::GetValueText(int row, int column) const
+{
+    if (row < 0 || column < 0)
+        return std::string(noValue);
+    if (m_bText || m_nValuesPerRow <= 0) {
+        const auto r = static_cast<std::size_t>(row);
+        return r < m_arLines.size() ? pieceOf(m_arLines[r], static_cast<std::size_t>(column))
+                                    : std::string(noValue);
+    }
+    if (column >= m_nValuesPerRow)
+        return std::string(noValue);
+    // Value (r, c) is value r x D + c of the section's values in file order, wherever the lines
+    // break: the same value every reader of the format takes, also when a row is spread over
+    // two lines, one line holds two rows, or a line of blanks stands between rows.
+    const std::size_t index = static_cast<std::size_t>(row) * m_nValuesPerRow + column;
+    const std::vector<std::size_t> &starts = lineStarts();
+    if (index >= starts.back())
+        return std::string(noValue);
+    const auto next = std::upper_bound(starts.begin(), starts.end(), index);
+    const std::size_t line = static_cast<std::size_t>(next - starts.begin()) - 1;
+    return pieceOf(m_arLines[line], index - starts[line]);
+}
+
+int CGcdData::GetSide() const
+{
+    return static_cast<int>(common::gcdSideOfTitle(m_strHeader));
+}
+
+void CGcdData::Write(platform::LineWriter &file) const
+{
+    file.writeLine(m_strHeader);
+    for (const std::string &line : m_arLines)
+        file.writeLine(line);
+}
+
+int CGcdData::SplitString(std::string_view text, std::vector<std::string> &pieces,
+                          std::string_view delimiters)
+{
+    pieces.clear();
+    for (const std::string_view piece : common::splitGcdText(text, delimiters))
+        pieces.emplace_back(piece);
+    return static_cast<int>(pieces.size());
+}
+
+} // namespace gaitsmith

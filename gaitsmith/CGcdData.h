@@ -1,0 +1,59 @@
+// One section of a DST/GCD file as Gaitsmith holds it: a text section's lines, or a numeric
+// section's value lines kept as text, so that values keep the text they were read with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class LineWriter;
+} // namespace platform
+
+namespace gaitsmith {
+
+class CGcdData
+{
+public:
+    void FreeData();
+    // Text section: its lines; numeric section: its rows.
+    int GetRowCount() const;
+    // Text: 1; averaged: D / 2 (the means); otherwise D.
+    int GetColumnCount() const;
+    // The text of value (row, column), both 0-based, as it stands in the file; a single blank
+    // when the section holds no such value. A text section gives the column-th blank-separated
+    // piece of its row-th line.
+    std::string GetValueText(int row, int column) const;
+    // 0 when the title line, in lower case, holds "left"; else 1 for "right"; else 2.
+    int GetSide() const;
+    // The title line and every stored line, as held.
+    void Write(platform::LineWriter &file) const;
+
+    static int SplitString(std::string_view text, std::vector<std::string> &pieces,
+                           std::string_view delimiters);
+
+    std::string m_strHeader; // the title line exactly as read
+    std::string m_strName;
+    std::string m_strKey; // the letters A to Z of the name
+    // Text section: its lines; numeric section: its value lines, tabs turned into blanks.
+    std::vector<std::string> m_arLines;
+    std::uint8_t m_bText = 0;
+    std::vector<std::uint16_t> m_arDims;
+    std::vector<float> m_pValues; // numeric: the values of all value lines, in file order
+    int m_nRows = 0;
+    std::uint8_t m_nFilesAveraged = 0;
+    bool m_bAverage = false;
+    int m_nValuesPerRow = 0; // D, doubled for an averaged section
+    bool m_bReal = true;     // the first value of the first value line has a decimal point
+
+private:
+    // The piece of line index counted from 0, or a single blank.
+    static std::string pieceOf(std::string_view line, std::size_t index);
+    // Pieces before each stored line (and, last, all of them): where value r x D + c stands.
+    const std::vector<std::size_t> &lineStarts() const;
+    mutable std::vector<std::size_t> m_lineStarts;
+};
+
+} // namespace gaitsmith

@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to Gaitsmith's DST/GCD reader, then asks every section for its values
+// as text and writes it back.
+#include "gaitsmith/CGcd.h"
+
+#include "platform/base/LineIO.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    gaitsmith::CGcd gcd;
+    gcd.m_strFileName = "fuzz.gcd";
+    if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
+        platform::LineWriter out;
+        for (const auto &section : gcd.m_arSections) {
+            section->GetValueText(section->GetRowCount() - 1, section->GetColumnCount() - 1);
+            section->GetValueText(0, 0);
+            section->Write(out);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+// Reading DST/GCD files into Gaitsmith's model: the sections every reader of the format sees,
+// quiet and shown reads, Cancel, look-ups and the files that cannot be read.
+#include "gaitsmith/CGcd.h"
+
+#include "kinora/models/CGcd.h"
+#include "platform/base/NumberText.h"
+#include "testing/GcdBuilder.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using gaitsmith::CGcd;
+using gaitsmith::CGcdData;
+using testing_support::GcdBuilder;
+using testing_support::RecordingMessageSink;
+using testing_support::RecordingProgress;
+using testing_support::TempDir;
+
+namespace {
+
+struct Reader
+{
+    RecordingMessageSink messages;
+    RecordingProgress progress;
+    CGcd gcd{messages, progress};
+
+    explicit Reader(bool quiet = true) { gcd.m_bQuiet = quiet; }
+    bool read(const std::string &bytes, const std::string &name = "test.gcd")
+    {
+        gcd.m_strFileName = name;
+        return gcd.Open(bytes);
+    }
+};
+
+std::string workedExample()
+{
+    return GcdBuilder("#!DST-2.0 example header")
+        .line("")
+        .text("REFERENCE", {"trial01.gcd"})
+        .line("!Cadence")
+        .line("112.5")
+        .line("!KneeAngles-3 2")
+        .line("1.0 2.0 3.0 0.1 0.2 0.3")
+        .line("1.5 2.5 3.5 0.1 0.2 0.4")
+        .str();
+}
+
+std::string valueLines(int count)
+{
+    GcdBuilder builder;
+    builder.line("!Long");
+    for (int i = 0; i < count; ++i)
+        builder.line("1.0");
+    return builder.text("After", {"x"}).str();
+}
+
+void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
+{
+    SCOPED_TRACE(mine.m_strHeader);
+    EXPECT_EQ(mine.m_strHeader, theirs.m_strHeader);
+    EXPECT_EQ(mine.m_strName, theirs.m_strName);
+    EXPECT_EQ(mine.m_strKey, theirs.m_strKey);
+    EXPECT_EQ(mine.m_bText, theirs.m_bText);
+    EXPECT_EQ(mine.m_arDims, theirs.m_arDims);
+    EXPECT_EQ(mine.m_bAverage, theirs.m_bAverage);
+    EXPECT_EQ(mine.m_nFilesAveraged, theirs.m_nFilesAveraged);
+    EXPECT_EQ(mine.m_arLines, theirs.m_arLines);
+    EXPECT_EQ(mine.m_bReal, theirs.m_bReal);
+    ASSERT_EQ(mine.GetRowCount(), theirs.GetRowCount());
+    if (mine.m_bText)
+        return;
+    ASSERT_EQ(mine.m_nValuesPerRow, theirs.m_nValuesPerRow);
+    for (int r = 0; r < mine.m_nRows; ++r) {
+        for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
+            const float value = theirs.GetValue(r, c);
+            EXPECT_EQ(mine.m_pValues[static_cast<std::size_t>(r * mine.m_nValuesPerRow + c)],
+                      value);
+            EXPECT_EQ(static_cast<float>(platform::atof(mine.GetValueText(r, c))), value)
+                << "row " << r << " column " << c;
+        }
+    }
+}
+
+} // namespace
+
+TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
+{
+    const std::vector<std::pair<const char *, std::string>> files = {
+        {"WorkedExample", workedExample()},
+        {"Titles", GcdBuilder()
+                       .line("!Name -3")
+                       .line("1 2 3")
+                       .line("!Name - 3")
+                       .line("!Name-3-2 5")
+                       .line("!Name 5 extra")
+                       .line("! Name")
+                       .line("!")
+                       .line("!Data-0")
+                       .line("4")
+                       .line("$My Notes")
+                       .line("text")
+                       .line("$Notes-1")
+                       .line("!Name 300")
+                       .line("!Wide-300-2")
+                       .line("1 2")
+                       .str()},
+        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5\n6 7\n!B\n-1-2\n"},
+        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
+        {"HeaderOnly", "#!DST only\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Reader mine;
+        ASSERT_TRUE(mine.read(bytes));
+        kinora::CGcd viewer;
+        viewer.m_strFileName = "test.gcd";
+        ASSERT_TRUE(viewer.Open(bytes));
+        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
+        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
+        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
+        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
+            expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
+        EXPECT_FALSE(mine.gcd.m_bFileOpen);
+        EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
+            << "a quiet read shows no progress";
+    }
+}
+
+TEST(GaitsmithGcdRead, ShownRead_ReportsEveryTitleAndEndsItsProgress)
+{
+    const std::string bytes = workedExample();
+    Reader r(false);
+    ASSERT_TRUE(r.read(bytes));
+    EXPECT_EQ(r.progress.begins, 1);
+    EXPECT_FALSE(r.progress.showCancel);
+    EXPECT_EQ(r.progress.upper, static_cast<int>(bytes.size()));
+    EXPECT_EQ(r.progress.textsSet,
+              (std::vector<std::string>{"", "Reading  $REFERENCE", "Reading  !Cadence",
+                                        "Reading  !KneeAngles-3 2"}));
+    EXPECT_EQ(r.progress.positions.size(), 3u);
+    EXPECT_EQ(r.progress.ends, 1);
+
+    // A file without sections is valid; its progress is ended too.
+    Reader empty(false);
+    ASSERT_TRUE(empty.read("#!DST header\nno section follows\n"));
+    EXPECT_TRUE(empty.gcd.m_arSections.empty());
+    EXPECT_EQ(empty.progress.begins, 1);
+    EXPECT_EQ(empty.progress.ends, 1);
+    EXPECT_FALSE(empty.progress.shown);
+}
+
+TEST(GaitsmithGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
+{
+    const std::vector<std::pair<int, int>> cases = {
+        // poll to cancel, value lines in the section
+        {1, 10},   // at the first title
+        {2, 1500}, // after value line 1500
+        {3, 3000}, // after value line 3000
+    };
+    for (const auto &[poll, lines] : cases) {
+        SCOPED_TRACE(poll);
+        Reader r(false);
+        r.progress.cancelAtPoll = poll;
+        EXPECT_FALSE(r.read(valueLines(lines)));
+        EXPECT_TRUE(r.gcd.m_bCancelled);
+        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_EQ(r.progress.ends, 1);
+        EXPECT_TRUE(r.messages.entries.empty());
+    }
+    Reader quiet;
+    quiet.progress.cancelAtPoll = 1;
+    EXPECT_TRUE(quiet.read(valueLines(3000))) << "a quiet read polls nothing";
+}
+
+TEST(GaitsmithGcdRead, Failures_AreToldQuietOrNotAndLeaveNothingOpen)
+{
+    TempDir dir;
+    const std::string missing = dir.file("none.gcd");
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet);
+        Reader absent(quiet);
+        absent.gcd.m_strFileName = missing;
+        EXPECT_FALSE(absent.gcd.Open());
+        EXPECT_EQ(absent.messages.texts(),
+                  std::vector<std::string>{"Could not open DST file " + missing});
+
+        Reader notGcd(quiet);
+        EXPECT_FALSE(notGcd.read("#!DS\n!A\n1\n"));
+        EXPECT_EQ(notGcd.messages.texts(),
+                  std::vector<std::string>{"Selected file is not a GCD file"});
+        EXPECT_FALSE(notGcd.gcd.m_bFileOpen);
+
+        Reader wide(quiet);
+        EXPECT_FALSE(wide.read("#!DST\n!A\n1\n!Wide-1024-1024-2\n1 2\n"));
+        EXPECT_TRUE(wide.gcd.m_arSections.empty());
+        ASSERT_EQ(wide.messages.texts().size(), 1u);
+        EXPECT_TRUE(wide.messages.texts()[0].starts_with("The section !Wide-1024-1024-2 asks"));
+        EXPECT_EQ(wide.progress.ends, quiet ? 0 : 1);
+    }
+}
+
+TEST(GaitsmithGcdRead, FindSection_ComparesWholeTitleLinesWithoutCase)
+{
+    std::string crlf = workedExample(); // read with CR LF line ends
+    Reader r;
+    ASSERT_TRUE(r.read(crlf + "!Cadence 5\r\n1\r\n"));
+    EXPECT_TRUE(r.gcd.FindSection("!cadence"));
+    EXPECT_TRUE(r.gcd.FindSection("!CADENCE 5"));
+    EXPECT_TRUE(r.gcd.FindSection("$reference"));
+    EXPECT_FALSE(r.gcd.FindSection("!Cadence 4"));
+    EXPECT_FALSE(r.gcd.FindSection("Cadence"));
+    Reader single;
+    ASSERT_TRUE(single.read("#!DST\n!Cadence 5\n1\n"));
+    EXPECT_FALSE(single.gcd.FindSection("!cadence"));
+    EXPECT_EQ(r.gcd.m_arSections[2]->GetValueText(1, 2), "3.5") << "no CR is kept";
+}
+
+TEST(GaitsmithGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
+{
+    TempDir dir;
+    for (const auto &[name, gcd] : {std::pair{"a.GCD", true}, {"b.dst", false}, {".gcd", false}}) {
+        Reader r;
+        r.gcd.m_strFileName = dir.write(name, "#!DST\n!A\n1.5\n");
+        ASSERT_TRUE(r.gcd.Open());
+        EXPECT_EQ(r.gcd.m_bGcd, gcd) << name;
+        EXPECT_EQ(r.gcd.m_timeModified, std::filesystem::last_write_time(r.gcd.m_strFileName));
+        EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
+    }
+}

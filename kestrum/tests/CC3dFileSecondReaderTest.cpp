@@ -1,0 +1,129 @@
+// Files the engine writes, read back by the viewer's separate C3D reader: round trips through
+// every processor format with integer and float data, and new files with their defaults.
+#include "kestrum/tests/CC3dFileFixture.h"
+
+#include "testing/TestSupport.h"
+
+#ifdef KESTRUM_HAVE_KINORA_C3D
+#include "kinora/models/CC3d.h"
+#endif
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+using namespace kestrum_test;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+#ifdef KESTRUM_HAVE_KINORA_C3D
+
+namespace {
+
+// The engine's model of a file against what the viewer reads from it.
+void ExpectViewerReads(const CC3dFile &f, const std::string &path)
+{
+    kinora::CC3d v;
+    v.m_strFileName = path;
+    ASSERT_TRUE(v.Open()) << path;
+    EXPECT_EQ(v.m_nFileType, f.m_nFileType);
+    EXPECT_EQ(v.m_bIntegerData, f.m_bIntegerData);
+    EXPECT_EQ(v.m_nPoints, f.m_nPoints);
+    EXPECT_EQ(v.m_nAnalogChannels, f.m_nAnalogChannels);
+    EXPECT_EQ(v.m_nAVRatio, f.m_nAVRatio);
+    EXPECT_EQ(v.GetFrameCount(), f.GetFrameCount());
+    EXPECT_EQ(v.m_nDataStart, f.m_nDataStart);
+    EXPECT_FLOAT_EQ(v.m_fFrameRate, f.m_fFrameRate);
+    EXPECT_FLOAT_EQ(v.m_fScale, f.m_fScale);
+    EXPECT_EQ(v.m_bSigned, f.m_bSigned);
+    ASSERT_EQ(v.m_arEvents.size(), f.m_arEvents.size());
+    for (std::size_t i = 0; i < f.m_arEvents.size(); ++i) {
+        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.m_arEvents[i].m_fTime);
+        EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2), f.m_arEvents[i].m_strLabel.substr(0, 2));
+    }
+    ASSERT_EQ(v.m_arGroups.size(), f.m_arGroups.size());
+    for (std::size_t i = 0; i < f.m_arGroups.size(); ++i) {
+        EXPECT_EQ(v.m_arGroups[i]->m_strName, f.m_arGroups[i].m_strName);
+        EXPECT_EQ(v.m_arGroups[i]->m_nNumber, f.m_arGroups[i].m_nNumber);
+        EXPECT_EQ(v.m_arGroups[i]->m_strDescription, f.m_arGroups[i].m_strDescription);
+    }
+    ASSERT_EQ(v.m_arParams.size(), f.m_arParams.size());
+    for (std::size_t i = 0; i < f.m_arParams.size(); ++i) {
+        const CParam &p = f.m_arParams[i];
+        const kinora::CParam &q = *v.m_arParams[i];
+        SCOPED_TRACE(p.m_strName);
+        EXPECT_EQ(q.m_strName, p.m_strName);
+        EXPECT_EQ(q.m_nType, p.m_nType);
+        EXPECT_EQ(q.m_pDims, p.m_pDims);
+        EXPECT_EQ(q.m_bLocked, p.m_bLocked);
+        EXPECT_EQ(q.m_strDescription, p.m_strDescription);
+        ASSERT_EQ(q.m_nElements, p.m_nElements);
+        for (int e = 0; e < p.m_nElements; ++e)
+            EXPECT_EQ(q.GetValueText(e, 4, true), p.GetValueText(e, 4, true)) << e;
+    }
+    const int frames = f.GetFrameCount();
+    for (int p = 0; p < f.m_nPoints; ++p)
+        for (int fr = 0; fr < frames; ++fr)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(v.m_arPoints[p]->GetCoordinate(fr, c, 1.0f, v.m_bIntegerData),
+                          f.m_arPoints[p].GetValue(fr, c, 1.0f, f.m_bIntegerData, false)) << p << " " << fr;
+    for (int c = 0; c < f.m_nAnalogChannels; ++c)
+        for (std::int64_t s = 0; s < f.GetAnalogSampleCount(); ++s)
+            ASSERT_EQ(v.GetAnalogValue(c, s, 0, 1, false), f.m_arAnalog[c].m_pData.Raw(s, f.m_bSigned)) << c << " " << s;
+}
+
+} // namespace
+
+TEST(CC3dFileSecondReader, RoundTrips_ReadTheSameInTheViewer)
+{
+    testing_support::TempDir dir;
+    const C3dProcessor formats[] = {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi};
+    for (bool integer : {true, false})
+        for (C3dProcessor in : formats)
+            for (int out : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << int(in) << " to " << out << " integer " << integer);
+                C3dBuilder b(in);
+                b.points = 3;
+                b.analogChannels = 2;
+                b.samplesPerFrame = 2;
+                b.lastFrame = 6;
+                b.scale = integer ? 0.5f : -0.5f;
+                b.gapBlocks = 1;
+                b.trailer = std::string(100, 'T');
+                b.events = {{"HS", 0.1f, true}, {"TO", 0.3f, false}};
+                b.addStandardParameters();
+                b.addByteParam(1, "BYTES", {1, 2, 250});
+                b.addCharParam(2, "UNITS", {"V", "mV"}, 2);
+                const std::string source = dir.write("in.c3d", b.build());
+                CC3dFile f;
+                ASSERT_EQ(f.Open(source, 3), 0);
+                ASSERT_EQ(f.SaveFile(dir.file("out.c3d"), out, true), 0);
+                CC3dFile back;
+                ASSERT_EQ(back.Open(dir.file("out.c3d"), 3), 0);
+                ExpectViewerReads(back, dir.file("out.c3d"));
+            }
+}
+
+TEST(CC3dFileSecondReader, NewFiles_ReadTheSameInTheViewer)
+{
+    testing_support::TempDir dir;
+    for (int type : {1, 2, 3})
+        for (int data : {1, 2}) {
+            CC3dFile f;
+            ASSERT_EQ(f.NewFile(dir.file("new.c3d"), type, data, 3, 2, 2, 100.0f, 0.5f, 10), 1);
+            FillChannel(f, 1, [](std::size_t i) { return static_cast<int>(i) * 3 - 7; });
+            f.m_arPoints[0].SetValue(4, 1, f.m_bIntegerData, 21.0f);
+            ASSERT_EQ(f.SaveFile("", 0, false), 0);
+            CC3dFile back;
+            ASSERT_EQ(back.Open(dir.file("new.c3d"), 3), 0);
+            ExpectViewerReads(back, dir.file("new.c3d"));
+        }
+}
+
+#else
+
+TEST(CC3dFileSecondReader, RoundTrips_ReadTheSameInTheViewer)
+{
+    GTEST_SKIP() << "the viewer's C3D reader is not part of this build";
+}
+
+#endif

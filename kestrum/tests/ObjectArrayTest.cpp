@@ -1,0 +1,265 @@
+// The array methods: frame ranges, element types, arrays given by the client in the right and
+// the wrong shape, and the force-plate results.
+#include "ObjectTestFixture.h"
+
+#include <cmath>
+
+using namespace kestrum_test;
+
+namespace {
+
+const VARIANT *elements(const Variant &v)
+{
+    return static_cast<const VARIANT *>(v.get()->parray->pvData);
+}
+
+std::size_t size(const Variant &v)
+{
+    return v.vt() == (VT_ARRAY | VT_VARIANT) ? safeArrayElementCount(v.get()->parray) : 0;
+}
+
+template <typename T> Variant array(VARTYPE vt, std::initializer_list<T> values)
+{
+    SAFEARRAY *psa = SafeArrayCreateVector(vt, 0, static_cast<ULONG>(values.size()));
+    std::size_t i = 0;
+    for (T v : values)
+        static_cast<T *>(psa->pvData)[i++] = v;
+    return Variant(psa, vt);
+}
+
+class ObjectArrays : public ::testing::Test
+{
+protected:
+    void open(const testing_support::C3dBuilder &b) { openBuilt(c3d.get(), m_dir, b); }
+    testing_support::TempDir m_dir;
+    Ref<IC3D> c3d = newC3D();
+};
+
+struct RangeCase
+{
+    const char *name;
+    INT start, end;
+    int firstFrame; // frame of element 0
+    std::size_t frames;
+};
+
+class ObjectFrameRange : public ObjectArrays, public ::testing::WithParamInterface<RangeCase>
+{
+};
+
+} // namespace
+
+// The small file has frames 1 to 10.
+TEST_P(ObjectFrameRange, ClampsLikeTheFileDoes)
+{
+    const RangeCase c = GetParam();
+    testing_support::C3dBuilder b = smallBuilder();
+    b.pointValue = [](int f, int p, int cord) { return cord == 3 ? 0 : 10 * (f + 1) + cord; };
+    b.analogValue = [](int f, int s, int) { return 100 * (f + 1) + s; };
+    open(b);
+    Variant points, analog, residuals, masks;
+    ASSERT_EQ(c3d->GetPointDataEx(0, 1, c.start, c.end, 0, points.out()), S_OK);
+    ASSERT_EQ(c3d->GetAnalogDataEx(0, c.start, c.end, 0, 0, 1, 0, analog.out()), S_OK);
+    ASSERT_EQ(c3d->GetPointResidualEx(0, c.start, c.end, residuals.out()), S_OK);
+    ASSERT_EQ(c3d->GetPointMaskEx(0, c.start, c.end, masks.out()), S_OK);
+    ASSERT_EQ(size(points), c.frames);
+    ASSERT_EQ(size(residuals), c.frames);
+    ASSERT_EQ(size(masks), c.frames);
+    ASSERT_EQ(size(analog), 2 * c.frames);
+    LONG lower = -1;
+    SafeArrayGetLBound(points.get()->parray, 1, &lower);
+    EXPECT_EQ(lower, 0);
+    for (std::size_t i = 0; i < c.frames; ++i) {
+        const int frame = c.firstFrame + static_cast<int>(i);
+        ASSERT_EQ(elements(points)[i].vt, VT_I2);
+        EXPECT_EQ(elements(points)[i].iVal, 10 * frame + 1);
+        EXPECT_EQ(elements(analog)[2 * i + 1].vt, VT_I2);
+        EXPECT_EQ(elements(analog)[2 * i + 1].iVal, 100 * frame + 1);
+        EXPECT_EQ(elements(residuals)[i].vt, VT_R4);
+        EXPECT_EQ(elements(masks)[i].vt, VT_BSTR);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObjectFrameRange,
+    ::testing::Values(RangeCase{"All", -1, -1, 1, 10}, RangeCase{"SameStartAndEnd", 3, 3, 3, 8},
+                      RangeCase{"StartBeforeFirst", -5, 4, 1, 4},
+                      RangeCase{"EndPastLast", 6, 99, 6, 5}, RangeCase{"Middle", 2, 5, 2, 4},
+                      RangeCase{"EndBeforeStart", 7, 2, 7, 4},
+                      RangeCase{"StartPastLast", 11, -1, 0, 0}),
+    [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ObjectArrays, ScaledOrRealData_ComeAsReals)
+{
+    testing_support::C3dBuilder b = smallBuilder();
+    b.pointValue = [](int f, int, int cord) { return cord == 3 ? 0 : f + 1; };
+    open(b);
+    Variant scaled;
+    ASSERT_EQ(c3d->GetPointDataEx(0, 0, -1, -1, 1, scaled.out()), S_OK);
+    ASSERT_EQ(elements(scaled)[3].vt, VT_R4);
+    EXPECT_FLOAT_EQ(elements(scaled)[3].fltVal, 2.0f); // 4 x 0.5
+    Variant analog;
+    ASSERT_EQ(c3d->GetAnalogDataEx(0, -1, -1, 1, 0, 1, 0, analog.out()), S_OK);
+    EXPECT_EQ(elements(analog)[0].vt, VT_R4);
+
+    Ref<IC3D> real = newC3D();
+    openBuilt(real.get(), m_dir, smallBuilder(false), 3, "real.c3d");
+    Variant raw;
+    ASSERT_EQ(real->GetPointDataEx(0, 0, -1, -1, 0, raw.out()), S_OK);
+    EXPECT_EQ(elements(raw)[0].vt, VT_R4);
+    ASSERT_EQ(real->GetAnalogDataEx(0, -1, -1, 0, 0, 1, 0, analog.out()), S_OK);
+    EXPECT_EQ(elements(analog)[0].vt, VT_R4);
+}
+
+TEST_F(ObjectArrays, SetPointDataEx_TakesTheFilesTypeFromTheGivenFrame)
+{
+    open(smallBuilder());
+    INT ret = 0;
+    ASSERT_EQ(c3d->SetPointDataEx(1, 2, 9, *array<std::int16_t>(VT_I2, {7, 8, 9, 10}).get(), &ret),
+              S_OK);
+    Variant out;
+    ASSERT_EQ(c3d->GetPointDataEx(1, 2, 8, -1, 0, out.out()), S_OK);
+    ASSERT_EQ(size(out), 3u);
+    EXPECT_EQ(elements(out)[1].iVal, 7);
+    EXPECT_EQ(elements(out)[2].iVal, 8); // the array ran past the last frame
+    ASSERT_EQ(c3d->SetPointDataEx(1, 3, 1, *array<float>(VT_R4, {1.0f, -1.0f}).get(), &ret), S_OK);
+    float r = 0;
+    c3d->GetPointResidual(1, 2, &r);
+    EXPECT_FLOAT_EQ(r, -1.0f);
+    BSTR masks[] = {SysAllocString(u"1000000")};
+    SAFEARRAY *m = SafeArrayCreateVector(VT_BSTR, 0, 1);
+    LONG at = 0;
+    SafeArrayPutElement(m, &at, masks[0]);
+    SysFreeString(masks[0]);
+    Variant maskArray(m, VT_BSTR);
+    ASSERT_EQ(c3d->SetPointDataEx(1, 4, 1, *maskArray.get(), &ret), S_OK);
+    BstrHolder mask;
+    c3d->GetPointMask(1, 1, mask.out());
+    EXPECT_EQ(mask.utf8(), "1000000");
+}
+
+TEST_F(ObjectArrays, WrongArrays_AreRefusedWith2034)
+{
+    open(smallBuilder());
+    const SAFEARRAYBOUND square[2] = {{2, 0}, {2, 0}};
+    Variant twoDims(SafeArrayCreate(VT_I2, 2, square), VT_I2);
+    Variant variants(SafeArrayCreateVector(VT_VARIANT, 0, 2), VT_VARIANT);
+    Variant reals = array<float>(VT_R4, {1.0f});
+    Variant scalar(std::int16_t(3));
+    Variant nullArray;
+    nullArray.get()->vt = VT_ARRAY | VT_I2;
+    nullArray.get()->parray = nullptr;
+    struct Case
+    {
+        const char *what;
+        const Variant &v;
+        INT cord;
+    };
+    const Case cases[] = {{"two dimensions", twoDims, 0},         {"variants", variants, 0},
+                          {"reals in an integer file", reals, 0}, {"scalar", scalar, 0},
+                          {"null array", nullArray, 1},           {"reals as masks", reals, 4}};
+    for (const Case &c : cases) {
+        INT ret = 9;
+        EXPECT_EQ(c3d->SetPointDataEx(0, c.cord, 1, *c.v.get(), &ret), E_FAIL) << c.what;
+        EXPECT_EQ(ret, 0) << c.what;
+        EXPECT_EQ(lastError(c3d.get()), 2034) << c.what;
+    }
+    INT ret = 0;
+    EXPECT_EQ(c3d->SetAnalogDataEx(0, 1, *twoDims.get(), &ret), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2034);
+    EXPECT_EQ(c3d->SetPointDataExFP(0, 0, 1, *array<std::int16_t>(VT_I2, {1}).get(), &ret), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2034);
+    nullArray.get()->vt = VT_EMPTY;
+}
+
+TEST_F(ObjectArrays, ArrayByReference_IsAccepted)
+{
+    open(smallBuilder());
+    Variant values = array<std::int16_t>(VT_I2, {42});
+    SAFEARRAY *psa = values.get()->parray;
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_BYREF | VT_ARRAY | VT_I2;
+    ref.pparray = &psa;
+    INT ret = 0;
+    ASSERT_EQ(c3d->SetPointDataEx(0, 0, 5, ref, &ret), S_OK);
+    Variant v;
+    c3d->GetPointData(0, 0, 5, 0, v.out());
+    EXPECT_FLOAT_EQ(v.get()->fltVal, 42.0f);
+}
+
+TEST_F(ObjectArrays, SetAnalogDataEx_ConvertsAndSkipsWhatDoesNotFit)
+{
+    open(smallBuilder());
+    INT ret = 0;
+    ASSERT_EQ(c3d->SetAnalogDataEx(1, 10, *array<float>(VT_R4, {3.6f, 40000.0f, 5.0f}).get(), &ret),
+              S_OK);
+    Variant out;
+    ASSERT_EQ(c3d->GetAnalogDataEx(1, 10, -1, 0, 0, 1, 0, out.out()), S_OK);
+    ASSERT_EQ(size(out), 2u);
+    EXPECT_EQ(elements(out)[0].iVal, 4);
+    EXPECT_NE(elements(out)[1].iVal, -25536); // 40000 does not fit a signed sample: skipped
+    ASSERT_EQ(c3d->SetAnalogDataEx(2, 1, *array<std::int16_t>(VT_I2, {-7}).get(), &ret), S_OK);
+    Variant v;
+    c3d->GetAnalogData(2, 1, 1, 0, 0, 1, 0, v.out());
+    EXPECT_FLOAT_EQ(v.get()->fltVal, -7.0f);
+}
+
+TEST_F(ObjectArrays, ForcePlates_OfARealFileGiveOneValuePerSample)
+{
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile("c3d/FP_Type3.c3d", path));
+    if (path.empty())
+        return;
+    INT ret = 0;
+    ASSERT_EQ(c3d->Open(text(path).get(), 3, &ret), S_OK);
+    INT first = 0, last = 0, ratio = 0;
+    c3d->GetVideoFrame(0, &first);
+    c3d->GetVideoFrame(1, &last);
+    c3d->GetAnalogVideoRatio(&ratio);
+    const std::size_t samples = std::size_t(last - first + 1) * ratio;
+    for (int plate = 0; plate < 2; ++plate) {
+        for (int cord = 0; cord < 3; ++cord) {
+            Variant force, moment;
+            ASSERT_EQ(c3d->GetForceData(cord, plate, -1, -1, force.out()), S_OK);
+            ASSERT_EQ(c3d->GetMomentData(cord, plate, -1, -1, moment.out()), S_OK);
+            ASSERT_EQ(size(force), samples);
+            ASSERT_EQ(size(moment), samples);
+            EXPECT_EQ(elements(force)[0].vt, VT_R4);
+            EXPECT_TRUE(std::isfinite(elements(moment)[samples - 1].fltVal));
+        }
+    }
+    Variant none;
+    EXPECT_EQ(c3d->GetForceData(0, 2, -1, -1, none.out()), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2047);
+    EXPECT_EQ(c3d->GetMomentData(3, 0, -1, -1, none.out()), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2048);
+    EXPECT_EQ(none.vt(), VT_EMPTY);
+}
+
+TEST_F(ObjectArrays, ForcePlateTypes_AreCheckedBeforeComputing)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<int> types; // empty: no TYPE parameter
+        int code;
+    };
+    const Case cases[] = {{"type 1", {1}, 2051}, {"type 7", {7}, 2050}, {"no TYPE", {}, 2049}};
+    for (const Case &c : cases) {
+        testing_support::C3dBuilder b = smallBuilder();
+        b.analogChannels = 6;
+        b.records.clear();
+        b.addStandardParameters();
+        b.addGroup(3, "FORCE_PLATFORM");
+        b.addIntParam(3, "USED", {1});
+        if (!c.types.empty())
+            b.addIntParam(3, "TYPE", c.types);
+        b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1});
+        Ref<IC3D> o = newC3D();
+        openBuilt(o.get(), m_dir, b, 3, "plate.c3d");
+        Variant v;
+        EXPECT_EQ(o->GetForceData(0, 0, -1, -1, v.out()), E_FAIL) << c.what;
+        EXPECT_EQ(lastError(o.get()), c.code) << c.what;
+    }
+}

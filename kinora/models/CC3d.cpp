@@ -1,0 +1,141 @@
+// The viewer's C3D file: opening, closing and parameter lookups.
+#include "kinora/models/CC3d.h"
+
+#include "kinora/models/C3dText.h"
+
+#include <algorithm>
+
+namespace kinora {
+
+CC3d::CC3d(platform::MessageSink *messages)
+    : m_pMessages(messages ? messages : &platform::silentMessages())
+{}
+
+CC3d::~CC3d() = default;
+
+void CC3d::SetMessageSink(platform::MessageSink *messages)
+{
+    m_pMessages = messages ? messages : &platform::silentMessages();
+}
+
+std::uint64_t CC3d::Source::size() const
+{
+    return file ? file->size() : memory.size();
+}
+
+std::size_t CC3d::Source::readAt(std::uint64_t offset, std::byte *out, std::size_t count) const
+{
+    const std::uint64_t total = size();
+    if (offset >= total)
+        return 0;
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, total - offset));
+    if (file)
+        return file->readAt(offset, out, n) ? n : 0;
+    std::copy_n(memory.data() + offset, n, out);
+    return n;
+}
+
+bool CC3d::Open()
+{
+    Close();
+    if (m_file.open(m_strFileName) != platform::FileError::None)
+        return false;
+    m_source = Source{&m_file, {}};
+    const bool read = Read();
+    m_file.close();
+    m_source = Source{};
+    return finishOpen(read);
+}
+
+bool CC3d::OpenBytes(std::span<const std::byte> bytes)
+{
+    Close();
+    m_source = Source{nullptr, bytes};
+    const bool read = Read();
+    m_source = Source{};
+    return finishOpen(read);
+}
+
+bool CC3d::finishOpen(bool read)
+{
+    if (!read) {
+        Close();
+        return false;
+    }
+    DetectSignedData();
+    LoadAnalogScaling();
+    CalcAnalogStatistics();
+    CalcPointStatistics();
+    m_bOpen = true;
+    return true;
+}
+
+void CC3d::Close()
+{
+    m_arGroups.clear();
+    m_arParams.clear();
+    m_arEvents.clear();
+    m_arParamEvents.clear();
+    m_arCalMatrices.clear();
+    m_nGroups = 0;
+    m_nParams = 0;
+    if (m_bDataAllocated)
+        FreeData();
+    m_bOpen = false;
+}
+
+void CC3d::FreeData()
+{
+    m_arAnalog.clear();
+    m_arPoints.clear();
+    m_bDataAllocated = false;
+}
+
+int CC3d::GetParameterIndex(std::string_view group, std::string_view parameter) const
+{
+    const CGroup *found = nullptr;
+    for (const auto &g : m_arGroups) {
+        if (!g) {
+            m_pMessages->show("Memory Error");
+            return -1;
+        }
+        if (equalC3dNames(g->m_strName, group)) {
+            found = g.get();
+            break;
+        }
+    }
+    if (!found)
+        return -1;
+    const int number = found->m_nNumber < 0 ? -found->m_nNumber : found->m_nNumber;
+    for (std::size_t i = 0; i < m_arParams.size(); ++i) {
+        const CParam *p = m_arParams[i].get();
+        if (!p) {
+            m_pMessages->show("Memory Error");
+            return -1;
+        }
+        if (p->m_nGroupNumber == number && equalC3dNames(p->m_strName, parameter))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string CC3d::GetParameterText(std::string_view group, std::string_view parameter, int index,
+                                   int decimals) const
+{
+    const int i = GetParameterIndex(group, parameter);
+    if (i < 0)
+        return {};
+    return m_arParams[std::size_t(i)]->GetValueText(index, decimals, m_bSigned);
+}
+
+int CC3d::GetFrameCount() const
+{
+    return std::max(0, int(m_nLastFrame) - int(m_nFirstFrame) + 1);
+}
+
+std::int64_t CC3d::GetAnalogSampleCount() const
+{
+    return std::int64_t(GetFrameCount()) * m_nAVRatio;
+}
+
+} // namespace kinora

@@ -1,0 +1,22 @@
+// Feeds arbitrary bytes to the editor's DST/GCD reader, then writes every section back.
+#include "stavlo/CGcd.h"
+
+#include "platform/base/LineIO.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    stavlo::CGcd gcd;
+    gcd.m_strFileName = "fuzz.gcd";
+    if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
+        platform::LineWriter out;
+        for (const auto &section : gcd.m_arSections) {
+            section->m_bLinesStale = !section->m_bText;
+            section->Write(out);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,177 @@
+// Reading DST/GCD files into the editor's model: the same sections as the viewer reads, progress
+// and Cancel, and the files that cannot be read.
+#include "stavlo/CGcd.h"
+
+#include "stavlo/tests/GcdFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using stavlo::CGcd;
+using stavlo_test::Reader;
+using testing_support::GcdBuilder;
+using testing_support::TempDir;
+
+namespace {
+
+std::string valueLines(int count)
+{
+    GcdBuilder builder;
+    builder.line("!Long");
+    for (int i = 0; i < count; ++i)
+        builder.line("1.0");
+    return builder.text("After", {"x"}).str();
+}
+
+} // namespace
+
+TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
+{
+    const std::vector<std::pair<const char *, std::string>> files = {
+        {"Fixture", stavlo_test::fixtureText()},
+        {"Titles", GcdBuilder()
+                       .line("!Name -3")
+                       .line("1 2 3")
+                       .line("!Name - 3")
+                       .line("!Name-3-2 5")
+                       .line("!Name 5 extra")
+                       .line("! Name")
+                       .line("!")
+                       .line("!Data-0")
+                       .line("4")
+                       .line("$My Notes")
+                       .line("text")
+                       .line("$Notes-1")
+                       .line("!Name 300")
+                       .str()},
+        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5 6 7\n!B\n-1-2\n"},
+        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
+        {"HeaderOnly", "#!DST only\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Reader mine;
+        ASSERT_TRUE(mine.read(bytes));
+        kinora::CGcd viewer;
+        viewer.m_strFileName = "test.gcd";
+        ASSERT_TRUE(viewer.Open(bytes));
+        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
+        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
+        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
+        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
+            stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
+            EXPECT_FALSE(mine.section(i).m_bLinesStale);
+            EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
+        }
+        EXPECT_EQ(mine.progress.ends, 1);
+        EXPECT_FALSE(mine.gcd.m_bFileOpen);
+    }
+}
+
+TEST(StavloGcdRead, KeepsSectionsAndRangesOfWorkedExample)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(stavlo_test::fixtureText(false)));
+    const stavlo::CGcdData &knee = r.section(2);
+    EXPECT_EQ(knee.m_strKey, "KA");
+    EXPECT_EQ(knee.m_nValuesPerRow, 6);
+    EXPECT_EQ(knee.GetColumnCount(), 3);
+    EXPECT_EQ(knee.GetValue(1, 2), 3.5f);
+    EXPECT_EQ(knee.GetValue(1, 5), 0.4f);
+    ASSERT_EQ(knee.m_pRanges.size(), 3u);
+    EXPECT_FLOAT_EQ(knee.m_pRanges[0].fMin, 0.9f);
+    EXPECT_FLOAT_EQ(knee.m_pRanges[0].fMax, 1.6f);
+    EXPECT_FLOAT_EQ(knee.m_fUserMin, 0.9f);
+    const stavlo::CGcdData &hip = r.section(3);
+    EXPECT_EQ(hip.m_nRows, 3);
+    EXPECT_EQ(hip.GetValue(2, 1), 22.0f);
+    EXPECT_EQ(hip.m_pRanges[1].fMin, 20.0f);
+    EXPECT_EQ(hip.m_pRanges[1].fMax, 22.0f);
+}
+
+TEST(StavloGcdRead, ReportsProgress_AtEveryTitle)
+{
+    Reader r;
+    const std::string bytes = stavlo_test::fixtureText();
+    ASSERT_TRUE(r.read(bytes));
+    EXPECT_TRUE(r.progress.showCancel);
+    EXPECT_EQ(r.progress.upper, static_cast<int>(bytes.size()));
+    EXPECT_EQ(r.progress.textsSet,
+              (std::vector<std::string>{"", "Reading  $REFERENCE", "Reading  !Cadence",
+                                        "Reading  !KneeAngles-3 2", "Reading  !Hip-2"}));
+    EXPECT_EQ(r.progress.polls, 4);
+    EXPECT_FALSE(r.progress.shown);
+}
+
+TEST(StavloGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
+{
+    const std::vector<std::pair<int, int>> cases = {
+        // poll to cancel, value lines in the section
+        {1, 10},   // at the first title
+        {2, 3000}, // after value line 1501 of the long section
+        {3, 3002}, // after value line 3001
+    };
+    for (const auto &[poll, lines] : cases) {
+        SCOPED_TRACE(poll);
+        Reader r;
+        r.progress.cancelAtPoll = poll;
+        EXPECT_FALSE(r.read(valueLines(lines)));
+        EXPECT_TRUE(r.gcd.m_bCancelled);
+        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_FALSE(r.progress.shown);
+        EXPECT_EQ(r.progress.ends, 1);
+        EXPECT_TRUE(r.messages.entries.empty());
+    }
+}
+
+TEST(StavloGcdRead, Failures_AreToldAndLeaveNoSections)
+{
+    TempDir dir;
+    const std::string missing = dir.file("none.gcd");
+    Reader r;
+    r.gcd.m_strFileName = missing;
+    EXPECT_FALSE(r.gcd.Open());
+
+    Reader notGcd;
+    EXPECT_FALSE(notGcd.read("#!DS\n!A\n1\n"));
+    EXPECT_TRUE(notGcd.gcd.m_arSections.empty());
+
+    Reader wide;
+    EXPECT_FALSE(wide.read("#!DST\n!Wide-1024-1024-2\n1 2\n"));
+    EXPECT_TRUE(wide.gcd.m_arSections.empty());
+    EXPECT_FALSE(wide.progress.shown);
+
+    EXPECT_EQ(r.messages.texts(), std::vector<std::string>{"Could not open DST file " + missing});
+    EXPECT_EQ(notGcd.messages.texts(), std::vector<std::string>{"Selected file is not a GCD file"});
+    ASSERT_EQ(wide.messages.texts().size(), 1u);
+    EXPECT_TRUE(wide.messages.texts()[0].starts_with("The section !Wide-1024-1024-2 asks for"));
+}
+
+TEST(StavloGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
+{
+    TempDir dir;
+    for (const auto &[name, gcd] : {std::pair{"a.Gcd", 1}, {"b.dst", 0}, {"c", 0}}) {
+        Reader r;
+        r.gcd.m_strFileName = dir.write(name, "#!DST\n!A\n1.5\n");
+        ASSERT_TRUE(r.gcd.Open());
+        EXPECT_EQ(r.gcd.m_bGcd, gcd) << name;
+        EXPECT_EQ(r.gcd.m_timeModified, std::filesystem::last_write_time(r.gcd.m_strFileName));
+    }
+}
+
+TEST(StavloGcdRead, RemoveSection_RefusesIndexPastTheEnd)
+{
+    Reader r;
+    ASSERT_TRUE(r.read(stavlo_test::fixtureText()));
+    EXPECT_FALSE(r.gcd.RemoveSection(4));
+    EXPECT_EQ(r.gcd.m_arSections.size(), 4u);
+    EXPECT_TRUE(r.gcd.RemoveSection(3));
+    EXPECT_TRUE(r.gcd.RemoveSection(0));
+    ASSERT_EQ(r.gcd.m_arSections.size(), 2u);
+    EXPECT_EQ(r.section(0).m_strName, "Cadence");
+    EXPECT_EQ(r.section(1).m_strName, "KneeAngles");
+    r.gcd.Close();
+    EXPECT_TRUE(r.gcd.m_arSections.empty());
+}
