@@ -2,6 +2,7 @@
 #include "platform/ui/AfxShell.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,6 +34,16 @@ bool AfxShellOpen(const QString &fileOrUrl)
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler)
 {
     Handler() = std::move(handler);
+}
+
+CWaitCursor::CWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 bool AfxSetClipboardText(const QString &text)

@@ -15,6 +15,16 @@ bool AfxShellOpen(const QString &fileOrUrl);
 // Replaces the desktop for the openings above (tests record them); an empty function restores it.
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler);
 
+// The wait cursor for the life of the object.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor &) = delete;
+    CWaitCursor &operator=(const CWaitCursor &) = delete;
+};
+
 bool AfxSetClipboardText(const QString &text);
 bool AfxSetClipboardImage(const QImage &image);
 

@@ -14,6 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -344,6 +347,40 @@ void CFrameWnd::InstallAccelerators(UINT nIDAccel)
             keys.append(accel.key);
         action->setShortcuts(keys);
     }
+}
+
+void CFrameWnd::TrackPopupMenu(UINT nIDMenu, int nSubMenu, const QPoint &globalPos)
+{
+    CWinApp *app = AfxGetApp();
+    const MenuDef *def = app ? app->FindMenu(nIDMenu) : nullptr;
+    if (!def || nSubMenu < 0 || nSubMenu >= static_cast<int>(def->size()))
+        return;
+    QMenu menu(this);
+    FillPopup(&menu, (*def)[static_cast<std::size_t>(nSubMenu)].items);
+    UpdateCmdUI();
+    menu.exec(globalPos);
+}
+
+void CFrameWnd::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CFrameWnd::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    OnDropFiles(event->mimeData()->urls());
+}
+
+void CFrameWnd::OnDropFiles(const QList<QUrl> &files)
+{
+    CWinApp *app = AfxGetApp();
+    if (!app)
+        return;
+    for (const QUrl &url : files)
+        if (url.isLocalFile())
+            app->OpenDocumentFile(url.toLocalFile());
 }
 
 void CFrameWnd::closeEvent(QCloseEvent *event)

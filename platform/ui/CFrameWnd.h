@@ -7,6 +7,7 @@
 #include "platform/ui/CCmdTarget.h"
 
 #include <QMainWindow>
+#include <QUrl>
 
 #include <map>
 
@@ -67,6 +68,13 @@ public:
     bool ExecuteCommand(UINT id);
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 
+    // Files dropped on the window open as from File Open (through the application).
+    void DragAcceptFiles(BOOL bAccept = TRUE) { setAcceptDrops(bAccept != FALSE); }
+    void OnDropFiles(const QList<QUrl> &files);
+    // Shows popup nSubMenu of menu resource nIDMenu at a screen position; its commands go the
+    // way of every command of this frame.
+    void TrackPopupMenu(UINT nIDMenu, int nSubMenu, const QPoint &globalPos);
+
     // The toolbar and status bar of this frame (created by the program's OnCreate).
     void SetMessageText(const QString &text);
     CToolBar *m_pToolBar = nullptr;
@@ -80,6 +88,8 @@ protected:
     void FillPopup(QMenu *menu, const std::vector<MenuItemDef> &items);
     virtual void FillWindowList(QMenu *) {}
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     // The main window closes every document first; child frames close their document.
     virtual void OnClose();
 

@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <clocale>
 
@@ -28,6 +29,16 @@ const char *const kColor = "Software\\Kvq\\Kinora\\Color";
 class CKinoraAppTest : public kinora_test::KinoraTest
 {
 };
+
+// Types the path into the open dialog's name field, as a user may, and confirms it (the
+// dialog's folder listing fills in the background and may not be there yet).
+void ChooseInFileDialog(QFileDialog *dialog, const QString &path)
+{
+    auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
 
 TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
 {
@@ -155,15 +166,16 @@ TEST_F(CKinoraAppTest, CommandLine_OpensByExtensionOrEndsTheStart)
 TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndStoresTheFolder)
 {
     ASSERT_TRUE(Start());
+    // Both files are there before the dialog first lists the folder.
     const QString text = File("x.txt");
+    const QString c3d = File("y.c3d");
     QString filterShown;
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
         filterShown = dialog->selectedNameFilter();
         dialog->selectNameFilter(dialog->nameFilters().value(5));
-        dialog->selectFile(text);
-        static_cast<QDialog *>(dialog)->accept();
+        ChooseInFileDialog(dialog, text);
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Supported Files")) << filterShown.toStdString();
@@ -173,12 +185,11 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     EXPECT_TRUE(m_messages.entries.empty());
     EXPECT_EQ(m_app->GetProfileString("Settings", "StartDir"), QFileInfo(text).absolutePath() + "/");
 
-    const QString c3d = File("y.c3d");
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         filterShown = dialog->selectedNameFilter();
-        dialog->selectFile(c3d);
-        static_cast<QDialog *>(dialog)->accept();
+        ChooseInFileDialog(dialog, c3d);
+
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
@@ -197,6 +208,18 @@ TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)
     m_app->ExitInstance();
     EXPECT_EQ(m_app->GetProfileString("Recent File List", "File1"), path);
     EXPECT_EQ(m_app->GetProfileString("Recent File List", "File2"), "/old/one.gcd");
+}
+
+TEST_F(CKinoraAppTest, RecentFile_WithAnotherExtensionOpensNothingAndLeavesTheList)
+{
+    Registry::setString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List", "File1",
+                        File("list.txt").toStdString());
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(m_app->GetRecentFileList()->GetCount(), 1);
+    Main()->ExecuteCommand(platform::ID_FILE_MRU_FILE1);
+    EXPECT_EQ(m_app->GetRecentFileList()->GetCount(), 0);
+    EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(CKinoraAppTest, HomePageAndHelp_OpenWithTheDesktop)

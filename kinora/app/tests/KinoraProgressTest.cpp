@@ -31,6 +31,9 @@ TEST_F(KinoraProgressTest, KnownRange_ShowsBarAndPercentOfTheRange)
     EXPECT_EQ(Dlg().GetProgressCtrl().maximum(), 200);
     EXPECT_TRUE(Dlg().GetProgressCtrl().isVisibleTo(&Dlg()));
     EXPECT_TRUE(Dlg().GetCancelButton().isVisibleTo(&Dlg()));
+    // The disabled main window does not take its progress dialog with it.
+    EXPECT_TRUE(Dlg().isEnabled());
+    EXPECT_TRUE(Dlg().GetCancelButton().isEnabled());
     m_app->SetProgressPos(50);
     EXPECT_EQ(Percent(), "25%");
     EXPECT_EQ(Dlg().GetProgressCtrl().value(), 50);

@@ -144,4 +144,25 @@ TEST_F(CDocManagerTest, SaveAs_RefusedByTheDocumentLeavesTheChosenFileAsItWas)
     EXPECT_EQ(m_app.m_prompts[0], "Save As|Test Files (*.tdoc)|*.tdoc|All Files (*.*)|*||");
 }
 
+TEST(SingleDocTemplate, TheFrameIsTheMainWindowAndFileNewRenewsTheOneDocument)
+{
+    testing_support::uiApp();
+    testing_support::ScopedConfigHome config;
+    CTestSdiApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    ASSERT_EQ(app.m_pTemplate->GetDocuments().size(), 1u);
+    CDocument *doc = app.m_pTemplate->GetDocuments().front();
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_EQ(doc->GetViews().front()->GetParentFrame(), app.m_pMainWnd);
+    EXPECT_EQ(app.m_pMainWnd->GetActiveView(), doc->GetViews().front());
+    EXPECT_EQ(app.m_pMainWnd->windowTitle(), "Untitled - Sdi Test");
+    auto *view = dynamic_cast<CTestView *>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(app.m_pMainWnd->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(app.m_pTemplate->GetDocuments().size(), 1u);
+    EXPECT_EQ(app.m_pTemplate->GetDocuments().front(), doc);
+    EXPECT_EQ(view->m_nInitialUpdates, 2);
+}
+
 } // namespace

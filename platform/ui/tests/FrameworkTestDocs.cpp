@@ -79,6 +79,29 @@ int CTestMainFrame::OnCreate()
     return 0;
 }
 
+CTestSdiApp::CTestSdiApp() : CWinApp("Sdi Test")
+{
+    SetString(IDR_SDI, "Sdi Test\n\nSdi\n\n\nSdi.Document\nSdi Document");
+    SetMenu(IDR_SDI, {{"&File", 0, {{"&New", ID_FILE_NEW}, {"E&xit", ID_APP_EXIT}}}});
+    OnCommand(ID_FILE_NEW, &CTestSdiApp::OnFileNewCommand);
+}
+
+BOOL CTestSdiApp::InitInstance()
+{
+    SetRegistryKey("KVQ");
+    LoadStdProfileSettings(0);
+    m_pTemplate = new CSingleDocTemplate(IDR_SDI, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestSdiFrame),
+                                         RUNTIME_CLASS(CTestView));
+    AddDocTemplate(m_pTemplate);
+    // The command line is always processed, so the program starts with an empty document.
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (!ProcessShellCommand(info))
+        return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    return TRUE;
+}
+
 CTestApp::CTestApp() : CWinApp("Framework Test")
 {
     SetString(IDR_MAIN, "Framework Test");

@@ -81,6 +81,22 @@ public:
     CStatusBar m_wndStatusBar;
 };
 
+// The single-document program: its one frame (resource IDR_SDI) is the main window.
+constexpr UINT IDR_SDI = 300;
+
+class CTestSdiFrame : public CFrameWnd
+{
+};
+
+class CTestSdiApp : public CWinApp
+{
+public:
+    CTestSdiApp();
+    BOOL InitInstance() override;
+    void OnFileNewCommand() { OnFileNew(); }
+    CDocTemplate *m_pTemplate = nullptr;
+};
+
 class CTestApp : public CWinApp
 {
 public:

@@ -5,6 +5,8 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
+#include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/CDocManager.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
@@ -249,6 +251,35 @@ TEST_F(WidgetsTest, Printing_RunsEveryPageOfTheViewIntoTheDocument)
     doc->GetViews()[0]->OnCmdMsg(ID_FILE_PRINT_DIRECT, nullptr);
     EXPECT_EQ(testdocs::CTestView::s_printed, (QList<int>{1, 2, 3}));
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST_F(WidgetsTest, VerticalSlider_HasItsMinimumAtTheTop)
+{
+    CSliderCtrl slider;
+    slider.resize(20, 200);
+    slider.SetRange(0, 100);
+    slider.SetPos(0);
+    EXPECT_TRUE(slider.invertedAppearance());
+    EXPECT_TRUE(slider.invertedControls()); // Up moves the thumb up, towards 0
+    std::vector<int> scrolled;
+    slider.m_onScroll = [&](int pos) { scrolled.push_back(pos); };
+    slider.SetPos(50); // a position set by code is no notice
+    EXPECT_TRUE(scrolled.empty());
+    slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrolled, (std::vector<int>{51}));
+}
+
+TEST_F(WidgetsTest, DroppedFiles_OpenThroughTheApplication)
+{
+    testing_support::ScopedConfigHome config;
+    testing_support::TempDir dir;
+    testdocs::CTestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.m_pMainWnd->DragAcceptFiles();
+    EXPECT_TRUE(app.m_pMainWnd->acceptDrops());
+    app.m_pMainWnd->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(dir.write("dropped.tdoc", "ok"))),
+                                 QUrl("https://example.com/not-a-file.tdoc")});
+    EXPECT_EQ(app.GetDocManager()->GetOpenDocumentCount(), 1);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// A trackbar. A vertical one has its minimum at the top, as the views were written for (Qt's
+// vertical slider has it at the bottom), and its keys and wheel move the thumb the way it looks.
+#pragma once
+
+#include "platform/ui/AfxIds.h"
+
+#include <QSlider>
+
+#include <functional>
+
+namespace platform {
+
+class CSliderCtrl : public QSlider
+{
+public:
+    explicit CSliderCtrl(Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
+
+    void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
+    int GetRangeMin() const { return minimum(); }
+    int GetRangeMax() const { return maximum(); }
+    void SetPos(int nPos) { setValue(nPos); }
+    int GetPos() const { return value(); }
+    void SetPageSize(int nSize) { setPageStep(nSize); }
+    void SetLineSize(int nSize) { setSingleStep(nSize); }
+
+    // The user moved the thumb (the scroll notice the view answers), with the new position.
+    std::function<void(int)> m_onScroll;
+};
+
+} // namespace platform
