@@ -18,7 +18,7 @@ struct MenuItemDef
 {
     QString text;
     UINT id = 0;
-    std::vector<MenuItemDef> items;
+    std::vector<MenuItemDef> items{};
 };
 using MenuDef = std::vector<MenuItemDef>;
 
