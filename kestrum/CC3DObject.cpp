@@ -197,11 +197,8 @@ HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalo
 
 HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN
     if (DataMissing())
         return Error(2015);
     if (const int code = m_file.SaveFile(Path(sFilename), nFiletype, !m_bNoSourceFile); code != 0)
@@ -291,22 +288,16 @@ HRESULT CC3DObject::GetDataType(INT *pType)
 
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {
-    if (!nFrame)
-        return E_POINTER;
-    *nFrame = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(nFrame, 0)
+    KESTRUM_OPEN
     *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
     return S_OK;
 }
 
 HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
 {
-    if (!nFrame)
-        return E_POINTER;
-    *nFrame = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(nFrame, 0)
+    KESTRUM_OPEN
     *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
     return S_OK;
 }
@@ -331,11 +322,8 @@ HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
 
 HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN
     // Header word 10 holds the ratio: past 65535 it cannot be stored.
     if (nAVRatio < 0 || nAVRatio > 65535)
         return Error(2058);

@@ -26,22 +26,16 @@ constexpr std::size_t kLabelLength = 4;
 
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 {
-    if (!pEvents)
-        return E_POINTER;
-    *pEvents = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pEvents, 0)
+    KESTRUM_OPEN
     *pEvents = static_cast<INT>(m_file.m_arEvents.size());
     return S_OK;
 }
 
 HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
-    if (!fTime)
-        return E_POINTER;
-    *fTime = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(fTime, 0)
+    KESTRUM_OPEN
     KESTRUM_EVENT_INDEX
     *fTime = m_file.m_arEvents[nIndex].m_fTime;
     return S_OK;
@@ -49,11 +43,8 @@ HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
-    if (!sLabel)
-        return E_POINTER;
-    *sLabel = NewText("");
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(sLabel, NewText(""))
+    KESTRUM_OPEN
     if (DataMissing())
         return Error(2015);
     KESTRUM_EVENT_INDEX
@@ -64,11 +55,8 @@ HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
-    if (!pbyStatus)
-        return E_POINTER;
-    *pbyStatus = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pbyStatus, 0)
+    KESTRUM_OPEN
     KESTRUM_EVENT_INDEX
     *pbyStatus = m_file.m_arEvents[nIndex].m_bDisplay;
     return S_OK;
@@ -76,11 +64,8 @@ HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = -1;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pReturn, -1)
+    KESTRUM_OPEN
     if (DataMissing())
         return Error(2015);
     if (m_file.m_arEvents.size() >= kMaxEvents)
@@ -100,13 +85,8 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
 }
 
 #define KESTRUM_EVENT_SETTER_START                                                                 \
-    if (!pReturn)                                                                                  \
-        return E_POINTER;                                                                          \
-    *pReturn = 0;                                                                                  \
-    if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
-    if (!IsOpen())                                                                                 \
-        return Error(2010);                                                                        \
+    KESTRUM_OUT(pReturn, 0)                                                                        \
+    KESTRUM_DATA_THEN_OPEN                                                                         \
     KESTRUM_EVENT_INDEX
 
 HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)

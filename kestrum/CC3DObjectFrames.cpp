@@ -90,18 +90,10 @@ HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARI
     return ForceArray(nCord, nFP, nStart, nEnd, pData, true);
 }
 
-#define KESTRUM_OPEN_AND_DATA(out, value)                                                          \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    *(out) = (value);                                                                              \
-    if (!IsOpen())                                                                                 \
-        return Error(2010);                                                                        \
-    if (DataMissing())                                                                             \
-        return Error(2015);
-
 HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 {
-    KESTRUM_OPEN_AND_DATA(nReturn, -1)
+    KESTRUM_OUT(nReturn, -1)
+    KESTRUM_OPEN_THEN_DATA
     if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
         return Error(2036);
     if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
@@ -113,7 +105,8 @@ HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 
 HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 {
-    KESTRUM_OPEN_AND_DATA(pReturn, -1)
+    KESTRUM_OUT(pReturn, -1)
+    KESTRUM_OPEN_THEN_DATA
     if (!ValidFrame(nStartAt))
         return Error(2037);
     if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
@@ -129,7 +122,8 @@ HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 
 HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 {
-    KESTRUM_OPEN_AND_DATA(pChannelIndex, -1)
+    KESTRUM_OUT(pChannelIndex, -1)
+    KESTRUM_OPEN_THEN_DATA
     const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
     if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
         return Error(2013);
@@ -141,7 +135,8 @@ HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 
 HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OPEN_AND_DATA(pReturn, 0)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
     if (!ValidChannel(nIndex))
         return Error(2013);
     if (!m_file.DeleteAnalogChannel(nIndex))
@@ -154,7 +149,8 @@ HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 
 HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 {
-    KESTRUM_OPEN_AND_DATA(pMarkerIndex, -1)
+    KESTRUM_OUT(pMarkerIndex, -1)
+    KESTRUM_OPEN_THEN_DATA
     if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
         return Error(2013);
     *pMarkerIndex = m_file.AddMarker();
@@ -164,7 +160,8 @@ HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 
 HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OPEN_AND_DATA(pReturn, 0)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_OPEN_THEN_DATA
     if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
         return Error(2013);
     if (!m_file.DeleteMarker(nIndex))
@@ -174,6 +171,5 @@ HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
     return S_OK;
 }
 
-#undef KESTRUM_OPEN_AND_DATA
 
 } // namespace kestrum

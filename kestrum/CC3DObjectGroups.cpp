@@ -84,11 +84,8 @@ HRESULT CC3DObject::GetGroupLock(INT nIndex, BYTE *byLock)
 
 HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 {
-    if (!pIndex)
-        return E_POINTER;
-    *pIndex = -1;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pIndex, -1)
+    KESTRUM_OPEN
     if (ParamsMissing())
         return Error(2015);
     *pIndex = m_file.GetGroupIndex(Trim(Text(sGroup)));
@@ -96,18 +93,10 @@ HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 }
 
 // The checks every group setter starts with: D, then 2010.
-#define KESTRUM_SETTER_START(out)                                                                  \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    *(out) = 0;                                                                                    \
-    if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
-    if (!IsOpen())                                                                                 \
-        return Error(2010);
-
 HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 {
-    KESTRUM_SETTER_START(pReturn)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
     const std::string name = Trim(Text(sName));
     if (!CC3dFile::IsValidName(name))
         return Error(2020);
@@ -126,7 +115,8 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 
 HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
-    KESTRUM_SETTER_START(pReturn)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
     if (nNumber >= 0 || nNumber < kLowestGroupNumber)
         return Error(2019);
     if (!ValidGroup(nIndex))
@@ -144,7 +134,8 @@ HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
 
 HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
-    KESTRUM_SETTER_START(pReturn)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
     if (!ValidGroup(nIndex))
         return Error(2011);
     m_file.m_arGroups[nIndex].m_strDescription = Text(sDesc);
@@ -155,7 +146,8 @@ HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 
 HRESULT CC3DObject::SetGroupLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
-    KESTRUM_SETTER_START(pReturn)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
     if (!ValidGroup(nIndex))
         return Error(2011);
     m_file.m_arGroups[nIndex].m_bLocked = byLock != 0;
@@ -206,7 +198,8 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
 
 HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
 {
-    KESTRUM_SETTER_START(pReturn)
+    KESTRUM_OUT(pReturn, 0)
+    KESTRUM_DATA_THEN_OPEN
     if (!ValidGroup(nIndex))
         return Error(2011);
     const int number = std::abs(m_file.m_arGroups[nIndex].m_nNumber);
@@ -221,6 +214,5 @@ HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
     return S_OK;
 }
 
-#undef KESTRUM_SETTER_START
 
 } // namespace kestrum

@@ -49,11 +49,8 @@ CParam &CC3DObject::Param(int index)
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
 {
-    if (!pNumber)
-        return E_POINTER;
-    *pNumber = 0;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pNumber, 0)
+    KESTRUM_OPEN
     if (ParamsMissing())
         return Error(2015);
     *pNumber = m_file.GetParameterCount();
@@ -144,11 +141,8 @@ HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
 
 HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 {
-    if (!pIndex)
-        return E_POINTER;
-    *pIndex = -1;
-    if (!IsOpen())
-        return Error(2010);
+    KESTRUM_OUT(pIndex, -1)
+    KESTRUM_OPEN
     if (ParamsMissing())
         return Error(2015);
     *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
@@ -156,21 +150,6 @@ HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 }
 
 // The start of the parameter setters: 2010 and D in the order given.
-#define KESTRUM_OUT(out, value)                                                                    \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    *(out) = (value);
-#define KESTRUM_OPEN_THEN_DATA                                                                     \
-    if (!IsOpen())                                                                                 \
-        return Error(2010);                                                                        \
-    if (DataMissing())                                                                             \
-        return Error(2015);
-#define KESTRUM_DATA_THEN_OPEN                                                                     \
-    if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
-    if (!IsOpen())                                                                                 \
-        return Error(2010);
-
 HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
 {
     KESTRUM_OUT(pReturn, 0)
@@ -406,8 +385,5 @@ HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
     return S_OK;
 }
 
-#undef KESTRUM_OUT
-#undef KESTRUM_OPEN_THEN_DATA
-#undef KESTRUM_DATA_THEN_OPEN
 
 } // namespace kestrum

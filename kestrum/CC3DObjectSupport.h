@@ -59,3 +59,21 @@ inline std::size_t ElementCount(SAFEARRAY *psa)
 }
 
 } // namespace kestrum::support
+
+// The opening checks every IC3D method shares, in the order each method's contract names: the out
+// value is checked and set to its default first, then the open file and the loaded depth.
+#define KESTRUM_OUT(out, value)                                                                    \
+    if (!(out))                                                                                    \
+        return E_POINTER;                                                                          \
+    *(out) = (value);
+#define KESTRUM_OPEN                                                                               \
+    if (!IsOpen())                                                                                 \
+        return Error(2010);
+#define KESTRUM_OPEN_THEN_DATA                                                                     \
+    KESTRUM_OPEN                                                                                   \
+    if (DataMissing())                                                                             \
+        return Error(2015);
+#define KESTRUM_DATA_THEN_OPEN                                                                     \
+    if (DataMissing())                                                                             \
+        return Error(2015);                                                                        \
+    KESTRUM_OPEN
