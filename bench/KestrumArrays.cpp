@@ -42,8 +42,8 @@ kestrum::IC3D *createC3D()
         return nullptr;
     auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(lib, "DllGetClassObject"));
     IClassFactory *factory = nullptr;
-    if (!get || FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory,
-                           reinterpret_cast<void **>(&factory))))
+    if (!get ||
+        FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
         return nullptr;
     kestrum::IC3D *c3d = nullptr;
     factory->CreateInstance(nullptr, kestrum::IID_IC3D, reinterpret_cast<void **>(&c3d));
@@ -87,8 +87,8 @@ double readThroughArrays(kestrum::IC3D *c3d, double &checksum)
 
 int main()
 {
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("kestrum_arrays_" + platform::formatInt(getpid()) + ".c3d"))
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kestrum_arrays_" + platform::formatInt(getpid()) + ".c3d"))
                                  .string();
     print("Writing the large synthetic file ...\n");
     if (!testing_support::C3dBuilder::largeAnalogFile().writeFile(path)) {

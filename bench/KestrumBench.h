@@ -16,7 +16,8 @@ namespace kestrum_bench {
 
 inline std::string Folder(int argc, char **argv)
 {
-    const std::string dir = argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "kestrum-bench").string();
+    const std::string dir =
+        argc > 1 ? argv[1] : (std::filesystem::temp_directory_path() / "kestrum-bench").string();
     std::filesystem::create_directories(dir);
     return dir;
 }

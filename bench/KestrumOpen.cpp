@@ -22,7 +22,7 @@ double PeakOfOpen(const std::string &path)
         return -1;
     const pid_t child = fork();
     if (child == 0) {
-        malloc_trim(0);  // give back what earlier runs left in the heap
+        malloc_trim(0); // give back what earlier runs left in the heap
         const std::uint64_t before = kestrum_bench::Memory("VmRSS");
         kestrum_bench::ResetPeak();
         kestrum::CC3dFile f;
@@ -45,7 +45,11 @@ int main(int argc, char **argv)
 {
     using namespace kestrum_bench;
     const std::string dir = Folder(argc, argv);
-    const struct { const char *name; testing_support::C3dBuilder builder; } files[] = {
+    const struct
+    {
+        const char *name;
+        testing_support::C3dBuilder builder;
+    } files[] = {
         {"large-points.c3d", testing_support::C3dBuilder::largePointFile()},
         {"large-analog.c3d", testing_support::C3dBuilder::largeAnalogFile()},
     };
@@ -68,8 +72,9 @@ int main(int argc, char **argv)
             }
             const double peak = mode == 3 ? PeakOfOpen(path) : 0.0;
             if (mode == 3)
-                std::printf("  mode 3: %8.2f ms  %7.0f MB/s  peak memory added %.0f MB = %.2f x file\n",
-                            best * 1e3, mb / best, peak / 1e6, peak / 1e6 / mb);
+                std::printf(
+                    "  mode 3: %8.2f ms  %7.0f MB/s  peak memory added %.0f MB = %.2f x file\n",
+                    best * 1e3, mb / best, peak / 1e6, peak / 1e6 / mb);
             else
                 std::printf("  mode %d: %8.3f ms\n", mode, best * 1e3);
         }

@@ -11,7 +11,8 @@ int main(int argc, char **argv)
 {
     using namespace kestrum_bench;
     const std::string dir = Folder(argc, argv);
-    const std::string path = LargeFile(dir, "large-analog.c3d", testing_support::C3dBuilder::largeAnalogFile());
+    const std::string path =
+        LargeFile(dir, "large-analog.c3d", testing_support::C3dBuilder::largeAnalogFile());
     Warm(path);
     kestrum::CC3dFile f;
     if (f.Open(path, 3) != 0) {

@@ -13,14 +13,14 @@
 namespace common {
 
 constexpr std::uint64_t kC3dBlockSize = 512;
-constexpr std::uint8_t kC3dKey = 0x50;          // header byte 1
-constexpr std::size_t kC3dMinHeaderBytes = 30;  // bytes 0-29 hold every word but the events
-constexpr std::size_t kC3dHeaderWordsEnd = 24;  // words 2-12 end at byte 24
-constexpr std::size_t kC3dEventBlockEnd = 468;  // the event labels end at byte 468
-constexpr std::uint16_t kC3dEventKey = 12345;   // word 150
+constexpr std::uint8_t kC3dKey = 0x50;         // header byte 1
+constexpr std::size_t kC3dMinHeaderBytes = 30; // bytes 0-29 hold every word but the events
+constexpr std::size_t kC3dHeaderWordsEnd = 24; // words 2-12 end at byte 24
+constexpr std::size_t kC3dEventBlockEnd = 468; // the event labels end at byte 468
+constexpr std::uint16_t kC3dEventKey = 12345;  // word 150
 constexpr int kC3dMaxEvents = 18;
-constexpr float kC3dMinDetectRate = 1.0f;       // frame rates accepted when guessing the format
-constexpr float kC3dMaxDetectRate = 1000.0f;    // (exclusive)
+constexpr float kC3dMinDetectRate = 1.0f;    // frame rates accepted when guessing the format
+constexpr float kC3dMaxDetectRate = 1000.0f; // (exclusive)
 
 // Byte offset of block n (numbered from 1); block 0 has none.
 constexpr std::optional<std::uint64_t> c3dBlockOffset(std::uint64_t block)

@@ -67,8 +67,7 @@ PcToDecResult PcToDecFloat(float value)
         const int decExponent = power + 128;
         if (decExponent < 1)
             return {decStored(0), DecStatus::Underflow};
-        const auto decFraction =
-            static_cast<std::uint32_t>(std::ldexp(mantissa, 24)) & 0x7FFFFFu;
+        const auto decFraction = static_cast<std::uint32_t>(std::ldexp(mantissa, 24)) & 0x7FFFFFu;
         return {decStored(sign | (static_cast<std::uint32_t>(decExponent) << 23) | decFraction),
                 DecStatus::Ok};
     }

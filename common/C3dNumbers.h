@@ -87,8 +87,7 @@ inline float floatFromBits(std::uint32_t bits)
 
 // One value decoded in the format F, for loops over many values that choose the byte order once
 // per file (template argument) instead of once per value.
-template <C3dFormat F>
-inline std::uint16_t decodeWord(const std::byte *p)
+template <C3dFormat F> inline std::uint16_t decodeWord(const std::byte *p)
 {
     if constexpr (F == C3dFormat::Sgi)
         return c3d_detail::loadBe16(p);
@@ -96,8 +95,7 @@ inline std::uint16_t decodeWord(const std::byte *p)
         return c3d_detail::loadLe16(p);
 }
 
-template <C3dFormat F>
-inline float decodeReal(const std::byte *p)
+template <C3dFormat F> inline float decodeReal(const std::byte *p)
 {
     if constexpr (F == C3dFormat::Pc) {
         return c3d_detail::floatFromBits(c3d_detail::loadLe32(p));
@@ -120,10 +118,7 @@ public:
     {
         return m_format == C3dFormat::Sgi ? c3d_detail::loadBe16(p) : c3d_detail::loadLe16(p);
     }
-    std::int16_t signedWord(const std::byte *p) const
-    {
-        return static_cast<std::int16_t>(word(p));
-    }
+    std::int16_t signedWord(const std::byte *p) const { return static_cast<std::int16_t>(word(p)); }
     // A float in this format; status (when given) tells whether a DEC value converted.
     float real(const std::byte *p, DecStatus *status = nullptr) const;
 

@@ -25,12 +25,12 @@ constexpr std::uint64_t kC3dFirstRecord = 4;
 // One record as stored. Positions are offsets into the bytes being walked.
 struct C3dRecord
 {
-    std::uint64_t start = 0;       // the name length byte
-    std::int8_t nameLength = 0;    // negative: locked
-    std::int8_t id = 0;            // negative: a group and its number; else the group of a parameter
-    std::string name;              // abs(name length) bytes, cut at a zero byte
+    std::uint64_t start = 0;    // the name length byte
+    std::int8_t nameLength = 0; // negative: locked
+    std::int8_t id = 0;         // negative: a group and its number; else the group of a parameter
+    std::string name;           // abs(name length) bytes, cut at a zero byte
     std::uint64_t offsetPosition = 0; // the 16-bit offset field
-    std::int16_t offset = 0;       // from the offset field to the next record; negative ends the walk
+    std::int16_t offset = 0; // from the offset field to the next record; negative ends the walk
 
     // Parameters only.
     std::int8_t type = 0;

@@ -25,11 +25,13 @@ int ProgressPercent(long long pos, long long lower, long long upper)
 
 CProgressDlg::CProgressDlg(UINT nCaptionID, const Template &dialogTemplate)
     : platform::CDialog(dialogTemplate.nID, nullptr), m_progress(new QProgressBar),
-      m_nCaptionID(nCaptionID ? nCaptionID : dialogTemplate.nDefaultCaptionID), m_template(dialogTemplate),
-      m_pCancel(new QPushButton("Cancel")), m_pPercent(new QLabel(" 0 %")), m_pStatus(new QLabel)
+      m_nCaptionID(nCaptionID ? nCaptionID : dialogTemplate.nDefaultCaptionID),
+      m_template(dialogTemplate), m_pCancel(new QPushButton("Cancel")),
+      m_pPercent(new QLabel(" 0 %")), m_pStatus(new QLabel)
 {
     // A window of its own, not a child of the owner: disabling the owner must not disable it.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     SetTemplateSize(m_template.cx, m_template.cy);
     const int inner = m_template.cx - 14;
     AddControl(m_pStatus, IDC_STATUS, 7, 7, inner, 10);
@@ -122,7 +124,9 @@ int CProgressDlg::StepIt()
     if (next > hi && hi > lo)
         next = lo + (next - lo) % (static_cast<long long>(hi) - lo); // the bar starts over
     m_progress->setValue(static_cast<int>(std::clamp<long long>(next, lo, hi)));
-    ShowPercent(static_cast<int>(std::clamp<long long>(static_cast<long long>(previous) + m_nStep, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    ShowPercent(static_cast<int>(std::clamp<long long>(static_cast<long long>(previous) + m_nStep,
+                                                       std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max())));
     return previous;
 }
 

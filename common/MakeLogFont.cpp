@@ -17,8 +17,8 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(negative ? -q : q);
 }
 
-void MakeLogFont(int logPixelsY, platform::LOGFONT *pLogFont, const QString &faceName, int pointSize, bool bold,
-                 bool italic)
+void MakeLogFont(int logPixelsY, platform::LOGFONT *pLogFont, const QString &faceName,
+                 int pointSize, bool bold, bool italic)
 {
     platform::LOGFONT lf;
     lf.lfHeight = MulDiv(pointSize - 1, -logPixelsY, 72);
@@ -29,10 +29,11 @@ void MakeLogFont(int logPixelsY, platform::LOGFONT *pLogFont, const QString &fac
     *pLogFont = lf;
 }
 
-void MakeLogFont(platform::CDC *pDC, platform::LOGFONT *pLogFont, const QString &faceName, int pointSize, bool bold,
-                 bool italic)
+void MakeLogFont(platform::CDC *pDC, platform::LOGFONT *pLogFont, const QString &faceName,
+                 int pointSize, bool bold, bool italic)
 {
-    MakeLogFont(pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSY) : 96, pLogFont, faceName, pointSize, bold, italic);
+    MakeLogFont(pDC ? pDC->GetDeviceCaps(platform::LOGPIXELSY) : 96, pLogFont, faceName, pointSize,
+                bold, italic);
 }
 
 } // namespace common

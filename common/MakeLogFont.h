@@ -16,10 +16,10 @@ int MulDiv(int a, int b, int c);
 
 // Height MulDiv(pointSize - 1, -LOGPIXELSY, 72) (one point smaller than asked; negative: a
 // character height), weight 700 bold or 400, italic as asked, default pitch and roman family.
-void MakeLogFont(platform::CDC *pDC, platform::LOGFONT *pLogFont, const QString &faceName, int pointSize,
-                 bool bold, bool italic);
+void MakeLogFont(platform::CDC *pDC, platform::LOGFONT *pLogFont, const QString &faceName,
+                 int pointSize, bool bold, bool italic);
 // The same for a device of the given vertical resolution (dots per inch).
-void MakeLogFont(int logPixelsY, platform::LOGFONT *pLogFont, const QString &faceName, int pointSize,
-                 bool bold, bool italic);
+void MakeLogFont(int logPixelsY, platform::LOGFONT *pLogFont, const QString &faceName,
+                 int pointSize, bool bold, bool italic);
 
 } // namespace common

@@ -171,5 +171,4 @@ HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
     return S_OK;
 }
 
-
 } // namespace kestrum

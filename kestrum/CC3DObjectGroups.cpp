@@ -214,5 +214,4 @@ HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
     return S_OK;
 }
 
-
 } // namespace kestrum

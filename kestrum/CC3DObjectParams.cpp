@@ -385,5 +385,4 @@ HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
     return S_OK;
 }
 
-
 } // namespace kestrum

@@ -67,9 +67,11 @@ int CC3dFile::GetParameterIndex(const std::string &group, const std::string &nam
     const int g = GetGroupIndex(group);
     if (g < 0)
         return -1;
-    const int number = m_arGroups[g].m_nNumber < 0 ? -m_arGroups[g].m_nNumber : m_arGroups[g].m_nNumber;
+    const int number =
+        m_arGroups[g].m_nNumber < 0 ? -m_arGroups[g].m_nNumber : m_arGroups[g].m_nNumber;
     for (std::size_t i = 0; i < m_arParams.size(); ++i)
-        if (m_arParams[i].m_nGroupNumber == number && text::EqualNoCase(m_arParams[i].m_strName, name))
+        if (m_arParams[i].m_nGroupNumber == number &&
+            text::EqualNoCase(m_arParams[i].m_strName, name))
             return static_cast<int>(i);
     return -1;
 }

@@ -36,10 +36,10 @@ public:
     // Result codes of the engine (0 is success); their texts are the automation string table's.
     enum Error : int {
         ErrorNone = 0,
-        ErrorOpenFile = 2000,     // cannot open for reading / cannot create or write the target
-        ErrorReadHeader = 2001,   // fewer than 30 header bytes / source shorter than its first blocks
-        ErrorNotC3d = 2002,       // header byte 1 is not 0x50
-        ErrorFileFormat = 2003,   // no processor format fits
+        ErrorOpenFile = 2000,   // cannot open for reading / cannot create or write the target
+        ErrorReadHeader = 2001, // fewer than 30 header bytes / source shorter than its first blocks
+        ErrorNotC3d = 2002,     // header byte 1 is not 0x50
+        ErrorFileFormat = 2003, // no processor format fits
         ErrorGroupMemory = 2005,
         ErrorParamMemory = 2006,
         ErrorDataMemory = 2007,
@@ -95,8 +95,8 @@ public:
     void MakeHeaderBlock(std::uint8_t *block512) const;
 
     // ---- New files ----
-    int NewFile(const std::string &fileName, int fileType, int dataType, int channels,
-                int avRatio, int points, float frameRate, float scale, int frames);
+    int NewFile(const std::string &fileName, int fileType, int dataType, int channels, int avRatio,
+                int points, float frameRate, float scale, int frames);
 
     // ---- Structural edits ----
     int CopyParameter(int index);
@@ -120,9 +120,8 @@ public:
     float GetAnalogGenScale() const;
     std::string FormatParameterValue(const CParam &param, int element, int decimals) const;
     // 0, or -1 for a type-4 channel whose plate is inconsistent (nothing written then).
-    int GetAnalogValues(int channel, std::int64_t first, std::int64_t count, bool scaled,
-                        bool zero, float callerScale, float callerOffset, bool useCaller,
-                        float *out) const;
+    int GetAnalogValues(int channel, std::int64_t first, std::int64_t count, bool scaled, bool zero,
+                        float callerScale, float callerOffset, bool useCaller, float *out) const;
     float GetZeroOffset(int channel) const;
     void ZeroAnalogChannel(int channel, int method, int framesToUse);
     void AssignForcePlateChannels();
@@ -169,12 +168,12 @@ public:
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
-    std::vector<std::uint8_t> m_pTrailer;  // bytes after the block that ends the frame data
+    std::vector<std::uint8_t> m_pTrailer; // bytes after the block that ends the frame data
     int m_nTrailerSize = 0;
     int m_nParamBlocks = 0;
-    std::vector<std::uint8_t> m_pGapBlocks;  // blocks between parameters and data, as read
+    std::vector<std::uint8_t> m_pGapBlocks; // blocks between parameters and data, as read
     int m_nGapBlocks = 0;
-    CC3dSource *m_file = nullptr;  // the file while it is being read
+    CC3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
     bool m_bIntegerData = true;
@@ -192,8 +191,8 @@ public:
     float m_fResidualScale = 0.0f;
     float m_fScale = 0.0f;
     float m_fFrameRate = 0.0f;
-    std::vector<CGroup> m_arGroups;   // file order; the count is m_arGroups.size()
-    std::vector<CParam> m_arParams;   // file order; the count is m_arParams.size()
+    std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
+    std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
     std::unique_ptr<CParam> m_pCopiedParam;
     bool m_bHasCopiedParam = false;

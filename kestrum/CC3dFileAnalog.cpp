@@ -79,8 +79,9 @@ int CC3dFile::GetAnalogValues(int channel, std::int64_t first, std::int64_t coun
         int c[6];
         for (int t = 0; t < 6; ++t) {
             c[t] = platform::saturatingCast<int>(m.m_fChannels[t]);
-            if (c[t] < 0 || c[t] >= m_nAnalogChannels || c[t] >= static_cast<int>(m_arAnalog.size())
-                || static_cast<std::uint64_t>(first + count) > m_arAnalog[c[t]].m_pData.Size())
+            if (c[t] < 0 || c[t] >= m_nAnalogChannels ||
+                c[t] >= static_cast<int>(m_arAnalog.size()) ||
+                static_cast<std::uint64_t>(first + count) > m_arAnalog[c[t]].m_pData.Size())
                 return -1;
         }
         if (scaled) {
@@ -97,7 +98,8 @@ int CC3dFile::GetAnalogValues(int channel, std::int64_t first, std::int64_t coun
             for (std::int64_t i = 0; i < count; ++i) {
                 float sum = 0.0f;
                 for (int t = 0; t < 6; ++t)
-                    sum += m.m_fMatrix[k][t] * (m_arAnalog[c[t]].m_pData.Raw(first + i, m_bSigned) - o[t]) * s[t];
+                    sum += m.m_fMatrix[k][t] *
+                           (m_arAnalog[c[t]].m_pData.Raw(first + i, m_bSigned) - o[t]) * s[t];
                 out[i] = sum;
             }
             return 0;
@@ -149,7 +151,7 @@ void CC3dFile::ZeroAnalogChannel(int channel, int method, int framesToUse)
     if (channel < 0 || channel >= static_cast<int>(m_arAnalog.size()))
         return;
     const int frames = GetFrameCount();
-    int spanFirst = 0, spanCount = 0;  // 0-based frame indexes
+    int spanFirst = 0, spanCount = 0; // 0-based frame indexes
     switch (method) {
     case 1:
         spanCount = frames;
@@ -187,7 +189,7 @@ void CC3dFile::ZeroAnalogChannel(int channel, int method, int framesToUse)
     try {
         raw.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc &) {
-        return;  // nothing changes when the span cannot be read
+        return; // nothing changes when the span cannot be read
     }
     if (GetAnalogValues(channel, first, count, false, false, 0, 0, false, raw.data()) != 0)
         return;
@@ -274,7 +276,8 @@ void CC3dFile::AssignRoles()
                     const std::string v = textOf(cal, 36 * p + row + 6 * col, 8);
                     if (v.empty())
                         m.m_nStatus = CCalMatrix::StatusEntryMissing;
-                    m.m_fMatrix[row][col] = v.empty() ? 0.0f : static_cast<float>(text::RealValue(v));
+                    m.m_fMatrix[row][col] =
+                        v.empty() ? 0.0f : static_cast<float>(text::RealValue(v));
                 }
         }
         for (int i = 0; i < 6; ++i) {

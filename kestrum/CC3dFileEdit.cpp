@@ -56,8 +56,8 @@ int CC3dFile::CopyParameter(int index)
 
 int CC3dFile::RetrieveParameter(int index)
 {
-    if (!m_bHasCopiedParam || !m_pCopiedParam || index < 0
-        || index >= static_cast<int>(m_arParams.size()))
+    if (!m_bHasCopiedParam || !m_pCopiedParam || index < 0 ||
+        index >= static_cast<int>(m_arParams.size()))
         return 0;
     CopyParameterContents(*m_pCopiedParam, m_arParams[index]);
     return 1;
@@ -84,8 +84,10 @@ void CC3dFile::SetParameterText(const std::string &group, const std::string &nam
 
 static void SetHeaderFrames(CC3dFile &f)
 {
-    f.m_wHeaderLastFrame = f.m_nLastFrame < 65536 ? static_cast<std::uint16_t>(f.m_nLastFrame) : 0xFFFF;
-    f.m_wHeaderFirstFrame = f.m_nFirstFrame <= 65535 ? static_cast<std::uint16_t>(f.m_nFirstFrame) : 0xFFFF;
+    f.m_wHeaderLastFrame =
+        f.m_nLastFrame < 65536 ? static_cast<std::uint16_t>(f.m_nLastFrame) : 0xFFFF;
+    f.m_wHeaderFirstFrame =
+        f.m_nFirstFrame <= 65535 ? static_cast<std::uint16_t>(f.m_nFirstFrame) : 0xFFFF;
 }
 
 void CC3dFile::DeleteFrames(const std::vector<int> &frames)
@@ -107,7 +109,8 @@ void CC3dFile::DeleteFrames(const std::vector<int> &frames)
         return;
     auto compact = [&](CSampleBuffer &b, std::size_t perFrame) {
         std::size_t out = 0;
-        const std::size_t have = std::min<std::size_t>(b.Size() / std::max<std::size_t>(perFrame, 1), count);
+        const std::size_t have =
+            std::min<std::size_t>(b.Size() / std::max<std::size_t>(perFrame, 1), count);
         for (std::size_t f = 0; f < have; ++f) {
             if (drop[f])
                 continue;
@@ -138,7 +141,7 @@ int CC3dFile::AddFrames(int frames, int position)
     if (frames < 1)
         return -1;
     const int count = GetFrameCount();
-    int at = 0;  // 0-based frame index where the new frames go
+    int at = 0; // 0-based frame index where the new frames go
     if (position == -2)
         at = count;
     else if (position == -1)
@@ -168,9 +171,11 @@ int CC3dFile::AddFrames(int frames, int position)
                     b.Size() - std::min(b.Size(), static_cast<std::size_t>(count) * per));
         const float offset = GetAnalogOffset(static_cast<int>(c));
         if (b.IsInteger())
-            b.InsertWords(static_cast<std::size_t>(at) * per, static_cast<std::size_t>(frames) * per, LowWord(offset));
+            b.InsertWords(static_cast<std::size_t>(at) * per,
+                          static_cast<std::size_t>(frames) * per, LowWord(offset));
         else
-            b.InsertReals(static_cast<std::size_t>(at) * per, static_cast<std::size_t>(frames) * per, offset);
+            b.InsertReals(static_cast<std::size_t>(at) * per,
+                          static_cast<std::size_t>(frames) * per, offset);
     }
     for (CVideo &v : m_arPoints) {
         CSampleBuffer &b = v.m_pData;

@@ -111,7 +111,8 @@ float CC3dFile::GetForcePlateOrigin(int plate, int k) const
     switch (origin->m_nType) {
     case PARAM_CHAR:
         return i < static_cast<int>(origin->m_arStrings.size())
-            ? static_cast<float>(text::RealValue(origin->m_arStrings[i])) : 0.0f;
+                   ? static_cast<float>(text::RealValue(origin->m_arStrings[i]))
+                   : 0.0f;
     case PARAM_BYTE:
         return static_cast<std::int8_t>(origin->GetByte(i));
     case PARAM_INTEGER:
@@ -211,8 +212,7 @@ void Zero(float *out, std::int64_t count)
 
 // Runs a computation whose temporary arrays may not fit in memory: that fails it (0, the output
 // zeroed) instead of letting the exception leave the engine.
-template <typename F>
-int Guarded(float *out, std::int64_t count, F compute)
+template <typename F> int Guarded(float *out, std::int64_t count, F compute)
 {
     try {
         return compute();
@@ -253,8 +253,8 @@ static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std
                     std::vector<float> &sum)
 {
     std::vector<float> second;
-    if (!f.ReadPlateChannel(plate, a, first, count, sum)
-        || !f.ReadPlateChannel(plate, a + 1, first, count, second))
+    if (!f.ReadPlateChannel(plate, a, first, count, sum) ||
+        !f.ReadPlateChannel(plate, a + 1, first, count, second))
         return false;
     for (std::int64_t i = 0; i < count; ++i)
         sum[i] += second[i];
@@ -372,9 +372,10 @@ bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t co
 {
     // X needs Fx, Fy, Fz and My (components 0, 1, 2, 4); Y needs Fx, Fy, Fz and Mx (0 to 3).
     std::vector<float> fx, fy, fz, m;
-    if (!ReadPlateChannel(plate, 0, first, count, fx) || !ReadPlateChannel(plate, 1, first, count, fy)
-        || !ReadPlateChannel(plate, 2, first, count, fz)
-        || !ReadPlateChannel(plate, axis == 0 ? 4 : 3, first, count, m))
+    if (!ReadPlateChannel(plate, 0, first, count, fx) ||
+        !ReadPlateChannel(plate, 1, first, count, fy) ||
+        !ReadPlateChannel(plate, 2, first, count, fz) ||
+        !ReadPlateChannel(plate, axis == 0 ? 4 : 3, first, count, m))
         return false;
     float cx = 0, cy = 0, angle = 0;
     const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
@@ -403,7 +404,8 @@ bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t c
     float o[3];
     for (int k = 0; k < 3; ++k) {
         const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
-        const std::string t = e <= 0x7FFFFFFF ? FormatParameterValue(*origin, static_cast<int>(e), 3) : std::string();
+        const std::string t =
+            e <= 0x7FFFFFFF ? FormatParameterValue(*origin, static_cast<int>(e), 3) : std::string();
         if (t.empty())
             return false;
         o[k] = static_cast<float>(text::RealValue(t));
@@ -423,7 +425,7 @@ bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t c
             continue;
         if (axis == 0) // My = a (-fz1 + fz2 + fz3 - fz4)
             out[i] = (-h * horizontal[i] - a * (-z[0][i] + z[1][i] + z[2][i] - z[3][i])) / sum;
-        else           // Mx = b (fz1 + fz2 - fz3 - fz4)
+        else // Mx = b (fz1 + fz2 - fz3 - fz4)
             out[i] = (b * (z[0][i] + z[1][i] - z[2][i] - z[3][i]) - h * horizontal[i]) / sum;
     }
     return true;
@@ -437,7 +439,8 @@ int CC3dFile::GatedLocalCop(int plate, int axis, bool eight, float *out, std::in
     if (!(eight ? LocalCop8(plate, axis, first, count, v) : LocalCop(plate, axis, first, count, v)))
         return 0;
     std::copy(v.begin(), v.end(), out);
-    return eight ? ApplyForceGate8(plate, out, first, count) : ApplyForceGate(plate, out, first, count);
+    return eight ? ApplyForceGate8(plate, out, first, count)
+                 : ApplyForceGate(plate, out, first, count);
 }
 
 int CC3dFile::ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
@@ -465,7 +468,9 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
 {
     Zero(out, count);
     std::vector<float> own(static_cast<std::size_t>(count)), other(static_cast<std::size_t>(count));
-    auto local = [&](int a, float *dst) { return GatedLocalCop(plate, a, eight, dst, first, count); };
+    auto local = [&](int a, float *dst) {
+        return GatedLocalCop(plate, a, eight, dst, first, count);
+    };
     if (!local(axis, own.data()))
         return 0;
     float cx = 0, cy = 0, angle = 0;
@@ -522,16 +527,22 @@ int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::
         for (std::int64_t i = 0; i < count; ++i) {
             const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
             const float mx = c[3][i], my = c[4][i], mz = c[5][i];
-            const float px = std::fabs(fz) < 0.00001f ? 0.0f : (-h * (fx * std::cos(tx) + fy * std::sin(tx)) - my) / fz;
-            const float py = std::fabs(fz) < kMinFz ? 0.0f : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
+            const float px = std::fabs(fz) < 0.00001f
+                                 ? 0.0f
+                                 : (-h * (fx * std::cos(tx) + fy * std::sin(tx)) - my) / fz;
+            const float py = std::fabs(fz) < kMinFz
+                                 ? 0.0f
+                                 : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
             // Tz = Mz - px Fy + py Fx, about the centre of pressure in plate coordinates.
-            out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py - (fy * std::cos(tx) - fx * std::sin(tx)) * px;
+            out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py -
+                     (fy * std::cos(tx) - fx * std::sin(tx)) * px;
         }
         return ApplyForceGate(plate, out, first, count);
     });
 }
 
-int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first,
+                                 std::int64_t count) const
 {
     return Guarded(out, count, [&]() -> int {
         Zero(out, count);
@@ -549,7 +560,8 @@ int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first, std:
         if (!ReadPlateChannels(plate, 4, first, count, c))
             return 0;
         std::vector<float> lx(static_cast<std::size_t>(count)), ly(static_cast<std::size_t>(count));
-        if (!ComputeLocalCopX8(plate, lx.data(), first, count) || !ComputeLocalCopY8(plate, ly.data(), first, count))
+        if (!ComputeLocalCopX8(plate, lx.data(), first, count) ||
+            !ComputeLocalCopY8(plate, ly.data(), first, count))
             return 0;
         const float a = o[0], b = o[1];
         for (std::int64_t i = 0; i < count; ++i) {

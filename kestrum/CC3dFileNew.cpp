@@ -47,9 +47,9 @@ CParam Integer(int group, const char *name, int value, const char *description)
 CParam Labels(int group, const char *name, int length, int count, const char *format,
               const char *description)
 {
-    CParam p = Numeric(group, name, PARAM_CHAR,
-                       {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(count)},
-                       description);
+    CParam p =
+        Numeric(group, name, PARAM_CHAR,
+                {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(count)}, description);
     if (format)
         for (int i = 0; i < count; ++i)
             p.m_arStrings[i] = platform::formatv(format, i + 1);
@@ -85,8 +85,8 @@ int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataTyp
 {
     // A dimension is one byte, so LABELS, SCALE and OFFSET cannot describe more than 255
     // channels or points; a negative count or rate makes no file either.
-    if (channels < 0 || channels > 255 || points < 0 || points > 255 || avRatio < 0
-        || frames < 0 || !(frameRate > 0.0f) || static_cast<std::int64_t>(channels) * avRatio > 0xFFFF)
+    if (channels < 0 || channels > 255 || points < 0 || points > 255 || avRatio < 0 || frames < 0 ||
+        !(frameRate > 0.0f) || static_cast<std::int64_t>(channels) * avRatio > 0xFFFF)
         return 0;
     Close();
     ResetFile();
@@ -123,13 +123,16 @@ int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataTyp
     m_arGroups.push_back(Group("FORCE_PLATFORM", -3, "Force Platform Parameters"));
 
     m_arParams.push_back(Real(1, "GEN_SCALE", 1.0f, "General Scale Factor"));
-    m_arParams.push_back(Real(1, "RATE", static_cast<float>(avRatio) * frameRate, "Analog Base Sampling Rate"));
+    m_arParams.push_back(
+        Real(1, "RATE", static_cast<float>(avRatio) * frameRate, "Analog Base Sampling Rate"));
     m_arParams.push_back(Integer(1, "USED", n, "Number of analog channels used"));
-    CParam analogScale = Numeric(1, "SCALE", PARAM_REAL, {static_cast<std::uint8_t>(n)}, "Analog scale factors");
+    CParam analogScale =
+        Numeric(1, "SCALE", PARAM_REAL, {static_cast<std::uint8_t>(n)}, "Analog scale factors");
     for (int i = 0; i < n; ++i)
         analogScale.SetReal(i, 1.0f);
     m_arParams.push_back(std::move(analogScale));
-    CParam offset = Numeric(1, "OFFSET", PARAM_INTEGER, {static_cast<std::uint8_t>(n)}, "Analog Offsets");
+    CParam offset =
+        Numeric(1, "OFFSET", PARAM_INTEGER, {static_cast<std::uint8_t>(n)}, "Analog Offsets");
     for (int i = 0; i < n; ++i)
         offset.SetWord(i, 2048);
     m_arParams.push_back(std::move(offset));
@@ -138,7 +141,8 @@ int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataTyp
     m_arParams.push_back(Labels(1, "DESCRIPTIONS", 32, n, "Channel %03d", "Analog descriptions"));
 
     m_arParams.push_back(Integer(2, "USED", m, "Number of Markers"));
-    m_arParams.push_back(Integer(2, "FRAMES", frames <= 0xFFFF ? frames : 0xFFFF, "Number of Video Frames"));
+    m_arParams.push_back(
+        Integer(2, "FRAMES", frames <= 0xFFFF ? frames : 0xFFFF, "Number of Video Frames"));
     m_arParams.push_back(Integer(2, "DATA_START", 10, "Start Record for Data"));
     m_arParams.push_back(Real(2, "SCALE", m_fScale, "Scale factor for video data"));
     m_arParams.push_back(Real(2, "RATE", frameRate, "Video sampling rate"));

@@ -82,23 +82,24 @@ int CC3dFile::ReadParameterSection()
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
     common::walkC3dParameters(section, common::kC3dFirstRecord, section.size(), numbers,
                               [&](const common::C3dRecord &r) {
-        if (r.isGroup()) {
-            // A group without a name is not kept; the parameters that name it are.
-            if (!r.name.empty()) {
-                CGroup g;
-                g.m_strName = r.name;
-                g.m_bLocked = r.locked();
-                g.m_nNumber = r.id;
-                g.m_strDescription = r.description;
-                m_arGroups.push_back(std::move(g));
-            }
-        } else {
-            CParam p;
-            if (MakeParam(r, numbers, p))
-                m_arParams.push_back(std::move(p));
-        }
-        return common::C3dVisit::Continue;
-    });
+                                  if (r.isGroup()) {
+                                      // A group without a name is not kept; the parameters that
+                                      // name it are.
+                                      if (!r.name.empty()) {
+                                          CGroup g;
+                                          g.m_strName = r.name;
+                                          g.m_bLocked = r.locked();
+                                          g.m_nNumber = r.id;
+                                          g.m_strDescription = r.description;
+                                          m_arGroups.push_back(std::move(g));
+                                      }
+                                  } else {
+                                      CParam p;
+                                      if (MakeParam(r, numbers, p))
+                                          m_arParams.push_back(std::move(p));
+                                  }
+                                  return common::C3dVisit::Continue;
+                              });
     ReadGapBlocks();
     return ErrorNone;
 }
@@ -114,7 +115,8 @@ void CC3dFile::ReadGapBlocks()
     }
     m_nGapBlocks = gap;
     m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, 0);
-    const std::uint64_t from = static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
+    const std::uint64_t from =
+        static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
     m_file->ReadPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
 }
 
@@ -142,8 +144,8 @@ void CC3dFile::ReadTrialFrames()
     m_nLastFrame = m_wHeaderLastFrame;
     const CParam *start = FindParam("TRIAL", "ACTUAL_START_FIELD");
     const CParam *end = FindParam("TRIAL", "ACTUAL_END_FIELD");
-    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2
-        || end->m_nElements < 2)
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2 ||
+        end->m_nElements < 2)
         return;
     // Each frame number is two unsigned 16-bit words: element 0 + 65536 x element 1.
     auto word = [](const CParam *p, int i) {

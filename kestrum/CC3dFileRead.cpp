@@ -63,7 +63,7 @@ int CC3dFile::OpenSource(CC3dSource *source, const std::string &fileName, int mo
     ReadGuard guard(*this, source);
     const int result = Read();
     if (result != ErrorNone) {
-        ResetFile();  // nothing of the attempt remains
+        ResetFile(); // nothing of the attempt remains
         return result;
     }
     m_bOpen = true;
@@ -112,8 +112,8 @@ int CC3dFile::ReadHeader()
         if (start >= 1 && m_file->ReadAt((start - 1) * kBlock, ph, 4) == 4)
             processor = std::to_integer<std::uint8_t>(ph[3]);
     }
-    const common::C3dFormatResult format =
-        common::detectC3dFormat(std::span<const std::byte>(h, std::min<std::size_t>(got, 512)), processor);
+    const common::C3dFormatResult format = common::detectC3dFormat(
+        std::span<const std::byte>(h, std::min<std::size_t>(got, 512)), processor);
     switch (format.status) {
     case common::C3dHeaderStatus::TooShort:
         return ErrorReadHeader;
@@ -125,7 +125,8 @@ int CC3dFile::ReadHeader()
         break;
     }
     m_nFileType = static_cast<std::uint8_t>(format.format);
-    const common::C3dHeaderWords w = common::decodeC3dHeaderWords(h, common::C3dNumbers(format.format));
+    const common::C3dHeaderWords w =
+        common::decodeC3dHeaderWords(h, common::C3dNumbers(format.format));
     m_nParamStart = w.paramStart;
     m_nPoints = w.points;
     m_nAnalogPerFrame = w.analogPerFrame;
@@ -196,8 +197,9 @@ namespace {
 // conversion.
 inline float LoadDec(const std::uint8_t *p)
 {
-    const std::uint32_t bits = (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 24)
-        | p[2] | (static_cast<std::uint32_t>(p[3]) << 8);
+    const std::uint32_t bits = (static_cast<std::uint32_t>(p[0]) << 16) |
+                               (static_cast<std::uint32_t>(p[1]) << 24) | p[2] |
+                               (static_cast<std::uint32_t>(p[3]) << 8);
     if (((bits >> 23) & 0xFFu) >= 3)
         return std::bit_cast<float>(bits - (2u << 23));
     return common::decodeReal<common::C3dFormat::Dec>(reinterpret_cast<const std::byte *>(p));
@@ -265,7 +267,8 @@ int CC3dFile::ReadFrameData()
     const std::uint64_t available = size > dataOffset ? size - dataOffset : 0;
     // Frames that the file does not hold read as zeros, up to a bound: a frame count that asks
     // for far more than the file holds is refused before anything is allocated.
-    if (static_cast<std::uint64_t>(frames) * record > available + std::max(available, kMissingFrameAllowance))
+    if (static_cast<std::uint64_t>(frames) * record >
+        available + std::max(available, kMissingFrameAllowance))
         return ErrorDataMemory;
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
@@ -285,13 +288,14 @@ int CC3dFile::ReadFrameData()
         realChannels.push_back(a.m_pData.Reals());
     }
     const std::size_t chunkFrames = std::max<std::size_t>(1, (std::size_t(4) << 20) / record);
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(chunkFrames, frames) * record));
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunkFrames, frames) * record));
     const int type = m_nFileType;
     for (std::size_t f = 0; f < frames; f += chunkFrames) {
         const std::size_t n = std::min(chunkFrames, frames - f);
         const std::uint64_t offset = dataOffset + f * record;
         if (offset >= size) {
-            break;  // the rest of the frames are past the end of the file: zeros
+            break; // the rest of the frames are past the end of the file: zeros
         }
         m_file->ReadPadded(offset, chunk.data(), static_cast<std::size_t>(n * record));
         const std::uint8_t *bytes = chunk.data();
@@ -299,19 +303,31 @@ int CC3dFile::ReadFrameData()
         if (m_bIntegerData) {
             if (type == FILETYPE_SGI)
                 Distribute(bytes, n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
-                           [](const std::uint8_t *p) { return common::decodeWord<C3dFormat::Sgi>(reinterpret_cast<const std::byte *>(p)); });
+                           [](const std::uint8_t *p) {
+                               return common::decodeWord<C3dFormat::Sgi>(
+                                   reinterpret_cast<const std::byte *>(p));
+                           });
             else
                 Distribute(bytes, n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
-                           [](const std::uint8_t *p) { return common::decodeWord<C3dFormat::Pc>(reinterpret_cast<const std::byte *>(p)); });
+                           [](const std::uint8_t *p) {
+                               return common::decodeWord<C3dFormat::Pc>(
+                                   reinterpret_cast<const std::byte *>(p));
+                           });
         } else if (type == FILETYPE_DEC) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
                        [](const std::uint8_t *p) { return LoadDec(p); });
         } else if (type == FILETYPE_SGI) {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Sgi>(reinterpret_cast<const std::byte *>(p)); });
+                       [](const std::uint8_t *p) {
+                           return common::decodeReal<C3dFormat::Sgi>(
+                               reinterpret_cast<const std::byte *>(p));
+                       });
         } else {
             Distribute(bytes, n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](const std::uint8_t *p) { return common::decodeReal<C3dFormat::Pc>(reinterpret_cast<const std::byte *>(p)); });
+                       [](const std::uint8_t *p) {
+                           return common::decodeReal<C3dFormat::Pc>(
+                               reinterpret_cast<const std::byte *>(p));
+                       });
         }
     }
     ReadTrailer(dataOffset + frames * record);

@@ -40,7 +40,13 @@ inline bool EqualNoCase(std::string_view a, std::string_view b)
 }
 
 // atoi and atof in the C locale.
-inline int IntValue(std::string_view s) { return platform::atoi(s); }
-inline double RealValue(std::string_view s) { return platform::atof(s); }
+inline int IntValue(std::string_view s)
+{
+    return platform::atoi(s);
+}
+inline double RealValue(std::string_view s)
+{
+    return platform::atof(s);
+}
 
 } // namespace kestrum::text

@@ -86,8 +86,8 @@ void CC3dFile::UpdateTrialFrames()
         start = FindParam("TRIAL", "ACTUAL_START_FIELD");
         end = FindParam("TRIAL", "ACTUAL_END_FIELD");
     }
-    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2
-        || end->m_nElements < 2)
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2 ||
+        end->m_nElements < 2)
         return;
     // Two 16-bit words each, low word first, handed over as 16-bit bit patterns.
     auto store = [](CParam *p, std::uint32_t frame) {
@@ -124,8 +124,9 @@ int CC3dFile::CheckWritable() const
         scratch.clear();
         if (g.m_nNumber < -127)
             return ErrorGroupNumber;
-        const auto e = common::appendC3dGroupRecord(scratch, numbers, g.m_strName, g.m_bLocked,
-                                                    g.m_nNumber, std::string_view(g.m_strDescription).substr(0, 255));
+        const auto e =
+            common::appendC3dGroupRecord(scratch, numbers, g.m_strName, g.m_bLocked, g.m_nNumber,
+                                         std::string_view(g.m_strDescription).substr(0, 255));
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, true);
     }
@@ -134,8 +135,9 @@ int CC3dFile::CheckWritable() const
             return ErrorParamNumber;
         if (p.m_strName.empty() || p.m_strName.size() > 127)
             return ErrorParamName;
-        if (!CParam::IsValidType(p.m_nType)
-            || !CParam::FitsRecord(p.m_nType, p.m_pDims, std::min<std::size_t>(p.m_strDescription.size(), 127)))
+        if (!CParam::IsValidType(p.m_nType) ||
+            !CParam::FitsRecord(p.m_nType, p.m_pDims,
+                                std::min<std::size_t>(p.m_strDescription.size(), 127)))
             return ErrorTooLarge;
     }
     return ErrorNone;
@@ -155,7 +157,8 @@ void CC3dFile::WriteHeader(std::vector<std::byte> &front) const
     w.dataStart = m_nDataStart;
     w.avRatio = m_nAVRatio;
     w.frameRate = m_fFrameRate;
-    common::encodeC3dHeaderWords(std::span<std::byte>(front.data(), common::kC3dHeaderWordsEnd), w, numbers);
+    common::encodeC3dHeaderWords(std::span<std::byte>(front.data(), common::kC3dHeaderWordsEnd), w,
+                                 numbers);
     WriteEvents(front);
 }
 
@@ -189,8 +192,9 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
     const std::size_t start = (m_nParamStart - 1) * kBlock;
     std::vector<std::byte> s(4);
     for (const CGroup &g : m_arGroups) {
-        const auto e = common::appendC3dGroupRecord(s, numbers, g.m_strName, g.m_bLocked, g.m_nNumber,
-                                                    std::string_view(g.m_strDescription).substr(0, 255));
+        const auto e =
+            common::appendC3dGroupRecord(s, numbers, g.m_strName, g.m_bLocked, g.m_nNumber,
+                                         std::string_view(g.m_strDescription).substr(0, 255));
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, true);
     }
@@ -206,7 +210,8 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
             const std::size_t len = p.m_pDims.empty() ? 1 : p.m_pDims[0];
             const int strings = p.m_pDims.empty() ? 1 : p.m_nElements;
             for (int e = 0; e < strings; ++e) {
-                std::string v = e < static_cast<int>(p.m_arStrings.size()) ? p.m_arStrings[e] : std::string();
+                std::string v =
+                    e < static_cast<int>(p.m_arStrings.size()) ? p.m_arStrings[e] : std::string();
                 v.resize(len, ' ');
                 for (char c : v)
                     data.push_back(static_cast<std::byte>(c));
@@ -223,12 +228,13 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
             }
         }
         const std::size_t recordStart = s.size();
-        const auto e = common::appendC3dParameterRecord(
-            s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber, static_cast<std::int8_t>(p.m_nType),
-            p.m_pDims, data, std::string_view(p.m_strDescription).substr(0, 127));
+        const auto e =
+            common::appendC3dParameterRecord(s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
+                                             static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
+                                             std::string_view(p.m_strDescription).substr(0, 127));
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, false);
-        if (static_cast<int>(i) == dataStartIndex)  // name length, id, name, offset, type, dims
+        if (static_cast<int>(i) == dataStartIndex) // name length, id, name, offset, type, dims
             dataStartPos = recordStart + 2 + p.m_strName.size() + 2 + 2 + p.m_pDims.size();
     }
     // The end mark, then zeros to the block's end (a whole block more when the mark ends on one).
@@ -249,8 +255,8 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
     common::encodeC3dSectionHeader(std::span<std::byte, 4>(s.data(), 4), header);
 
     SetParameterText("POINT", "DATA_START", platform::formatInt(dataStart));
-    if (dataStartIndex >= 0 && m_arParams[dataStartIndex].m_nType == PARAM_INTEGER
-        && m_arParams[dataStartIndex].m_nElements >= 1)
+    if (dataStartIndex >= 0 && m_arParams[dataStartIndex].m_nType == PARAM_INTEGER &&
+        m_arParams[dataStartIndex].m_nElements >= 1)
         numbers.putWord(&s[dataStartPos], static_cast<std::uint16_t>(dataStart));
     m_nDataStart = static_cast<std::uint16_t>(dataStart);
     numbers.putWord(&front[common::c3d_header::DataStart], m_nDataStart);
@@ -273,7 +279,7 @@ int CC3dFile::SaveFile(const std::string &fileName, int fileType, bool hasSource
     try {
         return Save(fileName, fileType, hasSource, sync);
     } catch (const std::bad_alloc &) {
-        return ErrorDataMemory;  // the uncommitted temporary file is removed; the target stays
+        return ErrorDataMemory; // the uncommitted temporary file is removed; the target stays
     }
 }
 
@@ -321,8 +327,8 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     platform::AtomicFile out;
     if (out.open(target) != platform::FileError::None)
         return ErrorOpenFile;
-    if (!out.write(front.data(), front.size()) || !WriteFrames(out)
-        || (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size()))) {
+    if (!out.write(front.data(), front.size()) || !WriteFrames(out) ||
+        (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size()))) {
         out.cancel();
         return ErrorOpenFile;
     }
@@ -412,7 +418,8 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
         for (const CAnalog &a : m_arAnalog)
             frames = std::min(frames, a.m_pData.Size() / m_nAVRatio);
     const std::size_t valueSize = m_bIntegerData ? 2 : 4;
-    const std::size_t recordValues = static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio + 4u * m_nPoints;
+    const std::size_t recordValues =
+        static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio + 4u * m_nPoints;
     const std::size_t record = recordValues * valueSize;
     std::uint64_t written = 0;
     if (record > 0 && frames > 0) {
@@ -433,20 +440,30 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
             const std::size_t n = std::min(chunkFrames, frames - f);
             if (m_bIntegerData) {
                 if (t == FILETYPE_SGI)
-                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
-                           [](std::uint8_t *p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v >> 8); p[1] = static_cast<std::uint8_t>(v); });
+                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels,
+                           m_nAVRatio, [](std::uint8_t *p, std::uint16_t v) {
+                               p[0] = static_cast<std::uint8_t>(v >> 8);
+                               p[1] = static_cast<std::uint8_t>(v);
+                           });
                 else
-                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels, m_nAVRatio,
-                           [](std::uint8_t *p, std::uint16_t v) { p[0] = static_cast<std::uint8_t>(v); p[1] = static_cast<std::uint8_t>(v >> 8); });
+                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels,
+                           m_nAVRatio, [](std::uint8_t *p, std::uint16_t v) {
+                               p[0] = static_cast<std::uint8_t>(v);
+                               p[1] = static_cast<std::uint8_t>(v >> 8);
+                           });
             } else if (t == FILETYPE_DEC) {
                 Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
                        [](std::uint8_t *p, float v) { StoreDec(p, v); });
             } else if (t == FILETYPE_SGI) {
                 Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) { StoreBe32(p, std::bit_cast<std::uint32_t>(v)); });
+                       [](std::uint8_t *p, float v) {
+                           StoreBe32(p, std::bit_cast<std::uint32_t>(v));
+                       });
             } else {
                 Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) { StoreLe32(p, std::bit_cast<std::uint32_t>(v)); });
+                       [](std::uint8_t *p, float v) {
+                           StoreLe32(p, std::bit_cast<std::uint32_t>(v));
+                       });
             }
             if (!out.write(chunk.data(), n * record))
                 return false;

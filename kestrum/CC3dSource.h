@@ -40,8 +40,8 @@ public:
     {
         if (count == 0 || offset >= m_bytes.size())
             return 0;
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::uint64_t>(count, m_bytes.size() - offset));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_bytes.size() - offset));
         std::memcpy(buffer, m_bytes.data() + offset, n);
         return n;
     }
@@ -59,8 +59,8 @@ public:
     {
         if (count == 0 || offset >= m_reader.size())
             return 0;
-        const std::size_t n = static_cast<std::size_t>(
-            std::min<std::uint64_t>(count, m_reader.size() - offset));
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, m_reader.size() - offset));
         return m_reader.readAt(offset, buffer, n) ? n : 0;
     }
 

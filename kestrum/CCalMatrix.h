@@ -9,8 +9,8 @@ class CCalMatrix
 public:
     enum Status { StatusComplete = 0, StatusEntryMissing = 1, StatusChannelMissing = 2 };
 
-    float m_fMatrix[6][6] = {};  // [row = component of the plate][column = input channel position]
-    float m_fChannels[6] = {};   // 0-based analog channel of each position, -1 where none is known
+    float m_fMatrix[6][6] = {}; // [row = component of the plate][column = input channel position]
+    float m_fChannels[6] = {};  // 0-based analog channel of each position, -1 where none is known
     int m_nStatus = StatusComplete;
 };
 

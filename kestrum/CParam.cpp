@@ -24,7 +24,7 @@ std::int64_t CParam::ElementCountOf(std::int16_t type, const std::vector<std::ui
     std::int64_t count = 1;
     for (std::size_t i = (type == PARAM_CHAR ? 1 : 0); i < dims.size(); ++i) {
         count *= dims[i];
-        if (count > (std::int64_t(1) << 40))  // beyond any limit; stop before overflowing
+        if (count > (std::int64_t(1) << 40)) // beyond any limit; stop before overflowing
             return count;
     }
     return count;
@@ -54,8 +54,9 @@ bool CParam::FitsRecord(std::int16_t type, const std::vector<std::uint8_t> &dims
     else
         data = std::abs(type) * elements;
     // offset word, type, dimension count, dimensions, data, description length, description
-    return 5 + static_cast<std::int64_t>(dims.size()) + data
-        + static_cast<std::int64_t>(descriptionLength) <= 32767;
+    return 5 + static_cast<std::int64_t>(dims.size()) + data +
+               static_cast<std::int64_t>(descriptionLength) <=
+           32767;
 }
 
 float CParam::GetReal(int element) const
@@ -74,7 +75,8 @@ std::string CParam::GetValueText(int element, int decimals, bool bSigned) const
         return {};
     switch (m_nType) {
     case PARAM_CHAR:
-        return element < static_cast<int>(m_arStrings.size()) ? m_arStrings[element] : std::string();
+        return element < static_cast<int>(m_arStrings.size()) ? m_arStrings[element]
+                                                              : std::string();
     case PARAM_BYTE:
         return platform::formatInt(GetByte(element));
     case PARAM_INTEGER:
@@ -134,9 +136,9 @@ bool CParam::SetValueVariant(int element, const CValue &value)
         SetByte(element, static_cast<std::uint8_t>(value.m_nValue));
         return true;
     case PARAM_INTEGER:
-        if (value.m_type == CValue::Type::Int16
-            || (value.m_type == CValue::Type::Int32 && value.m_nValue >= -32768
-                && value.m_nValue <= 65535)) {
+        if (value.m_type == CValue::Type::Int16 ||
+            (value.m_type == CValue::Type::Int32 && value.m_nValue >= -32768 &&
+             value.m_nValue <= 65535)) {
             SetWord(element, static_cast<std::uint16_t>(value.m_nValue));
             return true;
         }
@@ -147,8 +149,8 @@ bool CParam::SetValueVariant(int element, const CValue &value)
         SetReal(element, value.m_fValue);
         return true;
     default:
-        if (value.m_type != CValue::Type::Text || m_pDims.empty()
-            || element >= static_cast<int>(m_arStrings.size()))
+        if (value.m_type != CValue::Type::Text || m_pDims.empty() ||
+            element >= static_cast<int>(m_arStrings.size()))
             return false;
         m_arStrings[element] = value.m_strValue.substr(0, m_pDims[0]);
         return true;
@@ -186,10 +188,10 @@ bool CParam::RemoveItem(int item)
         return false;
     const int last = m_pDims.back();
     if (item < 0 || item >= last)
-        return false;  // no such item: nothing is removed
+        return false; // no such item: nothing is removed
     if (m_nType == PARAM_CHAR) {
         if (m_pDims.size() < 2)
-            return true;  // a single string has no items to remove
+            return true; // a single string has no items to remove
         int k = 1;
         for (std::size_t i = 1; i + 1 < m_pDims.size(); ++i)
             k *= m_pDims[i];

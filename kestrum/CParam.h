@@ -17,15 +17,15 @@ class CParam
 {
 public:
     std::string m_strName;
-    bool m_bLocked = false;          // the stored name length was negative
-    int m_nGroupNumber = 0;          // number of the owning group, positive (1 .. 127)
+    bool m_bLocked = false; // the stored name length was negative
+    int m_nGroupNumber = 0; // number of the owning group, positive (1 .. 127)
     std::string m_strDescription;
     std::int16_t m_nType = PARAM_CHAR;
-    std::vector<std::uint32_t> m_pData;    // one cell per element; empty for character parameters
-    std::vector<std::string> m_arStrings;  // one string per element; empty for numeric ones
-    std::uint8_t m_nDims = 0;              // always m_pDims.size()
-    std::vector<std::uint8_t> m_pDims;     // first (fastest varying) first
-    int m_nElements = 0;                   // element count (see ElementCountOf)
+    std::vector<std::uint32_t> m_pData;   // one cell per element; empty for character parameters
+    std::vector<std::string> m_arStrings; // one string per element; empty for numeric ones
+    std::uint8_t m_nDims = 0;             // always m_pDims.size()
+    std::vector<std::uint8_t> m_pDims;    // first (fastest varying) first
+    int m_nElements = 0;                  // element count (see ElementCountOf)
 
     // Element count of a parameter of this type and these dimensions: numeric, the product of
     // all dimensions (1 with none); character, the product from the second on (1 with fewer
@@ -33,13 +33,17 @@ public:
     static std::int64_t ElementCountOf(std::int16_t type, const std::vector<std::uint8_t> &dims);
     static bool IsValidType(int type)
     {
-        return type == PARAM_CHAR || type == PARAM_BYTE || type == PARAM_INTEGER || type == PARAM_REAL;
+        return type == PARAM_CHAR || type == PARAM_BYTE || type == PARAM_INTEGER ||
+               type == PARAM_REAL;
     }
     bool IsNumeric() const { return m_nType != PARAM_CHAR; }
 
     // Cells. Indexes must be below the cell count.
     std::uint8_t GetByte(int element) const { return static_cast<std::uint8_t>(m_pData[element]); }
-    std::uint16_t GetWord(int element) const { return static_cast<std::uint16_t>(m_pData[element]); }
+    std::uint16_t GetWord(int element) const
+    {
+        return static_cast<std::uint16_t>(m_pData[element]);
+    }
     float GetReal(int element) const;
     void SetByte(int element, std::uint8_t v) { m_pData[element] = v; }
     void SetWord(int element, std::uint16_t v) { m_pData[element] = v; }

@@ -14,7 +14,7 @@ namespace kestrum {
 class CVideo
 {
 public:
-    CSampleBuffer m_pData;  // 4 values per frame
+    CSampleBuffer m_pData; // 4 values per frame
 
     std::size_t GetFrameCount() const { return m_pData.Size() / 4; }
 

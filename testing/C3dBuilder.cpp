@@ -95,8 +95,7 @@ double C3dBuilder::analogDefault(int frame, int sample, int channel)
     return double((frame * 7 + sample * 3) % 1000) - 500.0 + channel;
 }
 
-C3dBuilder &C3dBuilder::addGroup(int number, std::string name, std::string description,
-                                 bool locked)
+C3dBuilder &C3dBuilder::addGroup(int number, std::string name, std::string description, bool locked)
 {
     C3dBuilderRecord r;
     r.group = true;
@@ -284,8 +283,9 @@ std::string C3dBuilder::headerBlocks() const
     put(h, 20, frameRateBytes ? frameRateBytes->substr(0, 4) : c3dFloatBytes(processor, frameRate));
     if (!events.empty() || eventKey) {
         put(h, 298, c3dWordBytes(processor, eventKey ? *eventKey : 12345));
-        put(h, 300, c3dWordBytes(processor, eventCount ? *eventCount
-                                                       : static_cast<std::uint16_t>(events.size())));
+        put(h, 300,
+            c3dWordBytes(processor,
+                         eventCount ? *eventCount : static_cast<std::uint16_t>(events.size())));
         std::string labels(72, ' ');
         for (std::size_t i = 0; i < events.size() && i < 18; ++i) {
             put(h, 304 + 4 * i, c3dFloatBytes(processor, events[i].time));
@@ -352,7 +352,8 @@ std::string C3dBuilder::build() const
 {
     std::string out = headerBlocks();
     out.resize(dataWriteOffset(out.size()), '\0');
-    const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
+    const std::int64_t frames =
+        framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
     for (std::int64_t f = 0; f < frames; ++f)
         appendFrame(out, static_cast<int>(f));
     padToBlock(out);
@@ -368,7 +369,8 @@ bool C3dBuilder::writeFile(const std::string &path) const
         return false;
     std::string chunk = headerBlocks();
     chunk.resize(dataWriteOffset(chunk.size()), '\0');
-    const std::int64_t frames = framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
+    const std::int64_t frames =
+        framesWritten ? *framesWritten : std::max<std::int64_t>(frameCount(), 0);
     std::uint64_t written = 0;
     auto flush = [&]() {
         written += chunk.size();

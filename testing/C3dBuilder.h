@@ -22,14 +22,14 @@ std::string c3dFloatBytes(C3dProcessor processor, float value);
 struct C3dBuilderRecord
 {
     bool group = false;
-    int number = 1;        // group: the positive number (stored negative); parameter: its group
-    std::string name;      // bytes as written (may hold a zero byte)
+    int number = 1;   // group: the positive number (stored negative); parameter: its group
+    std::string name; // bytes as written (may hold a zero byte)
     bool locked = false;
-    std::int8_t type = 2;  // parameters: -1, 1, 2, 4 or anything else
+    std::int8_t type = 2;        // parameters: -1, 1, 2, 4 or anything else
     std::vector<int> dimensions; // each written as one byte
-    std::string data;      // already in the file's format
+    std::string data;            // already in the file's format
     std::string description;
-    std::optional<int> offset; // written instead of the computed offset (e.g. negative)
+    std::optional<int> offset;     // written instead of the computed offset (e.g. negative)
     std::optional<int> nameLength; // written instead of the computed name length
 };
 
@@ -49,12 +49,12 @@ public:
     C3dProcessor processor;
     std::uint16_t points = 0;
     std::uint16_t analogChannels = 0;
-    std::uint16_t samplesPerFrame = 0;         // word 10
-    std::optional<std::uint16_t> analogWord;   // word 3 when not channels x samples per frame
+    std::uint16_t samplesPerFrame = 0;       // word 10
+    std::optional<std::uint16_t> analogWord; // word 3 when not channels x samples per frame
     std::uint16_t firstFrame = 1;
     std::uint16_t lastFrame = 1;
     std::int16_t maxGap = 0;
-    float scale = -0.1f;                       // negative: float data
+    float scale = -0.1f; // negative: float data
     float frameRate = 100.0f;
     std::optional<std::string> frameRateBytes; // 4 bytes written at 20-23 instead of frameRate
 
@@ -72,7 +72,7 @@ public:
     // Header events: written with the key 12345 when there are any (or eventKey is set).
     std::vector<C3dBuilderEvent> events;
     std::optional<std::uint16_t> eventKey;
-    std::optional<std::uint16_t> eventCount;   // word 151 when not the number of events
+    std::optional<std::uint16_t> eventCount;    // word 151 when not the number of events
     std::optional<std::string> eventLabelBytes; // the 72 label bytes as written
 
     std::vector<C3dBuilderRecord> records;

@@ -129,8 +129,7 @@ TEST(C3dHeader, Events_AreInUseOnlyWithTheKeyAndAtMost18)
         C3dBuilder b(C3dProcessor::Sgi);
         b.eventKey = c.key;
         b.eventCount = c.count;
-        const C3dEventBlock e =
-            decodeC3dEvents(asBytes(b.build()), C3dNumbers(C3dFormat::Sgi));
+        const C3dEventBlock e = decodeC3dEvents(asBytes(b.build()), C3dNumbers(C3dFormat::Sgi));
         EXPECT_EQ(e.inUse(), c.inUse) << c.key << " " << c.count;
     }
 }

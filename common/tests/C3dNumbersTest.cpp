@@ -65,8 +65,9 @@ TEST(C3dNumbers, PcToDecFloat_StoresOneAs804000)
 
 TEST(C3dNumbers, PcToDecFloat_RoundTrips_ForValuesInTheDecRange)
 {
-    const float values[] = {1.0f, -1.0f, 0.015f, 3.14159f, -0.0244f, 1.0e30f, -1.5e-38f,
-                            std::ldexp(1.0f, -127), 123456.75f};
+    const float values[] = {1.0f,      -1.0f,   0.015f,    3.14159f,
+                            -0.0244f,  1.0e30f, -1.5e-38f, std::ldexp(1.0f, -127),
+                            123456.75f};
     for (float v : values) {
         const PcToDecResult enc = PcToDecFloat(v);
         EXPECT_EQ(enc.status, DecStatus::Ok) << v;

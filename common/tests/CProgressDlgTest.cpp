@@ -44,12 +44,19 @@ TEST(ProgressPercent, TableOfPositionsAndRanges)
     {
         long long pos, lower, upper;
         int percent;
-    } cases[] = {{0, 0, 100, 0},       {100, 0, 100, 100},  {150, 0, 100, 50}, {200, 0, 100, 0},
-                 {50, 0, 200, 25},     {99, 0, 100, 99},    {30000000, 0, 100000000, 30},
+    } cases[] = {{0, 0, 100, 0},
+                 {100, 0, 100, 100},
+                 {150, 0, 100, 50},
+                 {200, 0, 100, 0},
+                 {50, 0, 200, 25},
+                 {99, 0, 100, 99},
+                 {30000000, 0, 100000000, 30},
                  {30000000, 0, 100, 0}, // beyond 21 million the product needs 64 bits
-                 {5, 5, 5, 0},         {-10, 0, 100, -10}};
+                 {5, 5, 5, 0},
+                 {-10, 0, 100, -10}};
     for (const auto &c : cases)
-        EXPECT_EQ(common::ProgressPercent(c.pos, c.lower, c.upper), c.percent) << c.pos << " " << c.upper;
+        EXPECT_EQ(common::ProgressPercent(c.pos, c.lower, c.upper), c.percent)
+            << c.pos << " " << c.upper;
 }
 
 TEST_F(CProgressDlgTest, Create_DisablesTheOwnerAndStaysUsableItself)

@@ -18,7 +18,8 @@ TEST(CopyListRows, SelectedRowsInListOrderJoinedByTwoBlanks)
     list.InsertColumn(0, "Item");
     list.InsertColumn(1, "Value");
     list.InsertColumn(2, "Unit");
-    const char *rows[][3] = {{"First Frame", "1", ""}, {"Last Frame", "450", ""}, {"Rate", "120.000000", "Hz"}};
+    const char *rows[][3] = {
+        {"First Frame", "1", ""}, {"Last Frame", "450", ""}, {"Rate", "120.000000", "Hz"}};
     for (int r = 0; r < 3; ++r) {
         list.InsertItem(r, rows[r][0]);
         list.SetItemText(r, 1, rows[r][1]);

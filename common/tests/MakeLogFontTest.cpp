@@ -10,7 +10,8 @@ TEST(MakeLogFont, HeightIsOnePointSmallerNegativeAndRounded)
     const struct
     {
         int dpi, points, height;
-    } cases[] = {{96, 10, -12}, {96, 8, -9}, {72, 10, -9}, {600, 8, -58}, {120, 9, -13}, {96, 1, 0}};
+    } cases[] = {{96, 10, -12}, {96, 8, -9},   {72, 10, -9},
+                 {600, 8, -58}, {120, 9, -13}, {96, 1, 0}};
     for (const auto &c : cases) {
         platform::LOGFONT lf;
         common::MakeLogFont(c.dpi, &lf, "Arial", c.points, false, false);
@@ -37,8 +38,8 @@ TEST(MakeLogFont, WeightItalicFamilyAndFace)
 TEST(MulDiv, RoundsHalfAwayFromZero)
 {
     EXPECT_EQ(common::MulDiv(9, -96, 72), -12);
-    EXPECT_EQ(common::MulDiv(7, -96, 72), -9);   // -9.33
-    EXPECT_EQ(common::MulDiv(3, 3, 2), 5);       // 4.5
+    EXPECT_EQ(common::MulDiv(7, -96, 72), -9); // -9.33
+    EXPECT_EQ(common::MulDiv(3, 3, 2), 5);     // 4.5
     EXPECT_EQ(common::MulDiv(-3, 3, 2), -5);
     EXPECT_EQ(common::MulDiv(1, 1, 0), -1);
 }

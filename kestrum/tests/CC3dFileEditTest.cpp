@@ -62,13 +62,19 @@ TEST(CC3dFileEdit, SetDimension_ResizesValuesAndStrings)
         EXPECT_EQ(q.m_pDims[1], 4);
     }
     CParam q = Reals({3, 4});
-    EXPECT_FALSE(q.SetDimension(2, 1));  // no third dimension
-    EXPECT_FALSE(q.SetDimension(0, 255) && q.SetDimension(1, 255));  // 65025 values: no record holds them
+    EXPECT_FALSE(q.SetDimension(2, 1)); // no third dimension
+    EXPECT_FALSE(q.SetDimension(0, 255) &&
+                 q.SetDimension(1, 255)); // 65025 values: no record holds them
 }
 
 TEST(CC3dFileEdit, RemoveItem_DropsOneItemOfTheLastDimension)
 {
-    struct Case { int item; bool result; std::vector<float> values; };
+    struct Case
+    {
+        int item;
+        bool result;
+        std::vector<float> values;
+    };
     const Case cases[] = {
         {1, true, {0, 1, 2, 6, 7, 8, 9, 10, 11}},
         {3, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
@@ -104,7 +110,13 @@ TEST(CC3dFileEdit, RemoveItem_DropsOneItemOfTheLastDimension)
 
 TEST(CC3dFileEdit, SetType_ConvertsValues)
 {
-    struct Case { std::int16_t from; std::uint32_t cell; std::int16_t to; double value; };
+    struct Case
+    {
+        std::int16_t from;
+        std::uint32_t cell;
+        std::int16_t to;
+        double value;
+    };
     const Case cases[] = {
         {PARAM_INTEGER, 0xFFFF, PARAM_REAL, -1.0},
         {PARAM_REAL, std::bit_cast<std::uint32_t>(70000.7f), PARAM_INTEGER, 4464},
@@ -138,14 +150,14 @@ TEST(CC3dFileEdit, CopyAndRetrieve_HoldADeepCopy)
     CC3dFile f;
     NewFile(f, true, 2, 1, 3);
     const int labels = f.GetParameterIndex("ANALOG", "LABELS");
-    EXPECT_EQ(f.RetrieveParameter(labels), 0);  // nothing held yet
+    EXPECT_EQ(f.RetrieveParameter(labels), 0); // nothing held yet
     ASSERT_EQ(f.CopyParameter(labels), 1);
     f.m_arParams[labels].m_arStrings[0] = "CHANGED";
     ASSERT_EQ(f.RetrieveParameter(labels), 1);
     EXPECT_EQ(f.m_arParams[labels].m_arStrings[0], "CH001");
-    ASSERT_EQ(f.RetrieveParameter(0), 1);  // retrieved again, over another parameter
+    ASSERT_EQ(f.RetrieveParameter(0), 1); // retrieved again, over another parameter
     EXPECT_EQ(f.m_arParams[0].m_strName, "LABELS");
-    ASSERT_EQ(f.CopyParameter(999), 1);  // out of range: an empty parameter is held
+    ASSERT_EQ(f.CopyParameter(999), 1); // out of range: an empty parameter is held
     EXPECT_TRUE(f.m_bHasCopiedParam);
     EXPECT_EQ(f.m_pCopiedParam->m_strName, "");
 }
@@ -155,10 +167,10 @@ TEST(CC3dFileEdit, SetParameterText_SetsElementZeroOfDimensionlessNumbers)
     CC3dFile f;
     NewFile(f, true, 2, 1, 3);
     f.SetParameterText("POINT", "DATA_START", "70000");
-    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), "4464");  // low 16 bits
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), "4464"); // low 16 bits
     f.SetParameterText("ANALOG", "RATE", "123.25");
     EXPECT_EQ(f.GetParameterText("ANALOG", "RATE", 0, 2), "123.25");
-    f.SetParameterText("ANALOG", "OFFSET", "7");  // has dimensions: unchanged
+    f.SetParameterText("ANALOG", "OFFSET", "7"); // has dimensions: unchanged
     EXPECT_EQ(f.GetParameterText("ANALOG", "OFFSET", 0, 0), "2048");
     f.SetParameterText("ANALOG", "LABELS", "7");
     EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 0, 0), "CH001");
@@ -194,7 +206,12 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
 
 TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
 {
-    struct Case { int n, position; int result; int newAt; };
+    struct Case
+    {
+        int n, position;
+        int result;
+        int newAt;
+    };
     const Case cases[] = {{5, -1, 105, 0}, {5, 50, 105, 50}, {5, -2, 105, 100}, {5, 100, 105, 100},
                           {0, -2, -1, -1}, {5, 101, -1, -1}, {5, 0, -1, -1}};
     for (const Case &c : cases) {
@@ -239,11 +256,11 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
     ASSERT_EQ(f.AddAnalogChannel(), 0);
     EXPECT_EQ(f.m_nAVRatio, 1);
     EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 4u);
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(3), 2048);  // OFFSET has no element: 2048
+    EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(3), 2048); // OFFSET has no element: 2048
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     PutInts(f, "ANALOG", "OFFSET", {10, 20, 30});
     ASSERT_EQ(f.AddAnalogChannel(), 1);
-    EXPECT_EQ(f.m_arAnalog[1].m_pData.Word(0), 20);  // element at the channel count
+    EXPECT_EQ(f.m_arAnalog[1].m_pData.Word(0), 20); // element at the channel count
     f.m_nAVRatio = 2;
     EXPECT_EQ(f.m_nAnalogPerFrame, 2);
     EXPECT_TRUE(f.DeleteAnalogChannel(0));
@@ -263,11 +280,15 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
 
 TEST(CC3dFileEdit, IsValidName_FollowsTheRule)
 {
-    struct Case { const char *name; bool valid; };
-    const Case cases[] = {{"LABELS", true}, {" a1_ ", true}, {"_a", false}, {"1a", false}, {"", false},
-                          {"   ", false}, {"a-b", false}, {"A B", false}};
+    struct Case
+    {
+        const char *name;
+        bool valid;
+    };
+    const Case cases[] = {{"LABELS", true}, {" a1_ ", true}, {"_a", false},  {"1a", false},
+                          {"", false},      {"   ", false},  {"a-b", false}, {"A B", false}};
     for (const Case &c : cases)
         EXPECT_EQ(CC3dFile::IsValidName(c.name), c.valid) << c.name;
     EXPECT_TRUE(CC3dFile::IsValidName(std::string(127, 'N')));
-    EXPECT_FALSE(CC3dFile::IsValidName(std::string(128, 'N')));  // its length is one signed byte
+    EXPECT_FALSE(CC3dFile::IsValidName(std::string(128, 'N'))); // its length is one signed byte
 }

@@ -61,7 +61,8 @@ inline kestrum::CParam &PutParam(kestrum::CC3dFile &f, const std::string &group,
 
 inline std::vector<std::uint8_t> DimsFor(std::size_t count)
 {
-    return count == 1 ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>{static_cast<std::uint8_t>(count)};
+    return count == 1 ? std::vector<std::uint8_t>{}
+                      : std::vector<std::uint8_t>{static_cast<std::uint8_t>(count)};
 }
 
 inline void PutReals(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
@@ -83,8 +84,9 @@ inline void PutInts(kestrum::CC3dFile &f, const std::string &group, const std::s
 inline void PutStrings(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
                        const std::vector<std::string> &values, int length)
 {
-    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_CHAR,
-                                  {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(values.size())});
+    kestrum::CParam &p =
+        PutParam(f, group, name, kestrum::PARAM_CHAR,
+                 {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(values.size())});
     p.m_arStrings = values;
 }
 
@@ -103,8 +105,7 @@ inline void NewFile(kestrum::CC3dFile &f, bool integer, int channels, int ratio,
 }
 
 // Sets every sample of a channel from a function of the sample index.
-template <typename F>
-void FillChannel(kestrum::CC3dFile &f, int channel, F value)
+template <typename F> void FillChannel(kestrum::CC3dFile &f, int channel, F value)
 {
     kestrum::CSampleBuffer &b = f.m_arAnalog[channel].m_pData;
     for (std::size_t i = 0; i < b.Size(); ++i) {

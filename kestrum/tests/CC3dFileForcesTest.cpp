@@ -37,7 +37,8 @@ constexpr float kCx = 300.0f, kCy = 700.0f;
 
 // A real file with one plate of the type, constant channels over 8 samples (2 frames of 4),
 // offsets 0 and scales 1, corners axis-aligned around (kCx, kCy) with orientation +1.
-void Plate(CC3dFile &f, int type, const std::vector<float> &channels, const std::vector<float> &origin)
+void Plate(CC3dFile &f, int type, const std::vector<float> &channels,
+           const std::vector<float> &origin)
 {
     NewFile(f, false, static_cast<int>(channels.size()), 4, 2);
     PutReals(f, "ANALOG", "OFFSET", std::vector<float>(channels.size(), 0.0f));
@@ -50,8 +51,9 @@ void Plate(CC3dFile &f, int type, const std::vector<float> &channels, const std:
         numbers[c] = static_cast<int>(c) + 1;
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", numbers);
     PutReals(f, "FORCE_PLATFORM", "ORIGIN", origin);
-    PutReals(f, "FORCE_PLATFORM", "CORNERS", {kCx + 250, kCy + 300, 0, kCx - 250, kCy + 300, 0,
-                                              kCx - 250, kCy - 300, 0, kCx + 250, kCy - 300, 0});
+    PutReals(f, "FORCE_PLATFORM", "CORNERS",
+             {kCx + 250, kCy + 300, 0, kCx - 250, kCy + 300, 0, kCx - 250, kCy - 300, 0, kCx + 250,
+              kCy - 300, 0});
     f.AssignForcePlateChannels();
 }
 
@@ -65,10 +67,12 @@ Results Compute(const CC3dFile &f, bool eight)
     Results r{};
     float v[8];
     using Op = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
-    const Op six[] = {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ,
-                      &CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment};
-    const Op ate[] = {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8,
-                      &CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8};
+    const Op six[] = {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY,
+                      &CC3dFile::ComputeForceZ, &CC3dFile::ComputeCopX,
+                      &CC3dFile::ComputeCopY,   &CC3dFile::ComputeFreeMoment};
+    const Op ate[] = {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8,
+                      &CC3dFile::ComputeForceZ8, &CC3dFile::ComputeCopX8,
+                      &CC3dFile::ComputeCopY8,   &CC3dFile::ComputeFreeMoment8};
     float *out[] = {&r.f[0], &r.f[1], &r.f[2], &r.cop[0], &r.cop[1], &r.tz};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ((f.*(eight ? ate : six)[i])(0, v, 0, 8), 1) << i;
@@ -112,7 +116,9 @@ TEST(CC3dFileForces, TypeTwo_GivesTheAppliedLoad_WhateverTheOriginSign)
 TEST(CC3dFileForces, TypeFour_AppliesTheCalibrationMatrixFirst)
 {
     // M is upper triangular with a unit diagonal: the stored channels r solve M r = loads.
-    auto m = [](int row, int col) { return col > row ? 0.1f * (col - row) : (col == row ? 1.0f : 0.0f); };
+    auto m = [](int row, int col) {
+        return col > row ? 0.1f * (col - row) : (col == row ? 1.0f : 0.0f);
+    };
     for (const Load &l : kLoads) {
         const Moments mo = MomentsAtOrigin(l, 40.0f);
         const float load[6] = {l.fx, l.fy, l.fz, mo.mx, mo.my, mo.mz};
@@ -143,8 +149,9 @@ TEST(CC3dFileForces, TypeThree_GivesTheAppliedLoad)
             // Vertical sensors at (a, b), (-a, b), (-a, -b), (a, -b) carry Mx and My; the
             // horizontal pairs carry Mz.
             const float s = l.fz, x = m.mx / b, y = m.my / a, d = m.mz / (2 * b);
-            const std::vector<float> channels = {l.fx / 2 - d, l.fx / 2 + d, l.fy / 2, l.fy / 2,
-                                                 (s + x - y) / 4, (s + x + y) / 4, (s - x + y) / 4, (s - x - y) / 4};
+            const std::vector<float> channels = {l.fx / 2 - d,    l.fx / 2 + d,    l.fy / 2,
+                                                 l.fy / 2,        (s + x - y) / 4, (s + x + y) / 4,
+                                                 (s - x + y) / 4, (s - x - y) / 4};
             CC3dFile f;
             Plate(f, 3, channels, {a, b, az});
             ExpectLoad(Compute(f, true), l);
@@ -153,7 +160,11 @@ TEST(CC3dFileForces, TypeThree_GivesTheAppliedLoad)
 
 TEST(CC3dFileForces, Rotation_FollowsTheCornerAngle)
 {
-    struct Case { float dy; bool forces, cop; };
+    struct Case
+    {
+        float dy;
+        bool forces, cop;
+    };
     // Corner 2 raised by dy over an edge of 500: 1.99 degrees rotates nothing, 3 degrees both.
     for (const Case c : {Case{500 * std::tan(1.99f * 3.14159265f / 180), false, false},
                          Case{500 * std::tan(3.0f * 3.14159265f / 180), true, true}}) {
@@ -161,7 +172,8 @@ TEST(CC3dFileForces, Rotation_FollowsTheCornerAngle)
         const Moments m = MomentsAtOrigin(l, 0);
         CC3dFile f;
         Plate(f, 2, {l.fx, l.fy, l.fz, m.mx, m.my, m.mz}, {0, 0, 0});
-        PutReals(f, "FORCE_PLATFORM", "CORNERS", {250, 0, 0, -250, c.dy, 0, -250, -300, 0, 250, -300, 0});
+        PutReals(f, "FORCE_PLATFORM", "CORNERS",
+                 {250, 0, 0, -250, c.dy, 0, -250, -300, 0, 250, -300, 0});
         float v[8];
         ASSERT_EQ(f.ComputeForceX(0, v, 0, 8), 1);
         float cx, cy, angle;
@@ -172,7 +184,11 @@ TEST(CC3dFileForces, Rotation_FollowsTheCornerAngle)
 
 TEST(CC3dFileForces, Orientation_FromTheCorners)
 {
-    struct Case { std::vector<float> corners; int x, y; };
+    struct Case
+    {
+        std::vector<float> corners;
+        int x, y;
+    };
     const Case cases[] = {
         {{0, 0, 0, 500, 0, 0, 500, 600, 0, 0, 600, 0}, -1, -1},
         {{0, 0, 0, -500, 0, 0, -500, -600, 0, 0, -600, 0}, 1, 1},
@@ -190,7 +206,7 @@ TEST(CC3dFileForces, Orientation_FromTheCorners)
     RemoveParam(f, "FORCE_PLATFORM", "CORNERS");
     EXPECT_EQ(f.GetPlateOrientation(0, 0), 1);
     float v[8];
-    ASSERT_EQ(f.ComputeCopX(0, v, 0, 8), 1);  // no corners: relative to (0, 0), unrotated
+    ASSERT_EQ(f.ComputeCopX(0, v, 0, 8), 1); // no corners: relative to (0, 0), unrotated
     EXPECT_NEAR(v[7], 0.0f, 1e-6);
 }
 
@@ -202,17 +218,18 @@ TEST(CC3dFileForces, Gate_ClearsSamplesNearLowVerticalForce)
     Plate(f, 2, {0, 0, 0, 0, m.my, 0}, {0, 0, 0});
     // Fz rising 0, 10, 20, ... over the 8 samples: peak 70, samples below 21 are 0, 1, 2.
     FillChannel(f, 2, [](std::size_t i) { return -10.0f * static_cast<float>(i); });
-    FillChannel(f, 4, [](std::size_t i) { return 50.0f * 10.0f * static_cast<float>(i); });  // My = -px Fz
+    FillChannel(f, 4,
+                [](std::size_t i) { return 50.0f * 10.0f * static_cast<float>(i); }); // My = -px Fz
     float v[8];
     ASSERT_EQ(f.ComputeCopX(0, v, 0, 8), 1);
-    EXPECT_NEAR(v[0], kCx, 1e-3);        // Fz below 1e-4: the plate centre
-    EXPECT_NEAR(v[3], kCx + 50, 1e-2);   // samples 0 to 4 are never cleared
+    EXPECT_NEAR(v[0], kCx, 1e-3);      // Fz below 1e-4: the plate centre
+    EXPECT_NEAR(v[3], kCx + 50, 1e-2); // samples 0 to 4 are never cleared
     EXPECT_NEAR(v[4], kCx + 50, 1e-2);
-    EXPECT_NEAR(v[5], kCx, 1e-3);        // within six samples of sample 2
+    EXPECT_NEAR(v[5], kCx, 1e-3); // within six samples of sample 2
     EXPECT_NEAR(v[7], kCx, 1e-3);
     float z[8];
     ASSERT_EQ(f.ComputeForceZ(0, z, 0, 8), 1);
-    EXPECT_FLOAT_EQ(z[7], -70.0f);       // forces are never gated
+    EXPECT_FLOAT_EQ(z[7], -70.0f); // forces are never gated
 }
 
 TEST(CC3dFileForces, MissingChannelsAndTypes_Fail)
@@ -228,20 +245,20 @@ TEST(CC3dFileForces, MissingChannelsAndTypes_Fail)
     PutReals(f, "FORCE_PLATFORM", "ORIGIN", {0, 0, 0, 1, 1, 1});
     f.AssignForcePlateChannels();
     EXPECT_EQ(f.GetForcePlateCount(), 2);
-    EXPECT_EQ(f.GetForcePlateChannel(1, 0), 6);  // a type-3 plate after a type-2 one
+    EXPECT_EQ(f.GetForcePlateChannel(1, 0), 6); // a type-3 plate after a type-2 one
     EXPECT_EQ(f.GetForcePlateChannel(1, 7), 13);
     EXPECT_EQ(f.GetForcePlateChannel(1, 8), -1);
     float v[2];
     EXPECT_EQ(f.ComputeForceZ8(1, v, 0, 2), 1);
-    PutReals(f, "FORCE_PLATFORM", "ORIGIN", {0, 0, 0, 1, 1});  // az of plate 1 missing
+    PutReals(f, "FORCE_PLATFORM", "ORIGIN", {0, 0, 0, 1, 1}); // az of plate 1 missing
     EXPECT_EQ(f.ComputeCopX8(1, v, 0, 2), 0);
     EXPECT_FLOAT_EQ(f.GetForcePlateOrigin(1, 2), -1.0f);
-    PutInts(f, "FORCE_PLATFORM", "TYPE", {5, 3});  // a bad type before the plate
+    PutInts(f, "FORCE_PLATFORM", "TYPE", {5, 3}); // a bad type before the plate
     EXPECT_EQ(f.GetForcePlateChannel(1, 0), -1);
     EXPECT_EQ(f.ComputeForceZ8(1, v, 0, 2), 0);
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", {1, 2, 30, 4, 5, 6});
     PutInts(f, "FORCE_PLATFORM", "TYPE", {2});
-    EXPECT_EQ(f.ComputeForceZ(0, v, 0, 2), 0);  // channel 30 does not exist
+    EXPECT_EQ(f.ComputeForceZ(0, v, 0, 2), 0); // channel 30 does not exist
     EXPECT_EQ(f.ComputeForceX(0, v, 0, 2), 1);
 }
 
@@ -265,10 +282,11 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
     const int scale = f.GetParameterIndex("ANALOG", "SCALE");
     ASSERT_GE(scale, 0);
     auto channel = [&](int frame, int sample, int c) {
-        const std::size_t at = 14 * 512u + frame * (34 * 4 + 64) * 4u + (34 * 4 + sample * 16 + c) * 4u;
+        const std::size_t at =
+            14 * 512u + frame * (34 * 4 + 64) * 4u + (34 * 4 + sample * 16 + c) * 4u;
         return f32(at) * f.m_arParams[scale].GetReal(c);
     };
-    const double a = 210, b = 350, az = -53;  // ORIGIN of both plates
+    const double a = 210, b = 350, az = -53; // ORIGIN of both plates
     for (int plate = 0; plate < 2; ++plate) {
         float fz[8], lx[8], ly[8], tz[8];
         ASSERT_EQ(f.ComputeForceZ8(plate, fz, 0, 8), 1);
@@ -282,9 +300,10 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
             const double z = c[4] + c[5] + c[6] + c[7];
             EXPECT_NEAR(fz[s], z, 1e-2 + 1e-5 * std::fabs(z));
             if (plate == 1)
-                continue;  // unloaded: its centre of pressure is noise over noise
+                continue; // unloaded: its centre of pressure is noise over noise
             const double fx = c[0] + c[1], fy = c[2] + c[3];
-            const double my = a * (-c[4] + c[5] + c[6] - c[7]), mx = b * (c[4] + c[5] - c[6] - c[7]);
+            const double my = a * (-c[4] + c[5] + c[6] - c[7]),
+                         mx = b * (c[4] + c[5] - c[6] - c[7]);
             const double px = (az * fx - my) / z, py = (mx + az * fy) / z;
             const double mz = b * (c[1] - c[0]) + a * (c[2] - c[3]);
             EXPECT_NEAR(lx[s], px, 0.05);

@@ -150,8 +150,10 @@ TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
         std::uint16_t after;
     };
     const Case cases[] = {
-        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},   {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
-        {0x0105, false, 0, "0100000", 0.5f, 0x0205},   {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
+        {0x0100, true, 2.5f, nullptr, 0.5f, 0x0105},
+        {0x7F05, true, -3.0f, nullptr, 0.5f, 0xFFFF},
+        {0x0105, false, 0, "0100000", 0.5f, 0x0205},
+        {0xFFFF, false, 0, "1111111", 0.5f, 0xFFFF},
         {0xFFFF, true, 2.0f, nullptr, 1.0f, 0x0002},   // not valid before: mask "0000000"
         {0x0000, true, 500.0f, nullptr, 1.0f, 0x007F}, // saturates at 127 instead of turning
                                                        // negative
@@ -215,9 +217,21 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
     // DEC frame data and read back must agree with the shared conversion both ways.
     CC3dFile f;
     ASSERT_EQ(f.NewFile("dec.c3d", 2, 2, 0, 0, 1, 100.0f, 1.0f, 64), 1);
-    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-38f, 1e-45f, 3e38f, -3.4e38f,
-                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                              1.17549435e-38f, 2.5e-38f, 4.7e-38f, 0.1f, 123456.789f};
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              1.0f,
+                              -1.0f,
+                              1e-38f,
+                              1e-45f,
+                              3e38f,
+                              -3.4e38f,
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(),
+                              1.17549435e-38f,
+                              2.5e-38f,
+                              4.7e-38f,
+                              0.1f,
+                              123456.789f};
     std::vector<float> values(specials, specials + std::size(specials));
     std::uint32_t seed = 7;
     while (values.size() < 256) {
@@ -236,6 +250,8 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
         const auto stored = common::PcToDecFloat(values[i]).bytes;
         EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;
         const float want = common::DecToPcFloat(std::span<const std::byte, 4>(stored)).value;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.m_arPoints[0].m_pData.Real(i)), std::bit_cast<std::uint32_t>(want)) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.m_arPoints[0].m_pData.Real(i)),
+                  std::bit_cast<std::uint32_t>(want))
+            << i;
     }
 }

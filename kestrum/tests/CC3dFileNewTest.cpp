@@ -14,7 +14,8 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
     CC3dFile f;
     ASSERT_EQ(f.NewFile("n.c3d", 1, 1, 3, 2, 2, 50.0f, 0.1f, 200), 1);
     ASSERT_EQ(f.m_arGroups.size(), 3u);
-    const char *groups[][2] = {{"ANALOG", "Analog Parameters"}, {"POINT", "Point Parameters"},
+    const char *groups[][2] = {{"ANALOG", "Analog Parameters"},
+                               {"POINT", "Point Parameters"},
                                {"FORCE_PLATFORM", "Force Platform Parameters"}};
     for (int g = 0; g < 3; ++g) {
         EXPECT_EQ(f.m_arGroups[g].m_strName, groups[g][0]);
@@ -22,7 +23,14 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
         EXPECT_EQ(f.m_arGroups[g].m_nNumber, -(g + 1));
         EXPECT_TRUE(f.m_arGroups[g].m_bLocked);
     }
-    struct Row { const char *group, *name; int type; std::vector<std::uint8_t> dims; std::string first; const char *description; };
+    struct Row
+    {
+        const char *group, *name;
+        int type;
+        std::vector<std::uint8_t> dims;
+        std::string first;
+        const char *description;
+    };
     const Row rows[] = {
         {"ANALOG", "GEN_SCALE", 4, {}, "1.0000", "General Scale Factor"},
         {"ANALOG", "RATE", 4, {}, "100.0000", "Analog Base Sampling Rate"},
@@ -113,8 +121,10 @@ TEST(CC3dFileNew, FirstSave_WritesAFreshHeaderAndReadsBack)
             EXPECT_EQ(back.m_bIntegerData, data == 1) << type << data;
             EXPECT_EQ(back.m_nFileType, type);
             EXPECT_EQ(back.GetFrameCount(), 4);
-            EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(back.m_nDataStart));
-            EXPECT_FLOAT_EQ(back.m_arPoints[1].GetValue(2, 0, 1.0f, back.m_bIntegerData, false), 12.0f);
+            EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0),
+                      std::to_string(back.m_nDataStart));
+            EXPECT_FLOAT_EQ(back.m_arPoints[1].GetValue(2, 0, 1.0f, back.m_bIntegerData, false),
+                            12.0f);
             EXPECT_FLOAT_EQ(back.GetPointResidual(1, 1), -1.0f);
             EXPECT_GE(back.GetPointResidual(1, 2), 0.0f);
             EXPECT_EQ(back.GetParameterText("ANALOG", "LABELS", 1, 0), "CH002");

@@ -38,7 +38,8 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     ASSERT_EQ(v.m_arEvents.size(), f.m_arEvents.size());
     for (std::size_t i = 0; i < f.m_arEvents.size(); ++i) {
         EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.m_arEvents[i].m_fTime);
-        EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2), f.m_arEvents[i].m_strLabel.substr(0, 2));
+        EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2),
+                  f.m_arEvents[i].m_strLabel.substr(0, 2));
     }
     ASSERT_EQ(v.m_arGroups.size(), f.m_arGroups.size());
     for (std::size_t i = 0; i < f.m_arGroups.size(); ++i) {
@@ -65,10 +66,13 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
         for (int fr = 0; fr < frames; ++fr)
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ(v.m_arPoints[p]->GetCoordinate(fr, c, 1.0f, v.m_bIntegerData),
-                          f.m_arPoints[p].GetValue(fr, c, 1.0f, f.m_bIntegerData, false)) << p << " " << fr;
+                          f.m_arPoints[p].GetValue(fr, c, 1.0f, f.m_bIntegerData, false))
+                    << p << " " << fr;
     for (int c = 0; c < f.m_nAnalogChannels; ++c)
         for (std::int64_t s = 0; s < f.GetAnalogSampleCount(); ++s)
-            ASSERT_EQ(v.GetAnalogValue(c, s, 0, 1, false), f.m_arAnalog[c].m_pData.Raw(s, f.m_bSigned)) << c << " " << s;
+            ASSERT_EQ(v.GetAnalogValue(c, s, 0, 1, false),
+                      f.m_arAnalog[c].m_pData.Raw(s, f.m_bSigned))
+                << c << " " << s;
 }
 
 } // namespace
@@ -80,7 +84,8 @@ TEST(CC3dFileSecondReader, RoundTrips_ReadTheSameInTheViewer)
     for (bool integer : {true, false})
         for (C3dProcessor in : formats)
             for (int out : {1, 2, 3}) {
-                SCOPED_TRACE(testing::Message() << int(in) << " to " << out << " integer " << integer);
+                SCOPED_TRACE(testing::Message()
+                             << int(in) << " to " << out << " integer " << integer);
                 C3dBuilder b(in);
                 b.points = 3;
                 b.analogChannels = 2;

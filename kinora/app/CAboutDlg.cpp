@@ -57,7 +57,8 @@ BOOL CAboutDlg::OnInitDialog()
     };
     apply(IDC_ABOUT_TITLE, "Varnholt Kinora", *m_pTitleFont);
     apply(IDC_ABOUT_INFO, "Additional Information:", *m_pInfoFont);
-    apply(IDC_ABOUT_VERSION, "  Version : " + AfxGetApp()->LoadString(IDS_VERSION), *m_pVersionFont);
+    apply(IDC_ABOUT_VERSION, "  Version : " + AfxGetApp()->LoadString(IDS_VERSION),
+          *m_pVersionFont);
     return TRUE;
 }
 

@@ -2,8 +2,8 @@
 // its own, the program's icon and OK.
 #pragma once
 
-#include "platform/ui/CDialog.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CDialog.h"
 
 #include <memory>
 

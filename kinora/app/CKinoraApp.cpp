@@ -30,13 +30,15 @@ namespace {
 
 const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
 
-const char *const kColorNames[kColorSlots] = {"Waveform", "Waveform Background", "Waveform Grid", "Ticks",
-                                              "Labels", "Label Background", "Average Waveform", "Events"};
+const char *const kColorNames[kColorSlots] = {
+    "Waveform", "Waveform Background", "Waveform Grid",    "Ticks",
+    "Labels",   "Label Background",    "Average Waveform", "Events"};
 const COLORREF kEventColorDefaults[kEventColors] = {255, 16711680, 8421504};
 
-const char *const kOpenFilter = "AMASS Files (*.c3d)|*.c3d|DST Files (*.dst)|*.dst|GCD Files (*.gcd)|*.gcd|"
-                                "Parameter Files (*.prm)|*.prm|All Supported Files|*.c3d;*.gcd;*.dst;*.prm|"
-                                "All Files (*.*)|*.*||";
+const char *const kOpenFilter =
+    "AMASS Files (*.c3d)|*.c3d|DST Files (*.dst)|*.dst|GCD Files (*.gcd)|*.gcd|"
+    "Parameter Files (*.prm)|*.prm|All Supported Files|*.c3d;*.gcd;*.dst;*.prm|"
+    "All Files (*.*)|*.*||";
 
 QString ColorEntry(const char *format, int index)
 {
@@ -48,7 +50,8 @@ class KinoraProgressSink : public platform::ProgressSink
 {
 public:
     explicit KinoraProgressSink(CKinoraApp &app) : m_app(app) {}
-    void beginProgress(int lower, int upper, int step, bool showCancel, std::string_view text) override
+    void beginProgress(int lower, int upper, int step, bool showCancel,
+                       std::string_view text) override
     {
         m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
     }
@@ -61,9 +64,13 @@ public:
     void stepProgress() override
     {
         if (m_app.m_bProgressShown)
-            m_app.SetProgressPos(m_app.m_dlgProgress.GetProgressCtrl().value() + m_app.m_dlgProgress.m_nStep);
+            m_app.SetProgressPos(m_app.m_dlgProgress.GetProgressCtrl().value() +
+                                 m_app.m_dlgProgress.m_nStep);
     }
-    void setProgressText(std::string_view text) override { m_app.SetProgressText(FromMessageBytes(text)); }
+    void setProgressText(std::string_view text) override
+    {
+        m_app.SetProgressText(FromMessageBytes(text));
+    }
     bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
     void endProgress() override { m_app.EndProgress(); }
 
@@ -112,14 +119,17 @@ BOOL CKinoraApp::InitInstance()
     LoadOptions();
     LoadStdProfileSettings(8);
 
-    m_pDstTemplate = new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CPendingDoc),
-                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    m_pDstTemplate =
+        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CPendingDoc),
+                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
     AddDocTemplate(m_pDstTemplate);
-    m_pC3dTemplate = new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CPendingDoc),
-                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    m_pC3dTemplate =
+        new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CPendingDoc),
+                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
     AddDocTemplate(m_pC3dTemplate);
-    m_pPrmTemplate = new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),
-                                           RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+    m_pPrmTemplate =
+        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),
+                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
     AddDocTemplate(m_pPrmTemplate);
 
     auto *frame = new CMainFrame;
@@ -157,7 +167,8 @@ CDocument *CKinoraApp::OpenFileByExtension(const QString &path)
     CDocTemplate *tpl = nullptr;
     if (ext.compare(".c3d", Qt::CaseInsensitive) == 0)
         tpl = m_pC3dTemplate;
-    else if (ext.compare(".gcd", Qt::CaseInsensitive) == 0 || ext.compare(".dst", Qt::CaseInsensitive) == 0)
+    else if (ext.compare(".gcd", Qt::CaseInsensitive) == 0 ||
+             ext.compare(".dst", Qt::CaseInsensitive) == 0)
         tpl = m_pDstTemplate;
     else if (ext.compare(".prm", Qt::CaseInsensitive) == 0)
         tpl = m_pPrmTemplate;
@@ -182,13 +193,14 @@ void CKinoraApp::LoadOptions()
     COLORREF defaults[kColorSlots];
     GetDefaultColors(defaults);
     for (int i = 0; i < kColorSlots; ++i) {
-        m_colors[i] = static_cast<COLORREF>(
-            GetProfileInt(kSectionColor, ColorEntry("Color%02d", i), static_cast<int>(defaults[i])));
+        m_colors[i] = static_cast<COLORREF>(GetProfileInt(kSectionColor, ColorEntry("Color%02d", i),
+                                                          static_cast<int>(defaults[i])));
         m_strColorNames[i] = kColorNames[i];
     }
     for (int i = 0; i < kEventColors; ++i)
-        m_eventColors[i] = static_cast<COLORREF>(
-            GetProfileInt(kSectionColor, ColorEntry("EventColor%02d", i), static_cast<int>(kEventColorDefaults[i])));
+        m_eventColors[i] =
+            static_cast<COLORREF>(GetProfileInt(kSectionColor, ColorEntry("EventColor%02d", i),
+                                                static_cast<int>(kEventColorDefaults[i])));
     m_bDstPlots = GetProfileInt(kSectionView, "DstPlots", 1);
     m_bDstSmooth = GetProfileInt(kSectionView, "DstSmooth", 1);
     m_fDstPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "DstPlotSize", "2.0"));
@@ -201,7 +213,9 @@ void CKinoraApp::LoadOptions()
 
 void CKinoraApp::SaveOptions()
 {
-    auto size = [](float value) { return QString::fromStdString(platform::formatv("%.6f", value)); };
+    auto size = [](float value) {
+        return QString::fromStdString(platform::formatv("%.6f", value));
+    };
     WriteProfileInt(kSectionView, "DstPlots", m_bDstPlots);
     WriteProfileInt(kSectionView, "DstSmooth", m_bDstSmooth);
     WriteProfileString(kSectionView, "DstPlotSize", size(m_fDstPlotSize));
@@ -213,13 +227,15 @@ void CKinoraApp::SaveOptions()
     for (int i = 0; i < kColorSlots; ++i)
         WriteProfileInt(kSectionColor, ColorEntry("Color%02d", i), static_cast<int>(m_colors[i]));
     for (int i = 0; i < kEventColors; ++i)
-        WriteProfileInt(kSectionColor, ColorEntry("EventColor%02d", i), static_cast<int>(m_eventColors[i]));
+        WriteProfileInt(kSectionColor, ColorEntry("EventColor%02d", i),
+                        static_cast<int>(m_eventColors[i]));
 }
 
 void CKinoraApp::OnFileOpen()
 {
     const QString startDir = GetProfileString(kSectionSettings, kEntryStartDir, QString());
-    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kOpenFilter);
+    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       kOpenFilter);
     dialog.m_ofn.lpstrInitialDir = startDir;
     dialog.m_ofn.nFilterIndex = s_nOpenFilterIndex;
     if (dialog.DoModal() != IDOK)
@@ -227,8 +243,9 @@ void CKinoraApp::OnFileOpen()
     s_nOpenFilterIndex = static_cast<unsigned char>(dialog.m_ofn.nFilterIndex);
     const QString path = dialog.GetPathName();
     const std::string bytes = path.toStdString();
-    WriteProfileString(kSectionSettings, kEntryStartDir,
-                       QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
+    WriteProfileString(
+        kSectionSettings, kEntryStartDir,
+        QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
     OpenFileByExtension(path);
 }
 
@@ -287,7 +304,8 @@ void CKinoraApp::SetProgressPos(int pos)
     if (span == 0)
         return;
     const double percent = static_cast<double>(pos) / span * 100.0;
-    m_dlgProgress.GetPercentLabel().setText(QString::fromStdString(platform::formatv("%.0f%%", percent)));
+    m_dlgProgress.GetPercentLabel().setText(
+        QString::fromStdString(platform::formatv("%.0f%%", percent)));
 }
 
 BOOL CKinoraApp::IsProgressCancelled()

@@ -6,8 +6,6 @@
 
 namespace kinora {
 
-COptions::COptions() : platform::CPropertySheet("Options", platform::AfxGetMainWnd(), 0)
-{
-}
+COptions::COptions() : platform::CPropertySheet("Options", platform::AfxGetMainWnd(), 0) {}
 
 } // namespace kinora

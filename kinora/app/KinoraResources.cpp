@@ -29,7 +29,8 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_ZOOM_OUT_VERT, "Zoom out vertically\nY Zoom Out"},
     {ID_ZOOM_IN_HORZ, "Zoom In Horizontally\nX Zoom In"},
     {ID_ZOOM_OUT_HORZ, "Zoom Out Horizontally\nX Zoom Out"},
-    {ID_SET_VERTICAL_RANGE, "Set the vertical range within which data should be viewed\nSet Vertical Range"},
+    {ID_SET_VERTICAL_RANGE,
+     "Set the vertical range within which data should be viewed\nSet Vertical Range"},
     {ID_VIEW_NEXT, "View the Next plot\nNext"},
     {ID_VIEW_PREVIOUS, "View the previous plot\nPrevious"},
     {ID_VIEW_OPTIONS, "View the application options\nOptions"},
@@ -44,17 +45,32 @@ MenuItemDef Separator()
 
 MenuItemDef HelpMenu()
 {
-    return {"&Help", 0, {{"&Help Topics", ID_HELP_FINDER}, Separator(), {"&KVQ Home Page", ID_HOME_PAGE},
-                         Separator(), {"&About Kinora...", ID_APP_ABOUT}}};
+    return {"&Help",
+            0,
+            {{"&Help Topics", ID_HELP_FINDER},
+             Separator(),
+             {"&KVQ Home Page", ID_HOME_PAGE},
+             Separator(),
+             {"&About Kinora...", ID_APP_ABOUT}}};
 }
 
 MenuItemDef DocumentFileMenu()
 {
-    return {"&File", 0, {{"&New\tCtrl+N", ID_FILE_NEW}, {"&Open...\tCtrl+O", ID_FILE_OPEN}, {"&Close", ID_FILE_CLOSE},
-                         {"&Save\tCtrl+S", ID_FILE_SAVE}, {"Save &As...", ID_FILE_SAVE_AS}, Separator(),
-                         {"&Print...\tCtrl+P", ID_FILE_PRINT}, {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
-                         {"P&rint Setup...", ID_FILE_PRINT_SETUP}, Separator(), {"Recent File", ID_FILE_MRU_FILE1},
-                         Separator(), {"E&xit", ID_APP_EXIT}}};
+    return {"&File",
+            0,
+            {{"&New\tCtrl+N", ID_FILE_NEW},
+             {"&Open...\tCtrl+O", ID_FILE_OPEN},
+             {"&Close", ID_FILE_CLOSE},
+             {"&Save\tCtrl+S", ID_FILE_SAVE},
+             {"Save &As...", ID_FILE_SAVE_AS},
+             Separator(),
+             {"&Print...\tCtrl+P", ID_FILE_PRINT},
+             {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
+             {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+             Separator(),
+             {"Recent File", ID_FILE_MRU_FILE1},
+             Separator(),
+             {"E&xit", ID_APP_EXIT}}};
 }
 
 MenuItemDef EditMenu()
@@ -64,43 +80,70 @@ MenuItemDef EditMenu()
 
 MenuItemDef WindowMenu()
 {
-    return {"&Window", 0, {{"&Cascade", ID_WINDOW_CASCADE}, {"&Tile", ID_WINDOW_TILE_HORZ},
-                           {"&Arrange Icons", ID_WINDOW_ARRANGE}, {"", ID_MENU_WINDOW_LIST}}};
+    return {"&Window",
+            0,
+            {{"&Cascade", ID_WINDOW_CASCADE},
+             {"&Tile", ID_WINDOW_TILE_HORZ},
+             {"&Arrange Icons", ID_WINDOW_ARRANGE},
+             {"", ID_MENU_WINDOW_LIST}}};
 }
 
 std::vector<MenuItemDef> ZoomItems()
 {
-    return {{"Zoom &In Vertically", ID_ZOOM_IN_VERT}, {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
-            {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}, Separator(),
-            {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ}, {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ}};
+    return {{"Zoom &In Vertically", ID_ZOOM_IN_VERT},
+            {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
+            {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE},
+            Separator(),
+            {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ},
+            {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ}};
 }
 
 MenuDef MainMenu()
 {
-    return {{"&File", 0, {{"&Open...\tCtrl+O", ID_FILE_OPEN}, {"P&rint Setup...", ID_FILE_PRINT_SETUP}, Separator(),
-                          {"Recent File", ID_FILE_MRU_FILE1}, Separator(), {"E&xit", ID_APP_EXIT}}},
-            {"&View", 0, {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}, Separator(),
-                          {"&Options...", ID_VIEW_OPTIONS}}},
+    return {{"&File",
+             0,
+             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+              Separator(),
+              {"Recent File", ID_FILE_MRU_FILE1},
+              Separator(),
+              {"E&xit", ID_APP_EXIT}}},
+            {"&View",
+             0,
+             {{"&Toolbar", ID_VIEW_TOOLBAR},
+              {"&Status Bar", ID_VIEW_STATUS_BAR},
+              Separator(),
+              {"&Options...", ID_VIEW_OPTIONS}}},
             HelpMenu()};
 }
 
 MenuDef DstMenu()
 {
-    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}, Separator(),
-                                     {"&Plots", ID_VIEW_PLOTS}, {"Interpolate &between Samples", ID_VIEW_INTERPOLATE},
+    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR},
+                                     {"&Status Bar", ID_VIEW_STATUS_BAR},
+                                     Separator(),
+                                     {"&Plots", ID_VIEW_PLOTS},
+                                     {"Interpolate &between Samples", ID_VIEW_INTERPOLATE},
                                      Separator()};
     for (const MenuItemDef &item : ZoomItems())
         view.push_back(item);
-    view.insert(view.end(), {Separator(), {"Ne&xt\tPgDn", ID_VIEW_NEXT}, {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
-                             Separator(), {"&Options...", ID_VIEW_OPTIONS}});
+    view.insert(view.end(), {Separator(),
+                             {"Ne&xt\tPgDn", ID_VIEW_NEXT},
+                             {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
+                             Separator(),
+                             {"&Options...", ID_VIEW_OPTIONS}});
     return {DocumentFileMenu(), EditMenu(), {"&View", 0, view}, WindowMenu(), HelpMenu()};
 }
 
 MenuDef C3dMenu()
 {
-    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}, Separator(),
-                                     {"S&cale Data", ID_VIEW_SCALE}, {"&Plots", ID_VIEW_PLOTS},
-                                     {"Interpolate &between Samples", ID_VIEW_INTERPOLATE}, {"Events", ID_VIEW_EVENTS},
+    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR},
+                                     {"&Status Bar", ID_VIEW_STATUS_BAR},
+                                     Separator(),
+                                     {"S&cale Data", ID_VIEW_SCALE},
+                                     {"&Plots", ID_VIEW_PLOTS},
+                                     {"Interpolate &between Samples", ID_VIEW_INTERPOLATE},
+                                     {"Events", ID_VIEW_EVENTS},
                                      Separator()};
     for (const MenuItemDef &item : ZoomItems())
         view.push_back(item);
@@ -110,10 +153,16 @@ MenuDef C3dMenu()
 
 MenuDef PrmMenu()
 {
-    return {DocumentFileMenu(), EditMenu(),
-            {"&View", 0, {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}, Separator(),
-                          {"&Options...", ID_VIEW_OPTIONS_DOC}}},
-            WindowMenu(), HelpMenu()};
+    return {DocumentFileMenu(),
+            EditMenu(),
+            {"&View",
+             0,
+             {{"&Toolbar", ID_VIEW_TOOLBAR},
+              {"&Status Bar", ID_VIEW_STATUS_BAR},
+              Separator(),
+              {"&Options...", ID_VIEW_OPTIONS_DOC}}},
+            WindowMenu(),
+            HelpMenu()};
 }
 
 } // namespace
@@ -137,8 +186,9 @@ void RegisterKinoraResources(CKinoraApp &app)
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
                                         {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
-    app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0,
-                                   ID_EDIT_COPY, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetToolBar(IDR_MAINFRAME,
+                   {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0,
+                    ID_EDIT_COPY, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
 }
 
 } // namespace kinora

@@ -37,8 +37,10 @@ void CPendingDoc::OnOptions()
 BOOL CPendingChildFrame::OnCreateClient(CCreateContext *pContext)
 {
     if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
-        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CPendingLeftView), QSize(250, 100), pContext) ||
-        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CPendingRightView), QSize(100, 100), pContext))
+        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CPendingLeftView), QSize(250, 100),
+                                  pContext) ||
+        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CPendingRightView), QSize(100, 100),
+                                  pContext))
         return FALSE;
     return TRUE;
 }

@@ -86,7 +86,8 @@ Distribute distributorFor(common::C3dFormat format, bool integer)
     case C3dFormat::Pc:
         break;
     }
-    return integer ? &distributeFrames<C3dFormat::Pc, true> : &distributeFrames<C3dFormat::Pc, false>;
+    return integer ? &distributeFrames<C3dFormat::Pc, true>
+                   : &distributeFrames<C3dFormat::Pc, false>;
 }
 
 } // namespace
@@ -143,9 +144,8 @@ bool CC3d::ReadHeader()
 
 void CC3d::ReadEvents()
 {
-    const common::C3dEventBlock block =
-        common::decodeC3dEvents(std::span<const std::byte>(m_header.data(), m_nHeaderBytes),
-                                m_numbers);
+    const common::C3dEventBlock block = common::decodeC3dEvents(
+        std::span<const std::byte>(m_header.data(), m_nHeaderBytes), m_numbers);
     if (!block.inUse())
         return;
     for (int i = 0; i < block.count; ++i) {
@@ -248,8 +248,7 @@ bool CC3d::AllocateData()
     const std::uint64_t valueSize = m_bIntegerData ? 2 : 4;
     const std::uint64_t values =
         frames * (std::uint64_t(m_nAnalogChannels) * m_nAVRatio + 4 * std::uint64_t(m_nPoints));
-    const std::uint64_t budget =
-        std::max(kMinDataBudget, kDataBudgetPerFileByte * m_source.size());
+    const std::uint64_t budget = std::max(kMinDataBudget, kDataBudgetPerFileByte * m_source.size());
     if (values * valueSize > budget) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;

@@ -109,21 +109,23 @@ void CC3d::CalcAnalogRange()
         std::size_t minAt = 0, maxAt = 0;
         float lo = 0.0f, hi = 0.0f;
         if (count > 0 && !m_bIntegerData)
-            rangeOf(count, [&](std::size_t i) { return data.reals()[i]; }, lo, hi, minAt, maxAt);
+            rangeOf(
+                count, [&](std::size_t i) { return data.reals()[i]; }, lo, hi, minAt, maxAt);
         else if (count > 0 && m_bSigned)
-            rangeOf(count, [&](std::size_t i) { return float(data.words()[i]); }, lo, hi, minAt,
-                    maxAt);
+            rangeOf(
+                count, [&](std::size_t i) { return float(data.words()[i]); }, lo, hi, minAt, maxAt);
         else if (count > 0)
-            rangeOf(count, [&](std::size_t i) { return float(std::uint16_t(data.words()[i])); },
-                    lo, hi, minAt, maxAt);
+            rangeOf(
+                count, [&](std::size_t i) { return float(std::uint16_t(data.words()[i])); }, lo, hi,
+                minAt, maxAt);
         a.m_fMin = lo;
         a.m_fMax = hi;
-        a.m_fScaledMin = count ? GetAnalogValue(channel, std::int64_t(minAt), a.m_fOffset,
-                                                a.m_fScale, true)
-                               : 0.0f;
-        a.m_fScaledMax = count ? GetAnalogValue(channel, std::int64_t(maxAt), a.m_fOffset,
-                                                a.m_fScale, true)
-                               : 0.0f;
+        a.m_fScaledMin =
+            count ? GetAnalogValue(channel, std::int64_t(minAt), a.m_fOffset, a.m_fScale, true)
+                  : 0.0f;
+        a.m_fScaledMax =
+            count ? GetAnalogValue(channel, std::int64_t(maxAt), a.m_fOffset, a.m_fScale, true)
+                  : 0.0f;
         a.m_fUserMin = a.m_fMin;
         a.m_fUserMax = a.m_fMax;
     }

@@ -17,8 +17,7 @@ constexpr std::uint64_t kMaxElements = std::numeric_limits<std::int16_t>::max();
 
 } // namespace
 
-void CParam::SetFromRecord(const common::C3dRecord &r, common::C3dNumbers numbers,
-                           bool trimStrings)
+void CParam::SetFromRecord(const common::C3dRecord &r, common::C3dNumbers numbers, bool trimStrings)
 {
     m_nType = r.type;
     m_nDims = static_cast<std::uint8_t>(r.dimensions.size());

@@ -33,8 +33,8 @@ public:
     int m_nGroupNumber = 0; // the owning group's number without its sign
     std::string m_strDescription;
     std::int16_t m_nType = 0;
-    std::vector<std::uint32_t> m_pData;    // one cell per numeric element
-    std::vector<std::string> m_arStrings;  // one string per character element
+    std::vector<std::uint32_t> m_pData;   // one cell per numeric element
+    std::vector<std::string> m_arStrings; // one string per character element
     std::uint8_t m_nDims = 0;
     std::vector<std::uint8_t> m_pDims;
     std::int16_t m_nElements = 0;

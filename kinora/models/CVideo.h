@@ -12,9 +12,9 @@ public:
     // file the signed 16-bit value times scale, in a float file the float as stored.
     float GetCoordinate(int frame, int index, float scale, bool integer) const;
 
-    SampleBlock m_pData;     // 4 values a frame
-    float m_fMax[4] = {};    // X, Y, Z and the largest residual
-    float m_fMin[4] = {};    // X, Y, Z and -1
+    SampleBlock m_pData;  // 4 values a frame
+    float m_fMax[4] = {}; // X, Y, Z and the largest residual
+    float m_fMin[4] = {}; // X, Y, Z and -1
     bool m_bUserRange = false;
     float m_fUserRange[3][2] = {}; // (minimum, maximum) of X, Y, Z in real units
 };

@@ -26,15 +26,13 @@ constexpr Int saturatingCast(Float value) noexcept
 }
 
 // Rounds half away from zero, then saturates.
-template <std::integral Int, std::floating_point Float>
-Int saturatingRound(Float value) noexcept
+template <std::integral Int, std::floating_point Float> Int saturatingRound(Float value) noexcept
 {
     return saturatingCast<Int>(std::round(static_cast<long double>(value)));
 }
 
 // Integer to a narrower integer, clamped to its bounds.
-template <std::integral To, std::integral From>
-constexpr To saturatingNarrow(From value) noexcept
+template <std::integral To, std::integral From> constexpr To saturatingNarrow(From value) noexcept
 {
     if (std::cmp_less(value, std::numeric_limits<To>::min()))
         return std::numeric_limits<To>::min();

@@ -22,8 +22,9 @@ bool AfxShellOpen(const QString &fileOrUrl)
 {
     // A path is always a local file, whatever characters it holds; only text with a scheme is
     // an address.
-    const QUrl url = fileOrUrl.startsWith('/') ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath())
-                                               : QUrl(fileOrUrl, QUrl::StrictMode);
+    const QUrl url = fileOrUrl.startsWith('/')
+                         ? QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath())
+                         : QUrl(fileOrUrl, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     if (Handler())

@@ -38,21 +38,18 @@ public:
 
 protected:
     // The table: built in the constructor of each class that handles commands.
-    template <typename T>
-    void OnCommand(UINT id, void (T::*handler)())
+    template <typename T> void OnCommand(UINT id, void (T::*handler)())
     {
         T *self = static_cast<T *>(this);
         m_commands[id].run = [self, handler] { (self->*handler)(); };
     }
-    template <typename T>
-    void OnCommandRange(UINT first, UINT last, void (T::*handler)(UINT))
+    template <typename T> void OnCommandRange(UINT first, UINT last, void (T::*handler)(UINT))
     {
         T *self = static_cast<T *>(this);
         for (UINT id = first; id <= last; ++id)
             m_commands[id].run = [self, handler, id] { (self->*handler)(id); };
     }
-    template <typename T>
-    void OnUpdateCommandUI(UINT id, void (T::*handler)(CCmdUI *))
+    template <typename T> void OnUpdateCommandUI(UINT id, void (T::*handler)(CCmdUI *))
     {
         T *self = static_cast<T *>(this);
         m_commands[id].update = [self, handler](CCmdUI *ui) { (self->*handler)(ui); };

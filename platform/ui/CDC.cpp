@@ -15,7 +15,8 @@ void CPen::CreatePen(int style, int width, COLORREF color)
     // Width 0 and 1 are one device pixel (cosmetic) whatever the scale.
     m_pen = QPen(ColorFromRef(color), width <= 1 ? 0 : width);
     m_pen.setCosmetic(width <= 1);
-    m_pen.setStyle(style == PS_DOT ? Qt::DotLine : (style == PS_DASH ? Qt::DashLine : Qt::SolidLine));
+    m_pen.setStyle(style == PS_DOT ? Qt::DotLine
+                                   : (style == PS_DASH ? Qt::DashLine : Qt::SolidLine));
 }
 
 bool CFont::CreatePointFont(int nPointSize, const QString &face, CDC *pDC)
@@ -47,11 +48,16 @@ CDC::CDC(QPainter *painter, QPaintDevice *device, bool printing)
 int CDC::GetDeviceCaps(int index) const
 {
     switch (index) {
-    case LOGPIXELSX: return m_device->logicalDpiX();
-    case LOGPIXELSY: return m_device->logicalDpiY();
-    case HORZRES: return m_device->width();
-    case VERTRES: return m_device->height();
-    default: return 0;
+    case LOGPIXELSX:
+        return m_device->logicalDpiX();
+    case LOGPIXELSY:
+        return m_device->logicalDpiY();
+    case HORZRES:
+        return m_device->width();
+    case VERTRES:
+        return m_device->height();
+    default:
+        return 0;
     }
 }
 

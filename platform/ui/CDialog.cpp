@@ -19,14 +19,16 @@ namespace platform {
 QRect MapDialogRect(const QFont &font, const QRect &dlu)
 {
     const QFontMetrics fm(font);
-    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + 26) / 52;
+    const int baseX =
+        (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + 26) / 52;
     const int baseY = fm.height();
     auto mx = [baseX](int v) { return (v * baseX + 2) / 4; };
     auto my = [baseY](int v) { return (v * baseY + 4) / 8; };
     return QRect(mx(dlu.x()), my(dlu.y()), mx(dlu.width()), my(dlu.height()));
 }
 
-CDialog::CDialog(UINT nIDTemplate, QWidget *pParentWnd) : QDialog(pParentWnd), m_nIDTemplate(nIDTemplate)
+CDialog::CDialog(UINT nIDTemplate, QWidget *pParentWnd)
+    : QDialog(pParentWnd), m_nIDTemplate(nIDTemplate)
 {
     setObjectName(QString::number(nIDTemplate));
 }
@@ -117,7 +119,8 @@ bool CDialog::GetDlgItemFloat(int id, float &value)
     std::size_t used = 0;
     const double parsed = platform::parseDouble(text, &used);
     if (text.empty() || used != text.size() || !std::isfinite(parsed)) {
-        AfxMessageBox(AfxGetApp() ? AfxGetApp()->LoadString(AFX_IDP_PARSE_REAL) : QString("Please enter a number."),
+        AfxMessageBox(AfxGetApp() ? AfxGetApp()->LoadString(AFX_IDP_PARSE_REAL)
+                                  : QString("Please enter a number."),
                       MB_OK | MB_ICONEXCLAMATION);
         if (QWidget *item = GetDlgItem(id))
             item->setFocus();

@@ -42,8 +42,7 @@ public:
 
     // The size of the template and its controls, in dialog units.
     void SetTemplateSize(int cx, int cy);
-    template <typename W>
-    W *AddControl(W *control, int id, int x, int y, int cx, int cy)
+    template <typename W> W *AddControl(W *control, int id, int x, int y, int cx, int cy)
     {
         PlaceControl(control, id, QRect(x, y, cx, cy));
         return control;

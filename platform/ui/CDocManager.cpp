@@ -54,8 +54,9 @@ CDocTemplate *CDocManager::ChooseTemplate(const std::vector<CDocTemplate *> &cho
     for (CDocTemplate *tpl : choices)
         names << tpl->GetDocString(CDocTemplate::fileNewName);
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(AfxGetMainWnd(), AfxGetApp()->LoadString(AFX_IDS_NEW_TYPE),
-                                                 QString(), names, 0, false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(AfxGetMainWnd(), AfxGetApp()->LoadString(AFX_IDS_NEW_TYPE), QString(),
+                              names, 0, false, &ok);
     if (!ok)
         return nullptr;
     return choices[static_cast<std::size_t>(names.indexOf(chosen))];

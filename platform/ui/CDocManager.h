@@ -21,7 +21,10 @@ public:
     ~CDocManager();
 
     void AddDocTemplate(CDocTemplate *pTemplate);
-    const std::vector<std::unique_ptr<CDocTemplate>> &GetTemplates() const { return m_templateList; }
+    const std::vector<std::unique_ptr<CDocTemplate>> &GetTemplates() const
+    {
+        return m_templateList;
+    }
 
     // A file already open is brought to the front; otherwise the template whose extension
     // matches (without regard to case) opens it, or the first template when none matches.

@@ -18,8 +18,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass *pDocClass,
                            const CRuntimeClass *pFrameClass, const CRuntimeClass *pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
       m_pViewClass(pViewClass)
-{
-}
+{}
 
 CDocTemplate::~CDocTemplate()
 {
@@ -74,7 +73,8 @@ CDocument *CDocTemplate::CreateNewDocument()
 
 CFrameWnd *CDocTemplate::CreateNewFrame(CDocument *pDoc)
 {
-    auto *frame = dynamic_cast<CFrameWnd *>(m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr);
+    auto *frame =
+        dynamic_cast<CFrameWnd *>(m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr);
     if (!frame)
         return nullptr;
     CCreateContext context;

@@ -28,7 +28,15 @@ class CDocTemplate : public CCmdTarget
 public:
     // The fields of the document string (the program's string of the resource number),
     // separated by "\n".
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
 
     CDocTemplate(UINT nIDResource, const CRuntimeClass *pDocClass, const CRuntimeClass *pFrameClass,
                  const CRuntimeClass *pViewClass);
@@ -53,7 +61,8 @@ public:
     void RemoveDocument(CDocument *pDoc);
 
 protected:
-    // Opens or renews pDoc in pFrame; on failure destroys the frame (when bDestroy) and returns false.
+    // Opens or renews pDoc in pFrame; on failure destroys the frame (when bDestroy) and returns
+    // false.
     bool LoadInto(CDocument *pDoc, CFrameWnd *pFrame, const QString &path, bool bDestroy);
 
     UINT m_nIDResource;

@@ -68,7 +68,8 @@ void CDocument::UpdateAllViews(CView *pSender, long lHint, CObject *pHint)
     // A view may replace another while it updates; walk a copy and skip the ones gone.
     const std::vector<CView *> views = m_viewList;
     for (CView *view : views)
-        if (view != pSender && std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end())
+        if (view != pSender &&
+            std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end())
             view->OnUpdate(pSender, lHint, pHint);
 }
 
@@ -118,7 +119,8 @@ BOOL CDocument::SaveModified()
     if (!IsModified())
         return TRUE;
     const QString name = m_strTitle.isEmpty() ? m_strPathName : m_strTitle;
-    switch (AfxMessageBox(QString("Save changes to %1?").arg(name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (AfxMessageBox(QString("Save changes to %1?").arg(name),
+                          MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return DoFileSave();
     case IDNO:
@@ -150,7 +152,8 @@ BOOL CDocument::DoSave(const QString &path, BOOL bReplace)
                 filter = name + "|*" + QString(ext).replace(";", ";*") + "|";
         }
         filter += AfxGetApp()->LoadString(AFX_IDS_ALLFILTER) + "|*||";
-        if (!AfxGetApp()->DoPromptFileName(newName, AfxGetApp()->LoadString(AFX_IDS_SAVEFILE), false, filter))
+        if (!AfxGetApp()->DoPromptFileName(newName, AfxGetApp()->LoadString(AFX_IDS_SAVEFILE),
+                                           false, filter))
             return FALSE;
     }
     // The file the user chose is left as it is when saving fails: nothing is removed here.

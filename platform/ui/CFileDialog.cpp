@@ -8,10 +8,10 @@
 
 namespace platform {
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString &defExt, const QString &fileName, UINT flags,
-                         const QString &filter, QWidget *pParentWnd)
-    : m_bOpen(bOpenFileDialog != FALSE), m_strDefExt(defExt), m_strFileName(fileName), m_strFilter(filter),
-      m_pParent(pParentWnd)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString &defExt, const QString &fileName,
+                         UINT flags, const QString &filter, QWidget *pParentWnd)
+    : m_bOpen(bOpenFileDialog != FALSE), m_strDefExt(defExt), m_strFileName(fileName),
+      m_strFilter(filter), m_pParent(pParentWnd)
 {
     m_ofn.Flags = flags;
 }
@@ -44,18 +44,22 @@ int CFileDialog::DoModal()
 {
     QFileDialog dialog(m_pParent ? m_pParent : AfxGetMainWnd());
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-    dialog.setWindowTitle(m_ofn.lpstrTitle.isEmpty() ? (m_bOpen ? QString("Open") : QString("Save As"))
-                                                     : m_ofn.lpstrTitle);
+    dialog.setWindowTitle(m_ofn.lpstrTitle.isEmpty()
+                              ? (m_bOpen ? QString("Open") : QString("Save As"))
+                              : m_ofn.lpstrTitle);
     if (!m_strDefExt.isEmpty())
         dialog.setDefaultSuffix(m_strDefExt);
     const QStringList filters = QtFilters(m_strFilter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        const unsigned index = m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= static_cast<unsigned>(filters.size())
-                                   ? m_ofn.nFilterIndex : 1;
+        const unsigned index =
+            m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= static_cast<unsigned>(filters.size())
+                ? m_ofn.nFilterIndex
+                : 1;
         dialog.selectNameFilter(filters[static_cast<int>(index - 1)]);
     }
     if (!m_ofn.lpstrInitialDir.isEmpty())

@@ -20,9 +20,10 @@ constexpr UINT OFN_PATHMUSTEXIST = 0x800;
 class CFileDialog
 {
 public:
-    CFileDialog(BOOL bOpenFileDialog, const QString &defExt = QString(), const QString &fileName = QString(),
-                UINT flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString &filter = QString(),
-                QWidget *pParentWnd = nullptr);
+    CFileDialog(BOOL bOpenFileDialog, const QString &defExt = QString(),
+                const QString &fileName = QString(),
+                UINT flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                const QString &filter = QString(), QWidget *pParentWnd = nullptr);
 
     int DoModal();
     QString GetPathName() const { return m_strPathName; }

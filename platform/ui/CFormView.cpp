@@ -7,9 +7,7 @@
 
 namespace platform {
 
-CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate)
-{
-}
+CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
 
 QWidget *CFormView::GetDlgItem(int id) const
 {

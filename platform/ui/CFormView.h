@@ -17,8 +17,7 @@ public:
     explicit CFormView(UINT nIDTemplate);
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
-    template <typename W>
-    W *AddControl(W *control, int id, int x, int y, int cx, int cy)
+    template <typename W> W *AddControl(W *control, int id, int x, int y, int cx, int cy)
     {
         PlaceControl(control, id, QRect(x, y, cx, cy));
         return control;

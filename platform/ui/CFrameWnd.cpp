@@ -16,9 +16,9 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 
@@ -166,10 +166,18 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 void CFrameWnd::ShowWindow(int nCmdShow)
 {
     switch (nCmdShow) {
-    case SW_HIDE: hide(); break;
-    case SW_SHOWMAXIMIZED: showMaximized(); break;
-    case SW_SHOWMINIMIZED: showMinimized(); break;
-    default: show(); break;
+    case SW_HIDE:
+        hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+        showMinimized();
+        break;
+    default:
+        show();
+        break;
     }
 }
 
@@ -426,7 +434,8 @@ void CFrameWnd::OnUpdateViewStatusBar(CCmdUI *pUI)
 {
     CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
     pUI->Enable(frame->m_pStatusBar != nullptr);
-    pUI->SetCheck(frame->m_pStatusBar && static_cast<QStatusBar *>(frame->m_pStatusBar)->isVisible());
+    pUI->SetCheck(frame->m_pStatusBar &&
+                  static_cast<QStatusBar *>(frame->m_pStatusBar)->isVisible());
 }
 
 namespace {
@@ -447,7 +456,8 @@ void CFrameWnd::CyclePane(int step)
         return;
     auto it = std::find(views.begin(), views.end(), m_pViewActive);
     const int n = static_cast<int>(views.size());
-    const int index = it == views.end() ? 0 : ((static_cast<int>(it - views.begin()) + step) % n + n) % n;
+    const int index =
+        it == views.end() ? 0 : ((static_cast<int>(it - views.begin()) + step) % n + n) % n;
     SetActiveView(views[static_cast<std::size_t>(index)]);
 }
 

@@ -40,8 +40,8 @@ public:
 
     // Builds the frame from resource nIDResource (title, menu, accelerators), then OnCreate
     // and OnCreateClient; FALSE when either fails.
-    virtual BOOL LoadFrame(UINT nIDResource, UINT style = FWS_ADDTOTITLE, CFrameWnd *pParentWnd = nullptr,
-                           CCreateContext *pContext = nullptr);
+    virtual BOOL LoadFrame(UINT nIDResource, UINT style = FWS_ADDTOTITLE,
+                           CFrameWnd *pParentWnd = nullptr, CCreateContext *pContext = nullptr);
     // Creates the bars; -1 fails the frame.
     virtual int OnCreate() { return 0; }
     // Creates the views: by default one view of the context's class as the client.

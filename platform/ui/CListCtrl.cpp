@@ -16,10 +16,11 @@ CListCtrl::CListCtrl(QWidget *parent) : QTreeWidget(parent)
     setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    QObject::connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int col) {
-        if (m_onDblClk)
-            m_onDblClk(indexOfTopLevelItem(item), col);
-    });
+    QObject::connect(this, &QTreeWidget::itemDoubleClicked, this,
+                     [this](QTreeWidgetItem *item, int col) {
+                         if (m_onDblClk)
+                             m_onDblClk(indexOfTopLevelItem(item), col);
+                     });
     QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_onSelChanged)
             m_onSelChanged();
@@ -45,7 +46,9 @@ int CListCtrl::InsertColumn(int col, const QString &heading, int format, int wid
             item->setText(c, item->text(c - 1));
         item->setText(col, QString());
     }
-    const Qt::Alignment align = format == LVCFMT_RIGHT ? Qt::AlignRight : (format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
+    const Qt::Alignment align = format == LVCFMT_RIGHT
+                                    ? Qt::AlignRight
+                                    : (format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
     headerItem()->setTextAlignment(col, align | Qt::AlignVCenter);
     if (width >= 0)
         setColumnWidth(col, width);
@@ -98,7 +101,9 @@ int CListCtrl::InsertItem(int row, const QString &text)
     auto *item = new QTreeWidgetItem;
     item->setText(0, text);
     for (int c = 0; c < columnCount(); ++c) {
-        const int format = c < static_cast<int>(m_formats.size()) ? m_formats[static_cast<std::size_t>(c)] : LVCFMT_LEFT;
+        const int format = c < static_cast<int>(m_formats.size())
+                               ? m_formats[static_cast<std::size_t>(c)]
+                               : LVCFMT_LEFT;
         if (format == LVCFMT_RIGHT)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         else if (format == LVCFMT_CENTER)
@@ -202,7 +207,8 @@ void CListCtrl::SetRedraw(BOOL bRedraw)
 
 void CListCtrl::SetMultipleSelection(bool multiple)
 {
-    setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
+                              : QAbstractItemView::SingleSelection);
 }
 
 } // namespace platform

@@ -26,7 +26,8 @@ CMDIChildWnd::~CMDIChildWnd()
             delete view;
 }
 
-BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, UINT, CFrameWnd *pParentWnd, CCreateContext *pContext)
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, UINT, CFrameWnd *pParentWnd,
+                             CCreateContext *pContext)
 {
     m_pMDIFrame = dynamic_cast<CMDIFrameWnd *>(pParentWnd);
     if (!m_pMDIFrame || !m_pMDIFrame->GetMDIClient())
@@ -90,7 +91,10 @@ void CMDIChildWnd::DestroyWindow()
         delete this;
     }
     if (frame)
-        QTimer::singleShot(0, frame, [frame] { frame->OnUpdateFrameTitle(TRUE); frame->UpdateCmdUI(); });
+        QTimer::singleShot(0, frame, [frame] {
+            frame->OnUpdateFrameTitle(TRUE);
+            frame->UpdateCmdUI();
+        });
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT id, CCmdUI *pUI)

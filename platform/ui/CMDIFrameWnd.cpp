@@ -35,7 +35,8 @@ CMDIFrameWnd::~CMDIFrameWnd()
         child->DestroyWindow();
 }
 
-BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, UINT style, CFrameWnd *pParentWnd, CCreateContext *pContext)
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, UINT style, CFrameWnd *pParentWnd,
+                             CCreateContext *pContext)
 {
     m_nMenuShown = nIDResource;
     return CFrameWnd::LoadFrame(nIDResource, style, pParentWnd, pContext);
@@ -48,7 +49,8 @@ BOOL CMDIFrameWnd::OnCreateClient(CCreateContext *)
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildActivated(); });
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, this,
+                     [this] { OnChildActivated(); });
     return TRUE;
 }
 

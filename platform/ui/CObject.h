@@ -25,11 +25,11 @@ struct CRuntimeClass
     }
 };
 
-template <typename T>
-const CRuntimeClass *RuntimeClassOf(const char *name)
+template <typename T> const CRuntimeClass *RuntimeClassOf(const char *name)
 {
-    static const CRuntimeClass rc{name, [] { return static_cast<CObject *>(new T); },
-                                  [](const CObject *o) { return dynamic_cast<const T *>(o) != nullptr; }};
+    static const CRuntimeClass rc{
+        name, [] { return static_cast<CObject *>(new T); },
+        [](const CObject *o) { return dynamic_cast<const T *>(o) != nullptr; }};
     return &rc;
 }
 

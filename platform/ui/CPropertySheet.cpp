@@ -43,7 +43,8 @@ CPropertySheet::CPropertySheet(const QString &caption, QWidget *pParentWnd, int 
         if (Apply())
             m_pApply->setEnabled(false);
     });
-    QObject::connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) { ShowPage(index); });
+    QObject::connect(m_pTabs, &QTabWidget::currentChanged, this,
+                     [this](int index) { ShowPage(index); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);
@@ -60,7 +61,8 @@ void CPropertySheet::AddPage(CPropertyPage *pPage)
 
 CPropertyPage *CPropertySheet::GetPage(int index) const
 {
-    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)]
+                                                : nullptr;
 }
 
 CPropertyPage *CPropertySheet::GetActivePage() const

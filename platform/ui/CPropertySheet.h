@@ -16,7 +16,8 @@ class CPropertyPage;
 class CPropertySheet : public CDialog
 {
 public:
-    explicit CPropertySheet(const QString &caption, QWidget *pParentWnd = nullptr, int iSelectPage = 0);
+    explicit CPropertySheet(const QString &caption, QWidget *pParentWnd = nullptr,
+                            int iSelectPage = 0);
 
     void AddPage(CPropertyPage *pPage);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }

@@ -8,8 +8,7 @@ namespace platform {
 CRecentFileList::CRecentFileList(QString section, QString entryFormat, int size)
     : m_strSectionName(std::move(section)), m_strEntryFormat(std::move(entryFormat)),
       m_nSize(size < 0 ? 0 : size)
-{
-}
+{}
 
 void CRecentFileList::Add(const QString &path)
 {

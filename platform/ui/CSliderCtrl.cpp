@@ -3,7 +3,8 @@
 
 namespace platform {
 
-CSliderCtrl::CSliderCtrl(Qt::Orientation orientation, QWidget *parent) : QSlider(orientation, parent)
+CSliderCtrl::CSliderCtrl(Qt::Orientation orientation, QWidget *parent)
+    : QSlider(orientation, parent)
 {
     setTickPosition(QSlider::NoTicks);
     if (orientation == Qt::Vertical) {

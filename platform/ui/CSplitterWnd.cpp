@@ -53,7 +53,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass *pViewClass,
             ++index;
     insertWidget(index, view);
     m_panes[static_cast<std::size_t>(cell)] = view;
-    m_sizes[static_cast<std::size_t>(cell)] = orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height();
+    m_sizes[static_cast<std::size_t>(cell)] =
+        orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height();
     RecalcLayout();
     return TRUE;
 }
@@ -76,7 +77,8 @@ void CSplitterWnd::DeleteView(int row, int col)
     delete pane;
 }
 
-CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext)
+CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewClass,
+                                 CCreateContext *pContext)
 {
     const int cell = CellIndex(row, col);
     if (cell < 0)

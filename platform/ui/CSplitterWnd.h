@@ -25,7 +25,8 @@ public:
     BOOL CreateStatic(CFrameWnd *pParentWnd, int nRows, int nCols, UINT nID = AFX_IDW_PANE_FIRST);
     // Creates a view of the class in the cell with the given initial size (width in a row,
     // height in a column).
-    BOOL CreateView(int row, int col, const CRuntimeClass *pViewClass, QSize sizeInit, CCreateContext *pContext);
+    BOOL CreateView(int row, int col, const CRuntimeClass *pViewClass, QSize sizeInit,
+                    CCreateContext *pContext);
     // Destroys the cell's view; the cell keeps its size for the next CreateView there.
     void DeleteView(int row, int col);
     // DeleteView, then CreateView with the same size; the new view or null.
@@ -33,7 +34,10 @@ public:
     QWidget *GetPane(int row, int col) const;
     int GetRowCount() const { return m_nRows; }
     int GetColumnCount() const { return m_nCols; }
-    UINT IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col); }
+    UINT IdFromRowCol(int row, int col) const
+    {
+        return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col);
+    }
     void RecalcLayout();
 
 private:

@@ -35,7 +35,8 @@ BOOL CStatusBar::SetIndicators(const UINT *ids, int count)
             pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
             pane->setAlignment(Qt::AlignCenter);
             pane->setFrameShape(QFrame::StyledPanel);
-            const bool lockKey = ids[i] == ID_INDICATOR_CAPS || ids[i] == ID_INDICATOR_NUM || ids[i] == ID_INDICATOR_SCRL;
+            const bool lockKey = ids[i] == ID_INDICATOR_CAPS || ids[i] == ID_INDICATOR_NUM ||
+                                 ids[i] == ID_INDICATOR_SCRL;
             pane->setText(text);
             pane->setEnabled(!lockKey);
             addPermanentWidget(pane);

@@ -53,13 +53,20 @@ QIcon CToolBar::CommandIcon(UINT id)
         return it->second;
     QStyle *style = QApplication::style();
     switch (id) {
-    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_FILE_CLOSE: return style->standardIcon(QStyle::SP_DialogCloseButton);
-    case ID_CONTEXT_HELP: return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    default: return GlyphIcon(id);
+    case ID_FILE_NEW:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_FILE_CLOSE:
+        return style->standardIcon(QStyle::SP_DialogCloseButton);
+    case ID_CONTEXT_HELP:
+        return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
+    case ID_APP_ABOUT:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    default:
+        return GlyphIcon(id);
     }
 }
 

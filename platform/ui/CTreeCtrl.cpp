@@ -22,7 +22,8 @@ BOOL CImageList::Create(const QImage &strip, int cx, QColor mask)
 
 QIcon CImageList::GetIcon(int index) const
 {
-    return index >= 0 && index < GetImageCount() ? m_icons[static_cast<std::size_t>(index)] : QIcon();
+    return index >= 0 && index < GetImageCount() ? m_icons[static_cast<std::size_t>(index)]
+                                                 : QIcon();
 }
 
 CTreeCtrl::CTreeCtrl(QWidget *parent) : QTreeWidget(parent)
@@ -37,7 +38,8 @@ CTreeCtrl::CTreeCtrl(QWidget *parent) : QTreeWidget(parent)
     });
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM hParent, HTREEITEM hInsertAfter)
+HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter)
 {
     auto *item = new QTreeWidgetItem;
     item->setText(0, text);

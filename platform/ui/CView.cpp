@@ -67,7 +67,8 @@ void CView::OnUpdate(CView *, long, CObject *)
 
 void CView::OnActivateView(BOOL bActivate, CView *, CView *)
 {
-    if (bActivate && !isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != this)
+    if (bActivate && !isAncestorOf(QApplication::focusWidget()) &&
+        QApplication::focusWidget() != this)
         setFocus(Qt::OtherFocusReason);
 }
 
@@ -122,7 +123,8 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
     if (!painter.begin(&printer))
         return;
     CDC dc(&painter, &printer, true);
-    info.m_rectDraw = QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    info.m_rectDraw =
+        QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
     view.OnBeginPrinting(&dc, &info);
     const int from = info.GetFromPage();
     const int to = info.GetToPage();
@@ -172,12 +174,13 @@ void CView::OnFilePrintPreview()
         return;
     QPrinter &printer = AfxGetApp()->GetPrinter();
     QPrintPreviewDialog preview(&printer, this);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter *target) {
-        CPrintInfo info;
-        info.m_bPreview = TRUE;
-        OnPreparePrinting(&info);
-        PrintPages(*this, *target, info);
-    });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter *target) {
+                         CPrintInfo info;
+                         info.m_bPreview = TRUE;
+                         OnPreparePrinting(&info);
+                         PrintPages(*this, *target, info);
+                     });
     preview.exec();
 }
 

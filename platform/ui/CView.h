@@ -26,11 +26,11 @@ struct CPrintInfo
     int GetFromPage() const { return m_nFromPage > 0 ? m_nFromPage : m_nMinPage; }
     int GetToPage() const { return m_nToPage > 0 ? m_nToPage : m_nMaxPage; }
 
-    BOOL m_bDirect = FALSE;  // no print dialog
+    BOOL m_bDirect = FALSE; // no print dialog
     BOOL m_bPreview = FALSE;
     BOOL m_bContinuePrinting = TRUE;
     int m_nCurPage = 1;
-    QRect m_rectDraw;        // the printable page in device pixels
+    QRect m_rectDraw; // the printable page in device pixels
     int m_nMinPage = 1;
     int m_nMaxPage = 0xFFFF; // unknown until OnBeginPrinting tells
     int m_nFromPage = 0;

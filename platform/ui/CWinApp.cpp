@@ -110,31 +110,38 @@ QString CWinApp::GetProfileKey() const
 
 int CWinApp::GetProfileInt(const QString &section, const QString &entry, int nDefault) const
 {
-    const auto value = platform::Registry::getNumber(platform::Hive::CurrentUser,
-                                                     Utf8(GetProfileKey() + "\\" + section), Utf8(entry));
+    const auto value = platform::Registry::getNumber(
+        platform::Hive::CurrentUser, Utf8(GetProfileKey() + "\\" + section), Utf8(entry));
     return value ? static_cast<int>(*value) : nDefault;
 }
 
-QString CWinApp::GetProfileString(const QString &section, const QString &entry, const QString &strDefault) const
+QString CWinApp::GetProfileString(const QString &section, const QString &entry,
+                                  const QString &strDefault) const
 {
-    const auto value = platform::Registry::getString(platform::Hive::CurrentUser,
-                                                     Utf8(GetProfileKey() + "\\" + section), Utf8(entry));
+    const auto value = platform::Registry::getString(
+        platform::Hive::CurrentUser, Utf8(GetProfileKey() + "\\" + section), Utf8(entry));
     return value ? QString::fromStdString(*value) : strDefault;
 }
 
 BOOL CWinApp::WriteProfileInt(const QString &section, const QString &entry, int value)
 {
-    return platform::Registry::setNumber(platform::Hive::CurrentUser, Utf8(GetProfileKey() + "\\" + section),
-                                         Utf8(entry), static_cast<std::uint32_t>(value))
-               ? TRUE : FALSE;
+    return platform::Registry::setNumber(platform::Hive::CurrentUser,
+                                         Utf8(GetProfileKey() + "\\" + section), Utf8(entry),
+                                         static_cast<std::uint32_t>(value))
+               ? TRUE
+               : FALSE;
 }
 
 BOOL CWinApp::WriteProfileString(const QString &section, const QString &entry, const QString &value)
 {
     const std::string key = Utf8(GetProfileKey() + "\\" + section);
     if (value.isNull())
-        return platform::Registry::deleteValue(platform::Hive::CurrentUser, key, Utf8(entry)) ? TRUE : FALSE;
-    return platform::Registry::setString(platform::Hive::CurrentUser, key, Utf8(entry), Utf8(value)) ? TRUE : FALSE;
+        return platform::Registry::deleteValue(platform::Hive::CurrentUser, key, Utf8(entry))
+                   ? TRUE
+                   : FALSE;
+    return platform::Registry::setString(platform::Hive::CurrentUser, key, Utf8(entry), Utf8(value))
+               ? TRUE
+               : FALSE;
 }
 
 void CWinApp::LoadStdProfileSettings(int nMaxMRU)
@@ -258,10 +265,12 @@ platform::MessageSink &CWinApp::GetMessageSink()
     return m_pMessageSink ? *m_pMessageSink : *m_pMessageBoxes;
 }
 
-bool CWinApp::DoPromptFileName(QString &path, const QString &title, bool open, const QString &filter)
+bool CWinApp::DoPromptFileName(QString &path, const QString &title, bool open,
+                               const QString &filter)
 {
     CFileDialog dialog(open ? TRUE : FALSE, QString(), path,
-                       open ? (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST) : (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+                       open ? (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST)
+                            : (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
                        filter);
     dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() != IDOK)
@@ -331,7 +340,8 @@ void CWinApp::OnUpdateRecentFile(CCmdUI *pUI)
 void CWinApp::OnHelpFinder()
 {
     if (!QFileInfo::exists(m_pszHelpFilePath)) {
-        AfxMessageBox(QString("Cannot find the help file %1.").arg(m_pszHelpFilePath), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QString("Cannot find the help file %1.").arg(m_pszHelpFilePath),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     AfxShellOpen(m_pszHelpFilePath);
@@ -364,19 +374,37 @@ int AfxMessageBox(const QString &text, UINT nType)
     using platform::MessageIcon;
     MessageIcon icon = MessageIcon::None;
     switch (nType & 0xF0) {
-    case MB_ICONERROR: icon = MessageIcon::Error; break;
-    case MB_ICONQUESTION: icon = MessageIcon::Question; break;
-    case MB_ICONEXCLAMATION: icon = MessageIcon::Warning; break;
-    case MB_ICONINFORMATION: icon = MessageIcon::Information; break;
-    default: break;
+    case MB_ICONERROR:
+        icon = MessageIcon::Error;
+        break;
+    case MB_ICONQUESTION:
+        icon = MessageIcon::Question;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = MessageIcon::Warning;
+        break;
+    case MB_ICONINFORMATION:
+        icon = MessageIcon::Information;
+        break;
+    default:
+        break;
     }
     MessageButtons buttons = MessageButtons::Ok;
     switch (nType & 0xF) {
-    case MB_OKCANCEL: buttons = MessageButtons::OkCancel; break;
-    case MB_YESNO: buttons = MessageButtons::YesNo; break;
-    case MB_YESNOCANCEL: buttons = MessageButtons::YesNoCancel; break;
-    case MB_RETRYCANCEL: buttons = MessageButtons::RetryCancel; break;
-    default: break;
+    case MB_OKCANCEL:
+        buttons = MessageButtons::OkCancel;
+        break;
+    case MB_YESNO:
+        buttons = MessageButtons::YesNo;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = MessageButtons::YesNoCancel;
+        break;
+    case MB_RETRYCANCEL:
+        buttons = MessageButtons::RetryCancel;
+        break;
+    default:
+        break;
     }
     MessageAnswer answer = MessageAnswer::Ok;
     if (!g_pApp) {
@@ -388,11 +416,16 @@ int AfxMessageBox(const QString &text, UINT nType)
         answer = g_pApp->GetMessageSink().show(text.toUtf8().toStdString(), icon, buttons);
     }
     switch (answer) {
-    case MessageAnswer::Ok: return IDOK;
-    case MessageAnswer::Cancel: return IDCANCEL;
-    case MessageAnswer::Yes: return IDYES;
-    case MessageAnswer::No: return IDNO;
-    case MessageAnswer::Retry: return IDRETRY;
+    case MessageAnswer::Ok:
+        return IDOK;
+    case MessageAnswer::Cancel:
+        return IDCANCEL;
+    case MessageAnswer::Yes:
+        return IDYES;
+    case MessageAnswer::No:
+        return IDNO;
+    case MessageAnswer::Retry:
+        return IDRETRY;
     }
     return IDOK;
 }

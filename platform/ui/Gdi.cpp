@@ -14,16 +14,35 @@ COLORREF GetSysColor(int index)
     const QPalette palette = QApplication::palette();
     QPalette::ColorRole role = QPalette::Window;
     switch (index) {
-    case COLOR_SCROLLBAR: role = QPalette::Mid; break;
-    case COLOR_ACTIVECAPTION: role = QPalette::Highlight; break;
-    case COLOR_INACTIVECAPTION: role = QPalette::Midlight; break;
-    case COLOR_WINDOW: role = QPalette::Base; break;
-    case COLOR_WINDOWTEXT: role = QPalette::WindowText; break;
-    case COLOR_HIGHLIGHT: role = QPalette::Highlight; break;
-    case COLOR_BTNFACE: role = QPalette::Button; break;
-    case COLOR_BTNSHADOW: role = QPalette::Dark; break;
-    case COLOR_BTNTEXT: role = QPalette::ButtonText; break;
-    default: break;
+    case COLOR_SCROLLBAR:
+        role = QPalette::Mid;
+        break;
+    case COLOR_ACTIVECAPTION:
+        role = QPalette::Highlight;
+        break;
+    case COLOR_INACTIVECAPTION:
+        role = QPalette::Midlight;
+        break;
+    case COLOR_WINDOW:
+        role = QPalette::Base;
+        break;
+    case COLOR_WINDOWTEXT:
+        role = QPalette::WindowText;
+        break;
+    case COLOR_HIGHLIGHT:
+        role = QPalette::Highlight;
+        break;
+    case COLOR_BTNFACE:
+        role = QPalette::Button;
+        break;
+    case COLOR_BTNSHADOW:
+        role = QPalette::Dark;
+        break;
+    case COLOR_BTNTEXT:
+        role = QPalette::ButtonText;
+        break;
+    default:
+        break;
     }
     return RefFromColor(palette.color(QPalette::Active, role));
 }
@@ -40,7 +59,8 @@ QFont FontFromLogFont(const LOGFONT &lf)
         pixels = (pixels * 7 + 4) / 8;
     font.setPixelSize(pixels > 0 ? pixels : 12);
     if (lf.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(lf.lfWeight < 100 ? 100 : (lf.lfWeight > 900 ? 900 : lf.lfWeight)));
+        font.setWeight(static_cast<QFont::Weight>(
+            lf.lfWeight < 100 ? 100 : (lf.lfWeight > 900 ? 900 : lf.lfWeight)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);

@@ -36,8 +36,7 @@ TEST(AnalyzeFiles, RecordsTheMatchesInFileOrder_WhenSomeFilesFailOrCannotBeRead)
     Folder folder;
     CSeekwellDoc doc;
     RecordingProgress progress;
-    seekwell::AnalyzeFiles(folder.files, {";walking trials", "GROUP, POINT"}, progress,
-                           addTo(doc));
+    seekwell::AnalyzeFiles(folder.files, {";walking trials", "GROUP, POINT"}, progress, addTo(doc));
     ASSERT_EQ(doc.m_nRecords, 2);
     EXPECT_EQ(doc.m_arRecords[1].m_strName, "walk2.c3d");
     const CFRecords &first = doc.m_arRecords[0];

@@ -43,8 +43,8 @@ void ChooseInFileDialog(QFileDialog *dialog, const QString &path)
 TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
 {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(m_app->m_bDstPlots && m_app->m_bDstSmooth && m_app->m_bC3dPlots && m_app->m_bC3dSmooth &&
-                m_app->m_bC3dScale && m_app->m_bC3dShowEvents);
+    EXPECT_TRUE(m_app->m_bDstPlots && m_app->m_bDstSmooth && m_app->m_bC3dPlots &&
+                m_app->m_bC3dSmooth && m_app->m_bC3dScale && m_app->m_bC3dShowEvents);
     EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 2.0f);
     EXPECT_FLOAT_EQ(m_app->m_fC3dPlotSize, 2.0f);
     COLORREF defaults[kColorSlots];
@@ -58,7 +58,8 @@ TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
     EXPECT_EQ(m_app->m_eventColors[2], 8421504u);
     m_app->ExitInstance();
 
-    for (const char *name : {"DstPlots", "DstSmooth", "C3dPlots", "C3dSmooth", "C3dScale", "C3dShowEvents"})
+    for (const char *name :
+         {"DstPlots", "DstSmooth", "C3dPlots", "C3dSmooth", "C3dScale", "C3dShowEvents"})
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kView, name), 1u) << name;
     EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "DstPlotSize"), "2.000000");
     EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "C3dPlotSize"), "2.000000");
@@ -66,10 +67,12 @@ TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
     EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "Color00"), defaults[0]);
     EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "EventColor02"), 8421504u);
     // Written in the order the options are listed.
-    const std::string ini = testing_support::readFile(Registry::fileOfKey(Hive::CurrentUser, kView));
+    const std::string ini =
+        testing_support::readFile(Registry::fileOfKey(Hive::CurrentUser, kView));
     std::size_t at = 0;
-    for (const char *name : {"DstPlots", "DstSmooth", "DstPlotSize", "C3dPlots", "C3dSmooth", "C3dPlotSize",
-                             "C3dScale", "C3dShowEvents", "Color00", "Color07", "EventColor00", "EventColor02"}) {
+    for (const char *name :
+         {"DstPlots", "DstSmooth", "DstPlotSize", "C3dPlots", "C3dSmooth", "C3dPlotSize",
+          "C3dScale", "C3dShowEvents", "Color00", "Color07", "EventColor00", "EventColor02"}) {
         const std::size_t found = ini.find(name, at);
         ASSERT_NE(found, std::string::npos) << name << " after " << at << "\n" << ini;
         at = found;
@@ -99,9 +102,9 @@ TEST_F(CKinoraAppTest, StartReadsStoredOptions)
 
 TEST(PlotSizeFromProfile, AcceptedRangeAndEverythingElse)
 {
-    const std::pair<const char *, float> cases[] = {{"0.25", 0.25f}, {"5", 5.0f},   {"5.0", 5.0f}, {"0.2", 2.0f},
-                                                    {"5.1", 2.0f},   {"abc", 2.0f}, {"nan", 2.0f}, {"inf", 2.0f},
-                                                    {"", 2.0f},      {"1e0", 1.0f}, {"3.5x", 3.5f}};
+    const std::pair<const char *, float> cases[] = {
+        {"0.25", 0.25f}, {"5", 5.0f},   {"5.0", 5.0f}, {"0.2", 2.0f}, {"5.1", 2.0f}, {"abc", 2.0f},
+        {"nan", 2.0f},   {"inf", 2.0f}, {"", 2.0f},    {"1e0", 1.0f}, {"3.5x", 3.5f}};
     for (const auto &[text, size] : cases)
         EXPECT_FLOAT_EQ(PlotSizeFromProfile(text), size) << text;
 }
@@ -113,8 +116,10 @@ TEST_F(CKinoraAppTest, OpenFileByExtension_ChoosesTheTemplateWithoutRegardToCase
     {
         const char *name;
         platform::CDocTemplate *CKinoraApp::*tpl;
-    } cases[] = {{"a.c3d", &CKinoraApp::m_pC3dTemplate}, {"b.C3D", &CKinoraApp::m_pC3dTemplate},
-                 {"c.gcd", &CKinoraApp::m_pDstTemplate}, {"d.Dst", &CKinoraApp::m_pDstTemplate},
+    } cases[] = {{"a.c3d", &CKinoraApp::m_pC3dTemplate},
+                 {"b.C3D", &CKinoraApp::m_pC3dTemplate},
+                 {"c.gcd", &CKinoraApp::m_pDstTemplate},
+                 {"d.Dst", &CKinoraApp::m_pDstTemplate},
                  {"e.PRM", &CKinoraApp::m_pPrmTemplate}};
     for (const auto &c : cases) {
         platform::CDocument *doc = m_app->OpenFileByExtension(File(c.name));
@@ -153,7 +158,8 @@ TEST_F(CKinoraAppTest, CommandLine_OpensByExtensionOrEndsTheStart)
     EXPECT_EQ(m_app->m_pC3dTemplate->GetDocuments().front()->GetPathName(), walk);
     m_app.reset();
 
-    for (const QString &bad : {File("notes.txt"), QString::fromStdString(m_dir.file("missing.gcd"))}) {
+    for (const QString &bad :
+         {File("notes.txt"), QString::fromStdString(m_dir.file("missing.gcd"))}) {
         EXPECT_FALSE(Start({bad})) << bad.toStdString();
         EXPECT_FALSE(Main()->isVisible());
         // The options are still written at exit.
@@ -183,13 +189,13 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     // x.txt opens nothing and shows nothing, but its folder is remembered at once.
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
     EXPECT_TRUE(m_messages.entries.empty());
-    EXPECT_EQ(m_app->GetProfileString("Settings", "StartDir"), QFileInfo(text).absolutePath() + "/");
+    EXPECT_EQ(m_app->GetProfileString("Settings", "StartDir"),
+              QFileInfo(text).absolutePath() + "/");
 
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         filterShown = dialog->selectedNameFilter();
         ChooseInFileDialog(dialog, c3d);
-
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
@@ -199,7 +205,8 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
 
 TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)
 {
-    Registry::setString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List", "File1", "/old/one.gcd");
+    Registry::setString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List", "File1",
+                        "/old/one.gcd");
     ASSERT_TRUE(Start());
     ASSERT_EQ(m_app->GetRecentFileList()->GetSize(), 8);
     EXPECT_EQ((*m_app->GetRecentFileList())[0], "/old/one.gcd");

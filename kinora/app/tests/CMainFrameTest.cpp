@@ -4,9 +4,9 @@
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "platform/ui/CDocManager.h"
-#include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CMDIChildWnd.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,7 +63,8 @@ TEST_F(CMainFrameTest, NoDocument_ShowsMenu128)
     EXPECT_EQ(Items("&File"), (QStringList{"&Open...", "P&rint Setup...", "Recent File", "E&xit"}));
     EXPECT_EQ(Items("&View"), (QStringList{"&Toolbar", "&Status Bar", "&Options..."}));
     EXPECT_EQ(Items("&Help"), (QStringList{"&Help Topics", "&KVQ Home Page", "&About Kinora..."}));
-    EXPECT_TRUE(Main()->GetCommandAction(ID_FILE_OPEN)->shortcuts().contains(QKeySequence("Ctrl+O")));
+    EXPECT_TRUE(
+        Main()->GetCommandAction(ID_FILE_OPEN)->shortcuts().contains(QKeySequence("Ctrl+O")));
 }
 
 TEST_F(CMainFrameTest, EachDocumentType_ShowsItsOwnMenu)
@@ -71,15 +72,17 @@ TEST_F(CMainFrameTest, EachDocumentType_ShowsItsOwnMenu)
     Open("walk.c3d");
     EXPECT_EQ(MenuTitles(), (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
     EXPECT_EQ(Items("&View"),
-              (QStringList{"&Toolbar", "&Status Bar", "S&cale Data", "&Plots", "Interpolate &between Samples",
-                           "Events", "Zoom &In Vertically", "Zoom &Out Vertically", "Set &Vertical Range...",
+              (QStringList{"&Toolbar", "&Status Bar", "S&cale Data", "&Plots",
+                           "Interpolate &between Samples", "Events", "Zoom &In Vertically",
+                           "Zoom &Out Vertically", "Set &Vertical Range...",
                            "Zoom I&n Horizontally", "Zoom O&ut Horizontally", "&Options..."}));
     EXPECT_TRUE(Enabled(ID_VIEW_OPTIONS_DOC));
     Open("walk.gcd");
-    EXPECT_EQ(Items("&View").mid(2, 9),
-              (QStringList{"&Plots", "Interpolate &between Samples", "Zoom &In Vertically", "Zoom &Out Vertically",
-                           "Set &Vertical Range...", "Zoom I&n Horizontally", "Zoom O&ut Horizontally", "Ne&xt",
-                           "&Previous"}));
+    EXPECT_EQ(
+        Items("&View").mid(2, 9),
+        (QStringList{"&Plots", "Interpolate &between Samples", "Zoom &In Vertically",
+                     "Zoom &Out Vertically", "Set &Vertical Range...", "Zoom I&n Horizontally",
+                     "Zoom O&ut Horizontally", "Ne&xt", "&Previous"}));
     EXPECT_TRUE(Enabled(ID_VIEW_OPTIONS));
     Open("walk.prm");
     EXPECT_EQ(Items("&View"), (QStringList{"&Toolbar", "&Status Bar", "&Options..."}));
@@ -100,18 +103,22 @@ TEST_F(CMainFrameTest, Toolbar_ButtonsWithTheirLabelsAndStates)
         if (bar.GetItemID(i))
             labels << bar.GetButtonText(i);
     }
-    EXPECT_EQ(ids, (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0,
-                                      ID_EDIT_COPY, 0, ID_APP_ABOUT, ID_CONTEXT_HELP}));
-    EXPECT_EQ(labels, (QStringList{"Open", "Close", "Print Preview", "Print", "Copy", "About", "Help"}));
+    EXPECT_EQ(ids,
+              (std::vector<UINT>{ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT,
+                                 0, ID_EDIT_COPY, 0, ID_APP_ABOUT, ID_CONTEXT_HELP}));
+    EXPECT_EQ(labels,
+              (QStringList{"Open", "Close", "Print Preview", "Print", "Copy", "About", "Help"}));
     auto *open = bar.findChild<QToolButton *>(QString::number(ID_FILE_OPEN));
     auto *preview = bar.findChild<QToolButton *>(QString::number(ID_FILE_PRINT_PREVIEW));
     ASSERT_TRUE(open && preview);
     EXPECT_EQ(open->size(), preview->size()); // one size for every button
     EXPECT_EQ(open->toolTip(), "Open");
 
-    const UINT enabledAlone[] = {ID_FILE_OPEN, ID_APP_ABOUT, ID_CONTEXT_HELP, ID_FILE_PRINT_SETUP, ID_VIEW_OPTIONS};
-    const UINT disabledAlone[] = {ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, ID_EDIT_COPY, ID_FILE_SAVE,
-                                  ID_VIEW_PLOTS, ID_ZOOM_IN_VERT, ID_VIEW_NEXT, ID_WINDOW_CASCADE};
+    const UINT enabledAlone[] = {ID_FILE_OPEN, ID_APP_ABOUT, ID_CONTEXT_HELP, ID_FILE_PRINT_SETUP,
+                                 ID_VIEW_OPTIONS};
+    const UINT disabledAlone[] = {ID_FILE_CLOSE,   ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT,
+                                  ID_EDIT_COPY,    ID_FILE_SAVE,          ID_VIEW_PLOTS,
+                                  ID_ZOOM_IN_VERT, ID_VIEW_NEXT,          ID_WINDOW_CASCADE};
     for (UINT id : enabledAlone)
         EXPECT_TRUE(Enabled(id)) << id;
     for (UINT id : disabledAlone)
@@ -128,8 +135,10 @@ TEST_F(CMainFrameTest, StatusBar_ReadyAndPromptsOfTheCommands)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), "Ready");
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(1), "CAP");
-    EXPECT_EQ(Main()->GetCommandAction(ID_HOME_PAGE)->statusTip(), "Go to the Varnholt Home Page on the web");
-    EXPECT_EQ(Main()->GetCommandAction(ID_VIEW_OPTIONS)->statusTip(), "View the application options");
+    EXPECT_EQ(Main()->GetCommandAction(ID_HOME_PAGE)->statusTip(),
+              "Go to the Varnholt Home Page on the web");
+    EXPECT_EQ(Main()->GetCommandAction(ID_VIEW_OPTIONS)->statusTip(),
+              "View the application options");
 }
 
 TEST_F(CMainFrameTest, Save_IsRefusedWithTheMessageAndTheFileStays)
@@ -139,7 +148,8 @@ TEST_F(CMainFrameTest, Save_IsRefusedWithTheMessageAndTheFileStays)
     testing_support::processEvents();
     Main()->UpdateCmdUI();
     EXPECT_TRUE(Main()->ExecuteCommand(ID_FILE_SAVE));
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{"This feature has not been implemented"}));
+    EXPECT_EQ(m_messages.texts(),
+              (std::vector<std::string>{"This feature has not been implemented"}));
     EXPECT_EQ(testing_support::readFile(path.toStdString()), "original bytes");
 }
 

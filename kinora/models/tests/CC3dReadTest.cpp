@@ -27,7 +27,9 @@ C3dBuilder interleaved(C3dProcessor p, bool integer)
     b.scale = integer ? 0.5f : -0.5f;
     b.frameRate = 60.0f;
     b.pointValue = [](int f, int pt, int c) { return c == 3 ? 0.0 : 1000 * pt + 100 * c + f; };
-    b.analogValue = [](int f, int s, int ch) { return ch > 1 ? 9999.0 : -(1000 * ch + 10 * f + s); };
+    b.analogValue = [](int f, int s, int ch) {
+        return ch > 1 ? 9999.0 : -(1000 * ch + 10 * f + s);
+    };
     b.addStandardParameters();
     return b;
 }
@@ -92,8 +94,8 @@ TEST(CC3dRead, HeaderEvents_AreAbsent_WithoutKeyOrWithTooMany)
         std::uint16_t key, count;
         std::size_t events;
     };
-    for (const Case c : {Case{12345, 0, 0}, Case{12345, 19, 0}, Case{1234, 2, 0},
-                         Case{12345, 2, 2}}) {
+    for (const Case c :
+         {Case{12345, 0, 0}, Case{12345, 19, 0}, Case{1234, 2, 0}, Case{12345, 2, 2}}) {
         C3dBuilder b;
         b.events = {{"A", 0.1f, true}, {"B", 0.2f, true}};
         b.eventKey = c.key;

@@ -23,7 +23,10 @@ TEST(CCommandLineInfo, Parse_TableOfCommandLines)
         {{"/home/lab/walk01.c3d"}, CCommandLineInfo::FileOpen, "/home/lab/walk01.c3d", ""},
         {{"p"}, CCommandLineInfo::FileOpen, "p", ""},
         {{"-p", "/data/a.gcd"}, CCommandLineInfo::FilePrint, "/data/a.gcd", ""},
-        {{"-pt", "/data/a.gcd", "Lab Printer"}, CCommandLineInfo::FilePrintTo, "/data/a.gcd", "Lab Printer"},
+        {{"-pt", "/data/a.gcd", "Lab Printer"},
+         CCommandLineInfo::FilePrintTo,
+         "/data/a.gcd",
+         "Lab Printer"},
         // A caller that quotes the path as Windows programs do.
         {{"\"/data/with space.c3d\""}, CCommandLineInfo::FileOpen, "/data/with space.c3d", ""},
         // Switches of no meaning here (DDE among them) are passed over.

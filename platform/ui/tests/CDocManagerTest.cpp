@@ -44,12 +44,14 @@ TEST_F(CDocManagerTest, OpenDocumentFile_PicksTemplateByExtensionWithoutRegardTo
     {
         const char *name;
         bool other;
-    } cases[] = {{"a.tdoc", false}, {"b.TDOC", false}, {"c.Other", true}, {"d.oth", true}, {"e.txt", false}};
+    } cases[] = {
+        {"a.tdoc", false}, {"b.TDOC", false}, {"c.Other", true}, {"d.oth", true}, {"e.txt", false}};
     for (const auto &c : cases) {
         CDocument *doc = m_app.OpenDocumentFile(File(c.name));
         ASSERT_NE(doc, nullptr) << c.name;
         // A file no template claims goes to the first template, whose document may refuse it.
-        EXPECT_EQ(doc->GetDocTemplate(), c.other ? m_app.m_pOtherTemplate : m_app.m_pTestTemplate) << c.name;
+        EXPECT_EQ(doc->GetDocTemplate(), c.other ? m_app.m_pOtherTemplate : m_app.m_pTestTemplate)
+            << c.name;
     }
     EXPECT_EQ(m_app.GetDocManager()->GetOpenDocumentCount(), 5);
     EXPECT_EQ(Main()->GetChildFrames().size(), 5u);

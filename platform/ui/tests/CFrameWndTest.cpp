@@ -87,7 +87,8 @@ TEST_F(CFrameWndTest, UnhandledCommand_DisabledInMenuToolbarAndAccelerator)
     EXPECT_TRUE(doc->isEnabled());
     // The one action stands in the menu, on the toolbar and behind the accelerator.
     EXPECT_TRUE(Popup("&Edit")->actions().contains(nobody));
-    auto *button = Main()->m_wndToolBar.findChild<QToolButton *>(QString::number(ID_NOBODY_COMMAND));
+    auto *button =
+        Main()->m_wndToolBar.findChild<QToolButton *>(QString::number(ID_NOBODY_COMMAND));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(nobody->shortcuts().contains(QKeySequence("Ctrl+D")));
@@ -126,7 +127,8 @@ TEST_F(CFrameWndTest, FileMenu_ListsRecentFilesAndWindowMenuTheWindows)
     Open("second.tdoc");
     const QStringList file = Texts(Popup("&File"));
     ASSERT_GE(file.size(), 4);
-    EXPECT_TRUE(file[3].startsWith("&1 ") && file[3].endsWith("second.tdoc")) << file[3].toStdString();
+    EXPECT_TRUE(file[3].startsWith("&1 ") && file[3].endsWith("second.tdoc"))
+        << file[3].toStdString();
     EXPECT_TRUE(file[4].startsWith("&2 ") && file[4].endsWith("first.tdoc"));
     const QStringList windows = Texts(Popup("&Window"));
     EXPECT_EQ(windows, (QStringList{"&Cascade", "&1 first.tdoc", "&2 second.tdoc"}));

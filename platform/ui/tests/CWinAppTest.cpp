@@ -1,7 +1,7 @@
 // The application object: profile, recent files, start-up and the numeric locale.
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CRecentFileList.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
 #include "platform/ui/tests/UiTestSupport.h"
 

@@ -23,9 +23,9 @@ using namespace platform;
 constexpr UINT IDR_MAIN = 200;
 constexpr UINT IDR_TDOC = 201;
 constexpr UINT IDR_OTHER = 202;
-constexpr UINT ID_DOC_COMMAND = 40001;   // handled by the document
-constexpr UINT ID_VIEW_COMMAND = 40002;  // handled by the view
-constexpr UINT ID_BOTH_COMMAND = 40003;  // handled by view and document: the view wins
+constexpr UINT ID_DOC_COMMAND = 40001;  // handled by the document
+constexpr UINT ID_VIEW_COMMAND = 40002; // handled by the view
+constexpr UINT ID_BOTH_COMMAND = 40003; // handled by view and document: the view wins
 constexpr UINT ID_NOBODY_COMMAND = 40004;
 constexpr UINT ID_CHECK_COMMAND = 40005; // checked while the document's flag is on
 
@@ -103,7 +103,8 @@ public:
     CTestApp();
     // Starts the way the programs do: profile, templates, main frame, no document.
     BOOL InitInstance() override;
-    bool DoPromptFileName(QString &path, const QString &title, bool open, const QString &filter) override;
+    bool DoPromptFileName(QString &path, const QString &title, bool open,
+                          const QString &filter) override;
     void OnFileNewCommand() { OnFileNew(); }
 
     QString m_strPromptAnswer; // empty: the user cancels

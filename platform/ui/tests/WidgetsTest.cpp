@@ -1,12 +1,12 @@
 // Lists, trees, form views, dialogs, property sheets, drawing, text and printing.
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CDocManager.h"
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/CSliderCtrl.h"
-#include "platform/ui/CDocManager.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
@@ -107,7 +107,8 @@ TEST_F(WidgetsTest, FormView_ControlsTakeTheirShareOfTheGrowth)
 class TestPage : public CPropertyPage
 {
 public:
-    TestPage(const QString &caption, bool accept) : CPropertyPage(104, caption), m_bAccept(accept) {}
+    TestPage(const QString &caption, bool accept) : CPropertyPage(104, caption), m_bAccept(accept)
+    {}
     BOOL OnInitDialog() override
     {
         ++m_nInits;
@@ -181,8 +182,9 @@ TEST_F(WidgetsTest, Dialog_NumberFieldRefusesTextThatIsNoNumber)
         const char *text;
         bool ok;
         float value;
-    } cases[] = {{"2.5", true, 2.5f}, {" 0.25 ", true, 0.25f}, {"1e0", true, 1.0f}, {"abc", false, 0},
-                 {"2,5", false, 0}, {"", false, 0}, {"nan", false, 0}};
+    } cases[] = {{"2.5", true, 2.5f}, {" 0.25 ", true, 0.25f}, {"1e0", true, 1.0f},
+                 {"abc", false, 0},   {"2,5", false, 0},       {"", false, 0},
+                 {"nan", false, 0}};
     for (const auto &c : cases) {
         dialog.SetDlgItemText(1001, c.text);
         value = -1;
@@ -277,8 +279,9 @@ TEST_F(WidgetsTest, DroppedFiles_OpenThroughTheApplication)
     ASSERT_TRUE(app.InitInstance());
     app.m_pMainWnd->DragAcceptFiles();
     EXPECT_TRUE(app.m_pMainWnd->acceptDrops());
-    app.m_pMainWnd->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(dir.write("dropped.tdoc", "ok"))),
-                                 QUrl("https://example.com/not-a-file.tdoc")});
+    app.m_pMainWnd->OnDropFiles(
+        {QUrl::fromLocalFile(QString::fromStdString(dir.write("dropped.tdoc", "ok"))),
+         QUrl("https://example.com/not-a-file.tdoc")});
     EXPECT_EQ(app.GetDocManager()->GetOpenDocumentCount(), 1);
 }
 
