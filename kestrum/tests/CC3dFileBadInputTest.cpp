@@ -101,8 +101,9 @@ TEST(CC3dFileBadInput, TruncatedEverywhere_NeverFails_BeyondTheHeader)
         CC3dFile f;
         const int code = OpenBytes(f, valid.substr(0, n));
         EXPECT_TRUE(code == 0 || code == 2003) << n;
-        if (code == 0)
+        if (code == 0) {
             EXPECT_EQ(f.m_arPoints.size(), 3u);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Saving never destroys the old file: the temporary, its checks, the rename and the failures.
 #include "platform/base/FileIO.h"
 
-#include "platform/base/tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>

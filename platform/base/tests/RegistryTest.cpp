@@ -3,7 +3,7 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/NumberText.h"
-#include "platform/base/tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 
@@ -189,8 +189,9 @@ TEST_F(WidgetsTest, Dialog_NumberFieldRefusesTextThatIsNoNumber)
         dialog.SetDlgItemText(1001, c.text);
         value = -1;
         EXPECT_EQ(dialog.GetDlgItemFloat(1001, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_FLOAT_EQ(value, c.value) << c.text;
+        }
     }
     ASSERT_EQ(sink.texts().size(), 4u);
     EXPECT_EQ(sink.texts()[0], "Please enter a number.");
