@@ -56,6 +56,7 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass *pViewClass,
     m_sizes[static_cast<std::size_t>(cell)] =
         orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height();
     RecalcLayout();
+    emit viewCreated(row, col, view);
     return TRUE;
 }
 

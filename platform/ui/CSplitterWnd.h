@@ -18,6 +18,8 @@ struct CRuntimeClass;
 
 class CSplitterWnd : public QSplitter
 {
+    Q_OBJECT
+
 public:
     CSplitterWnd() = default;
 
@@ -39,6 +41,10 @@ public:
         return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col);
     }
     void RecalcLayout();
+
+signals:
+    // A view was created in a cell (by CreateView or ReplaceView).
+    void viewCreated(int row, int col, platform::CView *view);
 
 private:
     int CellIndex(int row, int col) const;
