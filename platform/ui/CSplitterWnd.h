@@ -31,7 +31,8 @@ public:
                     CCreateContext *pContext);
     // Destroys the cell's view; the cell keeps its size for the next CreateView there.
     void DeleteView(int row, int col);
-    // DeleteView, then CreateView with the same size; the new view or null.
+    // A view of the class in place of the cell's view, with the same size; the new view, or
+    // null with the old view kept when the new one cannot be made.
     CView *ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
     QWidget *GetPane(int row, int col) const;
     int GetRowCount() const { return m_nRows; }
@@ -48,6 +49,8 @@ signals:
 
 private:
     int CellIndex(int row, int col) const;
+    CView *MakeView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
+    void PlaceView(int cell, CView *view, int size);
     CFrameWnd *m_pFrame = nullptr;
     int m_nRows = 0;
     int m_nCols = 0;

@@ -183,6 +183,11 @@ TEST_F(CFrameWndTest, Splitter_ReplacedPaneKeepsItsCellSizeAndTheDocument)
     ASSERT_EQ(doc->GetViews().size(), 2u);
     EXPECT_EQ(doc->GetViews()[1], replaced);
     EXPECT_EQ(replaced->objectName(), QString::number(AFX_IDW_PANE_FIRST + 1));
+
+    // A class that makes no view leaves the pane as it was.
+    EXPECT_EQ(splitter.ReplaceView(0, 1, RUNTIME_CLASS(CTestDoc), &context), nullptr);
+    EXPECT_EQ(splitter.GetPane(0, 1), replaced);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
 }
 
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
