@@ -66,10 +66,15 @@ void appendConversion(std::string &out, const std::tm &tm, char conversion, bool
         out += kMonths[mon];
         break;
     case 'c':
-        appendFormat(out, tm, alternate ? "%A, %B %#d, %Y, %H:%M:%S" : "%a %b %d %H:%M:%S %Y");
+        appendFormat(out, tm, alternate ? "%A, %B %#d, %Y, %H:%M:%S" : "%a %b %e %H:%M:%S %Y");
         break;
     case 'd':
         appendNumber(out, tm.tm_mday, 2, alternate);
+        break;
+    case 'e':
+        if (tm.tm_mday < 10 && !alternate)
+            out += ' ';
+        appendNumber(out, tm.tm_mday, 1, alternate);
         break;
     case 'H':
         appendNumber(out, tm.tm_hour, 2, alternate);

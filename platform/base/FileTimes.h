@@ -33,7 +33,7 @@ struct FileStatus
 bool GetFileStatus(const std::string &path, FileStatus &status);
 
 // Formats time t (seconds since 1970 UTC) converted to local time with a strftime-style format
-// in the C locale: %a %A %b %B %c %d %H %I %j %m %M %p %S %y %Y %%, and the # flag, which drops
+// in the C locale: %a %A %b %B %c %d %e %H %I %j %m %M %p %S %y %Y %%, and the # flag, which drops
 // leading zeros of a number (%#d gives "5") and makes %#c the long form
 // "Tuesday, March 14, 1995, 12:41:29". Unknown conversions are copied as they stand. A time the
 // calendar cannot hold gives "".
