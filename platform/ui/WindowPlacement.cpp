@@ -19,9 +19,9 @@ namespace {
 constexpr UINT kShowCommandLast = SW_FORCEMINIMIZE;
 
 // One number as sscanf's %d or %u reads it before a comma: white space, a sign, digits.
-bool ReadNumber(const QString &piece, long long lowest, long long highest, long long &value)
+bool ReadNumber(const QString &field, long long lowest, long long highest, long long &value)
 {
-    const std::string text = piece.toStdString();
+    const std::string text = field.toStdString();
     std::size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
         ++start;
@@ -39,11 +39,11 @@ bool ReadNumber(const QString &piece, long long lowest, long long highest, long 
 
 bool ReadWindowPlacement(const QString &text, WINDOWPLACEMENT &placement)
 {
-    QStringList pieces = text.split(',');
-    if (pieces.size() < 10)
+    QStringList fields = text.split(',');
+    if (fields.size() < 10)
         return false;
     // After the tenth number only what follows it is left over, as sscanf leaves it.
-    QString last = pieces.mid(9).join(',');
+    QString last = fields.mid(9).join(',');
     qsizetype end = 0;
     while (end < last.size() && (last[end] == ' ' || last[end] == '\t'))
         ++end;
@@ -51,13 +51,13 @@ bool ReadWindowPlacement(const QString &text, WINDOWPLACEMENT &placement)
         ++end;
     while (end < last.size() && last[end].isDigit())
         ++end;
-    pieces = pieces.mid(0, 9);
-    pieces << last.left(end);
+    fields = fields.mid(0, 9);
+    fields << last.left(end);
 
     long long numbers[10] = {};
     for (int i = 0; i < 10; ++i) {
         const bool isUnsigned = i < 2;
-        if (!ReadNumber(pieces[i], isUnsigned ? 0 : INT_MIN, isUnsigned ? UINT_MAX : INT_MAX,
+        if (!ReadNumber(fields[i], isUnsigned ? 0 : INT_MIN, isUnsigned ? UINT_MAX : INT_MAX,
                         numbers[i]))
             return false;
     }
