@@ -1,6 +1,6 @@
 // Starting programs with an argument vector.
 #include "platform/ui/AfxProcess.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Window placements as profile text and on windows, and the bars' state in the profile.
 #include "platform/ui/WindowPlacement.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 
