@@ -189,8 +189,9 @@ TEST_F(WidgetsTest, Dialog_NumberFieldRefusesTextThatIsNoNumber)
         dialog.SetDlgItemText(1001, c.text);
         value = -1;
         EXPECT_EQ(dialog.GetDlgItemFloat(1001, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_FLOAT_EQ(value, c.value) << c.text;
+        }
     }
     ASSERT_EQ(sink.texts().size(), 4u);
     EXPECT_EQ(sink.texts()[0], "Please enter a number.");
