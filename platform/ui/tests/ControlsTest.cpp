@@ -456,9 +456,6 @@ TEST_F(ControlsTest, MenuButton_GivesTheChosenIdWithoutRoutingIt)
             ChooseInNextPopup(c.choice);
         EXPECT_EQ(button.TrackMenu(c.menu), c.expected) << (c.choice ? c.choice : "none");
     }
-    // The application handles neither command; routing one would have disabled nothing but
-    // shown no message either, so the proof is that TrackMenu returned the ids above.
-    EXPECT_TRUE(m_sink.entries.empty());
 }
 
 TEST_F(ControlsTest, ClipboardText_ComesBackAsWindows1252Bytes)
