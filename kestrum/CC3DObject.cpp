@@ -128,7 +128,10 @@ HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
         return E_POINTER;
     *pReturn = 1;
     m_nLastError = 0;
-    m_strOpenName = Path(sFilename);
+    std::string name;
+    if (!Path(sFilename, name))
+        return Error(2000);
+    m_strOpenName = name;
     const std::string &path = m_strOpenName;
     if (path.empty() || access(path.c_str(), F_OK) != 0)
         return Error(2008);
@@ -184,8 +187,10 @@ HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalo
                                 (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
     if (values > kMaxNewValues)
         return Error(2007);
-    m_file.NewFile(Path(sFile), nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale,
-                   nFrames);
+    std::string name;
+    if (!Path(sFile, name))
+        return Error(2000);
+    m_file.NewFile(name, nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale, nFrames);
     m_bParamsLoaded = true;
     m_bDataLoaded = true;
     m_bModified = true;
@@ -201,7 +206,10 @@ HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
     KESTRUM_OPEN
     if (DataMissing())
         return Error(2015);
-    if (const int code = m_file.SaveFile(Path(sFilename), nFiletype, !m_bNoSourceFile); code != 0)
+    std::string name;
+    if (!Path(sFilename, name))
+        return Error(2000);
+    if (const int code = m_file.SaveFile(name, nFiletype, !m_bNoSourceFile); code != 0)
         return Error(code);
     m_bModified = false;
     m_bNoSourceFile = false;

@@ -380,7 +380,11 @@ HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
     KESTRUM_OPEN_THEN_DATA
     if (!ValidParam(nIndex, false))
         return Error(2011);
-    *pReturn = Param(nIndex).RemoveItem(nItem) ? 1 : 0;
+    // An item at or past the last dimension is none to remove: nothing changes, and that is no
+    // failure. Only a negative item is refused.
+    CParam &p = Param(nIndex);
+    const bool past = !p.m_pDims.empty() && nItem >= p.m_pDims.back();
+    *pReturn = past || p.RemoveItem(nItem) ? 1 : 0;
     Roles();
     return S_OK;
 }

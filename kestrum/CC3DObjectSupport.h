@@ -27,10 +27,12 @@ inline BSTR NewText(std::string_view bytes)
 {
     return platform::com::bstrFromAnsi(bytes);
 }
-// File names are UTF-8 on this system.
-inline std::string Path(BSTR b)
+// File names are UTF-8 on this system. False for a name holding a NUL character, which no file
+// name can: cut there it would name another file.
+inline bool Path(BSTR b, std::string &path)
 {
-    return platform::com::utf8FromBstr(b);
+    path = platform::com::utf8FromBstr(b);
+    return path.find('\0') == std::string::npos;
 }
 
 std::string Trim(std::string_view text);
