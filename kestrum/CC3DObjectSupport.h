@@ -70,12 +70,12 @@ inline std::size_t ElementCount(SAFEARRAY *psa)
     *(out) = (value);
 #define KESTRUM_OPEN                                                                               \
     if (!IsOpen())                                                                                 \
-        return Error(2010);
+        return Error(ErrorNotOpen);
 #define KESTRUM_OPEN_THEN_DATA                                                                     \
     KESTRUM_OPEN                                                                                   \
     if (DataMissing())                                                                             \
-        return Error(2015);
+        return Error(ErrorNotLoaded);
 #define KESTRUM_DATA_THEN_OPEN                                                                     \
     if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
+        return Error(ErrorNotLoaded);                                                              \
     KESTRUM_OPEN

@@ -10,6 +10,7 @@
 #include "kestrum/CParam.h"
 #include "kestrum/CValue.h"
 #include "kestrum/CVideo.h"
+#include "kestrum/KestrumErrors.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,25 +34,9 @@ class CC3dSource;
 class CC3dFile
 {
 public:
-    // Result codes of the engine (0 is success); their texts are the automation string table's.
-    enum Error : int {
-        ErrorNone = 0,
-        ErrorOpenFile = 2000,   // cannot open for reading / cannot create or write the target
-        ErrorReadHeader = 2001, // fewer than 30 header bytes / source shorter than its first blocks
-        ErrorNotC3d = 2002,     // header byte 1 is not 0x50
-        ErrorFileFormat = 2003, // no processor format fits
-        ErrorGroupMemory = 2005,
-        ErrorParamMemory = 2006,
-        ErrorDataMemory = 2007,
-        ErrorNotOpen = 2010,
-        ErrorNotLoaded = 2015,
-        ErrorGroupNumber = 2019,
-        ErrorGroupName = 2020,
-        ErrorParamName = 2023,
-        ErrorParamNumber = 2024,
-        ErrorTooLarge = 2030,
-        ErrorEmptyName = 2041,
-    };
+    // Result codes of the engine (0 is success), shared with the automation object.
+    using Error = KestrumError;
+    using enum KestrumError;
     enum OpenMode : int { OpenHeader = 1, OpenParameters = 2, OpenAll = 3 };
 
     CC3dFile();

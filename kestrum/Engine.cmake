@@ -12,6 +12,7 @@ add_library(kestrum_engine STATIC
     CC3dFileWrite.cpp
     CC3dSource.h
     CCalMatrix.h
+    KestrumErrors.h
     CEvent.h
     CGroup.h
     CParam.cpp CParam.h
