@@ -41,3 +41,8 @@ kvq_add_fuzzer(NAME CC3dFileFuzz
     SOURCES fuzz/CC3dFileFuzz.cpp
     LIBS kestrum_engine
     SEEDS ${KVQ_CORPUS_DIR}/c3d)
+
+kvq_add_fuzzer(NAME kestrum_save_fuzz
+    SOURCES fuzz/CC3dFileSaveFuzz.cpp
+    LIBS kestrum_engine
+    SEEDS ${KVQ_CORPUS_DIR}/c3d)
