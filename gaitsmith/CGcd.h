@@ -18,8 +18,7 @@ class ProgressSink;
 
 namespace gaitsmith {
 
-class CGcd final
-    : private common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>
+class CGcd final : private common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
