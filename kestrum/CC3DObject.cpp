@@ -4,6 +4,7 @@
 #include "kestrum/CC3DObjectSupport.h"
 #include "kestrum/KestrumStrings.h"
 #include "kestrum/KestrumTypeLib.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 #include "platform/com/ErrorInfo.h"
 
@@ -139,8 +140,8 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
     for (std::size_t i = 0; i < n; ++i) {
         if (i >= a.size() || i >= b.size())
             return false;
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        // ASCII only: the library runs inside other programs, whatever their locale.
+        if (platform::toLowerAscii(a[i]) != platform::toLowerAscii(b[i]))
             return false;
     }
     return true;
