@@ -58,13 +58,21 @@ function(_kvq_check_qt_free target)
     endforeach()
 endfunction()
 
+# Where interface tests save pictures of windows and printed pages (testing/WindowShots.h).
+set(KVQ_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
+
 # kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [QT])
-# One GoogleTest executable; every test case becomes a CTest test.
+# One GoogleTest executable; every test case becomes a CTest test. QT: an interface test, with
+# the window pictures of kvq_testing_ui and the screenshots folder.
 function(kvq_add_test)
     cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvq_testing GTest::gtest GTest::gtest_main kvq_options)
     target_compile_definitions(${T_NAME} PRIVATE KVQ_CORPUS_DIR="${KVQ_CORPUS_DIR}")
+    if(T_QT)
+        target_link_libraries(${T_NAME} PRIVATE kvq_testing_ui)
+        target_compile_definitions(${T_NAME} PRIVATE KVQ_SCREENSHOT_DIR="${KVQ_SCREENSHOT_DIR}")
+    endif()
     set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ${props} TIMEOUT 120)
