@@ -154,6 +154,17 @@ TEST_F(PaintTest, ImageDC_DrawingRules)
              dc.LineTo(6, 16);
          },
          {{3, 14, kBlue}, {3, 16, kRed}}},
+        {"a pen that ends while selected still draws the lines made with it",
+         [&](CDC &dc) {
+             {
+                 CPen local(PS_SOLID, 1, kBlue);
+                 dc.SelectObject(&local);
+                 dc.MoveTo(0, 18);
+                 dc.LineTo(10, 18);
+             }
+             dc.Rectangle(12, 12, 16, 16);
+         },
+         {{5, 18, kBlue}, {12, 12, kBlue}}},
         {"Rectangle and Ellipse keep inside their boxes",
          [&](CDC &dc) {
              dc.SelectObject(&red);
