@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <array>
 
@@ -35,6 +36,9 @@ CListCtrl::CListCtrl(QWidget *parent) : QTreeView(parent), m_model(new ListCtrlM
     connect(header(), &QHeaderView::sectionClicked, this, &CListCtrl::headerClicked);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CListCtrl::hScroll);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CListCtrl::vScroll);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(hoverTimeMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &CListCtrl::selectHoveredRow);
 }
 
 CListCtrl::~CListCtrl() = default;
@@ -45,6 +49,7 @@ int CListCtrl::InsertColumn(int col, const QString &heading, int format, int wid
     if (col < 0 || col > count)
         col = count;
     m_model->insertColumn(col, heading, format);
+    m_contentWidthsValid = false;
     if (width >= 0)
         setColumnWidth(col, width);
     return col;
@@ -55,6 +60,7 @@ BOOL CListCtrl::DeleteColumn(int col)
     if (!validColumn(col))
         return FALSE;
     m_model->removeColumn(col);
+    m_contentWidthsValid = false;
     return TRUE;
 }
 
@@ -80,45 +86,75 @@ BOOL CListCtrl::SetColumnWidth(int col, int width)
     return TRUE;
 }
 
-// The width the widest text of the column needs as a cell (margins and, in the first column, the
-// check box included). Texts are first measured by their characters' advances, which is fast
-// enough for a million cells; the widest is then measured exactly as the view lays it out.
 int CListCtrl::contentWidth(int col) const
 {
-    const int rows = GetItemCount();
-    if (rows == 0)
-        return 0;
+    if (!m_contentWidthsValid) {
+        measureContent();
+        m_contentWidthsValid = true;
+    }
+    return m_contentWidths[static_cast<std::size_t>(col)];
+}
+
+// The width the widest text of each column needs as a cell (margins and, in the first column,
+// the check box included), for all columns in one pass over the rows. Texts are first measured
+// by their characters' advances, which is fast enough for a million cells; the widest of each
+// column is then measured exactly as the view lays it out.
+void CListCtrl::measureContent() const
+{
+    const std::size_t columns = static_cast<std::size_t>(GetColumnCount());
+    std::vector<int> widest(columns, -1);
+    std::vector<int> widestRow(columns, -1);
     const QFontMetrics fm(font());
     std::array<int, 256> advance;
     advance.fill(-1);
-    int widest = -1;
-    int widestRow = 0;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < GetItemCount(); ++r) {
         const std::vector<QString> &texts = m_model->row(r).texts;
-        if (col >= static_cast<int>(texts.size()))
-            continue;
-        const QString &text = texts[static_cast<std::size_t>(col)];
-        int w = 0;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u >= advance.size()) {
-                w = fm.horizontalAdvance(text);
-                break;
+        for (std::size_t c = 0; c < std::min(columns, texts.size()); ++c) {
+            int w = 0;
+            for (const QChar ch : texts[c]) {
+                const char16_t u = ch.unicode();
+                if (u >= advance.size()) {
+                    w = fm.horizontalAdvance(texts[c]);
+                    break;
+                }
+                int &a = advance[u];
+                if (a < 0)
+                    a = fm.horizontalAdvance(ch);
+                w += a;
             }
-            int &a = advance[u];
-            if (a < 0)
-                a = fm.horizontalAdvance(ch);
-            w += a;
-        }
-        if (w > widest) {
-            widest = w;
-            widestRow = r;
+            if (w > widest[c]) {
+                widest[c] = w;
+                widestRow[c] = r;
+            }
         }
     }
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QModelIndex index = m_model->index(widestRow, col);
-    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    m_contentWidths.assign(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (widestRow[c] < 0)
+            continue;
+        const QModelIndex index = m_model->index(widestRow[c], static_cast<int>(c));
+        m_contentWidths[c] = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    }
+}
+
+void CListCtrl::rowsChanged()
+{
+    m_contentWidthsValid = false;
+    // A view whose rows changed lays them all out and repaints before it next paints, so the
+    // texts set until then need not be announced one by one.
+    if (!m_layoutPending && isVisible()) {
+        m_layoutPending = true;
+        QTimer::singleShot(0, this, [this] { m_layoutPending = false; });
+    }
+}
+
+void CListCtrl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_contentWidthsValid = false;
+    QTreeView::changeEvent(event);
 }
 
 int CListCtrl::InsertItem(int row, const QString &text)
@@ -127,6 +163,7 @@ int CListCtrl::InsertItem(int row, const QString &text)
     if (row < 0 || row > count)
         row = count;
     m_model->insertRow(row, text);
+    rowsChanged();
     return row;
 }
 
@@ -134,8 +171,13 @@ BOOL CListCtrl::SetItemText(int row, int col, const QString &text)
 {
     if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
         return FALSE;
-    // While hidden or not redrawing, the view learns of the texts when it next paints.
-    m_model->setText(row, col, text, notifying());
+    // While hidden, not redrawing or about to lay out its rows, the view learns of the texts
+    // when it next paints.
+    m_contentWidthsValid = false;
+    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
+    m_model->setText(row, col, text, notify);
+    if (!notify && m_layoutPending)
+        viewport()->update();
     return TRUE;
 }
 
@@ -170,12 +212,14 @@ BOOL CListCtrl::DeleteItem(int row)
     if (!validRow(row))
         return FALSE;
     m_model->removeRow(row);
+    rowsChanged();
     return TRUE;
 }
 
 BOOL CListCtrl::DeleteAllItems()
 {
     m_model->removeAllRows();
+    rowsChanged();
     return TRUE;
 }
 
@@ -253,7 +297,11 @@ void CListCtrl::SetMultipleSelection(bool multiple)
 void CListCtrl::SetExtendedStyle(UINT style)
 {
     m_extendedStyle = style | LVS_EX_FULLROWSELECT;
+    setMouseTracking((style & LVS_EX_TRACKSELECT) != 0);
+    if (!(style & LVS_EX_TRACKSELECT))
+        m_hoverTimer.stop();
     m_model->setCheckBoxes((style & LVS_EX_CHECKBOXES) != 0);
+    m_contentWidthsValid = false;
 }
 
 BOOL CListCtrl::SetCheck(int row, BOOL checked)
@@ -346,6 +394,38 @@ void CListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     emit dblClk(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+}
+
+void CListCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeView::mouseMoveEvent(event);
+    if (!(m_extendedStyle & LVS_EX_TRACKSELECT) || event->buttons() != Qt::NoButton)
+        return;
+    const int row = HitTest(event->position().toPoint());
+    if (row != m_hoverRow) {
+        m_hoverRow = row;
+        if (row >= 0)
+            m_hoverTimer.start();
+        else
+            m_hoverTimer.stop();
+    }
+}
+
+void CListCtrl::leaveEvent(QEvent *event)
+{
+    m_hoverRow = -1;
+    m_hoverTimer.stop();
+    QTreeView::leaveEvent(event);
+}
+
+// Track selection: the row the mouse rests on becomes the one selected and focused row.
+void CListCtrl::selectHoveredRow()
+{
+    if (!validRow(m_hoverRow))
+        return;
+    const QModelIndex index = m_model->index(m_hoverRow, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
 }
 
 void CListCtrl::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,7 @@
 #include "platform/ui/AfxIds.h"
 
 #include <QRect>
+#include <QTimer>
 #include <QTreeView>
 
 #include <vector>
@@ -31,6 +32,8 @@ class CListCtrl : public QTreeView
     Q_OBJECT
 
 public:
+    static constexpr int hoverTimeMs = 400;
+
     explicit CListCtrl(QWidget *parent = nullptr);
     ~CListCtrl() override;
 
@@ -62,8 +65,9 @@ public:
     void SetRedraw(BOOL bRedraw);
     void SetMultipleSelection(bool multiple);
 
-    // LVS_EX_CHECKBOXES gives every row a check box in its first column. Whole-row selection is
-    // always on; the other styles change only the look.
+    // LVS_EX_CHECKBOXES gives every row a check box in its first column; with LVS_EX_TRACKSELECT
+    // the row the mouse rests on for hoverTimeMs is selected. Whole-row selection is always on;
+    // the other styles change only the look.
     void SetExtendedStyle(UINT style);
     UINT GetExtendedStyle() const { return m_extendedStyle; }
     BOOL SetCheck(int row, BOOL checked = TRUE);
@@ -101,14 +105,24 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     bool validRow(int row) const { return row >= 0 && row < GetItemCount(); }
     bool validColumn(int col) const { return col >= 0 && col < GetColumnCount(); }
-    bool notifying() const { return isVisible() && updatesEnabled(); }
     int contentWidth(int col) const;
+    void measureContent() const;
+    void rowsChanged();
+    void selectHoveredRow();
 
     ListCtrlModel *m_model;
+    mutable std::vector<int> m_contentWidths;
+    mutable bool m_contentWidthsValid = false;
+    bool m_layoutPending = false;
+    QTimer m_hoverTimer;
+    int m_hoverRow = -1;
     UINT m_extendedStyle = LVS_EX_FULLROWSELECT;
 };
 

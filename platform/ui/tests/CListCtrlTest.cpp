@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -297,6 +299,54 @@ TEST_F(CListCtrlTest, Selection_NextSelectedRowAcrossSeparateRanges)
     // Deleting a row moves the selection of the rows after it up by one.
     list.DeleteItem(0);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+}
+
+TEST_F(CListCtrlTest, TrackSelect_TheRowTheMouseRestsOnIsSelected)
+{
+    fill(5, LVS_EX_TRACKSELECT | LVS_EX_CHECKBOXES);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    QRect cell;
+    list.GetSubItemRect(3, 1, &cell);
+    QTest::mouseMove(list.viewport(), cell.center());
+    QTest::qWait(CListCtrl::hoverTimeMs / 4);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    QTest::qWait(CListCtrl::hoverTimeMs + 200);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+    EXPECT_EQ(list.GetItemState(3, LVIS_FOCUSED), LVIS_FOCUSED);
+    EXPECT_EQ(list.GetCheck(3), FALSE);
+}
+
+// Texts set on a shown list, right after its rows changed or later, are what it paints.
+TEST_F(CListCtrlTest, Painting_ShownListShowsTextsSetWhileItLaysOut)
+{
+    fill(6);
+    CListCtrl reference;
+    reference.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    reference.InsertColumn(1, "Size", LVCFMT_RIGHT, 70);
+    reference.InsertColumn(2, "Date", LVCFMT_LEFT, 110);
+    for (int r = 0; r < 7; ++r) {
+        reference.InsertItem(r, r == 6 ? "new.gcd" : QString("file%1.gcd").arg(r));
+        reference.SetItemText(r, 1, r == 2 ? "changed" : QString("%1 KB").arg(r + 1));
+        reference.SetItemText(r, 2, "Mar 04, 2021");
+    }
+    reference.resize(list.size());
+    reference.show();
+    testing_support::processEvents();
+
+    list.InsertItem(6, "new.gcd");
+    list.SetItemText(6, 1, "7 KB");
+    list.SetItemText(6, 2, "Mar 04, 2021");
+    testing_support::processEvents();
+    list.SetItemText(2, 1, "changed");
+    testing_support::processEvents();
+    // What was last painted to the screen, not a fresh rendering.
+    auto onScreen = [](QWidget &w) {
+        return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage();
+    };
+    const QImage shown = onScreen(list);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, onScreen(reference));
 }
 
 TEST_F(CListCtrlTest, Screenshot_CheckBoxesAndSortMark)
