@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -108,13 +109,14 @@ void CListCtrl::measureContent() const
     std::array<int, 256> advance;
     advance.fill(-1);
     for (int r = 0; r < GetItemCount(); ++r) {
-        const std::vector<QString> &texts = m_model->row(r).texts;
-        for (std::size_t c = 0; c < std::min(columns, texts.size()); ++c) {
+        const ListCtrlModel::Row &row = m_model->row(r);
+        for (std::size_t c = 0; c < std::min(columns, static_cast<std::size_t>(row.cells())); ++c) {
+            const QStringView text = row.text(static_cast<int>(c));
             int w = 0;
-            for (const QChar ch : texts[c]) {
+            for (const QChar ch : text) {
                 const char16_t u = ch.unicode();
                 if (u >= advance.size()) {
-                    w = fm.horizontalAdvance(texts[c]);
+                    w = fm.horizontalAdvance(text.toString());
                     break;
                 }
                 int &a = advance[u];
@@ -185,8 +187,8 @@ QString CListCtrl::GetItemText(int row, int col) const
 {
     if (!validRow(row) || col < 0)
         return QString();
-    const std::vector<QString> &texts = m_model->row(row).texts;
-    return col < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(col)] : QString();
+    const ListCtrlModel::Row &r = m_model->row(row);
+    return col < r.cells() ? r.text(col).toString() : QString();
 }
 
 BOOL CListCtrl::SetItemData(int row, quintptr data)
@@ -249,9 +251,24 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
     return TRUE;
 }
 
+// A row counts as selected when its first cell is (as GetItemState and GetNextItem see it), also
+// for ranges that do not reach a column inserted after they were selected.
 int CListCtrl::GetSelectedCount() const
 {
-    return static_cast<int>(selectionModel()->selectedRows().size());
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        if (range.left() == 0)
+            spans.emplace_back(range.top(), range.bottom());
+    std::sort(spans.begin(), spans.end());
+    int count = 0;
+    int covered = -1;
+    for (const auto &[top, bottom] : spans) {
+        const int from = std::max(top, covered + 1);
+        if (bottom >= from)
+            count += bottom - from + 1;
+        covered = std::max(covered, bottom);
+    }
+    return count;
 }
 
 int CListCtrl::GetNextItem(int start, int flags) const

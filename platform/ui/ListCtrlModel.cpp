@@ -22,6 +22,27 @@ Qt::Alignment listColumnAlignment(int format)
     return horizontal | Qt::AlignVCenter;
 }
 
+void ListCtrlModel::Row::setText(int c, QStringView text)
+{
+    const int begin = c > 0 ? ends[at(c - 1)] : 0;
+    const int old = ends[at(c)] - begin;
+    chars.replace(begin, old, text.data(), text.size());
+    const int delta = static_cast<int>(text.size()) - old;
+    for (std::size_t i = at(c); i < ends.size(); ++i)
+        ends[i] += delta;
+}
+
+void ListCtrlModel::Row::insertCell(int c)
+{
+    ends.insert(ends.begin() + c, c > 0 ? ends[at(c - 1)] : 0);
+}
+
+void ListCtrlModel::Row::removeCell(int c)
+{
+    setText(c, QStringView());
+    ends.erase(ends.begin() + c);
+}
+
 int ListCtrlModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : rows();
@@ -39,8 +60,7 @@ QVariant ListCtrlModel::data(const QModelIndex &index, int role) const
     const Row &r = m_rows[at(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() < static_cast<int>(r.texts.size()) ? r.texts[at(index.column())]
-                                                                 : QString();
+        return index.column() < r.cells() ? r.text(index.column()).toString() : QString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(listColumnAlignment(m_columns[at(index.column())].format));
     case Qt::CheckStateRole:
@@ -97,8 +117,7 @@ void ListCtrlModel::insertColumn(int col, const QString &heading, int format)
     // A row holds at least one text (the item's), so the first column takes it over.
     if (columns() > 1)
         for (Row &r : m_rows)
-            r.texts.insert(r.texts.begin() + std::min<std::ptrdiff_t>(col, std::ssize(r.texts)),
-                           QString());
+            r.insertCell(std::min(col, r.cells()));
     endInsertColumns();
 }
 
@@ -107,10 +126,10 @@ void ListCtrlModel::removeColumn(int col)
     beginRemoveColumns(QModelIndex(), col, col);
     m_columns.erase(m_columns.begin() + col);
     for (Row &r : m_rows)
-        if (col < std::ssize(r.texts) && r.texts.size() > 1)
-            r.texts.erase(r.texts.begin() + col);
-        else if (col < std::ssize(r.texts))
-            r.texts[0].clear();
+        if (col < r.cells() && r.cells() > 1)
+            r.removeCell(col);
+        else if (col < r.cells())
+            r.setText(0, QStringView());
     endRemoveColumns();
 }
 
@@ -118,8 +137,8 @@ void ListCtrlModel::insertRow(int row, const QString &text)
 {
     beginInsertRows(QModelIndex(), row, row);
     Row r;
-    r.texts.resize(at(std::max(1, columns())));
-    r.texts[0] = text;
+    r.ends.assign(at(std::max(1, columns())), static_cast<int>(text.size()));
+    r.chars = text;
     m_rows.insert(m_rows.begin() + row, std::move(r));
     endInsertRows();
 }
@@ -144,7 +163,7 @@ void ListCtrlModel::removeAllRows()
 
 void ListCtrlModel::setText(int row, int col, const QString &text, bool notify)
 {
-    m_rows[at(row)].texts[at(col)] = text;
+    m_rows[at(row)].setText(col, text);
     if (notify) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i, {Qt::DisplayRole});

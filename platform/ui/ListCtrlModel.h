@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -15,11 +16,24 @@ class ListCtrlModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // A row's texts lie one after another in one string, cell c ending at ends[c], so that a
+    // table of a million cells costs two allocations a row instead of one a cell.
     struct Row
     {
-        std::vector<QString> texts;
+        QString chars;
+        std::vector<int> ends;
         quintptr data = 0;
         bool checked = false;
+
+        int cells() const { return static_cast<int>(ends.size()); }
+        QStringView text(int c) const
+        {
+            const int begin = c > 0 ? ends[static_cast<std::size_t>(c - 1)] : 0;
+            return QStringView(chars).mid(begin, ends[static_cast<std::size_t>(c)] - begin);
+        }
+        void setText(int c, QStringView text);
+        void insertCell(int c);
+        void removeCell(int c);
     };
     struct Column
     {

@@ -296,9 +296,51 @@ TEST_F(CListCtrlTest, Selection_NextSelectedRowAcrossSeparateRanges)
     EXPECT_EQ(list.GetSelectedCount(), 3);
     EXPECT_EQ(list.GetNextItem(8, LVNI_ALL), 9);
     EXPECT_EQ(list.GetNextItem(9, LVNI_ALL), -1);
+    // Rows selected before a column is inserted stay selected, and are counted once.
+    list.SetItemState(7, LVIS_SELECTED, LVIS_SELECTED);
+    list.InsertColumn(3, "Log");
+    EXPECT_EQ(list.GetSelectedCount(), 3);
     // Deleting a row moves the selection of the rows after it up by one.
     list.DeleteItem(0);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+}
+
+TEST_F(CListCtrlTest, Texts_EachCellKeepsItsTextThroughChangesOfItsNeighbours)
+{
+    fill(2);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList row0;
+    } cases[] = {
+        {"as filled", [] {}, {"file0.gcd", "1 KB", "Mar 04, 2021"}},
+        {"middle longer",
+         [&] { list.SetItemText(0, 1, "1023 KB, read only"); },
+         {"file0.gcd", "1023 KB, read only", "Mar 04, 2021"}},
+        {"first shorter",
+         [&] { list.SetItemText(0, 0, "a"); },
+         {"a", "1023 KB, read only", "Mar 04, 2021"}},
+        {"middle empty", [&] { list.SetItemText(0, 1, ""); }, {"a", "", "Mar 04, 2021"}},
+        {"last non-Latin",
+         [&] { list.SetItemText(0, 2, "Knöchel ∠ 12°"); },
+         {"a", "", "Knöchel ∠ 12°"}},
+        {"column inserted in the middle",
+         [&] { list.InsertColumn(1, "Kind"); },
+         {"a", "", "", "Knöchel ∠ 12°"}},
+        {"new middle cell set",
+         [&] { list.SetItemText(0, 1, "GCD"); },
+         {"a", "GCD", "", "Knöchel ∠ 12°"}},
+        {"first column deleted", [&] { list.DeleteColumn(0); }, {"GCD", "", "Knöchel ∠ 12°"}},
+    };
+    for (const Case &c : cases) {
+        c.act();
+        QStringList row0;
+        for (int col = 0; col < list.GetColumnCount(); ++col)
+            row0 << list.GetItemText(0, col);
+        EXPECT_EQ(row0, c.row0) << c.what;
+        EXPECT_EQ(list.GetItemText(1, list.GetColumnCount() - 1), "Mar 04, 2021") << c.what;
+    }
 }
 
 TEST_F(CListCtrlTest, TrackSelect_TheRowTheMouseRestsOnIsSelected)
