@@ -82,6 +82,7 @@ public:
     // drawn (viewport()), which is also the parent of an in-place editor.
     int HitTest(const QPoint &point) const;
     BOOL GetItemRect(int row, QRect *rect, UINT code) const;
+    // The cell of a row and column, also for the first column.
     BOOL GetSubItemRect(int row, int col, QRect *rect) const;
     int GetTopIndex() const;
     int GetCountPerPage() const;
