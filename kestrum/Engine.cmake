@@ -12,6 +12,7 @@ add_library(kestrum_engine STATIC
     CC3dFileWrite.cpp
     CC3dSource.h
     CCalMatrix.h
+    KestrumErrors.h
     CEvent.h
     CGroup.h
     CParam.cpp CParam.h
@@ -38,5 +39,10 @@ endif()
 
 kvq_add_fuzzer(NAME CC3dFileFuzz
     SOURCES fuzz/CC3dFileFuzz.cpp
+    LIBS kestrum_engine
+    SEEDS ${KVQ_CORPUS_DIR}/c3d)
+
+kvq_add_fuzzer(NAME kestrum_save_fuzz
+    SOURCES fuzz/CC3dFileSaveFuzz.cpp
     LIBS kestrum_engine
     SEEDS ${KVQ_CORPUS_DIR}/c3d)

@@ -136,3 +136,13 @@ TEST(CC3dFileBadInput, HugeParameterCounts_AreBounded)
     EXPECT_EQ(f.GetParameterIndex("FORCE_PLATFORM", "BIG"), -1);
     EXPECT_LE(f.m_arCalMatrices.size(), 7u); // not a billion plates
 }
+
+TEST(CC3dFileBadInput, NamedPipe_Gives2000AtOnce)
+{
+    testing_support::TempDir dir;
+    const std::string pipe = testing_support::makeFifo(dir, "pipe.c3d");
+    const testing_support::ScopedAlarm watchdog(20);
+    CC3dFile f;
+    EXPECT_EQ(f.Open(pipe, 3), 2000);
+    ExpectNothingLeft(f);
+}

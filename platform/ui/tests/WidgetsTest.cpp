@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace platform;
 
@@ -62,7 +63,9 @@ TEST_F(WidgetsTest, TreeCtrl_NotifiesOnlyRealSelections)
 {
     CTreeCtrl tree;
     std::vector<quintptr> selected;
-    tree.m_onSelChanged = [&](HTREEITEM item) { selected.push_back(tree.GetItemData(item)); };
+    QObject::connect(&tree, &CTreeCtrl::selChanged,
+                     [&](HTREEITEM item) { selected.push_back(tree.GetItemData(item)); });
+    QSignalSpy second(&tree, &CTreeCtrl::selChanged); // a second listener hears the same
     HTREEITEM header = tree.InsertItem("Header Information");
     tree.SetItemData(header, 1);
     HTREEITEM analog = tree.InsertItem("Analog Data");
@@ -77,8 +80,11 @@ TEST_F(WidgetsTest, TreeCtrl_NotifiesOnlyRealSelections)
     EXPECT_EQ(tree.GetSelectedItem(), nullptr);
     tree.SelectItem(channel);
     EXPECT_EQ(selected, (std::vector<quintptr>{3000}));
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(second.at(0).at(0).value<HTREEITEM>(), channel);
     tree.DeleteAllItems();
     EXPECT_EQ(selected.size(), 1u);
+    EXPECT_EQ(second.count(), 1);
     EXPECT_EQ(tree.GetCount(), 0);
 }
 
@@ -264,12 +270,12 @@ TEST_F(WidgetsTest, VerticalSlider_HasItsMinimumAtTheTop)
     slider.SetPos(0);
     EXPECT_TRUE(slider.invertedAppearance());
     EXPECT_TRUE(slider.invertedControls()); // Up moves the thumb up, towards 0
-    std::vector<int> scrolled;
-    slider.m_onScroll = [&](int pos) { scrolled.push_back(pos); };
+    QSignalSpy scrolled(&slider, &CSliderCtrl::scrolled);
     slider.SetPos(50); // a position set by code is no notice
-    EXPECT_TRUE(scrolled.empty());
+    EXPECT_EQ(scrolled.count(), 0);
     slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(scrolled, (std::vector<int>{51}));
+    ASSERT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(scrolled.at(0).at(0).toInt(), 51);
 }
 
 TEST_F(WidgetsTest, DroppedFiles_OpenThroughTheApplication)
