@@ -4,9 +4,11 @@
 #include "kinora/app/CAboutDlg.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CMainFrame.h"
 #include "kinora/app/COptions.h"
-#include "kinora/app/PendingDocs.h"
+#include "kinora/app/CPrmDoc.h"
 #include "kinora/app/Resource.h"
 
 #include "common/PathParts.h"
@@ -122,16 +124,16 @@ BOOL CKinoraApp::InitInstance()
     LoadStdProfileSettings(8);
 
     m_pDstTemplate =
-        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CPendingDoc),
-                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc), RUNTIME_CLASS(CDstChildFrame),
+                              RUNTIME_CLASS(CDstLeftView));
     AddDocTemplate(m_pDstTemplate);
     m_pC3dTemplate =
         new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CC3dDoc), RUNTIME_CLASS(CC3dChildFrame),
                               RUNTIME_CLASS(CC3dLeftView));
     AddDocTemplate(m_pC3dTemplate);
     m_pPrmTemplate =
-        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),
-                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPrmDoc), RUNTIME_CLASS(CPrmChildFrame),
+                              RUNTIME_CLASS(CPrmLeftView));
     AddDocTemplate(m_pPrmTemplate);
 
     auto *frame = new CMainFrame;
