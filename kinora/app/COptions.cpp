@@ -71,6 +71,8 @@ bool PlotSizeChecked(float size)
 CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
 {
     SetTemplateSize(183, 108);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
     AddControl(new QLabel("Display Element", this), -1, 8, 4, 86, 8);
     m_listElements = AddControl(new CListBox(0, this), IDC_ELEMENTS, 8, 14, 86, 80);
     AddControl(new QLabel("Color (Click to change)", this), -1, 99, 16, 80, 8);
@@ -142,6 +144,8 @@ BOOL CPropColors::OnApply()
 CPropDst::CPropDst() : CPropertyPage(IDD_PROP_DST, "DST")
 {
     SetTemplateSize(183, 108);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_DST_PLOTS,
                              10, 10, 160, 10);
     AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 30, 100, 8);
@@ -198,6 +202,8 @@ BOOL CPropDst::OnApply()
 CPropC3d::CPropC3d() : CPropertyPage(IDD_PROP_C3D, "C3D")
 {
     SetTemplateSize(183, 130);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_C3D_PLOTS,
                              10, 8, 160, 10);
     AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 26, 100, 8);
