@@ -34,13 +34,17 @@ void CDstLeftView::OnInitialUpdate()
     // transparent. The tree was filled when the file was opened; its items take their images.
     m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 132), 18, QColor(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList);
+    m_bInitialised = true;
     RebuildTree();
+    if (CDstDoc *doc = GetDstDoc())
+        doc->SetRefresh(0, FALSE);
 }
 
 void CDstLeftView::OnUpdate(CView *, long, CObject *)
 {
     CDstDoc *doc = GetDstDoc();
-    if (!doc || !doc->GetRefresh(0))
+    // The tree is built once its images are there (the first update of a new window).
+    if (!doc || !doc->GetRefresh(0) || !m_bInitialised)
         return;
     RebuildTree();
     doc->SetRefresh(0, FALSE);
@@ -56,13 +60,19 @@ void CDstLeftView::RebuildTree()
     tree.DeleteAllItems();
     HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->m_gcd.m_strFileName), 0, 0);
     tree.SetItemData(root, 0);
+    // The sections go in as one batch: a file of tens of thousands of sections fills at once.
     const auto &sections = doc->m_gcd.m_arSections;
+    const QIcon icons[2] = {m_imageList.GetIcon(1), m_imageList.GetIcon(2)};
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(sections.size()));
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const int image = sections[i]->m_bText ? 1 : 2;
-        HTREEITEM item =
-            tree.InsertItem(FromWindows1252(sections[i]->m_strName), image, image, root);
+        auto *item = new QTreeWidgetItem(QStringList{FromWindows1252(sections[i]->m_strName)});
+        if (m_imageList.GetImageCount() > 2)
+            item->setIcon(0, icons[sections[i]->m_bText ? 0 : 1]);
         tree.SetItemData(item, quintptr(i + 1));
+        items.push_back(item);
     }
+    root->addChildren(items);
     tree.Expand(root);
     doc->SetTreeReady(TRUE);
 }

@@ -25,6 +25,7 @@ public:
     CDstDoc *GetDstDoc() const;
 
     platform::CImageList m_imageList;
+    bool m_bInitialised = false;
 };
 
 // Printing a section's plots from the tree or the plot view: only a numeric section of two

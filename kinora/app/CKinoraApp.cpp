@@ -298,23 +298,46 @@ void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, 
     cancel.setEnabled(showCancel != FALSE);
 }
 
+bool CKinoraApp::PumpDue()
+{
+    // Waiting messages are handled at most every 15 ms: a read polls at every section, and a
+    // file of tens of thousands of sections would otherwise spend most of its time repainting.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPump < std::chrono::milliseconds(15))
+        return false;
+    m_lastPump = now;
+    return true;
+}
+
 void CKinoraApp::SetProgressPos(int pos)
 {
     if (!m_bProgressShown)
         return;
-    m_dlgProgress.SetPos(pos);
     const QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
     const int span = bar.maximum() - bar.minimum();
+    const QString text = span == 0 ? QString()
+                                   : QString::fromStdString(platform::formatv(
+                                         "%.0f%%", static_cast<double>(pos) / span * 100.0));
+    // A position that changes neither the percent shown nor is due for a repaint waits.
+    if (text == m_dlgProgress.GetPercentLabel().text() && !PumpDue())
+        return;
+    m_lastPump = std::chrono::steady_clock::now();
+    m_dlgProgress.SetPos(pos);
     if (span == 0)
         return;
-    const double percent = static_cast<double>(pos) / span * 100.0;
-    m_dlgProgress.GetPercentLabel().setText(
-        QString::fromStdString(platform::formatv("%.0f%%", percent)));
+    m_dlgProgress.GetPercentLabel().setText(text);
 }
 
 BOOL CKinoraApp::IsProgressCancelled()
 {
-    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
+    if (!m_bProgressShown)
+        return FALSE;
+    if (PumpDue())
+        return m_dlgProgress.IsCancelled();
+    // Messages were handled a moment ago: the flag as they left it.
+    const BOOL cancelled = m_dlgProgress.m_bCancel;
+    m_dlgProgress.m_bCancel = FALSE;
+    return cancelled;
 }
 
 void CKinoraApp::SetProgressText(const QString &text)

@@ -260,7 +260,12 @@ TEST_F(OptionsTest, WindowsColorsThenOk_EventsBlackAndUnvisitedPagesUntouched)
     RunOptions([&](COptions &sheet) {
         QTest::mouseClick(sheet.m_pageColors.GetDlgItem(1028), Qt::LeftButton);
         EXPECT_TRUE(sheet.GetApplyButton()->isEnabled());
-        QTest::keyClick(&sheet, Qt::Key_Return);
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : sheet.findChildren<QPushButton *>())
+            if (button->text() == "OK")
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
     COLORREF defaults[kColorSlots];
     m_app->GetDefaultColors(defaults);
