@@ -5,6 +5,7 @@
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CDstListView.h"
+#include "kinora/app/CDstPlotPane.h"
 #include "kinora/app/DstViewRules.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
@@ -628,6 +629,72 @@ TEST_F(DstWindowTest, SaveAndUnreadableFile)
     const std::size_t windows = m_app->m_pDstTemplate->GetDocuments().size();
     EXPECT_EQ(Open("not a gait file\r\n", "other.gcd"), nullptr);
     EXPECT_EQ(m_app->m_pDstTemplate->GetDocuments().size(), windows);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DstWindowTest, WideSections_RefusedWithAMessageInsteadOfHugeTablesAndPictures)
+{
+    std::vector<double> wide(5000, 1.0);
+    std::vector<std::vector<double>> many(10, std::vector<double>(150, 2.0));
+    for (int r = 0; r < 10; ++r)
+        many[std::size_t(r)][0] = r;
+    CDstDoc *doc = Open(testing_support::GcdBuilder()
+                            .numeric("!Wide-5000", {wide}, 1)
+                            .numeric("!Many-150", many, 1)
+                            .str());
+    ASSERT_NE(doc, nullptr);
+    // A single row of 5000 columns is a table: refused with a message, the table left empty.
+    Select(doc, "Wide");
+    ASSERT_FALSE(m_messages.texts().empty());
+    EXPECT_NE(m_messages.texts().back().find("too many to show as a table"), std::string::npos);
+    EXPECT_EQ(Table(doc).GetColumnCount(), 0);
+
+    // 150 plots do not make a picture of 30,795 rows: Copy says so and leaves the clipboard.
+    Select(doc, "Many");
+    ASSERT_NE(Plots(doc), nullptr);
+    doc->SetColumn(-1);
+    QGuiApplication::clipboard()->setText("before");
+    m_messages.entries.clear();
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
+    ASSERT_EQ(m_messages.texts().size(), 1u);
+    EXPECT_NE(m_messages.texts()[0].find("too many to copy"), std::string::npos);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    // One column of them copies.
+    doc->SetColumn(4);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(510, 250));
+}
+
+TEST_F(DstWindowTest, ValueAxis_PaintsOnlyItsBackgroundUntilItHasItsDocument)
+{
+    m_app->m_colors[5] = RGB(10, 20, 30);
+    CDstValueAxis axis;
+    axis.resize(60, 200);
+    const QImage empty = axis.grab().toImage();
+    for (int y = 0; y < empty.height(); y += 7)
+        for (int x = 0; x < empty.width(); x += 5)
+            ASSERT_EQ(RefFromColor(empty.pixelColor(x, y)), RGB(10, 20, 30)) << x << "," << y;
+    CDstSampleAxis samples;
+    samples.resize(200, 30);
+    EXPECT_EQ(RefFromColor(samples.grab().toImage().pixelColor(100, 15)), RGB(10, 20, 30));
+}
+
+TEST_F(DstWindowTest, Interpolate_SwitchesAndRepaintsThePlots)
+{
+    CDstDoc *doc = Open(GaitFile());
+    ASSERT_NE(doc, nullptr);
+    Select(doc, "LeftKneeAngles");
+    ASSERT_NE(Plots(doc), nullptr);
+    EXPECT_TRUE(doc->m_bInterpolate);
+    Main()->UpdateCmdUI();
+    EXPECT_TRUE(Main()->GetCommandAction(ID_VIEW_INTERPOLATE)->isChecked());
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_INTERPOLATE));
+    EXPECT_FALSE(doc->m_bInterpolate);
+    Main()->UpdateCmdUI();
+    EXPECT_FALSE(Main()->GetCommandAction(ID_VIEW_INTERPOLATE)->isChecked());
 }
 
 } // namespace
