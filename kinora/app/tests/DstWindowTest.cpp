@@ -17,6 +17,7 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/Gdi.h"
+#include "strideko/CGcd.h"
 #include "testing/GcdBuilder.h"
 #include "testing/WindowShots.h"
 
@@ -695,6 +696,49 @@ TEST_F(DstWindowTest, Interpolate_SwitchesAndRepaintsThePlots)
     EXPECT_FALSE(doc->m_bInterpolate);
     Main()->UpdateCmdUI();
     EXPECT_FALSE(Main()->GetCommandAction(ID_VIEW_INTERPOLATE)->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// A file as Strideko's conversion writes it: temporal values, a curve of three components
+// resampled to 51 points, and a text section.
+TEST_F(DstWindowTest, StridekoFile_TreeTableAndPlots)
+{
+    const std::string path = m_dir.path() + "/walk_L2.gcd";
+    strideko::CGcd out;
+    ASSERT_TRUE(out.Open(path, true));
+    out.AddSingleValue("!LeftStrideTime", true, "1.120000 ");
+    auto angles = std::make_unique<strideko::CGcdData>();
+    angles->m_strName = "!LeftAngles-3";
+    for (int r = 0; r < 51; ++r)
+        angles->m_arLines.push_back(
+            platform::formatv("%.6f %.6f %.6f ", r * 0.5, 10.0 - r * 0.2, std::sin(r / 8.0)));
+    out.AddSection(std::move(angles));
+    out.AddSingleValue("$SUBJECT", false, "Test Subject");
+    out.PrepareSections();
+    ASSERT_EQ(out.Write(), platform::FileError::None);
+
+    m_app->m_bDstPlots = FALSE;
+    CDstDoc *doc = Open(testing_support::readFile(path), "walk_L2.gcd");
+    ASSERT_NE(doc, nullptr);
+    QTreeWidgetItem *root = Tree(doc)->GetTreeCtrl().topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(1)->text(0), "LeftAngles");
+    Select(doc, "");
+    EXPECT_EQ(Table(doc).GetItemText(0, 0).left(6), "#!DST-");
+    Select(doc, "LeftAngles");
+    ASSERT_EQ(Table(doc).GetColumnCount(), 3);
+    ASSERT_EQ(Table(doc).GetItemCount(), 51);
+    EXPECT_EQ(Table(doc).GetItemText(50, 1), "0.000000");
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
+    testing_support::processEvents();
+    CDstDataView *plots = Plots(doc);
+    ASSERT_NE(plots, nullptr);
+    EXPECT_EQ(plots->m_pColumn->GetCount(), 4);
+    EXPECT_EQ(doc->GetLastSample(), 50);
+    testing_support::SaveScreenshot(Main(), "kinora-dst-strideko");
 }
 
 } // namespace
