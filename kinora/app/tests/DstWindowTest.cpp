@@ -50,7 +50,7 @@ TEST(DstViewRules, PlotWindow_ValidatedAndCarriedOver)
     auto gcd = ReadGcd(testing_support::GcdBuilder()
                            .ramp("!Long-1", 100, 1)
                            .ramp("!Short-1", 10, 1)
-                           .text("$NOTES", {"a"})
+                           .text("NOTES", {"a"})
                            .str());
     const CGcdData *longer = gcd->m_arSections[0].get();
     const CGcdData *shorter = gcd->m_arSections[1].get();
@@ -302,7 +302,7 @@ std::string GaitFile()
     }
     std::vector<std::vector<double>> flat(51, std::vector<double>{7.5});
     return testing_support::GcdBuilder("#!DST-2.0 GCD-1.0 Kinora test")
-        .text("$REFERENCE", {"trial01.c3d", "trial02.c3d"})
+        .text("REFERENCE", {"trial01.c3d", "trial02.c3d"})
         .numeric("!LeftKneeAngles-3 12", averaged, 4)
         .numeric("!LeftPelvicTilt", flat)
         .ramp("!RightTen-10", 20, 10)
@@ -375,7 +375,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     QTreeWidgetItem *root = tree.topLevelItem(0);
     EXPECT_EQ(root->text(0), QString::fromStdString(m_dir.path() + "/walk.gcd"));
     ASSERT_EQ(root->childCount(), 5);
-    EXPECT_EQ(root->child(0)->text(0), "$REFERENCE");
+    EXPECT_EQ(root->child(0)->text(0), "REFERENCE");
     EXPECT_EQ(root->child(1)->text(0), "LeftKneeAngles");
     EXPECT_TRUE(root->isExpanded());
     // Nothing is selected until the user picks an item.
@@ -388,7 +388,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     EXPECT_EQ(list.GetItemText(0, 0), "#!DST-2.0 GCD-1.0 Kinora test");
     EXPECT_EQ(list.GetItemText(2, 0), "!LeftKneeAngles-3 12");
 
-    Select(doc, "$REFERENCE");
+    Select(doc, "REFERENCE");
     ASSERT_EQ(Table(doc).GetItemCount(), 2);
     EXPECT_EQ(Table(doc).GetItemText(1, 0), "trial02.c3d");
 
@@ -543,7 +543,7 @@ TEST_F(DstWindowTest, Print_TenColumnsOverPagesOfPlots)
     EXPECT_EQ(pages.pngs.size(), 3);
 
     // The tree prints the same pages; a text section prints nothing.
-    Select(doc, "$REFERENCE");
+    Select(doc, "REFERENCE");
     const testing_support::PrintedPages none =
         testing_support::PrintToPngPages(Tree(doc), "kinora-dst-print-text");
     EXPECT_FALSE(none.ok());

@@ -88,7 +88,7 @@ protected:
             rows.push_back({double(r), 50.0 - r, r % 7 * 1.0, 1.0, 1.0, 1.0});
         const std::string text = testing_support::GcdBuilder()
                                      .numeric("!LeftKneeAngles-3 12", rows)
-                                     .text("$NOTES", {"x"})
+                                     .text("NOTES", {"x"})
                                      .str();
         auto *doc = dynamic_cast<CDstDoc *>(
             m_app->OpenDocumentFile(QString::fromStdString(m_dir.write("walk.gcd", text))));
