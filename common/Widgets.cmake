@@ -1,5 +1,5 @@
 # The Qt components several programs compile in: the progress dialog, copying list rows onto the
-# clipboard, and font descriptions for a point size.
+# clipboard, font descriptions for a point size, and the folder picker.
 if(NOT KVQ_QT)
     return()
 endif()
@@ -7,7 +7,9 @@ endif()
 add_library(kvq_common_ui STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.cpp ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.h)
+    ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/CSelectFolderDialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/CSelectFolderDialog.h)
 set_target_properties(kvq_common_ui PROPERTIES AUTOMOC ON)
 target_include_directories(kvq_common_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kvq_common_ui PUBLIC kvq_common kvq_ui kvq_options)
@@ -17,4 +19,5 @@ kvq_add_test(NAME kvq_common_ui_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/CProgressDlgTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/ClipboardRowsTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/MakeLogFontTest.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/CSelectFolderDialogTest.cpp
     LIBS kvq_common_ui kvq_ui_testing)
