@@ -64,21 +64,27 @@ function(_kvq_check_qt_free target)
     endforeach()
 endfunction()
 
-# kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable; every test case becomes a CTest test. A test that links the interface
-# test support (kvq_ui_testing) is an interface test: labelled "ui" and built by kvq_ui_test_targets,
-# so that the interface tests alone can be built and run (under the sanitizers in CI).
+# Where interface tests save pictures of windows and printed pages (testing/WindowShots.h).
+set(KVQ_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
+
+# kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [QT])
+# One GoogleTest executable; every test case becomes a CTest test. An interface test (QT, or one
+# that links the interface test support kvq_ui_testing) gets that support and the screenshots
+# folder, is labelled "ui" and is built by kvq_ui_test_targets, so that the interface tests alone
+# can be built and run (under the sanitizers in CI).
 if(NOT TARGET kvq_ui_test_targets)
     add_custom_target(kvq_ui_test_targets)
 endif()
 function(kvq_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvq_testing GTest::gtest GTest::gtest_main kvq_options)
     target_compile_definitions(${T_NAME} PRIVATE KVQ_CORPUS_DIR="${KVQ_CORPUS_DIR}")
     set(labels core)
-    if("kvq_ui_testing" IN_LIST T_LIBS)
+    if(T_QT OR "kvq_ui_testing" IN_LIST T_LIBS)
         set(labels ui)
+        target_link_libraries(${T_NAME} PRIVATE kvq_ui_testing)
+        target_compile_definitions(${T_NAME} PRIVATE KVQ_SCREENSHOT_DIR="${KVQ_SCREENSHOT_DIR}")
         add_dependencies(kvq_ui_test_targets ${T_NAME})
     endif()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

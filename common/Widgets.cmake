@@ -1,5 +1,6 @@
 # The Qt components several programs compile in: the progress dialog, copying list rows onto the
-# clipboard, font descriptions for a point size, and the folder picker.
+# clipboard, column widths and selected rows of lists, font descriptions for a point size, and the
+# folder picker.
 if(NOT KVQ_QT)
     return()
 endif()
@@ -7,6 +8,7 @@ endif()
 add_library(kvq_common_ui STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.cpp ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ListHelpers.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ListHelpers.h
     ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.h
     ${CMAKE_CURRENT_SOURCE_DIR}/CSelectFolderDialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/CSelectFolderDialog.h)
@@ -18,6 +20,7 @@ kvq_add_test(NAME kvq_common_ui_tests
     SOURCES
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/CProgressDlgTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/ClipboardRowsTest.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/ListHelpersTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/MakeLogFontTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/CSelectFolderDialogTest.cpp
     LIBS kvq_common_ui kvq_ui_testing)

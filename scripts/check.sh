@@ -43,7 +43,7 @@ for f in "${sources[@]}"; do
             fi
         fi
         if [[ "$target" =~ ^($programs)$ ]]; then
-            if [ "$owner" = platform ] || [ "$owner" = common ]; then
+            if { [ "$owner" = platform ] || [ "$owner" = common ]; } && [ $is_test -eq 0 ]; then
                 echo "check: $f (shared code) includes the program header $inc"
                 status=1
             elif [[ "$owner" =~ ^($programs)$ ]] && [ "$owner" != "$target" ] && [ $is_test -eq 0 ]; then

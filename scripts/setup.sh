@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages what building and testing the suite needs, when it is missing,
-# and makes the comma-decimal locale the number-text tests use. Returns at once when all is there.
+# Installs from Debian's packages what building and testing the suite needs, when it is missing
+# (among them the Arial-metric fonts the dialogs were laid out for, and pdftoppm, which turns
+# printed test pages into pictures), and makes the comma-decimal locale the number-text tests
+# use. Returns at once when all is there.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build g++ pkg-config
@@ -8,7 +10,8 @@ packages=(build-essential cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev
           clang-14 libclang-rt-14-dev
           locales xvfb xauth
-          python3 python3-dev python3-numpy)
+          python3 python3-dev python3-numpy
+          fonts-liberation2 poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,21 +2,28 @@
 #include "platform/ui/CDC.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
-
-#include <algorithm>
-#include <cstdlib>
+#include <QScreen>
 
 namespace platform {
 
 void CPen::CreatePen(int style, int width, COLORREF color)
 {
-    // Width 0 and 1 are one device pixel (cosmetic) whatever the scale.
+    // Width 0 and 1 are one device pixel (cosmetic) whatever the scale. Flat ends make Qt leave
+    // out the last pixel of every line, as the views expect of LineTo and Polyline.
     m_pen = QPen(ColorFromRef(color), width <= 1 ? 0 : width);
     m_pen.setCosmetic(width <= 1);
+    m_pen.setCapStyle(Qt::FlatCap);
     m_pen.setStyle(style == PS_DOT ? Qt::DotLine
                                    : (style == PS_DASH ? Qt::DashLine : Qt::SolidLine));
+}
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
+{
+    m_region = QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized());
+    return TRUE;
 }
 
 bool CFont::CreatePointFont(int nPointSize, const QString &face, CDC *pDC)
@@ -40,9 +47,38 @@ bool CFont::CreateFontIndirect(const LOGFONT &lf)
 CDC::CDC(QPainter *painter, QPaintDevice *device, bool printing)
     : m_painter(painter), m_device(device), m_bPrinting(printing)
 {
+    m_defaultPen.m_pen.setCapStyle(Qt::FlatCap);
     m_defaultFont.m_font = painter->font();
-    m_painter->setPen(m_defaultPen.m_pen);
-    m_painter->setBrush(m_defaultBrush.m_brush);
+    m_pen = m_defaultPen.m_pen;
+    m_brush = m_defaultBrush.m_brush;
+    m_font = m_defaultFont.m_font;
+    if (m_painter->isActive()) {
+        m_painter->setPen(m_defaultPen.m_pen);
+        m_painter->setBrush(m_defaultBrush.m_brush);
+    }
+}
+
+CDC::~CDC()
+{
+    GdiFlush();
+    if (m_painter->isActive())
+        for (std::size_t i = 0; i < m_saved.size(); ++i)
+            m_painter->restore();
+}
+
+QPainter *CDC::GetPainter() const
+{
+    GdiFlush();
+    return m_painter;
+}
+
+void CDC::GdiFlush() const
+{
+    if (m_pendingLine.size() >= 2 && m_painter->isActive()) {
+        m_painter->setPen(m_pen);
+        m_painter->drawPolyline(m_pendingLine);
+    }
+    m_pendingLine.clear();
 }
 
 int CDC::GetDeviceCaps(int index) const
@@ -63,9 +99,11 @@ int CDC::GetDeviceCaps(int index) const
 
 CPen *CDC::SelectObject(CPen *pen)
 {
+    GdiFlush();
     CPen *old = m_pPen;
     m_pPen = pen ? pen : &m_defaultPen;
-    m_painter->setPen(m_pPen->m_pen);
+    m_pen = m_pPen->m_pen;
+    m_painter->setPen(m_pen);
     return old;
 }
 
@@ -73,7 +111,8 @@ CBrush *CDC::SelectObject(CBrush *brush)
 {
     CBrush *old = m_pBrush;
     m_pBrush = brush ? brush : &m_defaultBrush;
-    m_painter->setBrush(m_pBrush->m_brush);
+    m_brush = m_pBrush->m_brush;
+    m_painter->setBrush(m_brush);
     return old;
 }
 
@@ -81,13 +120,15 @@ CFont *CDC::SelectObject(CFont *font)
 {
     CFont *old = m_pFont;
     m_pFont = font ? font : &m_defaultFont;
+    m_font = m_pFont->m_font;
+    m_nEscapement = m_pFont->m_nEscapement;
     ApplyFont();
     return old;
 }
 
 void CDC::ApplyFont()
 {
-    m_painter->setFont(m_pFont->m_font);
+    m_painter->setFont(m_font);
 }
 
 COLORREF CDC::SetTextColor(COLORREF color)
@@ -113,6 +154,7 @@ int CDC::SetBkMode(int mode)
 
 QPoint CDC::MoveTo(int x, int y)
 {
+    GdiFlush();
     const QPoint old = m_current;
     m_current = QPoint(x, y);
     return old;
@@ -120,55 +162,83 @@ QPoint CDC::MoveTo(int x, int y)
 
 void CDC::LineTo(int x, int y)
 {
-    // The end point itself is not drawn.
+    // The end point itself is not drawn (the pen's flat ends leave it out); a line to the
+    // current position draws nothing. The next segment starts there and draws it.
     const QPoint end(x, y);
     if (end != m_current) {
-        m_painter->setPen(m_pPen->m_pen);
-        const QPoint d = end - m_current;
-        const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
-        const QPointF last = QPointF(m_current) + QPointF(d) * (steps - 1) / steps;
-        if (steps > 1)
-            m_painter->drawLine(QPointF(m_current), last);
-        else
-            m_painter->drawPoint(m_current);
+        if (m_pendingLine.isEmpty())
+            m_pendingLine.append(m_current);
+        m_pendingLine.append(end);
     }
     m_current = end;
 }
 
+BOOL CDC::Polyline(const QPoint *points, int count)
+{
+    if (!points || count < 2 || !m_painter->isActive())
+        return FALSE;
+    GdiFlush();
+    QPolygon line;
+    line.reserve(count);
+    for (int i = 0; i < count; ++i)
+        if (line.isEmpty() || points[i] != line.last())
+            line.append(points[i]);
+    if (line.size() >= 2) {
+        m_painter->setPen(m_pen);
+        m_painter->drawPolyline(line);
+    }
+    return TRUE;
+}
+
 void CDC::FillSolidRect(const QRect &rect, COLORREF color)
 {
+    if (!m_painter->isActive())
+        return;
+    GdiFlush();
     m_painter->fillRect(rect, ColorFromRef(color));
 }
 
 void CDC::FillRect(const QRect &rect, const CBrush *brush)
 {
-    m_painter->fillRect(rect, brush ? brush->m_brush : m_pBrush->m_brush);
+    if (!m_painter->isActive())
+        return;
+    GdiFlush();
+    m_painter->fillRect(rect, brush ? brush->m_brush : m_brush);
 }
 
 void CDC::Rectangle(int left, int top, int right, int bottom)
 {
+    if (!m_painter->isActive())
+        return;
     // The outline lies inside the box: right and bottom are one past the last pixel.
-    m_painter->setPen(m_pPen->m_pen);
-    m_painter->setBrush(m_pBrush->m_brush);
+    GdiFlush();
+    m_painter->setPen(m_pen);
+    m_painter->setBrush(m_brush);
     // A stroked QRect covers its size plus the pen: one less each way ends at right - 1.
     m_painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void CDC::Ellipse(int left, int top, int right, int bottom)
 {
-    m_painter->setPen(m_pPen->m_pen);
-    m_painter->setBrush(m_pBrush->m_brush);
+    if (!m_painter->isActive())
+        return;
+    GdiFlush();
+    m_painter->setPen(m_pen);
+    m_painter->setBrush(m_brush);
     m_painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
 void CDC::TextOut(int x, int y, const QString &text)
 {
+    if (!m_painter->isActive())
+        return;
+    GdiFlush();
     ApplyFont();
-    const QFontMetrics fm(m_pFont->m_font, m_device);
+    const QFontMetrics fm(m_font, m_device);
     m_painter->save();
     m_painter->translate(x, y);
-    if (m_pFont->m_nEscapement != 0)
-        m_painter->rotate(-m_pFont->m_nEscapement / 10.0);
+    if (m_nEscapement != 0)
+        m_painter->rotate(-m_nEscapement / 10.0);
     const QRect cell(0, 0, fm.horizontalAdvance(text), fm.height());
     if (m_nBkMode == OPAQUE)
         m_painter->fillRect(cell, ColorFromRef(m_bkColor));
@@ -179,6 +249,9 @@ void CDC::TextOut(int x, int y, const QString &text)
 
 int CDC::DrawText(const QString &text, const QRect &rect, UINT format)
 {
+    if (!m_painter->isActive())
+        return 0;
+    GdiFlush();
     ApplyFont();
     int flags = Qt::TextSingleLine;
     if (format & DT_CENTER)
@@ -195,7 +268,7 @@ int CDC::DrawText(const QString &text, const QRect &rect, UINT format)
         flags |= Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
-    const QFontMetrics fm(m_pFont->m_font, m_device);
+    const QFontMetrics fm(m_font, m_device);
     QRect bounds = fm.boundingRect(rect, flags, text);
     m_painter->save();
     if (!(format & DT_NOCLIP))
@@ -210,8 +283,145 @@ int CDC::DrawText(const QString &text, const QRect &rect, UINT format)
 
 QSize CDC::GetTextExtent(const QString &text) const
 {
-    const QFontMetrics fm(m_pFont->m_font, m_device);
+    if (!m_painter->isActive())
+        return QSize();
+    const QFontMetrics fm(m_font, m_device);
     return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+int CDC::ClipKind() const
+{
+    if (!m_painter->hasClipping())
+        return SIMPLEREGION;
+    const QRegion clip = m_painter->clipRegion();
+    if (clip.isEmpty())
+        return NULLREGION;
+    return clip.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    if (!m_painter->isActive())
+        return RGN_ERROR;
+    GdiFlush();
+    const QRect box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).normalized();
+    // Without a clip the whole device is the clip, so the box alone is what is left.
+    m_painter->setClipRect(box, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    return ClipKind();
+}
+
+int CDC::SelectClipRgn(const CRgn *pRgn)
+{
+    if (!m_painter->isActive())
+        return RGN_ERROR;
+    GdiFlush();
+    if (!pRgn)
+        m_painter->setClipping(false);
+    else
+        m_painter->setClipRegion(pRgn->m_region, Qt::ReplaceClip);
+    return ClipKind();
+}
+
+int CDC::GetClipBox(QRect *rect) const
+{
+    const QRect device(0, 0, m_device->width(), m_device->height());
+    const QRect box =
+        m_painter->hasClipping() ? m_painter->clipBoundingRect().toAlignedRect() & device : device;
+    if (rect)
+        *rect = box;
+    return ClipKind();
+}
+
+int CDC::SaveDC()
+{
+    if (!m_painter->isActive())
+        return 0;
+    GdiFlush();
+    m_painter->save();
+    m_saved.push_back({m_pPen, m_pBrush, m_pFont, m_pen, m_brush, m_font, m_nEscapement,
+                       m_textColor, m_bkColor, m_nBkMode, m_current});
+    return static_cast<int>(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int nSavedDC)
+{
+    const int depth = static_cast<int>(m_saved.size());
+    const int level = nSavedDC < 0 ? depth + 1 + nSavedDC : nSavedDC;
+    if (level < 1 || level > depth)
+        return FALSE;
+    GdiFlush();
+    while (static_cast<int>(m_saved.size()) >= level) {
+        const SavedState state = m_saved.back();
+        m_saved.pop_back();
+        m_painter->restore();
+        m_pPen = state.penObject;
+        m_pBrush = state.brushObject;
+        m_pFont = state.fontObject;
+        m_pen = state.pen;
+        m_brush = state.brush;
+        m_font = state.font;
+        m_nEscapement = state.escapement;
+        m_textColor = state.textColor;
+        m_bkColor = state.bkColor;
+        m_nBkMode = state.bkMode;
+        m_current = state.current;
+    }
+    m_painter->setPen(m_pen);
+    m_painter->setBrush(m_brush);
+    ApplyFont();
+    return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    GdiFlush();
+    if (m_device->devType() != QInternal::Image)
+        return CLR_INVALID;
+    const auto *image = static_cast<const QImage *>(m_device);
+    if (!image->valid(x, y))
+        return CLR_INVALID;
+    return RefFromColor(image->pixelColor(x, y));
+}
+
+namespace detail {
+
+namespace {
+
+QImage MakeSurface(int cx, int cy)
+{
+    if (cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > CImageDC::kMaxPixels)
+        return QImage();
+    QImage image(cx, cy, QImage::Format_RGB32); // null when the memory is not there
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    // Fonts given in points take the size they have on the screen the copy is made from.
+    double dpi = 96.0;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dpi = screen->logicalDotsPerInchY();
+    const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+} // namespace
+
+ImageSurface::ImageSurface(int cx, int cy) : m_image(MakeSurface(cx, cy))
+{
+    if (!m_image.isNull())
+        m_surfacePainter.begin(&m_image);
+}
+
+} // namespace detail
+
+CImageDC::CImageDC(int cx, int cy) : detail::ImageSurface(cx, cy), CDC(&m_surfacePainter, &m_image)
+{}
+
+QImage CImageDC::GetImage() const
+{
+    GdiFlush();
+    return m_image.copy();
 }
 
 } // namespace platform

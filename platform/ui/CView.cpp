@@ -139,8 +139,10 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
         if (!info.m_bContinuePrinting)
             break;
         view.OnPrint(&dc, &info);
+        dc.GdiFlush(); // the page's last lines belong on it
     }
     view.OnEndPrinting(&dc, &info);
+    dc.GdiFlush();
     painter.end();
 }
 
@@ -154,6 +156,16 @@ void CView::RunPrintJob(bool direct)
         return;
     QPrinter &printer = AfxGetApp()->GetPrinter();
     PrintPages(*this, printer, info);
+}
+
+BOOL CView::PrintToPrinter(QPrinter &printer)
+{
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    if (!OnPreparePrinting(&info))
+        return FALSE;
+    PrintPages(*this, printer, info);
+    return TRUE;
 }
 
 void CView::OnFilePrint()

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QPrinter;
+
 namespace platform {
 
 class CDC;
@@ -67,6 +69,9 @@ public:
     virtual void OnPrepareDC(CDC *, CPrintInfo *) {}
     virtual void OnPrint(CDC *pDC, CPrintInfo *) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC *, CPrintInfo *) {}
+    // Prints the view's pages on a printer set up by the caller (a PDF file, for instance), as
+    // Print Direct does; FALSE when the view declines to print.
+    BOOL PrintToPrinter(QPrinter &printer);
 
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 

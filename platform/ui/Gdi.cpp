@@ -29,6 +29,9 @@ COLORREF GetSysColor(int index)
     case COLOR_WINDOWTEXT:
         role = QPalette::WindowText;
         break;
+    case COLOR_CAPTIONTEXT:
+        role = QPalette::HighlightedText;
+        break;
     case COLOR_HIGHLIGHT:
         role = QPalette::Highlight;
         break;
@@ -38,6 +41,8 @@ COLORREF GetSysColor(int index)
     case COLOR_BTNSHADOW:
         role = QPalette::Dark;
         break;
+    case COLOR_GRAYTEXT:
+        return RefFromColor(palette.color(QPalette::Disabled, QPalette::WindowText));
     case COLOR_BTNTEXT:
         role = QPalette::ButtonText;
         break;
@@ -64,6 +69,10 @@ QFont FontFromLogFont(const LOGFONT &lf)
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfQuality == ANTIALIASED_QUALITY)
+        font.setStyleStrategy(QFont::PreferAntialias);
+    else if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -46,9 +46,11 @@ enum SysColor {
     COLOR_INACTIVECAPTION = 3,
     COLOR_WINDOW = 5,
     COLOR_WINDOWTEXT = 8,
+    COLOR_CAPTIONTEXT = 9,
     COLOR_HIGHLIGHT = 13,
     COLOR_BTNFACE = 15,
     COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
     COLOR_BTNTEXT = 18,
 };
 COLORREF GetSysColor(int index);
@@ -76,6 +78,9 @@ constexpr int FW_NORMAL = 400;
 constexpr int FW_MEDIUM = 500;
 constexpr int FW_BOLD = 700;
 constexpr std::uint8_t ANSI_CHARSET = 0;
+constexpr std::uint8_t DEFAULT_QUALITY = 0;
+constexpr std::uint8_t NONANTIALIASED_QUALITY = 3;
+constexpr std::uint8_t ANTIALIASED_QUALITY = 4;
 constexpr std::uint8_t DEFAULT_PITCH = 0;
 constexpr std::uint8_t FF_ROMAN = 16;
 constexpr std::uint8_t FF_SWISS = 32;

@@ -1,0 +1,100 @@
+// Screenshots and printed pages of interface tests.
+#include "testing/WindowShots.h"
+
+#include "platform/ui/CView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <algorithm>
+
+#ifndef KVQ_SCREENSHOT_DIR
+#define KVQ_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace testing_support {
+
+QString ScreenshotDir()
+{
+    QString dir = qEnvironmentVariable("KVQ_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(KVQ_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath();
+}
+
+QString SaveScreenshot(QWidget *widget, const QString &name)
+{
+    if (!widget)
+        return QString();
+    const QString path = QDir(ScreenshotDir()).filePath(name + ".png");
+    return widget->grab().save(path, "PNG") ? path : QString();
+}
+
+QString PdfToPpmPath()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+}
+
+PrintedPages PrintToPngPages(const std::function<bool(QPrinter &)> &print, const QString &name,
+                             int dpi)
+{
+    PrintedPages result;
+    const QDir dir(ScreenshotDir());
+    result.pdf = dir.filePath(name + ".pdf");
+    // Pictures of an earlier run must not pass for this one's.
+    for (const QString &old : dir.entryList({name + "-*.png"}, QDir::Files))
+        QFile::remove(dir.filePath(old));
+    QFile::remove(result.pdf);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(result.pdf);
+        if (!print(printer)) {
+            result.error = "nothing was printed";
+            return result;
+        }
+    }
+    if (QFileInfo(result.pdf).size() <= 0) {
+        result.error = "no PDF was written";
+        return result;
+    }
+    const QString tool = PdfToPpmPath();
+    if (tool.isEmpty()) {
+        result.error = "pdftoppm is not installed (poppler-utils; scripts/setup.sh installs it)";
+        return result;
+    }
+    QProcess process;
+    process.start(tool, {"-r", QString::number(dpi), "-png", result.pdf, dir.filePath(name)});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        result.error = "pdftoppm failed: " + QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    // pdftoppm numbers pages with as many digits as the last page needs: sort by number.
+    QStringList pages = dir.entryList({name + "-*.png"}, QDir::Files);
+    std::sort(pages.begin(), pages.end(), [&](const QString &a, const QString &b) {
+        const auto number = [&](const QString &file) {
+            return file.mid(name.size() + 1).chopped(4).toInt();
+        };
+        return number(a) < number(b);
+    });
+    for (const QString &page : pages)
+        result.pngs << dir.filePath(page);
+    if (result.pngs.isEmpty())
+        result.error = "pdftoppm made no pictures";
+    return result;
+}
+
+PrintedPages PrintToPngPages(platform::CView *view, const QString &name, int dpi)
+{
+    return PrintToPngPages(
+        [view](QPrinter &printer) { return view && view->PrintToPrinter(printer); }, name, dpi);
+}
+
+} // namespace testing_support

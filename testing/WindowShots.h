@@ -1,0 +1,46 @@
+// Pictures of windows and printouts for interface tests: a widget's picture saved under the
+// build tree's screenshots folder, and a view printed through the framework's print loop to PDF
+// whose pages become PNG pictures (poppler's pdftoppm). Look at what they save.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace platform {
+class CView;
+}
+
+namespace testing_support {
+
+// The screenshots folder of the build tree (made when missing); $KVQ_SCREENSHOT_DIR names
+// another one.
+QString ScreenshotDir();
+
+// Saves the widget's picture (offscreen too) as <folder>/<name>.png and returns the path, or
+// an empty text when it could not be saved.
+QString SaveScreenshot(QWidget *widget, const QString &name);
+
+struct PrintedPages
+{
+    QString pdf;      // the printed document
+    QStringList pngs; // one picture per page, in page order
+    QString error;    // why there are no pictures (empty when there are)
+    bool ok() const { return error.isEmpty() && !pngs.isEmpty(); }
+};
+
+// The path of pdftoppm, or an empty text when it is not installed (scripts/setup.sh installs it).
+QString PdfToPpmPath();
+
+// Prints to <folder>/<name>.pdf on a PDF printer that print sets up pages on (it returns false
+// when it printed nothing), then turns the pages into <folder>/<name>-<page>.png at dpi.
+PrintedPages PrintToPngPages(const std::function<bool(QPrinter &)> &print, const QString &name,
+                             int dpi = 60);
+// The same through the view's own print loop (OnPreparePrinting to OnEndPrinting, no dialog).
+PrintedPages PrintToPngPages(platform::CView *view, const QString &name, int dpi = 60);
+
+} // namespace testing_support
