@@ -30,7 +30,13 @@ QString CFileList::GetSizeText() const
     return QString::fromStdString(gaitsmith::GetSizeText(m_nSize));
 }
 
-CGcdDoc::CGcdDoc() = default;
+CGcdDoc::CGcdDoc()
+{
+    OnCommand(ID_SELECT_DIRECTORY, &CGcdDoc::OnSelectDirectory);
+    OnCommand(ID_OPTIONS, &CGcdDoc::OnOptions);
+    OnCommand(ID_CLEAR_LOG, &CGcdDoc::OnClearLog);
+}
+
 CGcdDoc::~CGcdDoc() = default;
 
 BOOL CGcdDoc::OnNewDocument()
