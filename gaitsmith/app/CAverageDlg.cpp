@@ -24,18 +24,18 @@ CAverageDlg::CAverageDlg(CGcdDoc *pDoc, QWidget *pParent)
     : CDialog(IDD_AVERAGE, pParent), m_pDoc(pDoc), m_pList(new CListCtrl)
 {
     setWindowTitle("Average Files");
-    SetTemplateSize(330, 200);
+    SetTemplateSize(330, 214);
     AddControl(m_pList, IDC_AVG_FILES, 7, 7, 316, 100);
     auto *remove = AddControl(new QPushButton("Remove"), IDC_AVG_REMOVE, 219, 111, 50, 14);
     auto *add = AddControl(new QPushButton("Add"), IDC_AVG_ADD, 273, 111, 50, 14);
-    AddControl(new QGroupBox("Options"), 0, 7, 128, 250, 66);
-    AddControl(new QLabel("Places After decimal point"), 0, 15, 142, 90, 10);
-    AddControl(new QLineEdit, IDC_AVG_RESOLUTION, 108, 140, 24, 12);
-    AddControl(new QCheckBox("Export the REFERENCE Section"), IDC_AVG_REFERENCE, 140, 140, 112, 12);
-    AddControl(new QCheckBox("Average Left Side"), IDC_AVG_LEFT, 15, 156, 100, 12);
-    AddControl(new QCheckBox("Average Right Side"), IDC_AVG_RIGHT, 140, 156, 100, 12);
+    AddControl(new QGroupBox("Options"), 0, 7, 128, 256, 80);
+    AddControl(new QLabel("Places After decimal point"), 0, 15, 142, 100, 10);
+    AddControl(new QLineEdit, IDC_AVG_RESOLUTION, 118, 140, 24, 12);
+    AddControl(new QCheckBox("Export the REFERENCE Section"), IDC_AVG_REFERENCE, 15, 156, 200, 12);
+    AddControl(new QCheckBox("Average Left Side"), IDC_AVG_LEFT, 15, 170, 110, 12);
+    AddControl(new QCheckBox("Average Right Side"), IDC_AVG_RIGHT, 130, 170, 110, 12);
     auto *combine = AddControl(new QCheckBox("Combine Left and Right sides in average"),
-                               IDC_AVG_COMBINE, 15, 172, 200, 12);
+                               IDC_AVG_COMBINE, 15, 184, 240, 12);
     auto *ok = AddControl(new QPushButton("OK"), IDOK, 273, 140, 50, 14);
     auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 273, 158, 50, 14);
     ok->setDefault(true);

@@ -164,6 +164,8 @@ void CGcdDoc::RefreshLog()
         CListCtrl &ctrl = list->GetListCtrl();
         for (int i = 0; i < static_cast<int>(m_arFiles.size()) && i < ctrl.GetItemCount(); ++i)
             ctrl.SetItemText(i, 3, m_arFiles[static_cast<std::size_t>(i)]->m_strLog);
+        // The log texts are seen whole.
+        list->AutoSizeColumns();
     }
 }
 

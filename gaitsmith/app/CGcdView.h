@@ -30,6 +30,8 @@ public:
     void OnUpdateNeedsFiles(platform::CCmdUI *pUI);
 
     int CountChecked();
+    // Each column as wide as its texts and heading (at least 50 pixels), plus 15.
+    void AutoSizeColumns();
     // Shows context menu 106 at a screen position (the keyboard's: near the top-left corner).
     void ShowContextMenu(const QPoint &globalPos, bool fromKeyboard);
 
@@ -38,7 +40,6 @@ protected:
 
 private:
     void CreateColumns();
-    void AutoSizeColumns();
     bool m_bColumnsCreated = false;
 };
 

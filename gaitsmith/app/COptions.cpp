@@ -21,6 +21,8 @@ using namespace platform;
 COptions_Ext::COptions_Ext() : CPropertyPage(IDD_OPTIONS_EXT, "Extensions"), m_pList(new CListBox)
 {
     SetTemplateSize(200, 120);
+    // The sheet sizes its tabs by their pages' least size.
+    setMinimumSize(size());
     AddControl(new QLabel("Used Extensions"), 0, 7, 7, 90, 9);
     AddControl(m_pList, IDC_EXT_LIST, 7, 17, 90, 96);
     AddControl(new QLabel("New Extension"), 0, 105, 7, 88, 9);
@@ -72,8 +74,9 @@ COptions_Export::COptions_Export()
     : CPropertyPage(IDD_OPTIONS_EXPORT, "Export"), m_pCombo(new CComboBox(CBS_DROPDOWNLIST))
 {
     SetTemplateSize(200, 120);
-    AddControl(new QLabel("Export Gait Cycle data as "), 0, 7, 9, 90, 9);
-    AddControl(m_pCombo, IDC_GC_DECIMALS, 97, 7, 96, 60);
+    setMinimumSize(size());
+    AddControl(new QLabel("Export Gait Cycle data as "), 0, 7, 9, 96, 9);
+    AddControl(m_pCombo, IDC_GC_DECIMALS, 105, 7, 88, 60);
     for (const char *item : {"Integer (0)", "Real (0.0)", "Real (0.00)", "Real (0.000)"})
         m_pCombo->AddString(item);
     QObject::connect(m_pCombo, &CComboBox::selChange, this, [this] { SetModified(TRUE); });

@@ -390,6 +390,8 @@ TEST_F(GaitsmithUiTest, PropertiesShowSizeTimesAttributesAndSections)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     SelectOnly(row);
     const auto size = QFileInfo(path).size();
+    // Read once, so that the dialog's read leaves the access time as it is now.
+    testing_support::readFile(path.toStdString());
     platform::FileStatus status;
     ASSERT_TRUE(platform::GetFileStatus(path.toStdString(), status));
     onNextModal([&](QWidget *modal) {
