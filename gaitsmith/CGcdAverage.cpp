@@ -24,6 +24,22 @@ std::string titleOf(std::string_view name, const std::vector<std::uint16_t> &dim
     return title;
 }
 
+// The number of the value text at (row, column): the reader's conversion of that token of the
+// section's values in file order (a value past the float range is the largest float, so no
+// infinity reaches the sums); a value the section does not hold reads as 0.
+float valueAt(const CGcdData &section, int row, std::size_t column)
+{
+    if (section.m_bText || section.m_nValuesPerRow <= 0)
+        return static_cast<float>(
+            platform::atof(section.GetValueText(row, static_cast<int>(column))));
+    const std::size_t index =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
+    return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
+                   index < section.m_pValues.size()
+               ? section.m_pValues[index]
+               : 0.0f;
+}
+
 } // namespace
 
 std::string RemoveSidePrefix(std::string_view name)
@@ -111,8 +127,7 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
         for (std::size_t c = 0; c < columns; ++c) {
             float sum = 0.0f;
             for (std::size_t m = 0; m < members.size(); ++m) {
-                values[m] = static_cast<float>(
-                    platform::atof(members[m]->GetValueText(r, static_cast<int>(c))));
+                values[m] = valueAt(*members[m], r, c);
                 sum += values[m];
             }
             const float mean = members.empty() ? 0.0f : sum / n;

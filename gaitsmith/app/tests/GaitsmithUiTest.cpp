@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -284,8 +285,23 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
         SaveAs(output);
         static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
     });
+    // The work shows its progress dialog (without Cancel) while it runs.
+    bool progressShown = false, cancelShown = true;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!progressShown && m_app->m_bProgressShown && m_app->m_dlgProgress.isVisible()) {
+            progressShown = true;
+            cancelShown = m_app->m_dlgProgress.GetCancelButton().isVisible();
+            testing_support::SaveScreenshot(&m_app->m_dlgProgress, "gaitsmith-average-progress");
+        }
+    });
+    watch.start();
     ASSERT_TRUE(Main()->ExecuteCommand(ID_AVERAGE_FILES));
+    watch.stop();
     testing_support::processEvents();
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(cancelShown);
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, "SaveDirAvg"), m_folder);
 
