@@ -28,11 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -546,6 +548,38 @@ TEST_F(GaitsmithUiTest, MainWindowAndAbout)
         static_cast<QDialog *>(modal)->accept();
     });
     ASSERT_TRUE(Main()->ExecuteCommand(platform::ID_APP_ABOUT));
+}
+
+// The context menu: menu 106 at the mouse, or near the top-left corner from the keyboard.
+TEST_F(GaitsmithUiTest, ContextMenuAtTheMouseOrNearTheCorner)
+{
+    const struct
+    {
+        QContextMenuEvent::Reason reason;
+        QPoint local;    // where the event happens in the view
+        QPoint expected; // where the menu opens, in the view
+    } cases[] = {{QContextMenuEvent::Mouse, QPoint(120, 60), QPoint(120, 60)},
+                 {QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(5, 5)}};
+    for (const auto &c : cases) {
+        QPoint shownAt;
+        QStringList items;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shownAt = View()->mapFromGlobal(menu->pos());
+            for (QAction *action : menu->actions())
+                items << (action->isSeparator() ? QString("-") : action->text());
+            menu->close();
+        });
+        QContextMenuEvent event(c.reason, c.local, View()->mapToGlobal(c.local));
+        QCoreApplication::sendEvent(View(), &event);
+        EXPECT_EQ(shownAt, c.expected);
+        EXPECT_EQ(items.join('|').toStdString(),
+                  (QStringList{"Se&lect Directory...", "&Export...", "-", "&Select", "&Deselect",
+                               "-", "&Clear Log", "&Options...", "-", "&Properties..."})
+                      .join('|')
+                      .toStdString());
+    }
 }
 
 } // namespace
