@@ -274,6 +274,18 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
         EXPECT_FALSE(dialog->IsDlgButtonChecked(IDC_AVG_COMBINE));
         EXPECT_EQ(dialog->GetDlgItemText(IDC_AVG_RESOLUTION).toStdString(), "3");
         testing_support::SaveScreenshot(dialog, "gaitsmith-average-dialog");
+        // Combine checks Left and Right and disables them; unchecking it enables them again,
+        // still checked.
+        auto *combine = static_cast<QCheckBox *>(dialog->GetDlgItem(IDC_AVG_COMBINE));
+        auto *leftBox = static_cast<QCheckBox *>(dialog->GetDlgItem(IDC_AVG_LEFT));
+        leftBox->setChecked(false);
+        combine->click();
+        EXPECT_TRUE(leftBox->isChecked());
+        EXPECT_FALSE(leftBox->isEnabled());
+        EXPECT_FALSE(dialog->GetDlgItem(IDC_AVG_RIGHT)->isEnabled());
+        combine->click();
+        EXPECT_TRUE(leftBox->isChecked());
+        EXPECT_TRUE(leftBox->isEnabled());
         // Every listed file is averaged: the converted ones are removed here.
         for (int i = 0; i < dialog->GetFileList().GetItemCount(); ++i)
             dialog->GetFileList().SetItemState(
@@ -352,6 +364,7 @@ TEST_F(GaitsmithUiTest, ExportWritesTheTableAndLogsWhyAFileFailed)
         emit files.activated(sample);
         EXPECT_EQ(dialog->GetMultiList().GetItemCount(), 2);
         EXPECT_EQ(dialog->GetSingleList().GetItemCount(), 2);
+        EXPECT_FALSE(m_app->m_bProgressShown); // the sample read ended its progress
         // Side Right shows the right curve only.
         dialog->GetSide().setCurrentIndex(1);
         emit dialog->GetSide().activated(1);
