@@ -10,7 +10,6 @@ add_library(kestrum_engine STATIC
     CC3dFileRead.cpp
     CC3dFileText.h
     CC3dFileWrite.cpp
-    CC3dSource.h
     CCalMatrix.h
     CEvent.h
     CGroup.h

@@ -72,7 +72,36 @@ TEST(CC3dBadInput, DataStartZero_ReadsNoFrames)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     EXPECT_EQ(r->c3d->m_arPoints[2]->GetCoordinate(19, 2, 1.0f, true), 0.0f);
-    EXPECT_EQ(r->c3d->GetFirstValidFrame(0), 0); // residual 0 words: valid, as integer frames go
+    EXPECT_EQ(r->c3d->GetFirstValidFrame(0), -1); // every frame is missing: none is valid
+}
+
+TEST(CC3dBadInput, FramesTheFileDoesNotHold_ReadAsInvalidPoints)
+{
+    // A header promising 20 frames over a data section that holds 7 (and the zeros that pad its
+    // last block): frames 7 to 19 have points that are not valid and analog samples of 0.
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
+        for (bool integer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(p) << " integer " << integer);
+            C3dBuilder b = smallFile(p, integer);
+            b.framesWritten = 7;
+            auto r = readBuilt(b);
+            ASSERT_TRUE(r->opened);
+            const CC3d &c = *r->c3d;
+            ASSERT_EQ(c.GetFrameCount(), 20);
+            for (int pt = 0; pt < 3; ++pt) {
+                EXPECT_EQ(c.GetLastValidFrame(pt), 6);
+                EXPECT_GE(c.GetPointResidual(pt, 6), 0.0f);
+                for (int f = 7; f < 20; ++f) {
+                    EXPECT_EQ(c.GetPointResidual(pt, f), -1.0f) << pt << " frame " << f;
+                    EXPECT_EQ(c.m_arPoints[pt]->GetCoordinate(f, 0, 1.0f, integer), 0.0f);
+                }
+            }
+            for (int ch = 0; ch < 2; ++ch) {
+                EXPECT_NE(c.GetAnalogValue(ch, 6 * 2 + 1, 0.0f, 1.0f, false), 0.0f);
+                for (std::int64_t s = 14; s < 40; ++s)
+                    EXPECT_EQ(c.GetAnalogValue(ch, s, 0.0f, 1.0f, false), 0.0f) << s;
+            }
+        }
 }
 
 TEST(CC3dBadInput, BackwardFrameRange_GivesNoFrames)
