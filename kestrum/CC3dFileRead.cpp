@@ -213,8 +213,7 @@ int CC3dFile::ReadFrameData()
     shape.samples = m_nAVRatio;
     shape.analogValues = m_nAnalogPerFrame;
     shape.integer = m_bIntegerData;
-    const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
-    const std::uint64_t record = codec.recordBytes();
+    const std::uint64_t record = shape.recordBytes();
     const std::uint64_t dataOffset = m_nDataStart >= 1 ? (m_nDataStart - 1) * kBlock : 0;
     const std::uint64_t size = m_file->size();
     const std::uint64_t available = size > dataOffset ? size - dataOffset : 0;
@@ -225,6 +224,7 @@ int CC3dFile::ReadFrameData()
         return ErrorDataMemory;
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
+    const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
     common::C3dFrameBuffers buffers;
     for (CVideo &v : m_arPoints)
         buffers.points.push_back(m_bIntegerData ? static_cast<void *>(v.m_pData.Words())

@@ -35,7 +35,7 @@ if(TARGET kinora_c3d)
     target_compile_definitions(kestrum_engine_tests PRIVATE KESTRUM_HAVE_KINORA_C3D=1)
 endif()
 
-kvq_add_fuzzer(NAME CC3dFileFuzz
+kvq_add_fuzzer(NAME kestrum_c3d_fuzz
     SOURCES fuzz/CC3dFileFuzz.cpp
     LIBS kestrum_engine
     SEEDS ${KVQ_CORPUS_DIR}/c3d)
