@@ -21,10 +21,16 @@ target_compile_options(kvq_options INTERFACE -Wall -Wextra -Wno-unused-parameter
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(kvq_options INTERFACE -Wno-restrict)
 endif()
+if(KVQ_WERROR)
+    target_compile_options(kvq_options INTERFACE -Werror)
+endif()
 if(KVQ_SANITIZE)
+    # Beyond "undefined": a NaN or huge float cast to an integer and an integer division by zero
+    # (clang counts both in "undefined"; named so that no toolchain leaves them out).
+    set(_kvq_sanitizers address,undefined,float-cast-overflow,integer-divide-by-zero)
     target_compile_options(kvq_options INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(kvq_options INTERFACE -fsanitize=address,undefined)
+        -fsanitize=${_kvq_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(kvq_options INTERFACE -fsanitize=${_kvq_sanitizers})
 endif()
 if(KVQ_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -58,16 +64,25 @@ function(_kvq_check_qt_free target)
     endforeach()
 endfunction()
 
-# kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...> [QT])
-# One GoogleTest executable; every test case becomes a CTest test.
+# kvq_add_test(NAME <exe> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; every test case becomes a CTest test. A test that links the interface
+# test support (kvq_ui_testing) is an interface test: labelled "ui" and built by kvq_ui_test_targets,
+# so that the interface tests alone can be built and run (under the sanitizers in CI).
+if(NOT TARGET kvq_ui_test_targets)
+    add_custom_target(kvq_ui_test_targets)
+endif()
 function(kvq_add_test)
-    cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kvq_testing GTest::gtest GTest::gtest_main kvq_options)
     target_compile_definitions(${T_NAME} PRIVATE KVQ_CORPUS_DIR="${KVQ_CORPUS_DIR}")
-    set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(labels core)
+    if("kvq_ui_testing" IN_LIST T_LIBS)
+        set(labels ui)
+        add_dependencies(kvq_ui_test_targets ${T_NAME})
+    endif()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ${props} TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${labels})
 endfunction()
 
 # kvq_add_fuzzer(NAME <exe> SOURCES <files...> LIBS <targets...> [SEEDS <dirs or files...>])

@@ -40,6 +40,7 @@ public:
     // Shows the dialog owned by the parent's window (none: the main window), disabling that
     // owner when it is enabled. A Cancel left over from an earlier operation is forgotten.
     BOOL Create(QWidget *pParent = nullptr);
+    using CDialog::Create;
     BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
 

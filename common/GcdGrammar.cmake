@@ -5,6 +5,7 @@ add_library(kvq_gcd STATIC
     GcdKeywords.h
     GcdLineScanner.cpp GcdLineScanner.h
     GcdRanges.cpp GcdRanges.h
+    GcdDocument.h
     GcdReadDriver.cpp GcdReadDriver.h
     GcdSave.cpp GcdSave.h
     GcdSectionBody.cpp GcdSectionBody.h

@@ -10,18 +10,13 @@ namespace common {
 
 namespace {
 
-constexpr char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool containsNoCase(std::string_view text, std::string_view lowerWord)
 {
     if (lowerWord.size() > text.size())
         return false;
     for (std::size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < lowerWord.size() && lowerAscii(text[i + k]) == lowerWord[k])
+        while (k < lowerWord.size() && platform::toLowerAscii(text[i + k]) == lowerWord[k])
             ++k;
         if (k == lowerWord.size())
             return true;
@@ -33,13 +28,7 @@ bool containsNoCase(std::string_view text, std::string_view lowerWord)
 
 std::string_view trimGcdSpace(std::string_view text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isGcdSpace(text[begin]))
-        ++begin;
-    while (end > begin && isGcdSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return platform::trimSpace(text);
 }
 
 std::size_t splitGcdText(std::string_view text, std::string_view delimiters,
@@ -69,13 +58,7 @@ std::vector<std::string_view> splitGcdText(std::string_view text, std::string_vi
 
 bool gcdEqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
+    return platform::equalNoCase(a, b);
 }
 
 bool isGcdHeaderLine(std::string_view line)

@@ -3,6 +3,8 @@
 // are ASCII, whatever the process locale is.
 #pragma once
 
+#include "platform/base/AsciiText.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,7 +21,7 @@ enum class GcdSide { Left = 0, Right = 1, None = 2 };
 // White space as the C library's isspace knows it in the C locale: blank, tab, LF, VT, FF, CR.
 constexpr bool isGcdSpace(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return platform::isCSpace(c);
 }
 
 std::string_view trimGcdSpace(std::string_view text);

@@ -3,9 +3,7 @@
 #include "gaitsmith/CGcd.h"
 
 #include "common/GcdGrammar.h"
-#include "common/GcdKeywords.h"
 #include "common/GcdSave.h"
-#include "common/PathParts.h"
 #include "platform/base/LineIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
@@ -29,7 +27,8 @@ common::GcdReadStyle readStyle(bool quiet)
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : m_messages(&messages), m_progress(&progress), m_reader(progress, readStyle(true))
+    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}),
+      m_progress(&progress)
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
@@ -39,93 +38,20 @@ CGcd::~CGcd()
     Close();
 }
 
-void CGcd::showMessage(std::string_view text)
-{
-    m_messages->show(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok);
-}
-
 bool CGcd::Open()
 {
-    return common::openGcdFile(
-        m_strFileName, *m_messages, [this](std::string bytes) { return Open(std::move(bytes)); },
-        m_timeModified);
+    return openFile();
 }
 
 bool CGcd::Open(std::string bytes)
 {
-    Close();
-    m_reader.load(std::move(bytes));
-    m_bFileOpen = true;
-    if (!m_reader.checkHeader()) {
-        Close();
-        showMessage("Selected file is not a GCD file");
-        return false;
-    }
-    m_bGcd = common::gcdEqualNoCase(common::SplitPathExt(m_strFileName),
-                                    common::GcdKeyword::gcdExtension);
     m_reader.style = readStyle(m_bQuiet);
-    const bool read = m_reader.readFile(*this, m_strFileName);
-    m_bCancelled = m_reader.cancelled();
-    if (!read) {
-        Close();
-        if (!m_reader.failure().empty())
-            showMessage(m_reader.failure());
-        return false;
-    }
-    m_reader.release();
-    m_bFileOpen = false;
-    return true;
+    return openBytes(std::move(bytes));
 }
 
 void CGcd::Close()
 {
-    m_reader.release();
-    m_bFileOpen = false;
-    while (!m_arSections.empty()) {
-        m_arSections.back()->FreeData();
-        m_arSections.pop_back();
-    }
-}
-
-void CGcd::gcdHeader(std::string_view header)
-{
-    m_strHeader = std::string(header);
-    m_arSections.clear();
-    m_bHasAverage = false;
-}
-
-std::unique_ptr<CGcdData> CGcd::newSection(const std::string &title, common::GcdTitle &parsed)
-{
-    auto section = std::make_unique<CGcdData>();
-    m_bHasAverage = m_bHasAverage || parsed.averaged;
-    common::fillGcdSection(*section, title, parsed);
-    return section;
-}
-
-void CGcd::gcdTextSection(const std::string &title, common::GcdTitle &parsed,
-                          std::vector<std::string> &lines)
-{
-    auto section = newSection(title, parsed);
-    section->m_arLines = std::move(lines);
-    m_arSections.push_back(std::move(section));
-}
-
-void CGcd::gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
-                             common::GcdNumericBody &body, std::size_t valuesPerRow, bool complete)
-{
-    // A read cancelled inside the body keeps nothing of the section.
-    if (!complete)
-        return;
-    auto section = newSection(title, parsed);
-    // The values stay one stream in file order, as read.
-    section->m_arLines = std::move(body.lines);
-    section->m_arLines.shrink_to_fit();
-    section->m_pValues = std::move(body.values);
-    section->m_pValues.shrink_to_fit();
-    section->m_bReal = body.real;
-    section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
-    section->m_nRows = static_cast<int>(section->m_pValues.size() / valuesPerRow);
-    m_arSections.push_back(std::move(section));
+    closeSections();
 }
 
 bool CGcd::FindSection(std::string_view title) const

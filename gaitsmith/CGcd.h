@@ -2,7 +2,7 @@
 // writes it back section by section, line for line.
 #pragma once
 
-#include "common/GcdReadDriver.h"
+#include "common/GcdDocument.h"
 #include "gaitsmith/CGcdData.h"
 
 #include <filesystem>
@@ -18,7 +18,7 @@ class ProgressSink;
 
 namespace gaitsmith {
 
-class CGcd final : private common::GcdReadStorage
+class CGcd final : private common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
@@ -52,19 +52,9 @@ public:
     bool m_bCancelled = false;
 
 private:
-    void gcdHeader(std::string_view header) override;
-    void gcdTextSection(const std::string &title, common::GcdTitle &parsed,
-                        std::vector<std::string> &lines) override;
-    void gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
-                           common::GcdNumericBody &body, std::size_t valuesPerRow,
-                           bool complete) override;
-    std::unique_ptr<CGcdData> newSection(const std::string &title, common::GcdTitle &parsed);
-    void showMessage(std::string_view text);
+    friend class common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>;
 
-    platform::MessageSink *m_messages;
     platform::ProgressSink *m_progress;
-    // The open file's bytes and the walk over them.
-    common::GcdReadDriver m_reader;
 };
 
 } // namespace gaitsmith

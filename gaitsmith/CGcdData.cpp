@@ -1,6 +1,7 @@
 // One section of a DST/GCD file in Gaitsmith: counts, values as their text, side, writing.
 #include "gaitsmith/CGcdData.h"
 
+#include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "platform/base/LineIO.h"
 
@@ -25,16 +26,12 @@ void CGcdData::FreeData()
 
 int CGcdData::GetRowCount() const
 {
-    if (m_bText)
-        return static_cast<int>(m_arLines.size());
-    return m_nRows;
+    return common::gcdRowCount(*this);
 }
 
 int CGcdData::GetColumnCount() const
 {
-    if (m_bText)
-        return 1;
-    return m_bAverage ? m_nValuesPerRow / 2 : m_nValuesPerRow;
+    return common::gcdColumnCount(*this);
 }
 
 std::string CGcdData::pieceOf(std::string_view line, std::size_t index)

@@ -4,6 +4,7 @@
 #include "kestrum/CC3DObjectSupport.h"
 #include "kestrum/KestrumStrings.h"
 #include "kestrum/KestrumTypeLib.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 #include "platform/com/ErrorInfo.h"
 
@@ -82,15 +83,24 @@ HRESULT CC3DObject::GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo)
 HRESULT CC3DObject::GetIDsOfNames(const IID &riid, LPOLESTR *rgszNames, UINT cNames, LCID,
                                   DISPID *rgDispId)
 {
-    return C3DDispatchTable().getIDsOfNames(riid, rgszNames, cNames, rgDispId);
+    try {
+        return C3DDispatchTable().getIDsOfNames(riid, rgszNames, cNames, rgDispId);
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 HRESULT CC3DObject::Invoke(DISPID dispIdMember, const IID &riid, LCID, WORD wFlags,
                            DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
                            UINT *puArgErr)
 {
-    return C3DDispatchTable().invoke(static_cast<IC3D *>(this), dispIdMember, riid, wFlags,
-                                     pDispParams, pVarResult, pExcepInfo, puArgErr);
+    // The argument conversions allocate from what the client sends; the methods guard themselves.
+    return Guarded([&] {
+        return C3DDispatchTable().invoke(static_cast<IC3D *>(this), dispIdMember, riid, wFlags,
+                                         pDispParams, pVarResult, pExcepInfo, puArgErr);
+    });
 }
 
 HRESULT CC3DObject::InterfaceSupportsErrorInfo(const IID &riid)
@@ -105,6 +115,23 @@ HRESULT CC3DObject::Error(int code)
     return E_FAIL;
 }
 
+HRESULT CC3DObject::Failure(std::exception_ptr e) noexcept
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc &) {
+        m_nLastError = ErrorDataMemory;
+        try {
+            postError(IID_IC3D, kErrorSource, LoadKestrumString(ErrorDataMemory));
+        } catch (...) {
+            // no memory left even for the error text: the code alone tells
+        }
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
 bool CC3DObject::SameName(const std::string &a, const std::string &b) const
 {
     std::size_t n = std::max(a.size(), b.size());
@@ -113,8 +140,8 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
     for (std::size_t i = 0; i < n; ++i) {
         if (i >= a.size() || i >= b.size())
             return false;
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        // ASCII only: the library runs inside other programs, whatever their locale.
+        if (platform::toLowerAscii(a[i]) != platform::toLowerAscii(b[i]))
             return false;
     }
     return true;
@@ -124,217 +151,256 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
 
 HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 1;
-    m_nLastError = 0;
-    m_strOpenName = Path(sFilename);
-    const std::string &path = m_strOpenName;
-    if (path.empty() || access(path.c_str(), F_OK) != 0)
-        return Error(2008);
-    if (access(path.c_str(), R_OK) != 0)
-        return Error(2009);
-    // A folder, a pipe or a device is no file to read (a pipe would block the caller).
-    struct stat st
-    {
-    };
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Error(2000);
-    m_file.Close();
-    if (const int code = m_file.Open(path, nMode); code != 0)
-        return Error(code);
-    m_bParamsLoaded = nMode != 1;
-    m_bDataLoaded = nMode != 1 && nMode != 2;
-    m_bModified = false;
-    m_bNoSourceFile = false;
-    *pReturn = 0;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pReturn)
+            return E_POINTER;
+        *pReturn = 1;
+        m_nLastError = 0;
+        std::string name;
+        if (!Path(sFilename, name))
+            return Error(ErrorOpenFile);
+        m_strOpenName = name;
+        const std::string &path = m_strOpenName;
+        if (path.empty() || access(path.c_str(), F_OK) != 0)
+            return Error(ErrorFileNotFound);
+        if (access(path.c_str(), R_OK) != 0)
+            return Error(ErrorNoReadPermission);
+        // A folder, a pipe or a device is no file to read (a pipe would block the caller).
+        struct stat st
+        {
+        };
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return Error(ErrorOpenFile);
+        m_file.Close();
+        if (const int code = m_file.Open(path, nMode); code != 0)
+            return Error(code);
+        m_bParamsLoaded = nMode != 1;
+        m_bDataLoaded = nMode != 1 && nMode != 2;
+        m_bModified = false;
+        m_bNoSourceFile = false;
+        *pReturn = 0;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::Close()
 {
-    m_file.Close();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        m_file.Close();
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalog, INT nAVRatio,
                             INT nMarkers, float fRate, float fScale, INT nFrames, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    if (!(fRate > 0) || !std::isfinite(fRate))
-        return Error(2046);
-    if (nFrames < 0 || nFrames > kMaxNewFrames)
-        return Error(2038);
-    if (nFiletype < 1 || nFiletype > 3)
-        nFiletype = 1;
-    if (nDataType != 1 && nDataType != 2)
-        nDataType = 1;
-    nAnalog = std::max(nAnalog, 0);
-    nAVRatio = std::max(nAVRatio, 0);
-    nMarkers = std::max(nMarkers, 0);
-    if (nAVRatio == 0)
-        nAnalog = 0;
-    if (nAnalog > kMaxNewChannels || nMarkers > kMaxNewChannels)
-        return Error(2013);
-    if (nAVRatio > 65535)
-        return Error(2046);
-    const std::int64_t values = std::int64_t(std::max(nFrames, 1)) *
-                                (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
-    if (values > kMaxNewValues)
-        return Error(2007);
-    m_file.NewFile(Path(sFile), nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale,
-                   nFrames);
-    m_bParamsLoaded = true;
-    m_bDataLoaded = true;
-    m_bModified = true;
-    m_bNoSourceFile = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pReturn)
+            return E_POINTER;
+        *pReturn = 0;
+        if (!(fRate > 0) || !std::isfinite(fRate))
+            return Error(ErrorSampleRate);
+        if (nFrames < 0 || nFrames > kMaxNewFrames)
+            return Error(ErrorFrameCount);
+        if (nFiletype < 1 || nFiletype > 3)
+            nFiletype = 1;
+        if (nDataType != 1 && nDataType != 2)
+            nDataType = 1;
+        nAnalog = std::max(nAnalog, 0);
+        nAVRatio = std::max(nAVRatio, 0);
+        nMarkers = std::max(nMarkers, 0);
+        if (nAVRatio == 0)
+            nAnalog = 0;
+        if (nAnalog > kMaxNewChannels || nMarkers > kMaxNewChannels)
+            return Error(ErrorBadChannel);
+        if (nAVRatio > 65535)
+            return Error(ErrorSampleRate);
+        const std::int64_t values = std::int64_t(std::max(nFrames, 1)) *
+                                    (std::int64_t(4) * nMarkers + std::int64_t(nAnalog) * nAVRatio);
+        if (values > kMaxNewValues)
+            return Error(ErrorDataMemory);
+        std::string name;
+        if (!Path(sFile, name))
+            return Error(ErrorOpenFile);
+        m_file.NewFile(name, nFiletype, nDataType, nAnalog, nAVRatio, nMarkers, fRate, fScale,
+                       nFrames);
+        m_bParamsLoaded = true;
+        m_bDataLoaded = true;
+        m_bModified = true;
+        m_bNoSourceFile = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN
-    if (DataMissing())
-        return Error(2015);
-    if (const int code = m_file.SaveFile(Path(sFilename), nFiletype, !m_bNoSourceFile); code != 0)
-        return Error(code);
-    m_bModified = false;
-    m_bNoSourceFile = false;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN
+        if (DataMissing())
+            return Error(ErrorNotLoaded);
+        std::string name;
+        if (!Path(sFilename, name))
+            return Error(ErrorOpenFile);
+        if (const int code = m_file.SaveFile(name, nFiletype, !m_bNoSourceFile); code != 0)
+            return Error(code);
+        m_bModified = false;
+        m_bNoSourceFile = false;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetLastError(INT *pError)
 {
-    if (!pError)
-        return E_POINTER;
-    *pError = m_nLastError;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pError)
+            return E_POINTER;
+        *pError = m_nLastError;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetVersion(BSTR *pVersion)
 {
-    if (!pVersion)
-        return E_POINTER;
-    *pVersion = NewText(LoadKestrumString(IDS_VERSION));
-    return *pVersion ? S_OK : E_OUTOFMEMORY;
+    return Guarded([&]() -> HRESULT {
+        if (!pVersion)
+            return E_POINTER;
+        *pVersion = NewText(LoadKestrumString(IDS_VERSION));
+        return *pVersion ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 HRESULT CC3DObject::IsModified(BYTE *byModified)
 {
-    if (!byModified)
-        return E_POINTER;
-    *byModified = m_bModified ? 1 : 0;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!byModified)
+            return E_POINTER;
+        *byModified = m_bModified ? 1 : 0;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetStrictParameterChecking(INT nValue)
 {
-    m_bStrictNames = nValue != 0;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        m_bStrictNames = nValue != 0;
+        return S_OK;
+    });
 }
 
 // ---- Header ----
 
 HRESULT CC3DObject::GetNumber3DPoints(INT *n3dPoints)
 {
-    return Header(n3dPoints, [&] { return m_file.m_nPoints; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(n3dPoints, [&] { return m_file.m_nPoints; }); });
 }
 
 HRESULT CC3DObject::GetAnalogChannels(INT *nAnalog)
 {
-    return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; }); });
 }
 
 HRESULT CC3DObject::GetMaxInterpolationGap(INT *nIntGap)
 {
-    return Header(nIntGap, [&] { return m_file.m_nMaxGap; });
+    return Guarded([&]() -> HRESULT { return Header(nIntGap, [&] { return m_file.m_nMaxGap; }); });
 }
 
 HRESULT CC3DObject::GetHeaderScaleFactor(float *fScale)
 {
-    return Header(fScale, [&] { return m_file.m_fScale; });
+    return Guarded([&]() -> HRESULT { return Header(fScale, [&] { return m_file.m_fScale; }); });
 }
 
 HRESULT CC3DObject::GetStartingRecord(INT *nRecord)
 {
-    return Header(nRecord, [&] { return m_file.m_nDataStart; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(nRecord, [&] { return m_file.m_nDataStart; }); });
 }
 
 HRESULT CC3DObject::GetAnalogVideoRatio(INT *nAVRatio)
 {
-    return Header(nAVRatio, [&] { return m_file.m_nAVRatio; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(nAVRatio, [&] { return m_file.m_nAVRatio; }); });
 }
 
 HRESULT CC3DObject::GetVideoFrameRate(float *fVideoRate)
 {
-    return Header(fVideoRate, [&] { return m_file.m_fFrameRate; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(fVideoRate, [&] { return m_file.m_fFrameRate; }); });
 }
 
 HRESULT CC3DObject::GetFileType(INT *pType)
 {
-    return Header(pType, [&] { return m_file.m_nFileType; });
+    return Guarded([&]() -> HRESULT { return Header(pType, [&] { return m_file.m_nFileType; }); });
 }
 
 HRESULT CC3DObject::GetDataType(INT *pType)
 {
-    return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; });
+    return Guarded(
+        [&]() -> HRESULT { return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; }); });
 }
 
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {
-    KESTRUM_OUT(nFrame, 0)
-    KESTRUM_OPEN
-    *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(nFrame, 0)
+        KESTRUM_OPEN
+        *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
 {
-    KESTRUM_OUT(nFrame, 0)
-    KESTRUM_OPEN
-    *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(nFrame, 0)
+        KESTRUM_OPEN
+        *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    if (DataMissing())
-        return Error(2015);
-    if (!IsOpen())
-        return Error(2010);
-    // The gap is header word 6: a value past 65535 cannot be stored.
-    if (nGap < 0 || nGap > 65535)
-        return Error(2042);
-    m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap);
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pReturn)
+            return E_POINTER;
+        *pReturn = 0;
+        if (DataMissing())
+            return Error(ErrorNotLoaded);
+        if (!IsOpen())
+            return Error(ErrorNotOpen);
+        // The gap is header word 6: a value past 65535 cannot be stored.
+        if (nGap < 0 || nGap > 65535)
+            return Error(ErrorInterpolationGap);
+        m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap);
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN
-    // Header word 10 holds the ratio: past 65535 it cannot be stored.
-    if (nAVRatio < 0 || nAVRatio > 65535)
-        return Error(2058);
-    if (m_file.m_nAnalogChannels != 0)
-        return Error(2057);
-    m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
-    m_file.SetParameterText("ANALOG", "RATE",
-                            platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN
+        // Header word 10 holds the ratio: past 65535 it cannot be stored.
+        if (nAVRatio < 0 || nAVRatio > 65535)
+            return Error(ErrorNegativeRatio);
+        if (m_file.m_nAnalogChannels != 0)
+            return Error(ErrorChannelsExist);
+        m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
+        m_file.SetParameterText("ANALOG", "RATE",
+                                platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 } // namespace kestrum

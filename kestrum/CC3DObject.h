@@ -9,6 +9,7 @@
 #include "platform/com/ObjectRoot.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace kestrum {
@@ -145,6 +146,17 @@ public:
 private:
     // The error setter: keeps the code, posts its text for the caller, returns E_FAIL.
     HRESULT Error(int code);
+    // Runs a method's body so that no exception leaves the library: memory that runs out gives
+    // E_OUTOFMEMORY with the memory error code, anything else E_UNEXPECTED.
+    template <typename F> HRESULT Guarded(F &&body) noexcept
+    {
+        try {
+            return body();
+        } catch (...) {
+            return Failure(std::current_exception());
+        }
+    }
+    HRESULT Failure(std::exception_ptr e) noexcept;
     // A header field: 2010 when no file is open, the out value 0 then.
     template <typename T, typename F> HRESULT Header(T *out, F &&value)
     {
@@ -152,7 +164,7 @@ private:
             return platform::com::E_POINTER;
         *out = 0;
         if (!IsOpen())
-            return Error(2010);
+            return Error(ErrorNotOpen);
         *out = static_cast<T>(value());
         return platform::com::S_OK;
     }

@@ -45,150 +45,165 @@ void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int6
 // The checks of the point methods: 2010, D, point 2013 (and the frame 2012).
 #define KESTRUM_POINT_CHECKS                                                                       \
     if (!IsOpen())                                                                                 \
-        return Error(2010);                                                                        \
+        return Error(ErrorNotOpen);                                                                \
     if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
+        return Error(ErrorNotLoaded);                                                              \
     if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))                    \
-        return Error(2013);
+        return Error(ErrorBadChannel);
 #define KESTRUM_FRAME_CHECK                                                                        \
     if (!ValidFrame(nFrame))                                                                       \
-        return Error(2012);                                                                        \
+        return Error(ErrorBadFrame);                                                               \
     const std::size_t frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
 
 HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
 {
-    if (!pData)
-        return E_POINTER;
-    VariantInit(pData);
-    KESTRUM_POINT_CHECKS
-    KESTRUM_FRAME_CHECK
-    if (nCord < 0 || nCord > 2)
-        return Error(2011);
-    setR4(*pData, m_file.m_arPoints[nChannel].GetValue(frame, nCord, m_file.m_fScale,
-                                                       m_file.m_bIntegerData, byScaled != 0));
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pData)
+            return E_POINTER;
+        VariantInit(pData);
+        KESTRUM_POINT_CHECKS
+        KESTRUM_FRAME_CHECK
+        if (nCord < 0 || nCord > 2)
+            return Error(ErrorBadIndex);
+        setR4(*pData, m_file.m_arPoints[nChannel].GetValue(frame, nCord, m_file.m_fScale,
+                                                           m_file.m_bIntegerData, byScaled != 0));
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetPointResidual(INT nChannel, INT nFrame, float *fValue)
 {
-    if (!fValue)
-        return E_POINTER;
-    *fValue = 0;
-    KESTRUM_POINT_CHECKS
-    KESTRUM_FRAME_CHECK
-    *fValue = m_file.GetPointResidual(nChannel, static_cast<int>(frame));
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!fValue)
+            return E_POINTER;
+        *fValue = 0;
+        KESTRUM_POINT_CHECKS
+        KESTRUM_FRAME_CHECK
+        *fValue = m_file.GetPointResidual(nChannel, static_cast<int>(frame));
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
 {
-    if (!pMask)
-        return E_POINTER;
-    *pMask = NewText("");
-    KESTRUM_POINT_CHECKS
-    KESTRUM_FRAME_CHECK
-    std::string mask;
-    m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
-    SysFreeString(*pMask);
-    *pMask = NewText(mask);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pMask)
+            return E_POINTER;
+        *pMask = NewText("");
+        KESTRUM_POINT_CHECKS
+        KESTRUM_FRAME_CHECK
+        std::string mask;
+        m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
+        SysFreeString(*pMask);
+        *pMask = NewText(mask);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
                                    VARIANT *pData)
 {
-    if (!pData)
-        return E_POINTER;
-    VariantInit(pData);
-    KESTRUM_POINT_CHECKS
-    if (nCord < 0 || nCord > 2)
-        return Error(2011);
-    std::int64_t start = 0, count = 0;
-    FrameRange(nStart, nEnd, start, count);
-    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-    if (!out)
-        return E_OUTOFMEMORY;
-    const CVideo &point = m_file.m_arPoints[nChannel];
-    const CSampleBuffer &data = point.m_pData;
-    if (m_file.m_bIntegerData && !byScaled) {
-        // Raw words: 4 per frame, the coordinate at offset nCord.
+    return Guarded([&]() -> HRESULT {
+        if (!pData)
+            return E_POINTER;
+        VariantInit(pData);
+        KESTRUM_POINT_CHECKS
+        if (nCord < 0 || nCord > 2)
+            return Error(ErrorBadIndex);
+        std::int64_t start = 0, count = 0;
+        FrameRange(nStart, nEnd, start, count);
+        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+        if (!out)
+            return E_OUTOFMEMORY;
+        const CVideo &point = m_file.m_arPoints[nChannel];
+        const CSampleBuffer &data = point.m_pData;
+        if (m_file.m_bIntegerData && !byScaled) {
+            // Raw words: 4 per frame, the coordinate at offset nCord.
+            for (std::int64_t i = 0; i < count; ++i) {
+                out[i].vt = VT_I2;
+                out[i].iVal =
+                    static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
+            }
+            return S_OK;
+        }
         for (std::int64_t i = 0; i < count; ++i) {
-            out[i].vt = VT_I2;
-            out[i].iVal = static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
+            setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
+                                         m_file.m_bIntegerData, byScaled != 0));
         }
         return S_OK;
-    }
-    for (std::int64_t i = 0; i < count; ++i) {
-        setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
-                                     m_file.m_bIntegerData, byScaled != 0));
-    }
-    return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    if (!pData)
-        return E_POINTER;
-    VariantInit(pData);
-    KESTRUM_POINT_CHECKS
-    std::int64_t start = 0, count = 0;
-    FrameRange(nStart, nEnd, start, count);
-    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-    if (!out)
-        return E_OUTOFMEMORY;
-    for (std::int64_t i = 0; i < count; ++i)
-        setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pData)
+            return E_POINTER;
+        VariantInit(pData);
+        KESTRUM_POINT_CHECKS
+        std::int64_t start = 0, count = 0;
+        FrameRange(nStart, nEnd, start, count);
+        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+        if (!out)
+            return E_OUTOFMEMORY;
+        for (std::int64_t i = 0; i < count; ++i)
+            setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    if (!pData)
-        return E_POINTER;
-    VariantInit(pData);
-    KESTRUM_POINT_CHECKS
-    std::int64_t start = 0, count = 0;
-    FrameRange(nStart, nEnd, start, count);
-    VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-    if (!out)
-        return E_OUTOFMEMORY;
-    std::string mask;
-    for (std::int64_t i = 0; i < count; ++i) {
-        m_file.GetPointMask(nChannel, static_cast<int>(start + i), mask);
-        out[i].bstrVal = NewText(mask);
-        out[i].vt = VT_BSTR;
-    }
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pData)
+            return E_POINTER;
+        VariantInit(pData);
+        KESTRUM_POINT_CHECKS
+        std::int64_t start = 0, count = 0;
+        FrameRange(nStart, nEnd, start, count);
+        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
+        if (!out)
+            return E_OUTOFMEMORY;
+        std::string mask;
+        for (std::int64_t i = 0; i < count; ++i) {
+            m_file.GetPointMask(nChannel, static_cast<int>(start + i), mask);
+            out[i].bstrVal = NewText(mask);
+            out[i].vt = VT_BSTR;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    KESTRUM_POINT_CHECKS
-    KESTRUM_FRAME_CHECK
-    if (nCord < 0 || nCord > 4)
-        return Error(2011);
-    CVideo &point = m_file.m_arPoints[nChannel];
-    const bool integer = m_file.m_bIntegerData;
-    CValue value;
-    if (nCord <= 2) {
-        if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-            !point.SetRawValue(frame, nCord, integer, value))
-            return Error(2034);
-    } else if (nCord == 3) {
-        if (!support::ToValue(vData, VT_R4, value))
-            return Error(2034);
-        point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
-    } else {
-        if (!support::ToValue(vData, VT_BSTR, value))
-            return Error(2034);
-        point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
-    }
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        if (!pReturn)
+            return E_POINTER;
+        *pReturn = 0;
+        KESTRUM_POINT_CHECKS
+        KESTRUM_FRAME_CHECK
+        if (nCord < 0 || nCord > 4)
+            return Error(ErrorBadIndex);
+        CVideo &point = m_file.m_arPoints[nChannel];
+        const bool integer = m_file.m_bIntegerData;
+        CValue value;
+        if (nCord <= 2) {
+            if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+                !point.SetRawValue(frame, nCord, integer, value))
+                return Error(ErrorArgumentType);
+        } else if (nCord == 3) {
+            if (!support::ToValue(vData, VT_R4, value))
+                return Error(ErrorArgumentType);
+            point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
+        } else {
+            if (!support::ToValue(vData, VT_BSTR, value))
+                return Error(ErrorArgumentType);
+            point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
+        }
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 namespace {
@@ -208,13 +223,15 @@ VARTYPE pointArrayType(INT nCord, bool integerFile, bool floats)
 
 HRESULT CC3DObject::SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
-    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false);
+    return Guarded(
+        [&]() -> HRESULT { return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false); });
 }
 
 HRESULT CC3DObject::SetPointDataExFP(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
                                      INT *pReturn)
 {
-    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, true);
+    return Guarded(
+        [&]() -> HRESULT { return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, true); });
 }
 
 HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData,
@@ -226,11 +243,11 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
     KESTRUM_POINT_CHECKS
     KESTRUM_FRAME_CHECK
     if (nCord < 0 || nCord > 4)
-        return Error(2011);
+        return Error(ErrorBadIndex);
     const bool integer = m_file.m_bIntegerData;
     SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
     if (!array)
-        return Error(2034);
+        return Error(ErrorArgumentType);
     CVideo &point = m_file.m_arPoints[nChannel];
     const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
     const std::size_t n = std::min(support::ElementCount(array), frames - frame);

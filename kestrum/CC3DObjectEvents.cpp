@@ -22,66 +22,76 @@ constexpr std::size_t kLabelLength = 4;
 
 #define KESTRUM_EVENT_INDEX                                                                        \
     if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))                        \
-        return Error(2011);
+        return Error(ErrorBadIndex);
 
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 {
-    KESTRUM_OUT(pEvents, 0)
-    KESTRUM_OPEN
-    *pEvents = static_cast<INT>(m_file.m_arEvents.size());
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pEvents, 0)
+        KESTRUM_OPEN
+        *pEvents = static_cast<INT>(m_file.m_arEvents.size());
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
-    KESTRUM_OUT(fTime, 0)
-    KESTRUM_OPEN
-    KESTRUM_EVENT_INDEX
-    *fTime = m_file.m_arEvents[nIndex].m_fTime;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(fTime, 0)
+        KESTRUM_OPEN
+        KESTRUM_EVENT_INDEX
+        *fTime = m_file.m_arEvents[nIndex].m_fTime;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
-    KESTRUM_OUT(sLabel, NewText(""))
-    KESTRUM_OPEN
-    if (DataMissing())
-        return Error(2015);
-    KESTRUM_EVENT_INDEX
-    SysFreeString(*sLabel);
-    *sLabel = NewText(m_file.m_arEvents[nIndex].m_strLabel);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(sLabel, NewText(""))
+        KESTRUM_OPEN
+        if (DataMissing())
+            return Error(ErrorNotLoaded);
+        KESTRUM_EVENT_INDEX
+        SysFreeString(*sLabel);
+        *sLabel = NewText(m_file.m_arEvents[nIndex].m_strLabel);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
-    KESTRUM_OUT(pbyStatus, 0)
-    KESTRUM_OPEN
-    KESTRUM_EVENT_INDEX
-    *pbyStatus = m_file.m_arEvents[nIndex].m_bDisplay;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pbyStatus, 0)
+        KESTRUM_OPEN
+        KESTRUM_EVENT_INDEX
+        *pbyStatus = m_file.m_arEvents[nIndex].m_bDisplay;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, -1)
-    KESTRUM_OPEN
-    if (DataMissing())
-        return Error(2015);
-    if (m_file.m_arEvents.size() >= kMaxEvents)
-        return Error(2016);
-    if (!(fTime >= 0) || !std::isfinite(fTime))
-        return Error(2018);
-    CEvent event;
-    event.m_strLabel = Text(sLabel).substr(0, kLabelLength);
-    event.m_fTime = fTime;
-    event.m_bDisplay = byStatus;
-    // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
-    event.m_nFrame = platform::saturatingCast<int>(std::ceil(fTime * m_file.m_fFrameRate + 1));
-    m_file.m_arEvents.push_back(std::move(event));
-    m_bModified = true;
-    *pReturn = static_cast<INT>(m_file.m_arEvents.size()) - 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, -1)
+        KESTRUM_OPEN
+        if (DataMissing())
+            return Error(ErrorNotLoaded);
+        if (m_file.m_arEvents.size() >= kMaxEvents)
+            return Error(ErrorEventsFull);
+        if (!(fTime >= 0) || !std::isfinite(fTime))
+            return Error(ErrorEventTime);
+        CEvent event;
+        event.m_strLabel = Text(sLabel).substr(0, kLabelLength);
+        event.m_fTime = fTime;
+        event.m_bDisplay = byStatus;
+        // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
+        event.m_nFrame = platform::saturatingCast<int>(std::ceil(fTime * m_file.m_fFrameRate + 1));
+        m_file.m_arEvents.push_back(std::move(event));
+        m_bModified = true;
+        *pReturn = static_cast<INT>(m_file.m_arEvents.size()) - 1;
+        return S_OK;
+    });
 }
 
 #define KESTRUM_EVENT_SETTER_START                                                                 \
@@ -91,38 +101,46 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
 
 HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 {
-    KESTRUM_EVENT_SETTER_START
-    m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength);
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_EVENT_SETTER_START
+        m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength);
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 {
-    KESTRUM_EVENT_SETTER_START
-    m_file.m_arEvents[nIndex].m_fTime = fTime;
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_EVENT_SETTER_START
+        m_file.m_arEvents[nIndex].m_fTime = fTime;
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 {
-    KESTRUM_EVENT_SETTER_START
-    m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0;
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_EVENT_SETTER_START
+        m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0;
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::DeleteEvent(INT nIndex, INT *pReturn)
 {
-    KESTRUM_EVENT_SETTER_START
-    m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex);
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_EVENT_SETTER_START
+        m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex);
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 #undef KESTRUM_EVENT_SETTER_START

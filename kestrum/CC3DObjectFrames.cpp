@@ -25,23 +25,23 @@ using Compute = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) cons
 HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
 {
     if (!IsOpen())
-        return Error(2010);
+        return Error(ErrorNotOpen);
     if (DataMissing())
-        return Error(2015);
+        return Error(ErrorNotLoaded);
     if (nFP < 0 || nFP >= m_file.GetForcePlateCount())
-        return Error(2047);
+        return Error(ErrorPlateIndex);
     if (nCord < 0 || nCord > 2)
-        return Error(2048);
+        return Error(ErrorForceComponent);
     const int index = m_file.GetParameterIndex("FORCE_PLATFORM", "TYPE");
     const std::string text =
         index < 0 ? std::string() : m_file.FormatParameterValue(m_file.m_arParams[index], nFP, 0);
     if (text.empty())
-        return Error(2049);
+        return Error(ErrorPlateTypeMissing);
     plateType = platform::atoi(text);
     if (plateType < 1 || plateType > 4)
-        return Error(2050);
+        return Error(ErrorPlateTypeUnknown);
     if (plateType == 1)
-        return Error(2051);
+        return Error(ErrorPlateTypeUnsupported);
     return S_OK;
 }
 
@@ -69,7 +69,7 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
     const std::int64_t count = frames * m_file.m_nAVRatio;
     std::vector<float> values(static_cast<std::size_t>(count));
     if ((m_file.*compute)(nFP, values.data(), first, count) == 0)
-        return Error(moments ? 2056 : 2055);
+        return Error(moments ? ErrorMomentData : ErrorForceData);
     VARIANT *out = support::NewVariantArray(values.size(), pData);
     if (!out)
         return E_OUTOFMEMORY;
@@ -82,93 +82,105 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
 
 HRESULT CC3DObject::GetForceData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return ForceArray(nCord, nFP, nStart, nEnd, pData, false);
+    return Guarded([&]() -> HRESULT { return ForceArray(nCord, nFP, nStart, nEnd, pData, false); });
 }
 
 HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return ForceArray(nCord, nFP, nStart, nEnd, pData, true);
+    return Guarded([&]() -> HRESULT { return ForceArray(nCord, nFP, nStart, nEnd, pData, true); });
 }
 
 HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 {
-    KESTRUM_OUT(nReturn, -1)
-    KESTRUM_OPEN_THEN_DATA
-    if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
-        return Error(2036);
-    if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
-        return Error(2037);
-    *nReturn = m_file.AddFrames(nFrames, nInsertAt);
-    m_bModified = true;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(nReturn, -1)
+        KESTRUM_OPEN_THEN_DATA
+        if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
+            return Error(ErrorFrameLimit);
+        if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
+            return Error(ErrorStartFrame);
+        *nReturn = m_file.AddFrames(nFrames, nInsertAt);
+        m_bModified = true;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, -1)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidFrame(nStartAt))
-        return Error(2037);
-    if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
-        return Error(2038);
-    std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
-    for (int i = 0; i < nNumFrames; ++i)
-        frames[i] = nStartAt - m_file.m_nFirstFrame + i;
-    m_file.DeleteFrames(frames);
-    *pReturn = m_file.GetFrameCount();
-    m_bModified = true;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, -1)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidFrame(nStartAt))
+            return Error(ErrorStartFrame);
+        if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
+            return Error(ErrorFrameCount);
+        std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
+        for (int i = 0; i < nNumFrames; ++i)
+            frames[i] = nStartAt - m_file.m_nFirstFrame + i;
+        m_file.DeleteFrames(frames);
+        *pReturn = m_file.GetFrameCount();
+        m_bModified = true;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 {
-    KESTRUM_OUT(pChannelIndex, -1)
-    KESTRUM_OPEN_THEN_DATA
-    const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
-    if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
-        return Error(2013);
-    *pChannelIndex = m_file.AddAnalogChannel();
-    Roles();
-    m_bModified = true;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pChannelIndex, -1)
+        KESTRUM_OPEN_THEN_DATA
+        const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
+        if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
+            return Error(ErrorBadChannel);
+        *pChannelIndex = m_file.AddAnalogChannel();
+        Roles();
+        m_bModified = true;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidChannel(nIndex))
-        return Error(2013);
-    if (!m_file.DeleteAnalogChannel(nIndex))
-        return Error(2035);
-    m_bModified = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidChannel(nIndex))
+            return Error(ErrorBadChannel);
+        if (!m_file.DeleteAnalogChannel(nIndex))
+            return Error(ErrorDeleteChannel);
+        m_bModified = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 {
-    KESTRUM_OUT(pMarkerIndex, -1)
-    KESTRUM_OPEN_THEN_DATA
-    if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
-        return Error(2013);
-    *pMarkerIndex = m_file.AddMarker();
-    m_bModified = true;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pMarkerIndex, -1)
+        KESTRUM_OPEN_THEN_DATA
+        if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
+            return Error(ErrorBadChannel);
+        *pMarkerIndex = m_file.AddMarker();
+        m_bModified = true;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
-        return Error(2013);
-    if (!m_file.DeleteMarker(nIndex))
-        return Error(2039);
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
+            return Error(ErrorBadChannel);
+        if (!m_file.DeleteMarker(nIndex))
+            return Error(ErrorDeleteMarker);
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 } // namespace kestrum

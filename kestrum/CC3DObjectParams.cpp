@@ -49,12 +49,14 @@ CParam &CC3DObject::Param(int index)
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
 {
-    KESTRUM_OUT(pNumber, 0)
-    KESTRUM_OPEN
-    if (ParamsMissing())
-        return Error(2015);
-    *pNumber = m_file.GetParameterCount();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pNumber, 0)
+        KESTRUM_OPEN
+        if (ParamsMissing())
+            return Error(ErrorNotLoaded);
+        *pNumber = m_file.GetParameterCount();
+        return S_OK;
+    });
 }
 
 // The checks of the parameter getters: 2010, P, index (-1 allowed or not).
@@ -63,326 +65,375 @@ HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
         return E_POINTER;                                                                          \
     init;                                                                                          \
     if (!IsOpen())                                                                                 \
-        return Error(2010);                                                                        \
+        return Error(ErrorNotOpen);                                                                \
     if (ParamsMissing())                                                                           \
-        return Error(2015);                                                                        \
+        return Error(ErrorNotLoaded);                                                              \
     if (!ValidParam(nIndex, copyAllowed))                                                          \
-        return Error(2011);                                                                        \
+        return Error(ErrorBadIndex);                                                               \
     const CParam &p = Param(nIndex);
 
 HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
 {
-    KESTRUM_PARAM_GET(pName, *pName = NewText(""), true)
-    SysFreeString(*pName);
-    *pName = NewText(p.m_strName);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pName, *pName = NewText(""), true)
+        SysFreeString(*pName);
+        *pName = NewText(p.m_strName);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
 {
-    KESTRUM_PARAM_GET(pDesc, *pDesc = NewText(""), true)
-    SysFreeString(*pDesc);
-    *pDesc = NewText(p.m_strDescription);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pDesc, *pDesc = NewText(""), true)
+        SysFreeString(*pDesc);
+        *pDesc = NewText(p.m_strDescription);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
 {
-    KESTRUM_PARAM_GET(pNumber, *pNumber = 0, true)
-    *pNumber = p.m_nGroupNumber;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pNumber, *pNumber = 0, true)
+        *pNumber = p.m_nGroupNumber;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
 {
-    KESTRUM_PARAM_GET(pType, *pType = 0, true)
-    *pType = p.m_nType;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pType, *pType = 0, true)
+        *pType = p.m_nType;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
 {
-    KESTRUM_PARAM_GET(pNumDim, *pNumDim = -1, true)
-    *pNumDim = static_cast<INT>(p.m_pDims.size());
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pNumDim, *pNumDim = -1, true)
+        *pNumDim = static_cast<INT>(p.m_pDims.size());
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
 {
-    KESTRUM_PARAM_GET(pValue, *pValue = -1, false)
-    if (nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()))
-        return Error(2011);
-    *pValue = p.m_pDims[nDim];
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pValue, *pValue = -1, false)
+        if (nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()))
+            return Error(ErrorBadIndex);
+        *pValue = p.m_pDims[nDim];
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
 {
-    KESTRUM_PARAM_GET(pLength, *pLength = -1, true)
-    *pLength = p.GetElementCount();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pLength, *pLength = -1, true)
+        *pLength = p.GetElementCount();
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 {
-    KESTRUM_PARAM_GET(pValue, VariantInit(pValue), true)
-    support::FromValue(p.GetValueVariant(nItem, m_file.m_bSigned), pValue);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(pValue, VariantInit(pValue), true)
+        support::FromValue(p.GetValueVariant(nItem, m_file.m_bSigned), pValue);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
 {
-    KESTRUM_PARAM_GET(byLock, *byLock = 0, true)
-    *byLock = p.m_bLocked ? 1 : 0;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_PARAM_GET(byLock, *byLock = 0, true)
+        *byLock = p.m_bLocked ? 1 : 0;
+        return S_OK;
+    });
 }
 
 #undef KESTRUM_PARAM_GET
 
 HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 {
-    KESTRUM_OUT(pIndex, -1)
-    KESTRUM_OPEN
-    if (ParamsMissing())
-        return Error(2015);
-    *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pIndex, -1)
+        KESTRUM_OPEN
+        if (ParamsMissing())
+            return Error(ErrorNotLoaded);
+        *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
+        return S_OK;
+    });
 }
 
 // The start of the parameter setters: 2010 and D in the order given.
 HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_DATA_THEN_OPEN
-    const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name))
-        return Error(2023);
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    if (nIndex != -1) {
-        const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
-        for (int i = 0; i < m_file.GetParameterCount(); ++i) {
-            const CParam &other = m_file.m_arParams[i];
-            if (i != nIndex && other.m_nGroupNumber == group && SameName(other.m_strName, name))
-                return Error(2025);
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_DATA_THEN_OPEN
+        const std::string name = Trim(Text(sName));
+        if (!CC3dFile::IsValidName(name))
+            return Error(ErrorParamName);
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        if (nIndex != -1) {
+            const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
+            for (int i = 0; i < m_file.GetParameterCount(); ++i) {
+                const CParam &other = m_file.m_arParams[i];
+                if (i != nIndex && other.m_nGroupNumber == group && SameName(other.m_strName, name))
+                    return Error(ErrorParamExists);
+            }
         }
-    }
-    Param(nIndex).m_strName = name;
-    m_bModified = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+        Param(nIndex).m_strName = name;
+        m_bModified = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_DATA_THEN_OPEN
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    // The record keeps the number in one byte.
-    if (nNumber <= 0 || nNumber > kMaxGroupNumber)
-        return Error(2024);
-    Param(nIndex).m_nGroupNumber = nNumber;
-    m_bModified = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_DATA_THEN_OPEN
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        // The record keeps the number in one byte.
+        if (nNumber <= 0 || nNumber > kMaxGroupNumber)
+            return Error(ErrorParamNumber);
+        Param(nIndex).m_nGroupNumber = nNumber;
+        m_bModified = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    Param(nIndex).m_bLocked = byLock != 0;
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        Param(nIndex).m_bLocked = byLock != 0;
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    Param(nIndex).m_strDescription = Text(sDesc);
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        Param(nIndex).m_strDescription = Text(sDesc);
+        m_bModified = true;
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!CParam::IsValidType(nType))
-        return Error(2026);
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    Param(nIndex).SetType(nType);
-    m_bModified = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!CParam::IsValidType(nType))
+            return Error(ErrorDataType);
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        Param(nIndex).SetType(nType);
+        m_bModified = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    CParam &p = Param(nIndex);
-    if (nItem < 0 || nItem >= p.GetElementCount())
-        return Error(2011);
-    CValue value;
-    if (support::ToValue(vValue, valueType(p.m_nType), value) && p.SetValueVariant(nItem, value))
-        *pReturn = 1;
-    Roles();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        CParam &p = Param(nIndex);
+        if (nItem < 0 || nItem >= p.GetElementCount())
+            return Error(ErrorBadIndex);
+        CValue value;
+        if (support::ToValue(vValue, valueType(p.m_nType), value) &&
+            p.SetValueVariant(nItem, value))
+            *pReturn = 1;
+        Roles();
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::CopyParameter(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (nIndex != -1 && !ValidParam(nIndex, false))
-        return Error(2011);
-    *pReturn = m_file.CopyParameter(nIndex);
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (nIndex != -1 && !ValidParam(nIndex, false))
+            return Error(ErrorBadIndex);
+        *pReturn = m_file.CopyParameter(nIndex);
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::RetrieveParameter(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, false))
-        return Error(2011);
-    *pReturn = m_file.RetrieveParameter(nIndex);
-    Roles();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, false))
+            return Error(ErrorBadIndex);
+        *pReturn = m_file.RetrieveParameter(nIndex);
+        Roles();
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLock, INT nType,
                                  INT nNumDim, VARIANT vDimList, VARIANT vData, INT *pIndex)
 {
-    KESTRUM_OUT(pIndex, -1)
-    KESTRUM_OPEN_THEN_DATA
-    const int g = m_file.GetGroupIndex(Trim(Text(sGroup)));
-    if (g < 0)
-        return Error(2031);
-    const int number = std::abs(m_file.m_arGroups[g].m_nNumber);
-    const std::string name = Trim(Text(sName));
-    if (!CC3dFile::IsValidName(name))
-        return Error(2023);
-    for (const CParam &other : m_file.m_arParams) {
-        if (other.m_nGroupNumber == number && SameName(other.m_strName, name))
-            return Error(2025);
-    }
-    // A parameter of an unknown type, or with more dimensions than a record can hold, is
-    // refused before anything is made.
-    if (!CParam::IsValidType(nType))
-        return Error(2026);
-    if (nNumDim < 0 || nNumDim > kMaxDims)
-        return Error(2028);
-
-    CParam p;
-    p.m_strName = name;
-    p.m_strDescription = Trim(Text(sDesc));
-    p.m_nGroupNumber = number;
-    p.m_bLocked = byLock != 0;
-    p.m_nType = static_cast<std::int16_t>(nType);
-    p.m_pDims.assign(static_cast<std::size_t>(nNumDim), 1);
-    if (SAFEARRAY *dims = support::ArrayOf(vDimList, VT_I2);
-        dims && support::ElementCount(dims) >= static_cast<std::size_t>(nNumDim)) {
-        const std::int16_t *d = support::Elements<std::int16_t>(dims);
-        for (int i = 0; i < nNumDim; ++i) {
-            if (d[i] >= 0)
-                p.m_pDims[i] = static_cast<std::uint8_t>(d[i] & 0xFF);
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pIndex, -1)
+        KESTRUM_OPEN_THEN_DATA
+        const int g = m_file.GetGroupIndex(Trim(Text(sGroup)));
+        if (g < 0)
+            return Error(ErrorGroupNotFound);
+        const int number = std::abs(m_file.m_arGroups[g].m_nNumber);
+        const std::string name = Trim(Text(sName));
+        if (!CC3dFile::IsValidName(name))
+            return Error(ErrorParamName);
+        for (const CParam &other : m_file.m_arParams) {
+            if (other.m_nGroupNumber == number && SameName(other.m_strName, name))
+                return Error(ErrorParamExists);
         }
-    }
-    if (!CParam::FitsRecord(p.m_nType, p.m_pDims, p.m_strDescription.size()))
-        return Error(2030);
-    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
-    p.m_nElements = static_cast<int>(CParam::ElementCountOf(p.m_nType, p.m_pDims));
-    if (p.IsNumeric())
-        p.m_pData.assign(static_cast<std::size_t>(p.m_nElements), 0);
-    else
-        p.m_arStrings.assign(static_cast<std::size_t>(p.m_nElements), std::string());
+        // A parameter of an unknown type, or with more dimensions than a record can hold, is
+        // refused before anything is made.
+        if (!CParam::IsValidType(nType))
+            return Error(ErrorDataType);
+        if (nNumDim < 0 || nNumDim > kMaxDims)
+            return Error(ErrorDimensionCount);
 
-    const VARTYPE vt = valueType(p.m_nType);
-    if (SAFEARRAY *data = support::ArrayOf(vData, vt)) {
-        const std::size_t n = std::min<std::size_t>(support::ElementCount(data), p.m_nElements);
-        for (std::size_t i = 0; i < n; ++i) {
-            VARIANT element;
-            VariantInit(&element);
-            const LONG at = data->rgsabound[0].lLbound + static_cast<LONG>(i);
-            if (FAILED(SafeArrayGetElement(data, &at, &element.bVal)))
-                continue;
-            element.vt = vt;
-            CValue value;
-            if (support::ToValue(element, vt, value))
-                p.SetValueVariant(static_cast<int>(i), value);
-            VariantClear(&element);
+        CParam p;
+        p.m_strName = name;
+        p.m_strDescription = Trim(Text(sDesc));
+        p.m_nGroupNumber = number;
+        p.m_bLocked = byLock != 0;
+        p.m_nType = static_cast<std::int16_t>(nType);
+        p.m_pDims.assign(static_cast<std::size_t>(nNumDim), 1);
+        if (SAFEARRAY *dims = support::ArrayOf(vDimList, VT_I2);
+            dims && support::ElementCount(dims) >= static_cast<std::size_t>(nNumDim)) {
+            const std::int16_t *d = support::Elements<std::int16_t>(dims);
+            for (int i = 0; i < nNumDim; ++i) {
+                if (d[i] >= 0)
+                    p.m_pDims[i] = static_cast<std::uint8_t>(d[i] & 0xFF);
+            }
         }
-    }
-    m_file.m_arParams.push_back(std::move(p));
-    Roles();
-    *pIndex = m_file.GetParameterCount() - 1;
-    return S_OK;
+        if (!CParam::FitsRecord(p.m_nType, p.m_pDims, p.m_strDescription.size()))
+            return Error(ErrorTooLarge);
+        p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
+        p.m_nElements = static_cast<int>(CParam::ElementCountOf(p.m_nType, p.m_pDims));
+        if (p.IsNumeric())
+            p.m_pData.assign(static_cast<std::size_t>(p.m_nElements), 0);
+        else
+            p.m_arStrings.assign(static_cast<std::size_t>(p.m_nElements), std::string());
+
+        const VARTYPE vt = valueType(p.m_nType);
+        if (SAFEARRAY *data = support::ArrayOf(vData, vt)) {
+            const std::size_t n = std::min<std::size_t>(support::ElementCount(data), p.m_nElements);
+            for (std::size_t i = 0; i < n; ++i) {
+                VARIANT element;
+                VariantInit(&element);
+                const LONG at = data->rgsabound[0].lLbound + static_cast<LONG>(i);
+                if (FAILED(SafeArrayGetElement(data, &at, &element.bVal)))
+                    continue;
+                element.vt = vt;
+                CValue value;
+                if (support::ToValue(element, vt, value))
+                    p.SetValueVariant(static_cast<int>(i), value);
+                VariantClear(&element);
+            }
+        }
+        m_file.m_arParams.push_back(std::move(p));
+        Roles();
+        *pIndex = m_file.GetParameterCount() - 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, false))
-        return Error(2011);
-    m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex);
-    m_bModified = true;
-    Roles();
-    *pReturn = 1;
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, false))
+            return Error(ErrorBadIndex);
+        m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex);
+        m_bModified = true;
+        Roles();
+        *pReturn = 1;
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, -1)
-    KESTRUM_OPEN_THEN_DATA
-    if (nItems <= 0)
-        return Error(2030);
-    if (!ValidParam(nIndex, true))
-        return Error(2011);
-    CParam &p = Param(nIndex);
-    if (!p.m_pDims.empty()) {
-        // A dimension is one byte: growing past 255 would cut it and lose the values beyond.
-        const int last = static_cast<int>(p.m_pDims.size()) - 1;
-        const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
-        std::vector<std::uint8_t> dims = p.m_pDims;
-        if (grown > 255)
-            return Error(2030);
-        dims[last] = static_cast<std::uint8_t>(grown);
-        if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
-            return Error(2030);
-        p.SetDimension(last, static_cast<int>(grown));
-        *pReturn = 1;
-    }
-    Roles();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, -1)
+        KESTRUM_OPEN_THEN_DATA
+        if (nItems <= 0)
+            return Error(ErrorTooLarge);
+        if (!ValidParam(nIndex, true))
+            return Error(ErrorBadIndex);
+        CParam &p = Param(nIndex);
+        if (!p.m_pDims.empty()) {
+            // A dimension is one byte: growing past 255 would cut it and lose the values beyond.
+            const int last = static_cast<int>(p.m_pDims.size()) - 1;
+            const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
+            std::vector<std::uint8_t> dims = p.m_pDims;
+            if (grown > 255)
+                return Error(ErrorTooLarge);
+            dims[last] = static_cast<std::uint8_t>(grown);
+            if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
+                return Error(ErrorTooLarge);
+            p.SetDimension(last, static_cast<int>(grown));
+            *pReturn = 1;
+        }
+        Roles();
+        return S_OK;
+    });
 }
 
 HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
 {
-    KESTRUM_OUT(pReturn, 0)
-    KESTRUM_OPEN_THEN_DATA
-    if (!ValidParam(nIndex, false))
-        return Error(2011);
-    *pReturn = Param(nIndex).RemoveItem(nItem) ? 1 : 0;
-    Roles();
-    return S_OK;
+    return Guarded([&]() -> HRESULT {
+        KESTRUM_OUT(pReturn, 0)
+        KESTRUM_OPEN_THEN_DATA
+        if (!ValidParam(nIndex, false))
+            return Error(ErrorBadIndex);
+        // An item at or past the last dimension is none to remove: nothing changes, and that is no
+        // failure. Only a negative item is refused.
+        CParam &p = Param(nIndex);
+        const bool past = !p.m_pDims.empty() && nItem >= p.m_pDims.back();
+        *pReturn = past || p.RemoveItem(nItem) ? 1 : 0;
+        Roles();
+        return S_OK;
+    });
 }
 
 } // namespace kestrum

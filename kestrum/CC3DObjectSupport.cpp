@@ -1,6 +1,8 @@
 // Texts, values and arrays across the interface.
 #include "kestrum/CC3DObjectSupport.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <limits>
 
 namespace kestrum::support {
@@ -9,14 +11,7 @@ using namespace platform::com;
 
 std::string Trim(std::string_view text)
 {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(platform::trimSpace(text));
 }
 
 bool ToValue(const VARIANT &v, VARTYPE vt, CValue &out)

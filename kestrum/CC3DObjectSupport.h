@@ -27,10 +27,12 @@ inline BSTR NewText(std::string_view bytes)
 {
     return platform::com::bstrFromAnsi(bytes);
 }
-// File names are UTF-8 on this system.
-inline std::string Path(BSTR b)
+// File names are UTF-8 on this system. False for a name holding a NUL character, which no file
+// name can: cut there it would name another file.
+inline bool Path(BSTR b, std::string &path)
 {
-    return platform::com::utf8FromBstr(b);
+    path = platform::com::utf8FromBstr(b);
+    return path.find('\0') == std::string::npos;
 }
 
 std::string Trim(std::string_view text);
@@ -68,12 +70,12 @@ inline std::size_t ElementCount(SAFEARRAY *psa)
     *(out) = (value);
 #define KESTRUM_OPEN                                                                               \
     if (!IsOpen())                                                                                 \
-        return Error(2010);
+        return Error(ErrorNotOpen);
 #define KESTRUM_OPEN_THEN_DATA                                                                     \
     KESTRUM_OPEN                                                                                   \
     if (DataMissing())                                                                             \
-        return Error(2015);
+        return Error(ErrorNotLoaded);
 #define KESTRUM_DATA_THEN_OPEN                                                                     \
     if (DataMissing())                                                                             \
-        return Error(2015);                                                                        \
+        return Error(ErrorNotLoaded);                                                              \
     KESTRUM_OPEN

@@ -10,6 +10,7 @@
 #include "kestrum/CParam.h"
 #include "kestrum/CValue.h"
 #include "kestrum/CVideo.h"
+#include "kestrum/KestrumErrors.h"
 
 #include "common/C3dFrames.h"
 
@@ -37,25 +38,9 @@ enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 class CC3dFile
 {
 public:
-    // Result codes of the engine (0 is success); their texts are the automation string table's.
-    enum Error : int {
-        ErrorNone = 0,
-        ErrorOpenFile = 2000,   // cannot open for reading / cannot create or write the target
-        ErrorReadHeader = 2001, // fewer than 30 header bytes / source shorter than its first blocks
-        ErrorNotC3d = 2002,     // header byte 1 is not 0x50
-        ErrorFileFormat = 2003, // no processor format fits
-        ErrorGroupMemory = 2005,
-        ErrorParamMemory = 2006,
-        ErrorDataMemory = 2007,
-        ErrorNotOpen = 2010,
-        ErrorNotLoaded = 2015,
-        ErrorGroupNumber = 2019,
-        ErrorGroupName = 2020,
-        ErrorParamName = 2023,
-        ErrorParamNumber = 2024,
-        ErrorTooLarge = 2030,
-        ErrorEmptyName = 2041,
-    };
+    // Result codes of the engine (0 is success), shared with the automation object.
+    using Error = KestrumError;
+    using enum KestrumError;
     enum OpenMode : int { OpenHeader = 1, OpenParameters = 2, OpenAll = 3 };
 
     CC3dFile();
@@ -240,8 +225,9 @@ private:
     bool ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
                            std::vector<std::vector<float>> &values) const;
     // Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
+    // Unrotated (rotate false) for a plate taken in its own axes.
     bool LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
-                  std::vector<float> &out) const;
+                  std::vector<float> &out, bool rotate = true) const;
     bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
                    std::vector<float> &out) const;
     // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
@@ -255,6 +241,24 @@ private:
                       std::int64_t count) const;
     int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                std::int64_t count) const;
+
+    // A plate's axes in lab coordinates, from its corners in three dimensions.
+    struct PlateAxes
+    {
+        float r[3][3] = {};    // r[lab axis][plate axis]
+        float centre[3] = {};  // centre of the top surface
+        float normalUp = 1.0f; // plate z along the lab axis it lies closest to
+    };
+    // True with the plate's axes when its corners show that the per-axis angles and signs cannot
+    // describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
+    bool PlateFrame(int plate, PlateAxes &axes) const;
+    // Force component k (0 x, 1 y, 2 z) of a plate in its own axes.
+    bool PlateForce(int plate, int k, bool eight, std::int64_t first, std::int64_t count,
+                    std::vector<float> &f) const;
+    int FrameForce(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
+                   std::int64_t first, std::int64_t count) const;
+    int FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
+                 std::int64_t first, std::int64_t count) const;
 };
 
 } // namespace kestrum

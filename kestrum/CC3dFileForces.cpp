@@ -7,6 +7,19 @@
 // file gives ORIGIN z. A force F applied at (px, py, -h) gives about the origin
 //   Mx = py Fz + h Fy,   My = -h Fx - px Fz,   Mz = px Fy - py Fx + Tz,
 // hence px = (-h Fx - My) / Fz, py = (Mx - h Fy) / Fz and the free moment Tz = Mz - px Fy + py Fx.
+//
+// A plate lying level in a lab whose vertical is Z, with its x and y axes those of the lab turned
+// about the vertical (corners 1 to 4 counter-clockwise seen from above), is described well enough
+// by a rotation angle per axis and a sign per axis, read from the corners' x and y: those rules
+// stand for such plates. Any other plate (a lab whose vertical is Y, a tilted plate, or a plate
+// whose axes are mirrored against the lab's, plate z pointing down against lab Z) gets its axes
+// from its four corners in three dimensions: x from the edge 2-3 towards the edge 1-4, y from the
+// edge 3-4 towards the edge 1-2 and z = x cross y. Its forces are then the plate's force turned
+// into the lab's axes, its centre of pressure is the point of the top surface where the force acts,
+// in lab coordinates, and its free moment is the moment about the plate's normal, signed along the
+// lab axis that normal lies closest to. ORIGIN of a six-channel plate is the centre of the top
+// surface relative to the transducer origin in plate axes (x and y as given, the surface |z| above
+// the origin); an eight-channel plate's origin lies under the centre, |az| below the surface.
 #include "kestrum/CC3dFile.h"
 
 #include "kestrum/CC3dFileText.h"
@@ -50,7 +63,7 @@ bool IntegerElement(const CParam &p, int e, int &value)
 
 struct Corners
 {
-    float x[5] = {}, y[5] = {}; // corners 1 to 4
+    float x[5] = {}, y[5] = {}, z[5] = {}; // corners 1 to 4
 };
 
 float Mid(float a, float b)
@@ -138,8 +151,60 @@ static int ReadCorners(const CC3dFile &f, const CParam *corners, int plate, Corn
             return -1;
         c.x[i] = static_cast<float>(text::RealValue(tx));
         c.y[i] = static_cast<float>(text::RealValue(ty));
+        const std::string tz = f.FormatParameterValue(*corners, static_cast<int>(e + 2), 3);
+        c.z[i] = tz.empty() ? 0.0f : static_cast<float>(text::RealValue(tz));
     }
     return 1;
+}
+
+bool CC3dFile::PlateFrame(int plate, PlateAxes &axes) const
+{
+    Corners c;
+    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+        return false;
+    double p[5][3];
+    for (int i = 1; i <= 4; ++i) {
+        p[i][0] = c.x[i];
+        p[i][1] = c.y[i];
+        p[i][2] = c.z[i];
+    }
+    double ex[3], ey[3], ez[3];
+    for (int k = 0; k < 3; ++k) {
+        ex[k] = p[1][k] + p[4][k] - p[2][k] - p[3][k];
+        ey[k] = p[1][k] + p[2][k] - p[3][k] - p[4][k];
+    }
+    auto cross = [](const double *a, const double *b, double *r) {
+        r[0] = a[1] * b[2] - a[2] * b[1];
+        r[1] = a[2] * b[0] - a[0] * b[2];
+        r[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto normalise = [](double *v) {
+        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(n > 1e-6))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            v[k] /= n;
+        return true;
+    };
+    cross(ex, ey, ez);
+    if (!normalise(ex) || !normalise(ez))
+        return false; // corners in a line or on one point: no axes
+    // Level in a Z-up lab and not mirrored: the plate's normal within 2 degrees of lab +Z.
+    if (ez[2] >= std::cos(kMinRotation * 3.14159265358979 / 180.0))
+        return false;
+    cross(ez, ex, ey);
+    for (int k = 0; k < 3; ++k) {
+        axes.r[k][0] = static_cast<float>(ex[k]);
+        axes.r[k][1] = static_cast<float>(ey[k]);
+        axes.r[k][2] = static_cast<float>(ez[k]);
+        axes.centre[k] = static_cast<float>((p[1][k] + p[2][k] + p[3][k] + p[4][k]) / 4.0);
+    }
+    int up = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(ez[k]) > std::fabs(ez[up]))
+            up = k;
+    axes.normalUp = static_cast<float>(ez[up]);
+    return true;
 }
 
 int CC3dFile::GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) const
@@ -267,6 +332,9 @@ static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std
 int CC3dFile::HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
                               std::int64_t count) const
 {
+    PlateAxes frame;
+    if (PlateFrame(plate, frame))
+        return FrameForce(plate, axis, eight, frame, out, first, count);
     Zero(out, count);
     auto force = [&](int a, std::vector<float> &v) {
         return eight ? PairSum(*this, plate, 2 * a, first, count, v)
@@ -307,11 +375,37 @@ bool CC3dFile::VerticalForce(int plate, bool eight, std::int64_t first, std::int
 int CC3dFile::VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
                                std::int64_t count) const
 {
+    PlateAxes frame;
+    if (PlateFrame(plate, frame))
+        return FrameForce(plate, 2, eight, frame, out, first, count);
     Zero(out, count);
     std::vector<float> fz;
     if (!VerticalForce(plate, eight, first, count, fz))
         return 0;
     std::copy(fz.begin(), fz.end(), out);
+    return 1;
+}
+
+bool CC3dFile::PlateForce(int plate, int k, bool eight, std::int64_t first, std::int64_t count,
+                          std::vector<float> &f) const
+{
+    if (k == 2)
+        return VerticalForce(plate, eight, first, count, f);
+    return eight ? PairSum(*this, plate, 2 * k, first, count, f)
+                 : ReadPlateChannel(plate, k, first, count, f);
+}
+
+int CC3dFile::FrameForce(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
+                         std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> f[3];
+    for (int k = 0; k < 3; ++k)
+        if (!PlateForce(plate, k, eight, first, count, f[k]))
+            return 0;
+    const float *r = frame.r[axis];
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] = r[0] * f[0][i] + r[1] * f[1][i] + r[2] * f[2][i];
     return 1;
 }
 
@@ -368,7 +462,7 @@ int CC3dFile::ApplyForceGate8(int plate, float *out, std::int64_t first, std::in
 }
 
 bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
-                        std::vector<float> &out) const
+                        std::vector<float> &out, bool rotate) const
 {
     // X needs Fx, Fy, Fz and My (components 0, 1, 2, 4); Y needs Fx, Fy, Fz and Mx (0 to 3).
     std::vector<float> fx, fy, fz, m;
@@ -380,7 +474,7 @@ bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t co
     float cx = 0, cy = 0, angle = 0;
     const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
                              : GetPlateGeometryY(plate, cx, cy, angle);
-    const float r = Radians(UsedAngle(ok, angle));
+    const float r = rotate ? Radians(UsedAngle(ok, angle)) : 0.0f;
     const float h = std::fabs(GetForcePlateOrigin(plate, 2));
     out.assign(static_cast<std::size_t>(count), 0.0f);
     for (std::int64_t i = 0; i < count; ++i) {
@@ -466,6 +560,9 @@ int CC3dFile::ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::
 int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                      std::int64_t count) const
 {
+    PlateAxes frame;
+    if (PlateFrame(plate, frame))
+        return FrameCop(plate, axis, eight, frame, out, first, count);
     Zero(out, count);
     std::vector<float> own(static_cast<std::size_t>(count)), other(static_cast<std::size_t>(count));
     auto local = [&](int a, float *dst) {
@@ -490,6 +587,38 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
     const float centre = axis == 0 ? cx : cy;
     for (std::int64_t i = 0; i < count; ++i)
         out[i] = s == 1 ? centre + own[i] : (s == -1 ? centre - own[i] : own[i]);
+    return 1;
+}
+
+int CC3dFile::FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
+                       std::int64_t first, std::int64_t count) const
+{
+    Zero(out, count);
+    std::vector<float> lx, ly, fz;
+    const bool local =
+        eight ? LocalCop8(plate, 0, first, count, lx) && LocalCop8(plate, 1, first, count, ly)
+              : LocalCop(plate, 0, first, count, lx, false) &&
+                    LocalCop(plate, 1, first, count, ly, false);
+    if (!local || !VerticalForce(plate, eight, first, count, fz))
+        return 0;
+    // The point of the surface relative to its centre: the local centre of pressure (relative to
+    // the transducer origin) less the centre's own offset; an eight-channel plate has none.
+    float ox = 0.0f, oy = 0.0f;
+    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    if (!eight && origin && 3 * static_cast<std::int64_t>(plate) + 1 < origin->m_nElements) {
+        ox = GetForcePlateOrigin(plate, 0);
+        oy = GetForcePlateOrigin(plate, 1);
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        const bool none = std::fabs(fz[i]) < kMinFz;
+        lx[i] = none ? 0.0f : lx[i] - ox;
+        ly[i] = none ? 0.0f : ly[i] - oy;
+    }
+    Gate(fz, lx.data(), count); // gated samples report the centre of the surface
+    Gate(fz, ly.data(), count);
+    const float *r = frame.r[axis];
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] = frame.centre[axis] + r[0] * lx[i] + r[1] * ly[i];
     return 1;
 }
 
@@ -520,9 +649,13 @@ int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::
         std::vector<std::vector<float>> c;
         if (!ReadPlateChannels(plate, 6, first, count, c))
             return 0;
+        // A plate in its own axes turns nothing: the moment about its normal, signed along the lab.
+        PlateAxes frame;
+        const bool own = PlateFrame(plate, frame);
         float cx = 0, cy = 0, ax = 0, ay = 0;
-        const float tx = Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
-        const float ty = Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
+        const float tx = own ? 0.0f : Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
+        const float ty = own ? 0.0f : Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
+        const float up = own ? frame.normalUp : 1.0f;
         const float h = std::fabs(GetForcePlateOrigin(plate, 2));
         for (std::int64_t i = 0; i < count; ++i) {
             const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
@@ -534,8 +667,8 @@ int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::
                                  ? 0.0f
                                  : (mx - h * (fy * std::cos(ty) - fx * std::sin(ty))) / fz;
             // Tz = Mz - px Fy + py Fx, about the centre of pressure in plate coordinates.
-            out[i] = mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py -
-                     (fy * std::cos(tx) - fx * std::sin(tx)) * px;
+            out[i] = up * (mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py -
+                           (fy * std::cos(tx) - fx * std::sin(tx)) * px);
         }
         return ApplyForceGate(plate, out, first, count);
     });
@@ -564,9 +697,11 @@ int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first,
             !ComputeLocalCopY8(plate, ly.data(), first, count))
             return 0;
         const float a = o[0], b = o[1];
+        PlateAxes frame;
+        const float up = PlateFrame(plate, frame) ? frame.normalUp : 1.0f;
         for (std::int64_t i = 0; i < count; ++i) {
             const float mz = b * (c[1][i] - c[0][i]) + a * (c[2][i] - c[3][i]);
-            out[i] = mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i];
+            out[i] = up * (mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i]);
         }
         return ApplyForceGate8(plate, out, first, count);
     });

@@ -2,6 +2,7 @@
 // to (ASCII) case, and the leading numbers that the engine reads from parameter texts.
 #pragma once
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <string>
@@ -9,34 +10,25 @@
 
 namespace kestrum::text {
 
+// The ASCII rules of platform/base, under the names the engine uses.
 inline bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return platform::isCSpace(c);
 }
 
 inline std::string Trim(std::string_view s)
 {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsSpace(s[b]))
-        ++b;
-    while (e > b && IsSpace(s[e - 1]))
-        --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(platform::trimSpace(s));
 }
 
 inline char Lower(char c)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return platform::toLowerAscii(c);
 }
 
 inline bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
+    return platform::equalNoCase(a, b);
 }
 
 // atoi and atof in the C locale.

@@ -11,6 +11,7 @@ add_library(kestrum_engine STATIC
     CC3dFileText.h
     CC3dFileWrite.cpp
     CCalMatrix.h
+    KestrumErrors.h
     CEvent.h
     CGroup.h
     CParam.cpp CParam.h
@@ -37,5 +38,10 @@ endif()
 
 kvq_add_fuzzer(NAME kestrum_c3d_fuzz
     SOURCES fuzz/CC3dFileFuzz.cpp
+    LIBS kestrum_engine
+    SEEDS ${KVQ_CORPUS_DIR}/c3d)
+
+kvq_add_fuzzer(NAME kestrum_save_fuzz
+    SOURCES fuzz/CC3dFileSaveFuzz.cpp
     LIBS kestrum_engine
     SEEDS ${KVQ_CORPUS_DIR}/c3d)

@@ -3,6 +3,8 @@
 #include "kestrum/CKestrumApp.h"
 #include "platform/com/Registration.h"
 
+#include <new>
+
 using namespace platform::com;
 
 // The library is built with hidden visibility; only these four are given default visibility.
@@ -17,11 +19,17 @@ KESTRUM_EXPORT HRESULT DllCanUnloadNow()
 
 KESTRUM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
 {
-    return kestrum::KestrumApp().GetClassObject(rclsid, riid, ppv);
+    try {
+        return kestrum::KestrumApp().GetClassObject(rclsid, riid, ppv);
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 KESTRUM_EXPORT HRESULT DllRegisterServer()
-{
+try {
     const std::string path = modulePathOf(reinterpret_cast<const void *>(&DllRegisterServer));
     if (path.empty())
         return E_UNEXPECTED;
@@ -29,13 +37,21 @@ KESTRUM_EXPORT HRESULT DllRegisterServer()
     if (SUCCEEDED(hr))
         hr = registerTypeLib(kestrum::CKestrumApp::TypeLibRegistration(), path);
     return hr;
+} catch (const std::bad_alloc &) {
+    return E_OUTOFMEMORY;
+} catch (...) {
+    return E_UNEXPECTED;
 }
 
 KESTRUM_EXPORT HRESULT DllUnregisterServer()
-{
+try {
     const HRESULT hr = unregisterClass(kestrum::CKestrumApp::C3DRegistration());
     const HRESULT hrLib = unregisterTypeLib(kestrum::CKestrumApp::TypeLibRegistration());
     return FAILED(hr) ? hr : hrLib;
+} catch (const std::bad_alloc &) {
+    return E_OUTOFMEMORY;
+} catch (...) {
+    return E_UNEXPECTED;
 }
 
 } // extern "C"

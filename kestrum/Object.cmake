@@ -4,7 +4,7 @@ if(NOT TARGET kestrum_engine)
     message(STATUS "kestrum: the engine is not there yet; libkestrum.so is not built")
     return()
 endif()
-add_library(kestrum SHARED
+set(KESTRUM_OBJECT_SOURCES
     CC3DObject.cpp CC3DObject.h
     CC3DObjectAnalog.cpp
     CC3DObjectData.cpp
@@ -18,6 +18,7 @@ add_library(kestrum SHARED
     KestrumExports.cpp
     KestrumStrings.cpp KestrumStrings.h
     KestrumTypeLib.cpp KestrumTypeLib.h)
+add_library(kestrum SHARED ${KESTRUM_OBJECT_SOURCES})
 target_include_directories(kestrum PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kestrum PRIVATE kestrum_engine kvq_com kvq_base kvq_options)
 # Only the four entry points leave the library.
@@ -44,3 +45,8 @@ kvq_add_test(NAME kestrum_object_tests
 target_compile_definitions(kestrum_object_tests PRIVATE
     KESTRUM_LIBRARY_PATH="$<TARGET_FILE:kestrum>")
 add_dependencies(kestrum_object_tests kestrum)
+
+# The object's methods called through Invoke, compiled into the fuzzer itself.
+kvq_add_fuzzer(NAME kestrum_invoke_fuzz
+    SOURCES fuzz/C3DObjectInvokeFuzz.cpp ${KESTRUM_OBJECT_SOURCES}
+    LIBS kestrum_engine kvq_com kvq_base)

@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build g++ pkg-config
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev
           clang-14 libclang-rt-14-dev
-          locales xvfb xauth)
+          locales xvfb xauth
+          python3 python3-dev python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do

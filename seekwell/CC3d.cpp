@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace seekwell {
 
@@ -18,10 +17,7 @@ CC3d::CC3d(platform::MessageSink *messages) : m_messages(messages) {}
 
 bool CC3d::Open()
 {
-    // Only a regular file is read: opening a pipe or a device named *.c3d could block for ever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(m_strFileName, error))
-        return Finish(false);
+    // FileReader opens only a regular file: a pipe or a device named *.c3d could block for ever.
     platform::FileReader file;
     if (file.open(m_strFileName) != platform::FileError::None)
         return Finish(false);

@@ -2,9 +2,7 @@
 #include "seekwell/CFRecords.h"
 
 #include "common/PathParts.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "platform/base/FileTimes.h"
 
 #include <utility>
 
@@ -13,17 +11,15 @@ namespace seekwell {
 bool GetFileStatus(const std::string &path, CFileStatus &status)
 {
     status = CFileStatus();
-    struct statx st
-    {
-    };
-    const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (statx(AT_FDCWD, path.c_str(), 0, mask, &st) != 0)
+    platform::FileStatus file;
+    if (!platform::GetFileStatus(path, file))
         return false;
-    status.m_mtime = st.stx_mtime.tv_sec;
-    status.m_atime = st.stx_atime.tv_sec;
-    status.m_ctime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
-    status.m_size = static_cast<std::int64_t>(st.stx_size);
-    status.m_attribute = (st.stx_mode & S_IWUSR) ? 0x00 : 0x01;
+    status.m_ctime = file.m_ctime;
+    status.m_mtime = file.m_mtime;
+    status.m_atime = file.m_atime;
+    status.m_size = static_cast<std::int64_t>(file.m_size);
+    status.m_attribute =
+        static_cast<std::uint8_t>(file.m_attribute & platform::FILE_ATTRIBUTE_READONLY);
     status.m_szFullName = path;
     return true;
 }

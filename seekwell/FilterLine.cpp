@@ -20,10 +20,7 @@ using platform::trimSpace;
 
 std::string upperCase(std::string_view text)
 {
-    std::string out(text);
-    for (char &c : out)
-        c = platform::toUpperAscii(c);
-    return out;
+    return platform::upperAscii(text);
 }
 
 // The exists field: atoi of the text, non-zero is true; a missing field is true.

@@ -2,7 +2,7 @@
 // with progress and Cancel, changed section by section and saved back whole.
 #pragma once
 
-#include "common/GcdReadDriver.h"
+#include "common/GcdDocument.h"
 #include "stavlo/CGcdData.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ class ProgressSink;
 
 namespace stavlo {
 
-class CGcd final : private common::GcdReadStorage
+class CGcd final : private common::GcdDocument<CGcd, CGcdData>
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
@@ -33,24 +33,19 @@ public:
     // The same from bytes already in memory (m_strFileName only names the file).
     bool Open(std::string bytes);
     void Close();
-    bool CheckHeader();
-    void ReadSections();
-    // One section each; title holds the title line, and on return the line that ended the
-    // section (empty at the end of the file). FALSE at the end of the file, when the user
-    // cancelled, or when the section cannot be read.
-    bool ReadTextSection(std::string &title);
-    bool ReadNumericSection(std::string &title);
+    using GcdDocument::CheckHeader;
+    using GcdDocument::ReadNumericSection;
+    using GcdDocument::ReadSections;
+    using GcdDocument::ReadTextSection;
+    using GcdDocument::RemoveBlanksBeforeDash;
+    using GcdDocument::SplitAverageCount;
+    using GcdDocument::SplitString;
 
     // Writes the whole file to path, replacing it only once every byte is written; on success
     // m_strFileName becomes path. On failure the file that was there is left as it was.
     bool Save(const std::string &path);
     // FALSE when index is not below the number of sections.
     bool RemoveSection(unsigned index);
-
-    static int SplitString(std::string_view text, std::vector<std::string> &pieces,
-                           std::string_view delimiters);
-    static void SplitAverageCount(std::string &namePart, std::uint8_t &count);
-    static std::string RemoveBlanksBeforeDash(std::string_view text);
 
     std::filesystem::file_time_type m_timeModified{};
     std::string m_strFileName;
@@ -62,20 +57,9 @@ public:
     bool m_bCancelled = false;
 
 private:
-    bool readOpenFile();
-    void fillSection(CGcdData &section, const std::string &title, common::GcdTitle &parsed);
-    void gcdHeader(std::string_view header) override;
-    void gcdTextSection(const std::string &title, common::GcdTitle &parsed,
-                        std::vector<std::string> &lines) override;
-    void gcdNumericSection(const std::string &title, common::GcdTitle &parsed,
-                           common::GcdNumericBody &body, std::size_t valuesPerRow,
-                           bool complete) override;
-    void showMessage(std::string_view text);
+    friend class common::GcdDocument<CGcd, CGcdData>;
 
-    platform::MessageSink *m_messages;
     platform::ProgressSink *m_progress;
-    // The open file's bytes and the walk over them.
-    common::GcdReadDriver m_reader;
 };
 
 } // namespace stavlo

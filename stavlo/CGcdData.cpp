@@ -2,6 +2,7 @@
 // rebuilt from its parts, and the edits of values and rows.
 #include "stavlo/CGcdData.h"
 
+#include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
 #include "common/GcdRanges.h"
@@ -63,16 +64,12 @@ void CGcdData::FreeData()
 
 int CGcdData::GetRowCount() const
 {
-    if (m_bText)
-        return static_cast<int>(m_arLines.size());
-    return m_nRows;
+    return common::gcdRowCount(*this);
 }
 
 int CGcdData::GetColumnCount() const
 {
-    if (m_bText)
-        return 1;
-    return m_bAverage ? m_nValuesPerRow / 2 : m_nValuesPerRow;
+    return common::gcdColumnCount(*this);
 }
 
 bool CGcdData::holdsCell(int row, int column) const

@@ -2,7 +2,7 @@
 // section's values column by column with their ranges, its kept lines and the edits on them.
 #pragma once
 
-#include "stavlo/GcdColumnRange.h"
+#include "common/GcdRanges.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,9 @@ class LineWriter;
 } // namespace platform
 
 namespace stavlo {
+
+// The minimum and maximum shown for one column of a numeric section.
+using GcdColumnRange = common::GcdValueRange;
 
 class CGcdData
 {

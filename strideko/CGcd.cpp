@@ -60,6 +60,7 @@ void CGcd::PrepareSections()
 
 platform::FileError CGcd::OpenForWrite(bool create)
 {
+    m_lines = platform::LineWriter();
     m_error = m_file.open(m_strFileName);
     m_bFileOpen = m_error == platform::FileError::None;
     return m_error;
@@ -69,11 +70,21 @@ bool CGcd::writeLine(std::string_view line)
 {
     if (!m_bFileOpen)
         return false;
-    if (!m_file.write(line) || !m_file.write("\r\n", 2)) {
+    // Lines collect in the shared line writer (CR LF ends) and go to the file in blocks.
+    m_lines.writeLine(line);
+    if (m_lines.text().size() >= kFlushBytes)
+        return flushLines();
+    return true;
+}
+
+bool CGcd::flushLines()
+{
+    if (!m_file.write(m_lines.take())) {
         if (m_error == platform::FileError::None)
             m_error = platform::FileError::WriteFailed;
         return false;
     }
+    m_lines = platform::LineWriter();
     return true;
 }
 
@@ -100,7 +111,7 @@ bool CGcd::WriteSections()
 platform::FileError CGcd::Close()
 {
     if (m_bFileOpen) {
-        if (m_error == platform::FileError::None)
+        if (m_error == platform::FileError::None && flushLines())
             m_error = m_file.commit();
         else
             m_file.cancel();

@@ -5,7 +5,9 @@
 #include "strideko/CGcdData.h"
 
 #include "platform/base/FileIO.h"
+#include "platform/base/LineIO.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,9 +42,13 @@ public:
     const std::vector<std::unique_ptr<CGcdData>> &GetSections() const { return m_arSections; }
 
 private:
+    static constexpr std::size_t kFlushBytes = std::size_t(1) << 16;
+
     bool writeLine(std::string_view line);
+    bool flushLines();
 
     platform::AtomicFile m_file;
+    platform::LineWriter m_lines; // written lines not yet in m_file
     std::string m_strFileName;
     bool m_bFileOpen = false;
     std::vector<std::unique_ptr<CGcdData>> m_arSections;

@@ -23,10 +23,7 @@ std::string NormalizeName(std::string_view name)
 
 std::string ToUpper(std::string_view text)
 {
-    std::string result(text);
-    for (char &c : result)
-        c = platform::toUpperAscii(c);
-    return result;
+    return platform::upperAscii(text);
 }
 
 } // namespace strideko

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -39,6 +42,24 @@ TempDir::~TempDir()
 std::string TempDir::file(std::string_view name) const
 {
     return m_path + "/" + std::string(name);
+}
+
+std::string makeFifo(const TempDir &dir, std::string_view name)
+{
+    const std::string path = dir.file(name);
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        ADD_FAILURE() << "cannot make the named pipe " << path;
+    return path;
+}
+
+ScopedAlarm::ScopedAlarm(unsigned seconds)
+{
+    ::alarm(seconds);
+}
+
+ScopedAlarm::~ScopedAlarm()
+{
+    ::alarm(0);
 }
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const

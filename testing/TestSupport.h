@@ -32,6 +32,20 @@ private:
     std::string m_path;
 };
 
+// Makes a named pipe (no writer ever opens it) in the folder and returns its path: a reader that
+// waits on it hangs, which a ScopedAlarm turns into a failed test.
+std::string makeFifo(const TempDir &dir, std::string_view name);
+
+// Ends the test process (SIGALRM) when the object lives longer than the given seconds.
+class ScopedAlarm
+{
+public:
+    explicit ScopedAlarm(unsigned seconds);
+    ~ScopedAlarm();
+    ScopedAlarm(const ScopedAlarm &) = delete;
+    ScopedAlarm &operator=(const ScopedAlarm &) = delete;
+};
+
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnv
 {

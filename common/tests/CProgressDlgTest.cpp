@@ -3,7 +3,7 @@
 #include "common/CProgressDlg.h"
 
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "common/ClipboardRows.h"
 
 #include "platform/ui/CListCtrl.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -202,6 +202,18 @@ TEST(GaitsmithGcdRead, Failures_AreToldQuietOrNotAndLeaveNothingOpen)
     }
 }
 
+TEST(GaitsmithGcdRead, NamedPipe_IsToldAtOnceAndLeavesNothingOpen)
+{
+    TempDir dir;
+    Reader r(false);
+    r.gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.gcd");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(r.gcd.Open());
+    EXPECT_FALSE(r.gcd.m_bFileOpen);
+    EXPECT_EQ(r.messages.texts(),
+              std::vector<std::string>{"Could not open DST file " + r.gcd.m_strFileName});
+}
+
 TEST(GaitsmithGcdRead, FindSection_ComparesWholeTitleLinesWithoutCase)
 {
     std::string crlf = workedExample(); // read with CR LF line ends

@@ -6,7 +6,7 @@
 #include "common/GcdValues.h"
 #include "kinora/models/CGcd.h"
 #include "platform/base/NumberText.h"
-#include "platform/base/tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 #include "testing/GcdBuilder.h"
 #include "testing/TestSupport.h"
 

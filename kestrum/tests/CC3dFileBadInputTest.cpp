@@ -101,8 +101,9 @@ TEST(CC3dFileBadInput, TruncatedEverywhere_NeverFails_BeyondTheHeader)
         CC3dFile f;
         const int code = OpenBytes(f, valid.substr(0, n));
         EXPECT_TRUE(code == 0 || code == 2003) << n;
-        if (code == 0)
+        if (code == 0) {
             EXPECT_EQ(f.m_arPoints.size(), 3u);
+        }
     }
 }
 
@@ -134,4 +135,14 @@ TEST(CC3dFileBadInput, HugeParameterCounts_AreBounded)
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetParameterIndex("FORCE_PLATFORM", "BIG"), -1);
     EXPECT_LE(f.m_arCalMatrices.size(), 7u); // not a billion plates
+}
+
+TEST(CC3dFileBadInput, NamedPipe_Gives2000AtOnce)
+{
+    testing_support::TempDir dir;
+    const std::string pipe = testing_support::makeFifo(dir, "pipe.c3d");
+    const testing_support::ScopedAlarm watchdog(20);
+    CC3dFile f;
+    EXPECT_EQ(f.Open(pipe, 3), 2000);
+    ExpectNothingLeft(f);
 }

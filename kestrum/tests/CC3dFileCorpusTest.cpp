@@ -87,10 +87,12 @@ void CheckFile(const Expect &e)
         EXPECT_EQ(f.GetFrameCount(), last - first + 1);
         EXPECT_EQ(f.m_nParamBlocks, mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
         EXPECT_EQ(static_cast<int>(f.m_arGroups.size()), mode == 1 ? 0 : raw.groups());
-        if (mode >= 2)
+        if (mode >= 2) {
             EXPECT_GE(raw.groups(), 1);
-        if (mode >= 2)
+        }
+        if (mode >= 2) {
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), std::to_string(points));
+        }
         if (mode < 3) {
             EXPECT_FALSE(f.m_bDataAllocated);
             continue;

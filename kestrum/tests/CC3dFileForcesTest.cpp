@@ -287,18 +287,30 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
         return f32(at) * f.m_arParams[scale].GetReal(c);
     };
     const double a = 210, b = 350, az = -53; // ORIGIN of both plates
+    // Both plates lie in a Z-up lab with x along lab y and z down against lab z (their corners
+    // run clockwise seen from above): the vertical force and the free moment change sign in lab
+    // axes, and the centre of pressure swaps its axes about the centre of the corners.
+    const int corners = f.GetParameterIndex("FORCE_PLATFORM", "CORNERS");
+    ASSERT_GE(corners, 0);
     for (int plate = 0; plate < 2; ++plate) {
-        float fz[8], lx[8], ly[8], tz[8];
+        float fz[8], lx[8], ly[8], tz[8], copX[8], copY[8];
         ASSERT_EQ(f.ComputeForceZ8(plate, fz, 0, 8), 1);
         ASSERT_EQ(f.ComputeLocalCopX8(plate, lx, 0, 8), 1);
         ASSERT_EQ(f.ComputeLocalCopY8(plate, ly, 0, 8), 1);
         ASSERT_EQ(f.ComputeFreeMoment8(plate, tz, 0, 8), 1);
+        ASSERT_EQ(f.ComputeCopX8(plate, copX, 0, 8), 1);
+        ASSERT_EQ(f.ComputeCopY8(plate, copY, 0, 8), 1);
+        double cx = 0, cy = 0;
+        for (int i = 0; i < 4; ++i) {
+            cx += f.m_arParams[corners].GetReal(12 * plate + 3 * i) / 4;
+            cy += f.m_arParams[corners].GetReal(12 * plate + 3 * i + 1) / 4;
+        }
         for (int s = 0; s < 8; ++s) {
             double c[8];
             for (int k = 0; k < 8; ++k)
                 c[k] = channel(s / 4, s % 4, 8 * plate + k);
             const double z = c[4] + c[5] + c[6] + c[7];
-            EXPECT_NEAR(fz[s], z, 1e-2 + 1e-5 * std::fabs(z));
+            EXPECT_NEAR(fz[s], -z, 1e-2 + 1e-5 * std::fabs(z));
             if (plate == 1)
                 continue; // unloaded: its centre of pressure is noise over noise
             const double fx = c[0] + c[1], fy = c[2] + c[3];
@@ -308,7 +320,121 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
             const double mz = b * (c[1] - c[0]) + a * (c[2] - c[3]);
             EXPECT_NEAR(lx[s], px, 0.05);
             EXPECT_NEAR(ly[s], py, 0.05);
-            EXPECT_NEAR(tz[s], mz - fy * px + fx * py, 0.5);
+            EXPECT_NEAR(tz[s], -(mz - fy * px + fx * py), 0.5);
+            // The corners are square to the lab within 0.2 degrees.
+            EXPECT_NEAR(copX[s], cx + py, 1.0);
+            EXPECT_NEAR(copY[s], cy + px, 1.0);
         }
+    }
+}
+
+namespace {
+
+// A plate whose axes are given in lab coordinates (columns x, y and z of the plate), its top
+// surface centred on `centre`, and a load known in lab terms: the force and the point of the
+// surface where it acts, relative to the surface centre in plate x and y.
+struct FramedCase
+{
+    const char *name;
+    float axes[3][3]; // axes[lab][plate]
+    float centre[3];
+    float origin[3]; // ORIGIN: six-channel (x, y, z) or eight-channel (a, b, az)
+    bool eight;
+    Load load;      // in plate axes: force, point on the surface, free moment about plate z
+    float momentUp; // the lab sign of a free moment about plate z
+};
+
+std::vector<float> Corners(const FramedCase &c)
+{
+    const float local[4][2] = {{250, 300}, {-250, 300}, {-250, -300}, {250, -300}};
+    std::vector<float> v;
+    for (const auto &p : local)
+        for (int k = 0; k < 3; ++k)
+            v.push_back(c.centre[k] + c.axes[k][0] * p[0] + c.axes[k][1] * p[1]);
+    return v;
+}
+
+// The stored channels of the load, with the surface |z| above the transducer origin and, for a
+// six-channel plate, its centre at ORIGIN (x, y) from it.
+std::vector<float> Channels(const FramedCase &c)
+{
+    const Load &l = c.load;
+    const float h = std::fabs(c.origin[2]);
+    const float ox = c.eight ? 0 : c.origin[0], oy = c.eight ? 0 : c.origin[1];
+    const Load atOrigin = {l.fx, l.fy, l.fz, l.px + ox, l.py + oy, l.tz};
+    const Moments m = MomentsAtOrigin(atOrigin, h);
+    if (!c.eight)
+        return {l.fx, l.fy, l.fz, m.mx, m.my, m.mz};
+    const float a = c.origin[0], b = c.origin[1];
+    const float s = l.fz, x = m.mx / b, y = m.my / a, d = m.mz / (2 * b);
+    return {l.fx / 2 - d,    l.fx / 2 + d,    l.fy / 2,        l.fy / 2,
+            (s + x - y) / 4, (s + x + y) / 4, (s - x + y) / 4, (s - x - y) / 4};
+}
+
+} // namespace
+
+TEST(CC3dFileForces, PlatesInTheirOwnAxes_GiveTheLoadInLabAxes)
+{
+    const Load load = {40, -25, -700, 60, -110, 3.5f};
+    const FramedCase cases[] = {
+        // Level in a Z-up lab, axes the lab's: the per-axis rules, which leave ORIGIN x, y aside.
+        {"z up", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {600, 250, 0}, {0, 0, -40}, false, load, 1},
+        // Plate x along lab y, y along lab x, z down against lab z.
+        {"mirrored",
+         {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+         {600, 250, 0},
+         {1.5f, -2, -40},
+         false,
+         load,
+         -1},
+        {"mirrored, eight channels",
+         {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+         {900, 300, -5},
+         {210, 350, -53},
+         true,
+         load,
+         -1},
+        // A Y-up lab: plate z down along lab -Y, plate x along lab X, plate y along lab Z.
+        {"y up",
+         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+         {400, 0, 900},
+         {1.5f, -2, 40},
+         false,
+         load,
+         -1},
+        // The same turned a quarter about the vertical: plate x along lab Z, y along lab -X.
+        {"y up, turned",
+         {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}},
+         {400, 0, 900},
+         {0, 0, -40},
+         false,
+         load,
+         -1},
+        {"y up, eight channels",
+         {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+         {400, 0, 900},
+         {210, 350, -53},
+         true,
+         load,
+         -1},
+    };
+    for (const FramedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        CC3dFile f;
+        Plate(f, c.eight ? 3 : 2, Channels(c), {c.origin[0], c.origin[1], c.origin[2]});
+        PutReals(f, "FORCE_PLATFORM", "CORNERS", Corners(c));
+        const Results r = Compute(f, c.eight);
+        const float local[3] = {c.load.fx, c.load.fy, c.load.fz};
+        const float at[2] = {c.load.px, c.load.py};
+        for (int k = 0; k < 3; ++k) {
+            float force = 0;
+            for (int j = 0; j < 3; ++j)
+                force += c.axes[k][j] * local[j];
+            EXPECT_NEAR(r.f[k], force, 1e-3) << "force " << k;
+        }
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(r.cop[k], c.centre[k] + c.axes[k][0] * at[0] + c.axes[k][1] * at[1], 1e-2)
+                << "centre of pressure " << k;
+        EXPECT_NEAR(r.tz, c.momentUp * c.load.tz, 1e-2);
     }
 }

@@ -85,8 +85,9 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
         EXPECT_EQ(p.m_bLocked, q.m_bLocked);
         EXPECT_EQ(p.m_strDescription, q.m_strDescription);
         EXPECT_EQ(p.m_arStrings, q.m_arStrings);
-        if (p.m_strName != "DATA_START")
+        if (p.m_strName != "DATA_START") {
             EXPECT_EQ(p.m_pData, q.m_pData);
+        }
     }
     ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
     for (std::size_t p = 0; p < a.m_arPoints.size(); ++p)

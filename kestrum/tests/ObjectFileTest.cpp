@@ -234,3 +234,24 @@ TEST_F(ObjectFile, SetAVRatio_OnAFileWithoutChannelsSetsTheAnalogRate)
     ASSERT_EQ(c3d->GetParameterValue(rate, 0, v.out()), S_OK);
     EXPECT_FLOAT_EQ(v.get()->fltVal, 360.0f);
 }
+
+TEST_F(ObjectFile, NamesHoldingANul_AreRefused)
+{
+    // Cut at the NUL, each of these names would be another file: the readable one or out.c3d.
+    const std::string path = m_dir.write("small.c3d", smallBuilder().build());
+    const std::string out = m_dir.file("out.c3d");
+    const std::string tail("\0.other", 7);
+    INT ret = -1;
+    EXPECT_EQ(open(path + tail, 3, ret), E_FAIL);
+    EXPECT_EQ(ret, 1);
+    EXPECT_EQ(lastError(c3d.get()), 2000);
+    ASSERT_EQ(open(path, 3, ret), S_OK);
+    const INT points = get(c3d.get(), &IC3D::GetNumber3DPoints);
+    EXPECT_EQ(c3d->SaveFile(text(out + tail).get(), 0, &ret), E_FAIL);
+    EXPECT_EQ(ret, 0);
+    EXPECT_EQ(lastError(c3d.get()), 2000);
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+    EXPECT_EQ(c3d->NewFile(text(out + tail).get(), 1, 1, 0, 0, 1, 100.0f, 0.1f, 5, &ret), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2000);
+    EXPECT_EQ(get(c3d.get(), &IC3D::GetNumber3DPoints), points); // the open file stays
+}

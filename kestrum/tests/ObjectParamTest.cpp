@@ -261,3 +261,29 @@ TEST_F(ObjectParams, DeleteGroup_TakesItsParametersWhenAsked)
     c3d->GetNumberGroups(&n);
     EXPECT_EQ(n, 0);
 }
+
+TEST_F(ObjectParams, RemoveParameterData_RefusesOnlyNegativeItems)
+{
+    const INT scale = index("ANALOG", "SCALE");
+    INT items = 0;
+    ASSERT_EQ(c3d->GetParameterDimension(scale, 0, &items), S_OK);
+    ASSERT_GT(items, 1);
+    struct Case
+    {
+        INT item, ret, itemsAfter;
+    };
+    // In order: only the last case removes anything.
+    const Case cases[] = {
+        {items, 1, items},
+        {items + 200, 1, items},
+        {-1, 0, items},
+        {items - 1, 1, items - 1},
+    };
+    for (const Case &c : cases) {
+        INT ret = -5, dim = 0;
+        EXPECT_EQ(c3d->RemoveParameterData(scale, c.item, &ret), S_OK) << c.item;
+        EXPECT_EQ(ret, c.ret) << c.item;
+        c3d->GetParameterDimension(scale, 0, &dim);
+        EXPECT_EQ(dim, c.itemsAfter) << c.item;
+    }
+}

@@ -1,6 +1,7 @@
 // One section of a DST/GCD file: counts, values, key and column ranges.
 #include "kinora/models/CGcdData.h"
 
+#include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "common/GcdRanges.h"
 
@@ -21,16 +22,12 @@ void CGcdData::FreeData()
 
 int CGcdData::GetRowCount() const
 {
-    if (m_bText)
-        return static_cast<int>(m_arLines.size());
-    return m_nRows;
+    return common::gcdRowCount(*this);
 }
 
 int CGcdData::GetColumnCount() const
 {
-    if (m_bText)
-        return 1;
-    return m_bAverage ? m_nValuesPerRow / 2 : m_nValuesPerRow;
+    return common::gcdColumnCount(*this);
 }
 
 float CGcdData::GetValue(int row, int column) const

@@ -2,13 +2,16 @@
 // section's values column by column with their ranges.
 #pragma once
 
-#include "kinora/models/GcdColumnRange.h"
+#include "common/GcdRanges.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kinora {
+
+// The minimum and maximum shown for one column of a numeric section.
+using GcdColumnRange = common::GcdValueRange;
 
 class CGcdData
 {

@@ -1,8 +1,7 @@
 # Kinora's DST/GCD reader (Qt-free): the file object, its sections and their column ranges.
 add_library(kinora_gcd STATIC
     CGcd.cpp CGcd.h
-    CGcdData.cpp CGcdData.h
-    GcdColumnRange.h)
+    CGcdData.cpp CGcdData.h)
 target_include_directories(kinora_gcd PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kinora_gcd PUBLIC kvq_gcd kvq_base kvq_options)
 kvq_qt_free(kinora_gcd)

@@ -54,6 +54,14 @@ inline std::string lowerAscii(std::string_view text)
     return out;
 }
 
+inline std::string upperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = toUpperAscii(c);
+    return out;
+}
+
 // Removes C white space at both ends.
 constexpr std::string_view trimSpace(std::string_view text) noexcept
 {

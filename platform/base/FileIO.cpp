@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,17 +82,84 @@ std::string resolveTarget(const std::string &path)
     return resolved;
 }
 
+std::string baseOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folderWithSlash(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// ".<target>.<pid>.<8 hex digits>.tmp": the saving process in the name lets a later save tell a
+// temporary left by a killed process from one still being written.
 std::string tempName(const std::string &target)
 {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     const unsigned long stamp = static_cast<unsigned long>(std::time(nullptr)) ^
-                                (static_cast<unsigned long>(::getpid()) << 16) ^
                                 (static_cast<unsigned long>(counter.fetch_add(1)) * 2654435761ul);
-    return folder + "." + base + format(".%08lx.tmp", {stamp & 0xFFFFFFFFul});
+    return folderWithSlash(target) + "." + baseOf(target) +
+           format(".%ld.%08lx.tmp", {static_cast<long>(::getpid()), stamp & 0xFFFFFFFFul});
+}
+
+// The process id in a temporary's name of the target's, or 0 when the name is no such temporary.
+long tempOwner(std::string_view name, std::string_view base)
+{
+    const std::string_view suffix = ".tmp";
+    if (name.size() <= base.size() + 2 + suffix.size() || name[0] != '.' ||
+        name.substr(1, base.size()) != base || name[base.size() + 1] != '.' ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    std::string_view middle =
+        name.substr(base.size() + 2, name.size() - base.size() - 2 - suffix.size());
+    const std::size_t dot = middle.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > 9 || middle.size() - dot - 1 != 8)
+        return 0;
+    long pid = 0;
+    for (char c : middle.substr(0, dot)) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    for (char c : middle.substr(dot + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return 0;
+    }
+    return pid;
+}
+
+// Removes the temporaries of target that a process killed while saving left behind: ours, regular
+// files, named for a process that no longer runs.
+void removeStaleTemporaries(const std::string &target)
+{
+    const std::string folder = folderWithSlash(target);
+    const std::string base = baseOf(target);
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const long self = static_cast<long>(::getpid());
+    while (const dirent *entry = ::readdir(dir)) {
+        const long pid = tempOwner(entry->d_name, base);
+        if (pid <= 0 || pid == self || pid > INT_MAX)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue; // still running, or not ours to ask about
+        const std::string path = folder + entry->d_name;
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+std::string procPathOf(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 } // namespace
@@ -140,20 +209,41 @@ bool copyOwnerAndMode(int fd, const struct stat &target)
 
 } // namespace
 
+FileError openRegularFile(const std::string &path, int &fd)
+{
+    fd = -1;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes.
+    const int f = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0)
+        return errorFromErrno(errno, FileError::Other);
+    struct stat st
+    {
+    };
+    if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(f);
+        return FileError::Other;
+    }
+    const int flags = ::fcntl(f, F_GETFL);
+    if (flags < 0 || ::fcntl(f, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(f);
+        return FileError::ReadFailed;
+    }
+    fd = f;
+    return FileError::None;
+}
+
 FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errorFromErrno(errno, FileError::Other);
+    int fd = -1;
+    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
+        return e;
     struct stat st
     {
     };
     FileError result = FileError::None;
     if (::fstat(fd, &st) != 0)
         result = FileError::ReadFailed;
-    else if (S_ISDIR(st.st_mode))
-        result = FileError::Other;
     else if (static_cast<std::uint64_t>(st.st_size) > maxBytes ||
              static_cast<std::uint64_t>(st.st_size) > bytes.max_size())
         result = FileError::TooLarge; // refused before anything is allocated
@@ -176,15 +266,15 @@ FileReader::~FileReader()
 FileError FileReader::open(const std::string &path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errorFromErrno(errno, FileError::Other);
+    int fd = -1;
+    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
+        return e;
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return FileError::Other;
+        return FileError::ReadFailed;
     }
     m_fd = fd;
     m_size = static_cast<std::uint64_t>(st.st_size);
@@ -244,24 +334,60 @@ FileError AtomicFile::open(const std::string &targetPath)
     // replace it.
     if (exists && ::access(m_target.c_str(), W_OK) != 0)
         return m_error = FileError::AccessDenied;
+    removeStaleTemporaries(m_target);
+    FileError e = openUnnamed(folderOf(m_target));
+    if (e == FileError::Other)
+        e = openNamed();
+    if (e != FileError::None)
+        return m_error = e;
+    if (exists && !copyOwnerAndMode(m_fd, st)) {
+        cancel();
+        return m_error = FileError::WriteFailed;
+    }
+    return FileError::None;
+}
+
+// Other means the folder's file system cannot hold an unnamed temporary (or it could not be
+// linked in later): the caller falls back to a named one.
+FileError AtomicFile::openUnnamed(const std::string &folder)
+{
+#ifdef O_TMPFILE
+    // 0666 less the umask, as a newly created file would get.
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return FileError::Other;
+        return errorFromErrno(errno, FileError::WriteFailed);
+    }
+    // commit() links the file in through its /proc entry.
+    if (::access(procPathOf(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return FileError::Other;
+    }
+    m_fd = fd;
+    m_unnamed = true;
+    return FileError::None;
+#else
+    (void)folder;
+    return FileError::Other;
+#endif
+}
+
+FileError AtomicFile::openNamed()
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temp = tempName(m_target);
-        // 0666 less the umask, as a newly created file would get.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            return m_error = errorFromErrno(errno, FileError::WriteFailed);
-        if (exists && !copyOwnerAndMode(fd, st)) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return m_error = FileError::WriteFailed;
-        }
+            return errorFromErrno(errno, FileError::WriteFailed);
         m_fd = fd;
         m_temp = std::move(temp);
+        m_unnamed = false;
         return FileError::None;
     }
-    return m_error = FileError::Other;
+    return FileError::Other;
 }
 
 bool AtomicFile::write(const void *data, std::size_t count)
@@ -290,11 +416,28 @@ FileError AtomicFile::commit(bool sync)
         return failed;
     }
     bool ok = !sync || ::fsync(m_fd) == 0;
+    if (ok && m_unnamed) {
+        // The complete file gets its temporary name only now, and keeps it only until the rename.
+        ok = false;
+        for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
+            std::string temp = tempName(m_target);
+            if (::linkat(AT_FDCWD, procPathOf(m_fd).c_str(), AT_FDCWD, temp.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(m_fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
+                m_temp = std::move(temp);
+                ok = true;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+    }
     // close() reports delayed write errors (network file systems, quotas).
     ok = (::close(m_fd) == 0) && ok;
     m_fd = -1;
+    m_unnamed = false;
     if (!ok) {
-        ::unlink(m_temp.c_str());
+        if (!m_temp.empty())
+            ::unlink(m_temp.c_str());
         m_temp.clear();
         return m_error = FileError::WriteFailed;
     }
@@ -321,6 +464,7 @@ void AtomicFile::cancel()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_unnamed = false;
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();

@@ -10,6 +10,11 @@ namespace platform {
 
 enum class FileError { None, NotFound, AccessDenied, TooLarge, ReadFailed, WriteFailed, Other };
 
+// Opens path for reading without waiting on a named pipe or a device: refuses what is not a
+// regular file (Other) before anything is read. On success fd is a blocking descriptor the
+// caller closes.
+FileError openRegularFile(const std::string &path, int &fd);
+
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
 FileError readWholeFile(const std::string &path, std::string &bytes,
                         std::uint64_t maxBytes = std::uint64_t(4) << 30);
@@ -38,6 +43,10 @@ private:
 // Saves a file atomically: the bytes go to a temporary file in the target's folder, every write
 // is checked, and only a complete, flushed file is renamed over the target. Until commit()
 // succeeds the target is untouched; a destroyed uncommitted AtomicFile removes its temporary.
+// Where the file system allows it the temporary has no name until commit() links it in, so a
+// process killed mid-save leaves nothing behind; elsewhere the temporary is named after the
+// target and the saving process, and the next save of the target removes one whose process has
+// gone.
 class AtomicFile
 {
 public:
@@ -59,9 +68,13 @@ public:
     const std::string &targetPath() const { return m_target; }
 
 private:
+    FileError openUnnamed(const std::string &folder);
+    FileError openNamed();
+
     int m_fd = -1;
     std::string m_target;
-    std::string m_temp;
+    std::string m_temp; // the named temporary, empty while it has no name
+    bool m_unnamed = false;
     FileError m_error = FileError::None;
 };
 

@@ -7,6 +7,8 @@
 #include "platform/com/Registration.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +31,10 @@ bool ownedAndClosed(const struct stat &st)
     return owner && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string parentOf(const std::string &path)
+std::string parentOf(std::string path)
 {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos || slash == 0)
         return "/";
@@ -84,11 +88,14 @@ bool isPrivateStoreFile(const std::string &path, std::string *why)
     if (!ownedAndClosed(st))
         return fail("others can write the registry file: " + path);
     // The folders from the file up to the one above the hive folder (the user's
-    // configuration folder) must be closed as well; a folder anyone may write lets anyone
-    // replace the file.
+    // configuration folder), that one included, must be closed as well; a folder anyone may
+    // write lets anyone replace the file.
     const std::string top = parentOf(Registry::hiveFolder(Hive::ClassesRoot));
     std::string dir = parentOf(path);
-    if (dir.compare(0, top.size(), top) != 0)
+    const bool inside =
+        dir == top || top == "/" ||
+        (dir.size() > top.size() && dir.compare(0, top.size(), top) == 0 && dir[top.size()] == '/');
+    if (!inside)
         return fail("the registry file lies outside the user's configuration folder: " + path);
     for (;;) {
         if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -99,6 +106,38 @@ bool isPrivateStoreFile(const std::string &path, std::string *why)
             break;
         dir = parentOf(dir);
     }
+    return true;
+}
+
+bool isTrustedLibrary(const std::string &path, std::string *why)
+{
+    auto fail = [&](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    struct stat st
+    {
+    };
+    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0)
+        return fail("the server library cannot be found: " + path);
+    if (!S_ISREG(st.st_mode))
+        return fail("the server library is not a regular file: " + path);
+    // A link is judged by the file it leads to and the folder that holds that file.
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return fail("the server library cannot be found: " + path);
+    const std::string real(resolved);
+    free(resolved);
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail("the server library is not a regular file: " + real);
+    if (!ownedAndClosed(st))
+        return fail("the server library belongs to another user or others can write it: " + real);
+    const std::string folder = parentOf(real);
+    if (stat(folder.c_str(), &st) != 0 || !ownedAndClosed(st))
+        return fail("the folder of the server library belongs to another user or others can "
+                    "write it: " +
+                    folder);
     return true;
 }
 
@@ -135,6 +174,8 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *, REFIID rii
     };
     if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return CO_E_DLLNOTFOUND;
+    if (!isTrustedLibrary(path))
+        return E_ACCESSDENIED;
     void *handle = nullptr;
     if (HRESULT hr = loadServer(path, handle); FAILED(hr))
         return hr;

@@ -26,4 +26,9 @@ int loadedServerCount();
 // the user (or root) and cannot be written by group or others. why gets the reason otherwise.
 bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
 
+// True when a server library may be loaded: an absolute path to a regular file that, like the
+// folder holding it, belongs to the user (or root) and cannot be written by group or others.
+// why gets the reason otherwise.
+bool isTrustedLibrary(const std::string &path, std::string *why = nullptr);
+
 } // namespace platform::com

@@ -1,6 +1,8 @@
 // Desktop services.
 #include "platform/ui/AfxShell.h"
 
+#include "platform/ui/Text.h"
+
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
@@ -53,6 +55,17 @@ bool AfxSetClipboardText(const QString &text)
     if (!clipboard)
         return false;
     clipboard->setText(text);
+    return true;
+}
+
+bool AfxGetClipboardText(std::string &bytes)
+{
+    bytes.clear();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return false;
+    bytes = ToWindows1252(data->text());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -26,6 +27,9 @@ public:
 };
 
 bool AfxSetClipboardText(const QString &text);
+// The clipboard's text as Windows-1252 bytes (characters it cannot hold become "?"); false,
+// with bytes emptied, when the clipboard holds no text.
+bool AfxGetClipboardText(std::string &bytes);
 bool AfxSetClipboardImage(const QImage &image);
 
 } // namespace platform

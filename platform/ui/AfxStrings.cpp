@@ -43,6 +43,8 @@ const std::map<UINT, QString> &AfxFrameworkStrings()
         {ID_INDICATOR_SCRL, "SCRL"},
         {AFX_IDP_PARSE_REAL, "Please enter a number."},
         {AFX_IDP_PARSE_INT, "Please enter an integer."},
+        {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
+        {AFX_IDP_PARSE_UINT, "Please enter a positive integer."},
         {AFX_IDS_OPENFILE, "Open"},
         {AFX_IDS_SAVEFILE, "Save As"},
         {AFX_IDS_ALLFILTER, "All Files (*.*)"},

@@ -1,20 +1,17 @@
 // Dialogs: modal (DoModal) or modeless (Create), with controls placed in dialog units and found
-// by their ids (a control's id is its objectName), OnInitDialog, OnOK and OnCancel. Enter runs
-// OnOK, Escape and the close box run OnCancel; what they do is the dialog's own choice.
+// by their ids (the control helpers of CDlgControls), OnInitDialog, OnOK and OnCancel. Enter
+// runs OnOK, Escape and the close box run OnCancel; what they do is the dialog's own choice.
+// Commands a dialog does not handle go on to the application (the Help command among them).
 #pragma once
 
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/DlgControls.h"
 
 #include <QDialog>
-#include <QRect>
 
 namespace platform {
 
-// Dialog units to pixels for a font: a horizontal unit is a quarter of the font's average
-// character width, a vertical unit an eighth of its height.
-QRect MapDialogRect(const QFont &font, const QRect &dlu);
-
-class CDialog : public QDialog, public CCmdTarget
+class CDialog : public QDialog, public CCmdTarget, public CDlgControls
 {
 public:
     explicit CDialog(UINT nIDTemplate = 0, QWidget *pParentWnd = nullptr);
@@ -30,28 +27,17 @@ public:
     void EndDialog(int nResult);
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
-    QWidget *GetDlgItem(int id) const;
-    void SetDlgItemText(int id, const QString &text);
-    QString GetDlgItemText(int id) const;
-    void CheckDlgButton(int id, int nCheck);
-    int IsDlgButtonChecked(int id) const;
-    // Reads a number field; on text that is not a number shows "Please enter a number.",
-    // gives the field the focus and returns false.
-    bool GetDlgItemFloat(int id, float &value);
-    void SetDlgItemFloat(int id, float value);
+    // Own commands first, then the application's.
+    bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
+    // A click on the button sends the Help command (ID_HELP) to this dialog.
+    void SetHelpButton(int id);
 
     // The size of the template and its controls, in dialog units.
     void SetTemplateSize(int cx, int cy);
-    template <typename W> W *AddControl(W *control, int id, int x, int y, int cx, int cy)
-    {
-        PlaceControl(control, id, QRect(x, y, cx, cy));
-        return control;
-    }
 
 protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
-    void PlaceControl(QWidget *control, int id, const QRect &dlu);
 
     UINT m_nIDTemplate;
     bool m_bCreated = false;

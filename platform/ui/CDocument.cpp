@@ -38,10 +38,25 @@ void CDocument::SetPathName(const QString &path, BOOL bAddToMRU)
 
 void CDocument::SetTitle(const QString &title)
 {
+    const bool changed = m_strTitle != title;
     m_strTitle = title;
     for (CView *view : m_viewList)
         if (CFrameWnd *frame = view->GetParentFrame())
             frame->OnUpdateFrameTitle(TRUE);
+    if (changed)
+        emit titleChanged(title);
+}
+
+void CDocument::SetModifiedFlag(BOOL bModified)
+{
+    const bool modified = bModified != FALSE;
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    emit modifiedChanged(modified);
+    // Save and its toolbar button follow the flag at once, edited from a command or not.
+    if (CFrameWnd *main = AfxGetMainWnd())
+        main->RequestUpdateCmdUI();
 }
 
 void CDocument::AddView(CView *pView)

@@ -4,6 +4,7 @@
 
 #include "platform/ui/CCmdTarget.h"
 
+#include <QObject>
 #include <QString>
 
 #include <vector>
@@ -14,8 +15,10 @@ class CDocTemplate;
 class CFrameWnd;
 class CView;
 
-class CDocument : public CCmdTarget
+class CDocument : public QObject, public CCmdTarget
 {
+    Q_OBJECT
+
 public:
     CDocument();
     ~CDocument() override;
@@ -27,7 +30,8 @@ public:
     CDocTemplate *GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified ? TRUE : FALSE; }
-    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified != FALSE; }
+    // Sends modifiedChanged when the flag changes.
+    virtual void SetModifiedFlag(BOOL bModified = TRUE);
 
     // Views, in the order they were added.
     void AddView(CView *pView);
@@ -53,6 +57,10 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 
     BOOL m_bAutoDelete = TRUE;
+
+signals:
+    void modifiedChanged(bool modified);
+    void titleChanged(const QString &title);
 
 protected:
     void OnFileClose();

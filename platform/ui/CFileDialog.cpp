@@ -4,9 +4,61 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace platform {
+
+namespace {
+// The folder chooser asks the program's check before it closes, in place of Qt's own test
+// that the folder exists (the check may create it, or take a folder still to be made).
+class FolderFileDialog : public QFileDialog
+{
+public:
+    FolderFileDialog(QWidget *parent, CFileDialog::FolderCheck check)
+        : QFileDialog(parent), m_check(std::move(check))
+    {}
+    QString m_strFolder;
+
+protected:
+    void accept() override
+    {
+        if (!m_check) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString folder = ChosenFolder();
+        if (!m_check(folder))
+            return;
+        m_strFolder = folder;
+        QDialog::accept();
+    }
+
+private:
+    // What the name field shows, as a full path: nothing typed is the folder shown (which Qt
+    // may show by its own name); names Qt lists in quotes come from the selection.
+    QString ChosenFolder() const
+    {
+        const QString shown = directory().absolutePath();
+        const auto *edit = findChild<QLineEdit *>("fileNameEdit");
+        const QString text = edit ? edit->text().trimmed() : QString();
+        const QStringList selected = selectedFiles();
+        QString folder;
+        if (text.isEmpty() || (text == directory().dirName() && selected == QStringList{shown}))
+            folder = shown;
+        else if (text.contains('"'))
+            folder = selected.value(selected.size() - 1, shown);
+        else
+            folder = QDir::cleanPath(directory().absoluteFilePath(text));
+        if (folder.size() > 1 && folder.endsWith('/'))
+            folder.chop(1);
+        return folder;
+    }
+
+    CFileDialog::FolderCheck m_check;
+};
+} // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString &defExt, const QString &fileName,
                          UINT flags, const QString &filter, QWidget *pParentWnd)
@@ -40,12 +92,29 @@ QStringList CFileDialog::QtFilters(const QString &filter)
     return result;
 }
 
+void CFileDialog::SetFolderMode(bool bShowFiles, FolderCheck check)
+{
+    m_bFolders = true;
+    m_bShowFiles = bShowFiles;
+    m_folderCheck = std::move(check);
+}
+
 int CFileDialog::DoModal()
 {
-    QFileDialog dialog(m_pParent ? m_pParent : AfxGetMainWnd());
-    dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                    : QFileDialog::AnyFile);
+    FolderFileDialog dialog(m_pParent ? m_pParent : AfxGetMainWnd(), m_folderCheck);
+    dialog.setAcceptMode(m_bOpen || m_bFolders ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (m_bFolders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, !m_bShowFiles);
+        // The check runs in the dialog's own accept, which a desktop's dialog would bypass.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setLabelText(QFileDialog::Accept, "Select");
+    } else if (m_bOpen && (m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else {
+        dialog.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+    }
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
     dialog.setWindowTitle(m_ofn.lpstrTitle.isEmpty()
@@ -64,11 +133,13 @@ int CFileDialog::DoModal()
     }
     if (!m_ofn.lpstrInitialDir.isEmpty())
         dialog.setDirectory(m_ofn.lpstrInitialDir);
-    if (!m_strFileName.isEmpty())
+    if (!m_strFileName.isEmpty() && !m_bFolders)
         dialog.selectFile(m_strFileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted ||
+        (dialog.m_strFolder.isEmpty() && dialog.selectedFiles().isEmpty()))
         return IDCANCEL;
-    m_strPathName = dialog.selectedFiles().front();
+    m_paths =
+        m_bFolders && m_folderCheck ? QStringList{dialog.m_strFolder} : dialog.selectedFiles();
     // With the details hidden Qt may answer with the name alone.
     const QString selected = dialog.selectedNameFilter();
     const QStringList parts = m_strFilter.split('|');

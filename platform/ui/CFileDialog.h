@@ -1,12 +1,16 @@
 // The open and save dialogs: a filter list in the programs' "Name|*.a;*.b|...||" form, a
-// 1-based filter index in and out, a starting folder and the chosen path. Extensions match
-// without regard to case, as the programs' users expect from their files.
+// 1-based filter index in and out, a starting folder and the chosen path (or paths, when
+// several may be chosen). Extensions match without regard to case, as the programs' users
+// expect from their files. A folder mode chooses a folder instead, with a check of the
+// program's that may refuse the choice and keep the dialog open.
 #pragma once
 
 #include "platform/ui/AfxIds.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -16,6 +20,7 @@ constexpr UINT OFN_HIDEREADONLY = 0x4;
 constexpr UINT OFN_OVERWRITEPROMPT = 0x2;
 constexpr UINT OFN_FILEMUSTEXIST = 0x1000;
 constexpr UINT OFN_PATHMUSTEXIST = 0x800;
+constexpr UINT OFN_ALLOWMULTISELECT = 0x200;
 
 class CFileDialog
 {
@@ -26,7 +31,18 @@ public:
                 const QString &filter = QString(), QWidget *pParentWnd = nullptr);
 
     int DoModal();
-    QString GetPathName() const { return m_strPathName; }
+    // The chosen path; with several chosen, the first.
+    QString GetPathName() const { return m_paths.value(0); }
+    // Every chosen path, in the order the dialog gave them.
+    QStringList GetPathNames() const { return m_paths; }
+
+    // Gets the chosen folder (a full path without a trailing separator, not necessarily an
+    // existing one) and answers whether it is taken; false keeps the dialog open. The check
+    // tells the user why itself.
+    using FolderCheck = std::function<bool(const QString &folder)>;
+    // Turns the dialog into a folder chooser (its OK button reads "Select"), listing files
+    // too when bShowFiles is set. Without a check only existing folders are taken.
+    void SetFolderMode(bool bShowFiles, FolderCheck check = {});
 
     struct
     {
@@ -45,7 +61,10 @@ private:
     QString m_strFileName;
     QString m_strFilter;
     QWidget *m_pParent;
-    QString m_strPathName;
+    QStringList m_paths;
+    bool m_bFolders = false;
+    bool m_bShowFiles = false;
+    FolderCheck m_folderCheck;
 };
 
 } // namespace platform

@@ -1,26 +1,16 @@
 // Form views with growth shares.
 #include "platform/ui/CFormView.h"
 
-#include "platform/ui/CDialog.h"
-
 #include <algorithm>
 
 namespace platform {
 
-CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
-
-QWidget *CFormView::GetDlgItem(int id) const
-{
-    return findChild<QWidget *>(QString::number(id));
-}
+CFormView::CFormView(UINT nIDTemplate) : CDlgControls(this), m_nIDTemplate(nIDTemplate) {}
 
 void CFormView::PlaceControl(QWidget *control, int id, const QRect &dlu)
 {
-    control->setParent(this);
-    control->setObjectName(QString::number(id));
-    const QRect rect = MapDialogRect(font(), dlu);
-    control->setGeometry(rect);
-    m_designedRects[id] = rect;
+    CDlgControls::PlaceControl(control, id, dlu);
+    m_designedRects[id] = control->geometry();
 }
 
 void CFormView::SetReferenceControl(int id)

@@ -6,23 +6,18 @@
 #pragma once
 
 #include "platform/ui/CView.h"
+#include "platform/ui/DlgControls.h"
 
 #include <map>
 
 namespace platform {
 
-class CFormView : public CView
+class CFormView : public CView, public CDlgControls
 {
 public:
     explicit CFormView(UINT nIDTemplate);
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
-    template <typename W> W *AddControl(W *control, int id, int x, int y, int cx, int cy)
-    {
-        PlaceControl(control, id, QRect(x, y, cx, cy));
-        return control;
-    }
-    QWidget *GetDlgItem(int id) const;
     void SetReferenceControl(int id);
     void SetAnchors(int id, int left, int right, int top, int bottom);
     QSize GetDesignedSize() const { return m_designed; }
@@ -31,7 +26,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void PlaceControl(QWidget *control, int id, const QRect &dlu);
+    // Also keeps the designed place of the control for the growth shares.
+    void PlaceControl(QWidget *control, int id, const QRect &dlu) override;
 
 private:
     struct Anchor

@@ -29,11 +29,13 @@ namespace platform {
 namespace {
 constexpr const char *kDynamicMarker = "kvqDynamicMarker";
 constexpr const char *kDynamicItem = "kvqDynamicItem";
-constexpr int kUpdateIntervalMs = 250;
 } // namespace
 
 CFrameWnd::CFrameWnd()
 {
+    // Views travel in the frames' and splitters' signals, also queued ones.
+    static const int viewType = qRegisterMetaType<CView *>();
+    Q_UNUSED(viewType);
     OnCommand(ID_VIEW_TOOLBAR, &CFrameWnd::OnViewToolBar);
     OnUpdateCommandUI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateViewToolBar);
     OnCommand(ID_VIEW_STATUS_BAR, &CFrameWnd::OnViewStatusBar);
@@ -47,8 +49,10 @@ CFrameWnd::CFrameWnd()
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             for (QWidget *w = now; w; w = w->parentWidget()) {
                 if (auto *view = dynamic_cast<CView *>(w)) {
-                    if (view->GetParentFrame() == this && view != m_pViewActive)
+                    if (view->GetParentFrame() == this && view != m_pViewActive) {
                         SetActiveView(view, FALSE);
+                        RequestUpdateCmdUI(); // the route of the commands changed
+                    }
                     return;
                 }
             }
@@ -82,13 +86,10 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, UINT, CFrameWnd *, CCreateContext *p
     if (!OnCreateClient(pContext))
         return FALSE;
     OnUpdateFrameTitle(TRUE);
-    m_pUpdateTimer = new QTimer(this);
-    m_pUpdateTimer->setInterval(kUpdateIntervalMs);
-    QObject::connect(m_pUpdateTimer, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            UpdateCmdUI();
-    });
-    m_pUpdateTimer->start();
+    // The user's keys and clicks anywhere in the program can change what its commands may do
+    // (a selection, an edit); the states follow once each is handled.
+    if (qApp)
+        qApp->installEventFilter(this);
     return TRUE;
 }
 
@@ -118,12 +119,13 @@ void CFrameWnd::SetActiveView(CView *pView, BOOL bNotify)
     if (old == pView)
         return;
     m_pViewActive = pView;
-    if (!bNotify)
-        return;
-    if (old)
-        old->OnActivateView(FALSE, pView, old);
-    if (pView)
-        pView->OnActivateView(TRUE, pView, old);
+    if (bNotify) {
+        if (old)
+            old->OnActivateView(FALSE, pView, old);
+        if (pView)
+            pView->OnActivateView(TRUE, pView, old);
+    }
+    emit activeViewChanged(pView);
 }
 
 CDocument *CFrameWnd::GetActiveDocument()
@@ -215,8 +217,49 @@ void CFrameWnd::UpdateCmdUI()
         m_pCommandFrame->UpdateCmdUI();
         return;
     }
+    if (m_pUpdateTimer)
+        m_pUpdateTimer->stop();
     for (auto &[id, action] : m_actions)
         UpdateCommand(id, action);
+}
+
+void CFrameWnd::RequestUpdateCmdUI()
+{
+    if (m_pCommandFrame && m_pCommandFrame != this) {
+        m_pCommandFrame->RequestUpdateCmdUI();
+        return;
+    }
+    if (!m_pUpdateTimer) {
+        m_pUpdateTimer = new QTimer(this);
+        m_pUpdateTimer->setSingleShot(true);
+        m_pUpdateTimer->setInterval(0);
+        QObject::connect(m_pUpdateTimer, &QTimer::timeout, this, [this] { UpdateCmdUI(); });
+    }
+    if (!m_pUpdateTimer->isActive())
+        m_pUpdateTimer->start();
+}
+
+void CFrameWnd::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RequestUpdateCmdUI();
+    QMainWindow::changeEvent(event);
+}
+
+bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        RequestUpdateCmdUI();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CFrameWnd::UpdateCommand(UINT id, QAction *action)
@@ -246,7 +289,7 @@ bool CFrameWnd::ExecuteCommand(UINT id)
     QPointer<CFrameWnd> self(this);
     OnCmdMsg(id, nullptr);
     if (self)
-        QTimer::singleShot(0, this, [this] { UpdateCmdUI(); });
+        RequestUpdateCmdUI();
     return true;
 }
 
@@ -258,6 +301,107 @@ bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI *pUI)
         return true;
     CWinApp *app = AfxGetApp();
     return app && app->OnCmdMsg(id, pUI);
+}
+
+BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT *pPlacement) const
+{
+    if (!pPlacement)
+        return FALSE;
+    *pPlacement = platform::GetWindowPlacement(this);
+    return TRUE;
+}
+
+BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT *pPlacement)
+{
+    if (!pPlacement)
+        return FALSE;
+    platform::SetWindowPlacement(this, *pPlacement);
+    return TRUE;
+}
+
+namespace {
+constexpr int kMaxSavedBars = 16;
+
+int ToolBarSide(Qt::ToolBarArea area)
+{
+    switch (area) {
+    case Qt::LeftToolBarArea:
+        return 1;
+    case Qt::TopToolBarArea:
+        return 2;
+    case Qt::RightToolBarArea:
+        return 3;
+    case Qt::BottomToolBarArea:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+Qt::ToolBarArea ToolBarArea(int side)
+{
+    switch (side) {
+    case 1:
+        return Qt::LeftToolBarArea;
+    case 2:
+        return Qt::TopToolBarArea;
+    case 3:
+        return Qt::RightToolBarArea;
+    case 4:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::NoToolBarArea;
+    }
+}
+} // namespace
+
+void CFrameWnd::SaveBarState(const QString &section) const
+{
+    CWinApp *app = AfxGetApp();
+    if (!app)
+        return;
+    int count = 0;
+    const auto save = [&](QWidget *bar, UINT id, int side) {
+        const QString key = section + "-Bar" + QString::number(count++);
+        app->WriteProfileInt(key, "BarID", static_cast<int>(id));
+        app->WriteProfileInt(key, "Visible", bar->isVisibleTo(this) ? 1 : 0);
+        if (side)
+            app->WriteProfileInt(key, "Docking", side);
+    };
+    if (m_pToolBar)
+        save(static_cast<QWidget *>(m_pToolBar), m_pToolBar->objectName().toUInt(),
+             ToolBarSide(toolBarArea(static_cast<QToolBar *>(m_pToolBar))));
+    if (m_pStatusBar)
+        save(static_cast<QWidget *>(m_pStatusBar), m_pStatusBar->objectName().toUInt(), 0);
+    app->WriteProfileInt(section + "-Summary", "Bars", count);
+}
+
+void CFrameWnd::LoadBarState(const QString &section)
+{
+    CWinApp *app = AfxGetApp();
+    if (!app)
+        return;
+    const int count =
+        std::clamp(app->GetProfileInt(section + "-Summary", "Bars", 0), 0, kMaxSavedBars);
+    for (int i = 0; i < count; ++i) {
+        const QString key = section + "-Bar" + QString::number(i);
+        const int id = app->GetProfileInt(key, "BarID", -1);
+        const int visible = app->GetProfileInt(key, "Visible", -1);
+        QWidget *bar = nullptr;
+        if (m_pToolBar && id >= 0 && m_pToolBar->objectName() == QString::number(id))
+            bar = static_cast<QWidget *>(m_pToolBar);
+        else if (m_pStatusBar && id >= 0 && m_pStatusBar->objectName() == QString::number(id))
+            bar = static_cast<QWidget *>(m_pStatusBar);
+        if (!bar)
+            continue;
+        if (bar == static_cast<QWidget *>(m_pToolBar)) {
+            const Qt::ToolBarArea area = ToolBarArea(app->GetProfileInt(key, "Docking", 0));
+            if (area != Qt::NoToolBarArea)
+                addToolBar(area, static_cast<QToolBar *>(m_pToolBar));
+        }
+        if (visible == 0 || visible == 1)
+            bar->setVisible(visible == 1);
+    }
 }
 
 void CFrameWnd::SetMessageText(const QString &text)

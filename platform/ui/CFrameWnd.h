@@ -2,9 +2,16 @@
 // from the program's resources, an active view, and the one place where command states are
 // refreshed. The same QAction serves a command in the menu, on the toolbar and as accelerator,
 // so a disabled command is disabled everywhere.
+//
+// Command states are refreshed when they can have changed, never on a clock: when a menu opens,
+// after each command, when the frame is activated or the focus moves, after the user's key
+// presses and mouse clicks, when a document's modified flag changes, and when the program asks
+// (UpdateCmdUI at once, RequestUpdateCmdUI once the current event is done). An idle program
+// does no work for them.
 #pragma once
 
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QMainWindow>
 #include <QUrl>
@@ -25,15 +32,11 @@ struct CCreateContext;
 struct MenuItemDef;
 
 constexpr UINT FWS_ADDTOTITLE = 0x8000;
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_MAXIMIZE = 3;
-constexpr int SW_SHOW = 5;
 
 class CFrameWnd : public QMainWindow, public CCmdTarget
 {
+    Q_OBJECT
+
 public:
     CFrameWnd();
     ~CFrameWnd() override;
@@ -64,7 +67,10 @@ public:
     // Commands: the action of an id (created on first use), its state asked along the route,
     // and running it only when it is enabled.
     QAction *GetCommandAction(UINT id);
+    // Asks every command's state now.
     void UpdateCmdUI();
+    // Asks them once the events in hand are done; many requests make one refresh.
+    void RequestUpdateCmdUI();
     bool ExecuteCommand(UINT id);
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 
@@ -75,10 +81,22 @@ public:
     // way of every command of this frame.
     void TrackPopupMenu(UINT nIDMenu, int nSubMenu, const QPoint &globalPos);
 
+    // The placement of this window (show state and restored rectangle).
+    BOOL GetWindowPlacement(WINDOWPLACEMENT *pPlacement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT *pPlacement);
+    // The toolbar's and status bar's visibility and the toolbar's side, kept in the profile
+    // under "<section>-Summary" and "<section>-Bar<n>". Values that make no sense are skipped.
+    void SaveBarState(const QString &section) const;
+    void LoadBarState(const QString &section);
+
     // The toolbar and status bar of this frame (created by the program's OnCreate).
     void SetMessageText(const QString &text);
     CToolBar *m_pToolBar = nullptr;
     CStatusBar *m_pStatusBar = nullptr;
+
+signals:
+    // Another view became the active one (or none).
+    void activeViewChanged(platform::CView *view);
 
 protected:
     // Rebuilds the menu bar from menu resource nIDMenu.
@@ -88,6 +106,8 @@ protected:
     void FillPopup(QMenu *menu, const std::vector<MenuItemDef> &items);
     virtual void FillWindowList(QMenu *) {}
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // The main window closes every document first; child frames close their document.
@@ -110,7 +130,7 @@ protected:
 private:
     void UpdateCommand(UINT id, QAction *action);
     std::map<UINT, QAction *> m_actions;
-    QTimer *m_pUpdateTimer = nullptr;
+    QTimer *m_pUpdateTimer = nullptr; // the pending RequestUpdateCmdUI
 };
 
 } // namespace platform

@@ -12,6 +12,8 @@ class CMDIFrameWnd;
 
 class CMDIChildWnd : public CFrameWnd
 {
+    Q_OBJECT
+
 public:
     CMDIChildWnd();
     ~CMDIChildWnd() override;

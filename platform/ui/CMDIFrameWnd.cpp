@@ -24,6 +24,12 @@ CMDIFrameWnd::CMDIFrameWnd()
     OnUpdateCommandUI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateWindowCommand);
     OnUpdateCommandUI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateWindowCommand);
     OnUpdateCommandUI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateWindowCommand);
+    // Window > New Window (ID_WINDOW_NEW) is deliberately left without a handler, so it stays
+    // disabled in menus, toolbars and accelerators. A second frame on the same document would
+    // need every view kind kept in step with the others' unsaved edits (the search view's
+    // filter text, for one, is copied whole into its document on every change, and two such
+    // views would overwrite each other). No view here does that, so no document gets a second
+    // window.
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()
@@ -117,6 +123,10 @@ void CMDIFrameWnd::OnChildActivated()
     }
     OnUpdateFrameTitle(TRUE);
     UpdateCmdUI();
+    if (child != m_pLastActive) {
+        m_pLastActive = child;
+        emit childActivated(child);
+    }
 }
 
 void CMDIFrameWnd::FillWindowList(QMenu *menu)

@@ -5,6 +5,8 @@
 
 #include "platform/ui/CFrameWnd.h"
 
+#include <QPointer>
+
 class QMdiArea;
 
 namespace platform {
@@ -13,6 +15,8 @@ class CMDIChildWnd;
 
 class CMDIFrameWnd : public CFrameWnd
 {
+    Q_OBJECT
+
 public:
     CMDIFrameWnd();
     ~CMDIFrameWnd() override;
@@ -30,6 +34,10 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 
+signals:
+    // Another child window became the active one (null when the last one closed).
+    void childActivated(platform::CMDIChildWnd *child);
+
 protected:
     void FillWindowList(QMenu *menu) override;
     void OnWindowCascade();
@@ -40,6 +48,7 @@ protected:
 private:
     void OnChildActivated();
     QMdiArea *m_pMdiArea = nullptr;
+    QPointer<CMDIChildWnd> m_pLastActive;
     UINT m_nMenuShown = 0;
 };
 

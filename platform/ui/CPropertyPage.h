@@ -23,6 +23,8 @@ public:
     virtual BOOL OnSetActive() { return TRUE; }
     // Checks the page before another page or OK takes over; FALSE keeps it.
     virtual BOOL OnKillActive() { return TRUE; }
+    // Own commands first, then the sheet's (and through it the application's).
+    bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
     void OnOK() override {}
     void OnCancel() override {}
 

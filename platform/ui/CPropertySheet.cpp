@@ -17,6 +17,13 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, const QString &caption)
     setWindowFlags(Qt::Widget);
 }
 
+bool CPropertyPage::OnCmdMsg(UINT id, CCmdUI *pUI)
+{
+    if (DispatchOwn(id, pUI))
+        return true;
+    return m_pSheet ? m_pSheet->OnCmdMsg(id, pUI) : CDialog::OnCmdMsg(id, pUI);
+}
+
 void CPropertyPage::SetModified(BOOL bChanged)
 {
     m_bModified = bChanged != FALSE;
@@ -35,6 +42,15 @@ CPropertySheet::CPropertySheet(const QString &caption, QWidget *pParentWnd, int 
     m_pOK->setObjectName(QString::number(IDOK));
     m_pCancel->setObjectName(QString::number(IDCANCEL));
     m_pApply->setObjectName("12321");
+    m_pHelp = buttons->addButton("Help", QDialogButtonBox::HelpRole);
+    m_pHelp->setObjectName(QString::number(ID_HELP));
+    m_pHelp->setVisible(false);
+    QObject::connect(m_pHelp, &QPushButton::clicked, this, [this] {
+        if (CPropertyPage *page = GetActivePage())
+            page->OnCmdMsg(ID_HELP, nullptr);
+        else
+            OnCmdMsg(ID_HELP, nullptr);
+    });
     m_pOK->setDefault(true);
     m_pApply->setEnabled(false);
     QObject::connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -116,6 +132,11 @@ int CPropertySheet::DoModal()
 void CPropertySheet::CancelToClose()
 {
     m_pCancel->setText("Close");
+}
+
+void CPropertySheet::ShowHelpButton(BOOL bShow)
+{
+    m_pHelp->setVisible(bShow != FALSE);
 }
 
 bool CPropertySheet::Apply()

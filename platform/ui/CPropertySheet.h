@@ -32,6 +32,9 @@ public:
     void OnPageModified();
     QPushButton *GetApplyButton() const { return m_pApply; }
     QPushButton *GetCancelButton() const { return m_pCancel; }
+    // The Help button (hidden until shown) sends the Help command to the active page.
+    void ShowHelpButton(BOOL bShow = TRUE);
+    QPushButton *GetHelpButton() const { return m_pHelp; }
 
 protected:
     void OnOK() override;
@@ -45,6 +48,7 @@ private:
     QPushButton *m_pOK;
     QPushButton *m_pCancel;
     QPushButton *m_pApply;
+    QPushButton *m_pHelp;
     int m_nStartPage;
     int m_nCurrent = -1;
 };

@@ -12,10 +12,8 @@ CSliderCtrl::CSliderCtrl(Qt::Orientation orientation, QWidget *parent)
         setInvertedControls(true);
     }
     // Only the user's moves are notices; SetPos from code is not.
-    QObject::connect(this, &QSlider::actionTriggered, this, [this](int) {
-        if (m_onScroll)
-            m_onScroll(sliderPosition());
-    });
+    QObject::connect(this, &QSlider::actionTriggered, this,
+                     [this](int) { emit scrolled(sliderPosition()); });
 }
 
 void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)

@@ -6,12 +6,12 @@
 
 #include <QSlider>
 
-#include <functional>
-
 namespace platform {
 
 class CSliderCtrl : public QSlider
 {
+    Q_OBJECT
+
 public:
     explicit CSliderCtrl(Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
 
@@ -23,8 +23,10 @@ public:
     void SetPageSize(int nSize) { setPageStep(nSize); }
     void SetLineSize(int nSize) { setSingleStep(nSize); }
 
-    // The user moved the thumb (the scroll notice the view answers), with the new position.
-    std::function<void(int)> m_onScroll;
+signals:
+    // The user moved the thumb (the scroll notice the views answer), with the new position.
+    // SetPos from code sends none.
+    void scrolled(int pos);
 };
 
 } // namespace platform

@@ -39,13 +39,32 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass *pViewClass,
     const int cell = CellIndex(row, col);
     if (cell < 0 || !pViewClass || m_panes[static_cast<std::size_t>(cell)])
         return FALSE;
-    auto *view = dynamic_cast<CView *>(pViewClass->CreateObject());
+    CView *view = MakeView(row, col, pViewClass, pContext);
     if (!view)
         return FALSE;
+    PlaceView(cell, view, orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height());
+    emit viewCreated(row, col, view);
+    return TRUE;
+}
+
+CView *CSplitterWnd::MakeView(int row, int col, const CRuntimeClass *pViewClass,
+                              CCreateContext *pContext)
+{
+    CObject *object = pViewClass ? pViewClass->CreateObject() : nullptr;
+    auto *view = dynamic_cast<CView *>(object);
+    if (!view) {
+        delete object;
+        return nullptr;
+    }
     if (!view->Create(this, IdFromRowCol(row, col), pContext)) {
         delete view;
-        return FALSE;
+        return nullptr;
     }
+    return view;
+}
+
+void CSplitterWnd::PlaceView(int cell, CView *view, int size)
+{
     // Panes keep their cell order whatever order they are created in.
     int index = 0;
     for (int i = 0; i < cell; ++i)
@@ -53,10 +72,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass *pViewClass,
             ++index;
     insertWidget(index, view);
     m_panes[static_cast<std::size_t>(cell)] = view;
-    m_sizes[static_cast<std::size_t>(cell)] =
-        orientation() == Qt::Horizontal ? sizeInit.width() : sizeInit.height();
+    m_sizes[static_cast<std::size_t>(cell)] = size;
     RecalcLayout();
-    return TRUE;
 }
 
 void CSplitterWnd::DeleteView(int row, int col)
@@ -83,12 +100,15 @@ CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewCla
     const int cell = CellIndex(row, col);
     if (cell < 0)
         return nullptr;
-    DeleteView(row, col);
-    const int size = m_sizes[static_cast<std::size_t>(cell)];
-    const QSize init = orientation() == Qt::Horizontal ? QSize(size, 0) : QSize(0, size);
-    if (!CreateView(row, col, pViewClass, init, pContext))
+    // The new view is made first: when it cannot be, the old one stays and the window keeps
+    // a working pane.
+    CView *view = MakeView(row, col, pViewClass, pContext);
+    if (!view)
         return nullptr;
-    return dynamic_cast<CView *>(GetPane(row, col));
+    DeleteView(row, col);
+    PlaceView(cell, view, m_sizes[static_cast<std::size_t>(cell)]);
+    emit viewCreated(row, col, view);
+    return view;
 }
 
 QWidget *CSplitterWnd::GetPane(int row, int col) const

@@ -18,6 +18,8 @@ struct CRuntimeClass;
 
 class CSplitterWnd : public QSplitter
 {
+    Q_OBJECT
+
 public:
     CSplitterWnd() = default;
 
@@ -29,7 +31,8 @@ public:
                     CCreateContext *pContext);
     // Destroys the cell's view; the cell keeps its size for the next CreateView there.
     void DeleteView(int row, int col);
-    // DeleteView, then CreateView with the same size; the new view or null.
+    // A view of the class in place of the cell's view, with the same size; the new view, or
+    // null with the old view kept when the new one cannot be made.
     CView *ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
     QWidget *GetPane(int row, int col) const;
     int GetRowCount() const { return m_nRows; }
@@ -40,8 +43,14 @@ public:
     }
     void RecalcLayout();
 
+signals:
+    // A view was created in a cell (by CreateView or ReplaceView).
+    void viewCreated(int row, int col, platform::CView *view);
+
 private:
     int CellIndex(int row, int col) const;
+    CView *MakeView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
+    void PlaceView(int cell, CView *view, int size);
     CFrameWnd *m_pFrame = nullptr;
     int m_nRows = 0;
     int m_nCols = 0;

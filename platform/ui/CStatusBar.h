@@ -17,6 +17,8 @@ class CFrameWnd;
 
 class CStatusBar : public QStatusBar
 {
+    Q_OBJECT
+
 public:
     CStatusBar() = default;
     BOOL Create(CFrameWnd *pParentWnd, UINT nID = AFX_IDW_STATUS_BAR);

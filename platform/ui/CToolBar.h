@@ -16,6 +16,8 @@ class CFrameWnd;
 
 class CToolBar : public QToolBar
 {
+    Q_OBJECT
+
 public:
     CToolBar() = default;
     // Puts the bar into the frame (docked at the top, movable to every side).

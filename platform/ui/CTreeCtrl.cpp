@@ -33,8 +33,8 @@ CTreeCtrl::CTreeCtrl(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         HTREEITEM item = GetSelectedItem();
-        if (item && m_onSelChanged)
-            m_onSelChanged(item);
+        if (item)
+            emit selChanged(item);
     });
 }
 

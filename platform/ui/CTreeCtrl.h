@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QTreeWidget>
 
-#include <functional>
 #include <vector>
 
 namespace platform {
@@ -33,6 +32,8 @@ private:
 
 class CTreeCtrl : public QTreeWidget
 {
+    Q_OBJECT
+
 public:
     explicit CTreeCtrl(QWidget *parent = nullptr);
 
@@ -54,8 +55,9 @@ public:
     int GetCount() const;
     void SetImageList(const CImageList *list) { m_pImageList = list; }
 
-    // Called with the newly selected item after every change of the selection.
-    std::function<void(HTREEITEM)> m_onSelChanged;
+signals:
+    // The newly selected item, after every change of the selection to an item.
+    void selChanged(QTreeWidgetItem *item);
 
 private:
     const CImageList *m_pImageList = nullptr;

@@ -8,6 +8,8 @@ namespace platform {
 
 class CTreeView : public CView
 {
+    Q_OBJECT
+
 public:
     CTreeView();
     CTreeCtrl &GetTreeCtrl() { return *m_pTree; }

@@ -9,6 +9,7 @@
 
 #include "platform/base/Message.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +26,10 @@ class CDocument;
 class CFrameWnd;
 class CRecentFileList;
 
-class CWinApp : public CCmdTarget
+class CWinApp : public QObject, public CCmdTarget
 {
+    Q_OBJECT
+
 public:
     explicit CWinApp(const QString &appName = QString());
     ~CWinApp() override;

@@ -3,7 +3,7 @@
 #include "seekwell/AnalyzeFiles.h"
 
 #include "seekwell/CFRecords.h"
-#include "seekwell/CSeekwellDoc.h"
+#include "seekwell/CSearchData.h"
 #include "seekwell/tests/SeekwellFixtures.h"
 #include "testing/TestSupport.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 using seekwell::CFRecords;
-using seekwell::CSeekwellDoc;
+using seekwell::CSearchData;
 using testing_support::RecordingProgress;
 
 struct Folder
@@ -25,7 +25,7 @@ struct Folder
     std::vector<std::string> files{match1, other, broken, match2};
 };
 
-std::function<void(CFRecords &&)> addTo(CSeekwellDoc &doc)
+std::function<void(CFRecords &&)> addTo(CSearchData &doc)
 {
     return [&doc](CFRecords &&r) { doc.AddRecord(std::move(r)); };
 }
@@ -34,7 +34,7 @@ TEST(AnalyzeFiles, RecordsTheMatchesInFileOrder_WhenSomeFilesFailOrCannotBeRead)
 {
     testing_support::ScopedConfigHome config;
     Folder folder;
-    CSeekwellDoc doc;
+    CSearchData doc;
     RecordingProgress progress;
     seekwell::AnalyzeFiles(folder.files, {";walking trials", "GROUP, POINT"}, progress, addTo(doc));
     ASSERT_EQ(doc.m_nRecords, 2);
@@ -58,7 +58,7 @@ TEST(AnalyzeFiles, ListsEveryReadableFile_WhenTheFilterHasNoLines)
 {
     testing_support::ScopedConfigHome config;
     Folder folder;
-    CSeekwellDoc doc;
+    CSearchData doc;
     RecordingProgress progress;
     seekwell::AnalyzeFiles(folder.files, {}, progress, addTo(doc));
     EXPECT_EQ(doc.m_nRecords, 3);
@@ -68,7 +68,7 @@ TEST(AnalyzeFiles, KeepsTheRecordsFoundSoFar_WhenCancelIsPressed)
 {
     testing_support::ScopedConfigHome config;
     Folder folder;
-    CSeekwellDoc doc;
+    CSearchData doc;
     RecordingProgress progress;
     progress.cancelAtPoll = 2;
     seekwell::AnalyzeFiles(folder.files, {}, progress, addTo(doc));

@@ -149,6 +149,18 @@ TEST(StavloGcdRead, Failures_AreToldAndLeaveNoSections)
     EXPECT_TRUE(wide.messages.texts()[0].starts_with("The section !Wide-1024-1024-2 asks for"));
 }
 
+TEST(StavloGcdRead, NamedPipe_IsToldAtOnceAndLeavesNoSections)
+{
+    TempDir dir;
+    Reader r;
+    r.gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.gcd");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(r.gcd.Open());
+    EXPECT_TRUE(r.gcd.m_arSections.empty());
+    EXPECT_EQ(r.messages.texts(),
+              std::vector<std::string>{"Could not open DST file " + r.gcd.m_strFileName});
+}
+
 TEST(StavloGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
 {
     TempDir dir;

@@ -2,8 +2,8 @@
 // file stays as it was and the save reports failure.
 #include "stavlo/CGcd.h"
 
-#include "platform/base/tests/ChildProcess.h"
 #include "stavlo/tests/GcdFixtures.h"
+#include "testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

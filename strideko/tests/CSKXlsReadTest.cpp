@@ -83,6 +83,16 @@ TEST(CSKXlsRead, Open_ReportsAFileThatCannotBeOpened)
     EXPECT_EQ(xls.GetError(), "Could not open DST file " + path);
 }
 
+TEST(CSKXlsRead, Open_RefusesANamedPipeAtOnce)
+{
+    testing_support::TempDir dir;
+    CSKXls xls;
+    const std::string path = testing_support::makeFifo(dir, "pipe.xls");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(xls.Open(path));
+    EXPECT_EQ(xls.GetError(), "Could not open DST file " + path);
+}
+
 TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreAsExported)
 {
     CSKXls xls;

@@ -5,7 +5,7 @@
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/CMainFrame.h"
 
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 

@@ -283,3 +283,18 @@ TEST(CC3dRead, Open_ReadsTheNamedFile_AndFailsQuietlyWhenItIsMissing)
     EXPECT_TRUE(c.m_arGroups.empty());
     EXPECT_EQ(c.m_nPoints, 2); // header members stay
 }
+
+TEST(CC3dRead, Open_FailsQuietlyAtOnce_WhenThePathIsANamedPipeOrAFolder)
+{
+    testing_support::TempDir dir;
+    testing_support::RecordingMessageSink messages;
+    CC3d c(&messages);
+    const testing_support::ScopedAlarm watchdog(20);
+    for (const std::string &path : {testing_support::makeFifo(dir, "pipe.c3d"), dir.path()}) {
+        c.m_strFileName = path;
+        EXPECT_FALSE(c.Open()) << path;
+        EXPECT_FALSE(c.m_bOpen);
+        EXPECT_FALSE(c.m_file.isOpen());
+    }
+    EXPECT_TRUE(messages.entries.empty());
+}

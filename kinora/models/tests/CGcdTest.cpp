@@ -342,3 +342,17 @@ TEST(CGcdSplit, FollowsTitleGrammar_InMemberHelpers)
     EXPECT_EQ(part, "Name");
     EXPECT_EQ(count, 44);
 }
+
+TEST(CGcdOpen, ShowsPath_WhenThePathIsANamedPipe)
+{
+    testing_support::TempDir dir;
+    RecordingMessageSink messages;
+    RecordingProgress progress;
+    CGcd gcd(messages, progress);
+    gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.dst");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(gcd.Open());
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Could not open DST file " + gcd.m_strFileName});
+    EXPECT_FALSE(gcd.m_bFileOpen);
+}

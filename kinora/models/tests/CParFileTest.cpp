@@ -228,3 +228,15 @@ TEST(CParFileOpen, ReadsFile_AndFailsQuietly_WhenMissing)
     EXPECT_FALSE(prm.m_bRead);
     EXPECT_TRUE(messages.entries.empty());
 }
+
+TEST(CParFileOpen, FailsQuietlyAtOnce_WhenThePathIsANamedPipe)
+{
+    testing_support::TempDir dir;
+    testing_support::RecordingMessageSink messages;
+    CParFile prm(messages);
+    prm.m_strFileName = testing_support::makeFifo(dir, "lab.prm");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(prm.Open());
+    EXPECT_FALSE(prm.m_bRead);
+    EXPECT_TRUE(messages.entries.empty());
+}

@@ -1,7 +1,7 @@
 // Saving never destroys the old file: the temporary, its checks, the rename and the failures.
 #include "platform/base/FileIO.h"
 
-#include "platform/base/tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -205,4 +206,98 @@ TEST(FileReader, ReadAt_ReadsExactRangesAndRefusesPastTheEnd)
     EXPECT_TRUE(reader.readAt(10, buf, 0));
     reader.close();
     EXPECT_FALSE(reader.readAt(0, buf, 1));
+}
+
+TEST(AtomicFile, SaveKilledMidWrite_LeavesNoTemporaryAfterTheNextSave)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old");
+    // The child dies with its temporary open and half written, as a killed program would.
+    const int result = platform_test::runInChild(
+        [&] {
+            AtomicFile file;
+            if (file.open(path) != FileError::None || !file.write(std::string(5000, 'n')))
+                return 1;
+            ::_exit(0);
+        },
+        false);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(readFile(path), "old");
+    ASSERT_EQ(platform::saveFileAtomically(path, "new", false), FileError::None);
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, Save_RemovesOnlyStaleTemporariesOfItsTarget)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old");
+    // A process id that has gone: a child that has exited and been reaped.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    struct Case
+    {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".data.txt." + dead + ".0000abcd.tmp", true},
+        {".data.txt." + alive + ".0000abcd.tmp", false}, // its process still runs
+        {".other.txt." + dead + ".0000abcd.tmp", false}, // another file's
+        {".data.txt." + dead + ".0000abcd.tmp.keep", false},
+        {".data.txt.notapid.0000abcd.tmp", false},
+    };
+    for (const Case &c : cases)
+        dir.write(c.name, "partial");
+    ASSERT_EQ(platform::saveFileAtomically(path, "new", false), FileError::None);
+    for (const Case &c : cases)
+        EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
+    EXPECT_EQ(readFile(path), "new");
+}
+
+TEST(AtomicFile, OpenTemporary_HasNoNameWhereTheFileSystemAllowsIt)
+{
+    TempDir dir;
+    const std::string path = dir.write("data.txt", "old");
+    AtomicFile file;
+    ASSERT_EQ(file.open(path), FileError::None);
+    ASSERT_TRUE(file.write("new"));
+    const std::size_t during = entriesIn(dir.path());
+    ASSERT_EQ(file.commit(false), FileError::None);
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+#ifdef O_TMPFILE
+    const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed temporaries";
+    ::close(probe);
+    EXPECT_EQ(during, 1u);
+#endif
+}
+
+TEST(RegularFileOnly, NamedPipeAndFolderAreRefusedAtOnce)
+{
+    TempDir dir;
+    const std::string fifo = testing_support::makeFifo(dir, "pipe");
+    const testing_support::ScopedAlarm watchdog(20);
+    std::string bytes;
+    EXPECT_EQ(platform::readWholeFile(fifo, bytes), FileError::Other);
+    platform::FileReader reader;
+    EXPECT_EQ(reader.open(fifo), FileError::Other);
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(reader.open(dir.path()), FileError::Other);
+    int fd = -1;
+    EXPECT_EQ(platform::openRegularFile("/dev/null", fd), FileError::Other);
+    EXPECT_EQ(fd, -1);
+    const std::string path = dir.write("plain.bin", "abc");
+    ASSERT_EQ(platform::openRegularFile(path, fd), FileError::None);
+    // The descriptor blocks again, as the readers expect.
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    ::close(fd);
 }

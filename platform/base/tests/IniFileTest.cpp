@@ -170,3 +170,14 @@ TEST(IniFile, WriteString_FailsWithoutTouchingAFileItCannotRead)
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("profile.ini")));
     EXPECT_FALSE(IniFile::writeString(dir.file("no/such/folder.ini"), "S", "K", "v"));
 }
+
+TEST(IniFile, NamedPipe_IsRefusedAtOnceAndLeftAlone)
+{
+    TempDir dir;
+    const std::string fifo = testing_support::makeFifo(dir, "profile.ini");
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(IniFile::tryLoad(fifo));
+    EXPECT_EQ(IniFile::readString(fifo, "S", "K", "dflt"), "dflt");
+    EXPECT_FALSE(IniFile::writeString(fifo, "S", "K", "v"));
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}

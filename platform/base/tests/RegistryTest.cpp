@@ -3,7 +3,7 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/NumberText.h"
-#include "platform/base/tests/ChildProcess.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +251,18 @@ TEST(Registry, Write_FailsWhenTheHiveFolderCannotBeMade)
     EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "A", "1"));
     EXPECT_FALSE(Registry::createKey(Hive::CurrentUser, kKinora));
     EXPECT_EQ(readFile(blocker), "x");
+}
+
+TEST(Registry, NamedPipeInPlaceOfAProgramFile_FailsReadsAndWritesAtOnce)
+{
+    ScopedConfigHome home;
+    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, "Shared", "1"));
+    const std::string file = Registry::fileOfKey(Hive::CurrentUser, kKinora);
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const testing_support::ScopedAlarm watchdog(20);
+    EXPECT_FALSE(Registry::getString(Hive::CurrentUser, kKinora, "Shared"));
+    EXPECT_FALSE(Registry::keyExists(Hive::CurrentUser, kKinora));
+    EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "Shared", "2"));
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
 }

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform::com;
 using platform::Hive;
@@ -144,4 +148,82 @@ TEST_F(Activation, Factory_RefusesAggregationAndCountsServerLocks)
     factory->Release();
     CoFreeUnusedLibraries();
     EXPECT_EQ(loadedServerCount(), 0);
+}
+
+TEST_F(Activation, ConfigurationFolderOthersCanWrite_IsNotTrusted)
+{
+    const std::string file = storeFile();
+    const std::string config = m_home.userFolder();
+    ASSERT_TRUE(isPrivateStoreFile(file));
+    ASSERT_EQ(chmod(config.c_str(), 0757), 0);
+    std::string why;
+    EXPECT_FALSE(isPrivateStoreFile(file, &why));
+    EXPECT_NE(why.find("others can write the registry folder: " + config), std::string::npos)
+        << why;
+    IUnknown *object = nullptr;
+    EXPECT_EQ(
+        createInstanceByProgId("Test.Object", IID_IUnknown, reinterpret_cast<void **>(&object)),
+        CO_E_CLASSSTRING);
+    EXPECT_EQ(object, nullptr);
+    ASSERT_EQ(chmod(config.c_str(), 0700), 0);
+    EXPECT_TRUE(isPrivateStoreFile(file));
+}
+
+TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string key = classKey(CLSID_TestObject) + "\\InprocServer32";
+    auto copyServer = [&](const std::string &folder, const std::string &name) {
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        fs::copy_file(KVQ_COM_TEST_SERVER, path);
+        chmod(path.c_str(), 0755);
+        return path;
+    };
+    const std::string privateCopy = copyServer(dir.file("private"), "server.so");
+    ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);
+    EXPECT_TRUE(isTrustedLibrary(privateCopy));
+
+    const std::string openFolder = dir.file("open");
+    const std::string inOpenFolder = copyServer(openFolder, "server.so");
+    ASSERT_EQ(chmod(openFolder.c_str(), 01777), 0);
+    const std::string writable = copyServer(dir.file("private"), "writable.so");
+    ASSERT_EQ(chmod(writable.c_str(), 0775), 0);
+    const std::string link = dir.file("private/link.so");
+    fs::create_symlink(inOpenFolder, link);
+    struct Case
+    {
+        const char *name;
+        std::string path;
+        const char *reason;
+    };
+    std::vector<Case> cases = {
+        {"group may write the library", writable, "others can write it"},
+        {"the library's folder is open to all", inOpenFolder, "folder of the server library"},
+        {"a link to a library in an open folder", link, "folder of the server library"},
+    };
+    if (geteuid() == 0) {
+        const std::string foreign = copyServer(dir.file("private"), "foreign.so");
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        cases.push_back({"another user's library", foreign, "belongs to another user"});
+        const std::string foreignFolder = dir.file("foreign");
+        const std::string inForeignFolder = copyServer(foreignFolder, "server.so");
+        ASSERT_EQ(chown(foreignFolder.c_str(), 65534, 65534), 0);
+        cases.push_back({"another user's folder", inForeignFolder, "folder of the server library"});
+    }
+    const int loadedBefore = loadedServerCount();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(isTrustedLibrary(c.path, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        ASSERT_TRUE(Registry::setString(Hive::ClassesRoot, key, "", c.path));
+        IUnknown *object = nullptr;
+        EXPECT_EQ(CoCreateInstance(CLSID_TestObject, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void **>(&object)),
+                  E_ACCESSDENIED);
+        EXPECT_EQ(object, nullptr);
+    }
+    EXPECT_EQ(loadedServerCount(), loadedBefore);
 }

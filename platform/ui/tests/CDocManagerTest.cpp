@@ -4,7 +4,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CRecentFileList.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CRecentFileList.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 
@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 using namespace platform;
@@ -131,7 +133,7 @@ TEST_F(CFrameWndTest, FileMenu_ListsRecentFilesAndWindowMenuTheWindows)
         << file[3].toStdString();
     EXPECT_TRUE(file[4].startsWith("&2 ") && file[4].endsWith("first.tdoc"));
     const QStringList windows = Texts(Popup("&Window"));
-    EXPECT_EQ(windows, (QStringList{"&Cascade", "&1 first.tdoc", "&2 second.tdoc"}));
+    EXPECT_EQ(windows, (QStringList{"&New Window", "&Cascade", "&1 first.tdoc", "&2 second.tdoc"}));
 }
 
 TEST_F(CFrameWndTest, StatusBar_ShowsReadyAndTheCommandsHaveTheirPrompts)
@@ -181,6 +183,11 @@ TEST_F(CFrameWndTest, Splitter_ReplacedPaneKeepsItsCellSizeAndTheDocument)
     ASSERT_EQ(doc->GetViews().size(), 2u);
     EXPECT_EQ(doc->GetViews()[1], replaced);
     EXPECT_EQ(replaced->objectName(), QString::number(AFX_IDW_PANE_FIRST + 1));
+
+    // A class that makes no view leaves the pane as it was.
+    EXPECT_EQ(splitter.ReplaceView(0, 1, RUNTIME_CLASS(CTestDoc), &context), nullptr);
+    EXPECT_EQ(splitter.GetPane(0, 1), replaced);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
 }
 
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
@@ -194,6 +201,106 @@ TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
     EXPECT_EQ(child->GetActiveView(), doc->GetViews()[1]);
     EXPECT_TRUE(Main()->ExecuteCommand(ID_NEXT_PANE));
     EXPECT_EQ(child->GetActiveView(), doc->GetViews()[0]);
+}
+
+TEST_F(CFrameWndTest, WindowNew_StaysDisabledWithADocumentOpen)
+{
+    Open("one.tdoc");
+    QAction *newWindow = Main()->GetCommandAction(ID_WINDOW_NEW);
+    EXPECT_TRUE(Popup("&Window")->actions().contains(newWindow));
+    EXPECT_FALSE(newWindow->isEnabled());
+    EXPECT_FALSE(Main()->ExecuteCommand(ID_WINDOW_NEW));
+    newWindow->trigger();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->GetChildFrames().size(), 1u);
+}
+
+TEST_F(CFrameWndTest, CommandStates_RefreshWhenTheyCanChange_AndNeverWhileIdle)
+{
+    CDocument *doc = Open("refresh.tdoc");
+    ASSERT_NE(doc, nullptr);
+    CView *view = doc->GetViews().front();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> trigger;
+        int minimum;
+        int maximum;
+    };
+    const Case cases[] = {
+        {"idle for 600 ms", [] { QTest::qWait(600); }, 0, 0},
+        {"a menu opens", [&] { emit Popup("&Edit")->aboutToShow(); }, 1, 1},
+        {"a command ran", [&] { Main()->ExecuteCommand(ID_DOC_COMMAND); }, 1, 1},
+        {"the modified flag changed", [&] { doc->SetModifiedFlag(TRUE); }, 1, 1},
+        {"the flag was set again", [&] { doc->SetModifiedFlag(TRUE); }, 0, 0},
+        {"three requests",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 Main()->RequestUpdateCmdUI();
+         },
+         1, 1},
+        {"an update on request", [&] { Main()->UpdateCmdUI(); }, 1, 1},
+        {"a key press in a view", [&] { QTest::keyClick(view, Qt::Key_Down); }, 1, 2},
+        {"a click in a view", [&] { QTest::mouseClick(view, Qt::LeftButton); }, 1, 3},
+        {"another window activated",
+         [&] {
+             Open("other.tdoc");
+             CTestDoc::s_nCheckUpdates = 0;
+             Main()->MDIActivate(Main()->GetChildFrames().front());
+         },
+         1, 3},
+    };
+    for (const Case &c : cases) {
+        testing_support::processEvents();
+        CTestDoc::s_nCheckUpdates = 0;
+        c.trigger();
+        testing_support::processEvents();
+        EXPECT_GE(CTestDoc::s_nCheckUpdates, c.minimum) << c.name;
+        EXPECT_LE(CTestDoc::s_nCheckUpdates, c.maximum) << c.name;
+    }
+}
+
+TEST_F(CFrameWndTest, Notices_AreSignalsEveryListenerHears)
+{
+    CDocument *doc = Open("first.tdoc");
+    ASSERT_NE(doc, nullptr);
+    QSignalSpy modified(doc, &CDocument::modifiedChanged);
+    QSignalSpy title(doc, &CDocument::titleChanged);
+    QSignalSpy children(Main(), &CMDIFrameWnd::childActivated);
+    auto *child = dynamic_cast<CTestChildFrame *>(Main()->GetChildFrames().front());
+    ASSERT_NE(child, nullptr);
+    QSignalSpy views(child, &CFrameWnd::activeViewChanged);
+    QSignalSpy panes(&child->m_wndSplitter, &CSplitterWnd::viewCreated);
+
+    doc->SetModifiedFlag(TRUE);
+    doc->SetModifiedFlag(TRUE);
+    doc->SetModifiedFlag(FALSE);
+    ASSERT_EQ(modified.count(), 2);
+    EXPECT_TRUE(modified.at(0).at(0).toBool());
+    EXPECT_FALSE(modified.at(1).at(0).toBool());
+
+    doc->SetTitle("renamed.tdoc");
+    doc->SetTitle("renamed.tdoc");
+    ASSERT_EQ(title.count(), 1);
+    EXPECT_EQ(title.at(0).at(0).toString(), "renamed.tdoc");
+
+    EXPECT_TRUE(Main()->ExecuteCommand(ID_NEXT_PANE));
+    ASSERT_EQ(views.count(), 1);
+    EXPECT_EQ(views.at(0).at(0).value<CView *>(), doc->GetViews()[1]);
+
+    doc->m_bAutoDelete = FALSE;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    CView *replaced = child->m_wndSplitter.ReplaceView(0, 1, RUNTIME_CLASS(CTestView), &context);
+    doc->m_bAutoDelete = TRUE;
+    ASSERT_EQ(panes.count(), 1);
+    EXPECT_EQ(panes.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(panes.at(0).at(2).value<CView *>(), replaced);
+
+    Open("second.tdoc");
+    ASSERT_GE(children.count(), 1);
+    EXPECT_EQ(children.last().at(0).value<CMDIChildWnd *>(), Main()->MDIGetActive());
+    EXPECT_NE(Main()->MDIGetActive(), child);
 }
 
 } // namespace

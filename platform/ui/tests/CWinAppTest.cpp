@@ -3,7 +3,7 @@
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CRecentFileList.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "platform/base/Registry.h"
 

@@ -39,11 +39,16 @@ public:
     void OnDocCommand() { s_log << "doc"; }
     void OnBothCommand() { s_log << "doc-both"; }
     void OnCheckCommand() { m_bFlag = !m_bFlag; }
-    void OnUpdateCheck(CCmdUI *pUI) { pUI->SetCheck(m_bFlag ? 1 : 0); }
+    void OnUpdateCheck(CCmdUI *pUI)
+    {
+        ++s_nCheckUpdates;
+        pUI->SetCheck(m_bFlag ? 1 : 0);
+    }
     bool m_bFlag = false;
 
     static inline bool s_bNewSucceeds = true;
     static inline QStringList s_log;
+    static inline int s_nCheckUpdates = 0; // how often the check command's state was asked
 };
 
 class CTestView : public CView

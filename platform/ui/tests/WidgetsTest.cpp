@@ -10,7 +10,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/tests/FrameworkTestDocs.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
 
@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace platform;
 
@@ -62,7 +63,9 @@ TEST_F(WidgetsTest, TreeCtrl_NotifiesOnlyRealSelections)
 {
     CTreeCtrl tree;
     std::vector<quintptr> selected;
-    tree.m_onSelChanged = [&](HTREEITEM item) { selected.push_back(tree.GetItemData(item)); };
+    QObject::connect(&tree, &CTreeCtrl::selChanged,
+                     [&](HTREEITEM item) { selected.push_back(tree.GetItemData(item)); });
+    QSignalSpy second(&tree, &CTreeCtrl::selChanged); // a second listener hears the same
     HTREEITEM header = tree.InsertItem("Header Information");
     tree.SetItemData(header, 1);
     HTREEITEM analog = tree.InsertItem("Analog Data");
@@ -77,8 +80,11 @@ TEST_F(WidgetsTest, TreeCtrl_NotifiesOnlyRealSelections)
     EXPECT_EQ(tree.GetSelectedItem(), nullptr);
     tree.SelectItem(channel);
     EXPECT_EQ(selected, (std::vector<quintptr>{3000}));
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(second.at(0).at(0).value<HTREEITEM>(), channel);
     tree.DeleteAllItems();
     EXPECT_EQ(selected.size(), 1u);
+    EXPECT_EQ(second.count(), 1);
     EXPECT_EQ(tree.GetCount(), 0);
 }
 
@@ -189,8 +195,9 @@ TEST_F(WidgetsTest, Dialog_NumberFieldRefusesTextThatIsNoNumber)
         dialog.SetDlgItemText(1001, c.text);
         value = -1;
         EXPECT_EQ(dialog.GetDlgItemFloat(1001, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_FLOAT_EQ(value, c.value) << c.text;
+        }
     }
     ASSERT_EQ(sink.texts().size(), 4u);
     EXPECT_EQ(sink.texts()[0], "Please enter a number.");
@@ -263,12 +270,12 @@ TEST_F(WidgetsTest, VerticalSlider_HasItsMinimumAtTheTop)
     slider.SetPos(0);
     EXPECT_TRUE(slider.invertedAppearance());
     EXPECT_TRUE(slider.invertedControls()); // Up moves the thumb up, towards 0
-    std::vector<int> scrolled;
-    slider.m_onScroll = [&](int pos) { scrolled.push_back(pos); };
+    QSignalSpy scrolled(&slider, &CSliderCtrl::scrolled);
     slider.SetPos(50); // a position set by code is no notice
-    EXPECT_TRUE(scrolled.empty());
+    EXPECT_EQ(scrolled.count(), 0);
     slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(scrolled, (std::vector<int>{51}));
+    ASSERT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(scrolled.at(0).at(0).toInt(), 51);
 }
 
 TEST_F(WidgetsTest, DroppedFiles_OpenThroughTheApplication)

@@ -1,5 +1,5 @@
 // Shared support of the interface tests.
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

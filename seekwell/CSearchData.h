@@ -23,16 +23,16 @@ enum SortColumn {
     kSortModified = 4
 };
 
-// The data and operations of the document, free of any window. Deriving it from the
-// framework's document base adds the title and the framework's New, Open and Save calls (which
-// forward to the members below) and replaces the modified flag kept here.
-class CSeekwellDoc
+// The data and operations of the search document, free of any window. The window-side
+// document (seekwell/app's CSeekwellDoc, on the framework's document base) holds one, forwards
+// the framework's New, Open and Save calls to the members below and keeps the title.
+class CSearchData
 {
 public:
     // The sort column and order come from the profile (Settings\SortColumn, low 8 bits, default
     // 0; Settings\SortOrder, default ascending).
-    CSeekwellDoc();
-    ~CSeekwellDoc();
+    CSearchData();
+    ~CSearchData();
 
     // A new document: title is the one the framework gave it (Search1, Search2, ...); the
     // folder is the last one used (Settings\LastDir).

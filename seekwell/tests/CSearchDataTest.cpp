@@ -1,6 +1,6 @@
 // The search document: its filter file read and saved line for line, failed saves, the profile
 // it starts from, and the sort of its results by each column both ways.
-#include "seekwell/CSeekwellDoc.h"
+#include "seekwell/CSearchData.h"
 
 #include "platform/base/Registry.h"
 #include "testing/TestSupport.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using seekwell::CFRecords;
-using seekwell::CSeekwellDoc;
+using seekwell::CSearchData;
 using testing_support::RecordingMessageSink;
 using testing_support::ScopedConfigHome;
 using testing_support::TempDir;
@@ -27,7 +27,7 @@ struct FileCase
     const char *filter; // the filter text it opens to
 };
 
-TEST(CSeekwellDoc, OpensEveryLineWithCrLf_WhenTheFileEndsLinesEitherWay)
+TEST(CSearchData, OpensEveryLineWithCrLf_WhenTheFileEndsLinesEitherWay)
 {
     ScopedConfigHome config;
     TempDir dir;
@@ -40,7 +40,7 @@ TEST(CSeekwellDoc, OpensEveryLineWithCrLf_WhenTheFileEndsLinesEitherWay)
     };
     for (const FileCase &c : cases) {
         const std::string path = dir.write("filter.txt", c.bytes);
-        CSeekwellDoc doc;
+        CSearchData doc;
         RecordingMessageSink messages;
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnOpenDocument(path, messages));
@@ -50,14 +50,14 @@ TEST(CSeekwellDoc, OpensEveryLineWithCrLf_WhenTheFileEndsLinesEitherWay)
     }
 }
 
-TEST(CSeekwellDoc, KeepsTheBytes_WhenSavedAndReopenedAgainAndAgain)
+TEST(CSearchData, KeepsTheBytes_WhenSavedAndReopenedAgainAndAgain)
 {
     ScopedConfigHome config;
     TempDir dir;
     const std::string path = dir.write("filter.txt", "EVENTS, 1\r\nGROUP, ANALOG\r\n");
     RecordingMessageSink messages;
     for (int round = 0; round < 3; ++round) {
-        CSeekwellDoc doc;
+        CSearchData doc;
         ASSERT_TRUE(doc.OnOpenDocument(path, messages));
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(path, messages));
@@ -67,7 +67,7 @@ TEST(CSeekwellDoc, KeepsTheBytes_WhenSavedAndReopenedAgainAndAgain)
     EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST(CSeekwellDoc, WritesEachLineEndAsCrLf_WhenTheEditGaveLfOrNoFinalEnd)
+TEST(CSearchData, WritesEachLineEndAsCrLf_WhenTheEditGaveLfOrNoFinalEnd)
 {
     ScopedConfigHome config;
     TempDir dir;
@@ -79,25 +79,25 @@ TEST(CSeekwellDoc, WritesEachLineEndAsCrLf_WhenTheEditGaveLfOrNoFinalEnd)
         {"", ""},
     };
     for (const auto &[filter, bytes] : cases) {
-        CSeekwellDoc doc;
+        CSearchData doc;
         doc.m_strFilter = filter;
         ASSERT_TRUE(doc.OnSaveDocument(dir.file("out.txt"), messages));
         EXPECT_EQ(testing_support::readFile(dir.file("out.txt")), bytes);
     }
 }
 
-TEST(CSeekwellDoc, ReportsCouldNotOpen_WhenTheFilterFileIsMissing)
+TEST(CSearchData, ReportsCouldNotOpen_WhenTheFilterFileIsMissing)
 {
     ScopedConfigHome config;
     TempDir dir;
-    CSeekwellDoc doc;
+    CSearchData doc;
     RecordingMessageSink messages;
     const std::string path = dir.file("missing.txt");
     EXPECT_FALSE(doc.OnOpenDocument(path, messages));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Could not open " + path});
 }
 
-TEST(CSeekwellDoc, ReportsCouldNotOpenAndKeepsTheOldFile_WhenTheFolderIsReadOnly)
+TEST(CSearchData, ReportsCouldNotOpenAndKeepsTheOldFile_WhenTheFolderIsReadOnly)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "a read-only folder does not stop root";
@@ -107,7 +107,7 @@ TEST(CSeekwellDoc, ReportsCouldNotOpenAndKeepsTheOldFile_WhenTheFolderIsReadOnly
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string path = dir.write("ro/filter.txt", "GROUP, OLD\r\n");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    CSeekwellDoc doc;
+    CSearchData doc;
     doc.m_strFilter = "GROUP, NEW\r\n";
     doc.SetModifiedFlag();
     RecordingMessageSink messages;
@@ -119,12 +119,12 @@ TEST(CSeekwellDoc, ReportsCouldNotOpenAndKeepsTheOldFile_WhenTheFolderIsReadOnly
     EXPECT_EQ(testing_support::readFile(path), "GROUP, OLD\r\n");
 }
 
-TEST(CSeekwellDoc, KeepsTheOldFileAndStaysModified_WhenAWriteFails)
+TEST(CSearchData, KeepsTheOldFileAndStaysModified_WhenAWriteFails)
 {
     ScopedConfigHome config;
     TempDir dir;
     const std::string path = dir.write("filter.txt", "GROUP, OLD\r\n");
-    CSeekwellDoc doc;
+    CSearchData doc;
     doc.m_strFilter = std::string(64 * 1024, 'x'); // more than the file size limit below
     doc.SetModifiedFlag();
     RecordingMessageSink messages;
@@ -144,11 +144,11 @@ TEST(CSeekwellDoc, KeepsTheOldFileAndStaysModified_WhenAWriteFails)
     EXPECT_EQ(testing_support::readFile(path), "GROUP, OLD\r\n");
 }
 
-TEST(CSeekwellDoc, ReportsTheFailureAndStaysModified_WhenTheTargetIsAFolder)
+TEST(CSearchData, ReportsTheFailureAndStaysModified_WhenTheTargetIsAFolder)
 {
     ScopedConfigHome config;
     TempDir dir;
-    CSeekwellDoc doc;
+    CSearchData doc;
     doc.m_strFilter = "GROUP, NEW\r\n";
     doc.SetModifiedFlag();
     RecordingMessageSink messages;
@@ -165,13 +165,13 @@ TEST(CSeekwellDoc, ReportsTheFailureAndStaysModified_WhenTheTargetIsAFolder)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
-TEST(CSeekwellDoc, TakesSortAndFolderFromTheProfile_WhenCreated)
+TEST(CSearchData, TakesSortAndFolderFromTheProfile_WhenCreated)
 {
     ScopedConfigHome config;
     using platform::Hive;
     using platform::Registry;
     {
-        CSeekwellDoc doc;
+        CSearchData doc;
         EXPECT_EQ(doc.m_nSortColumn, 0);
         EXPECT_TRUE(doc.m_bSortAscending);
         ASSERT_TRUE(doc.OnNewDocument("Search1"));
@@ -182,7 +182,7 @@ TEST(CSeekwellDoc, TakesSortAndFolderFromTheProfile_WhenCreated)
     ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, seekwell::kSettingsKey, "SortOrder", 0));
     ASSERT_TRUE(
         Registry::setString(Hive::CurrentUser, seekwell::kSettingsKey, "LastDir", "/data/"));
-    CSeekwellDoc doc;
+    CSearchData doc;
     EXPECT_EQ(doc.m_nSortColumn, 2); // the low 8 bits
     EXPECT_FALSE(doc.m_bSortAscending);
     ASSERT_TRUE(doc.OnNewDocument("Search2"));
@@ -203,7 +203,7 @@ CFRecords record(std::string name, std::string folder, std::int64_t size, std::i
     return r;
 }
 
-std::vector<std::string> names(const CSeekwellDoc &doc)
+std::vector<std::string> names(const CSearchData &doc)
 {
     std::vector<std::string> out;
     for (const CFRecords &r : doc.m_arRecords)
@@ -218,7 +218,7 @@ struct SortCase
     std::vector<std::string> order;
 };
 
-TEST(CSeekwellDoc, SortsByEachColumnBothWays_WhenAsked)
+TEST(CSearchData, SortsByEachColumnBothWays_WhenAsked)
 {
     ScopedConfigHome config;
     using V = std::vector<std::string>;
@@ -237,7 +237,7 @@ TEST(CSeekwellDoc, SortsByEachColumnBothWays_WhenAsked)
         {-1, false, V{"b.c3d", "A.c3d", "a.c3d"}},
     };
     for (const SortCase &c : cases) {
-        CSeekwellDoc doc;
+        CSearchData doc;
         doc.AddRecord(record("b.c3d", "/data/B", 10, 300, 200));
         doc.AddRecord(record("A.c3d", "/data/C", 30, 200, 100));
         doc.AddRecord(record("a.c3d", "/data/D", 20, 100, 300));
@@ -249,10 +249,10 @@ TEST(CSeekwellDoc, SortsByEachColumnBothWays_WhenAsked)
     }
 }
 
-TEST(CSeekwellDoc, SortsFilesOf2GbAndMoreBySize_WhenSizesPassA32BitNumber)
+TEST(CSearchData, SortsFilesOf2GbAndMoreBySize_WhenSizesPassA32BitNumber)
 {
     ScopedConfigHome config;
-    CSeekwellDoc doc;
+    CSearchData doc;
     doc.AddRecord(record("big.c3d", "/d", std::int64_t(3) << 30, 0, 0));
     doc.AddRecord(record("small.c3d", "/d", 1024, 0, 0));
     doc.m_nSortColumn = 2;

@@ -1,5 +1,5 @@
 // The search document: its filter file, its results and their order.
-#include "seekwell/CSeekwellDoc.h"
+#include "seekwell/CSearchData.h"
 
 #include "platform/base/FileIO.h"
 #include "platform/base/LineIO.h"
@@ -49,7 +49,7 @@ std::weak_ordering compareBy(int column, const CFRecords &a, const CFRecords &b)
 
 } // namespace
 
-CSeekwellDoc::CSeekwellDoc()
+CSearchData::CSearchData()
 {
     using platform::Hive;
     using platform::Registry;
@@ -59,12 +59,12 @@ CSeekwellDoc::CSeekwellDoc()
         Registry::getNumber(Hive::CurrentUser, kSettingsKey, "SortOrder").value_or(1) != 0;
 }
 
-CSeekwellDoc::~CSeekwellDoc()
+CSearchData::~CSearchData()
 {
     ClearRecords();
 }
 
-bool CSeekwellDoc::OnNewDocument(std::string_view title)
+bool CSearchData::OnNewDocument(std::string_view title)
 {
     m_strDefaultTitle = title;
     m_strFolder =
@@ -74,7 +74,7 @@ bool CSeekwellDoc::OnNewDocument(std::string_view title)
     return true;
 }
 
-bool CSeekwellDoc::OnOpenDocument(const std::string &path, platform::MessageSink &messages)
+bool CSearchData::OnOpenDocument(const std::string &path, platform::MessageSink &messages)
 {
     std::string bytes;
     if (platform::readWholeFile(path, bytes) != platform::FileError::None) {
@@ -91,7 +91,7 @@ bool CSeekwellDoc::OnOpenDocument(const std::string &path, platform::MessageSink
     return true;
 }
 
-bool CSeekwellDoc::OnSaveDocument(const std::string &path, platform::MessageSink &messages)
+bool CSearchData::OnSaveDocument(const std::string &path, platform::MessageSink &messages)
 {
     platform::AtomicFile file;
     if (file.open(path) != platform::FileError::None) {
@@ -110,20 +110,20 @@ bool CSeekwellDoc::OnSaveDocument(const std::string &path, platform::MessageSink
     return true;
 }
 
-void CSeekwellDoc::ClearRecords()
+void CSearchData::ClearRecords()
 {
     m_arRecords.clear();
     m_nRecords = 0;
 }
 
-void CSeekwellDoc::AddRecord(CFRecords record)
+void CSearchData::AddRecord(CFRecords record)
 {
     m_arRecords.push_back(std::move(record));
     m_nRecords = static_cast<int>(m_arRecords.size());
 }
 
 // A stable sort: records with equal keys keep the order in which they were found.
-void CSeekwellDoc::SortRecords()
+void CSearchData::SortRecords()
 {
     const int column = m_nSortColumn;
     if (column < kSortName || column > kSortModified)

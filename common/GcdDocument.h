@@ -1,0 +1,222 @@
+// What every program's DST/GCD file class does the same way: opening from a path or from bytes,
+// taking the sections from the read walk, closing, and the counts of a section. Each program
+// keeps its own CGcd and CGcdData classes with the members the programs use (m_strFileName,
+// m_arSections, m_strHeader, ...); this base reaches them through the derived class.
+#pragma once
+
+#include "common/GcdGrammar.h"
+#include "common/GcdKeywords.h"
+#include "common/GcdReadDriver.h"
+#include "platform/base/Message.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace common {
+
+// Rows of a section: its lines when it is text, its value rows otherwise.
+template <class Section> int gcdRowCount(const Section &section)
+{
+    return section.m_bText ? static_cast<int>(section.m_arLines.size()) : section.m_nRows;
+}
+
+// Columns shown of a section: one for text; half the values per row when averaged (the other
+// half are the deviations).
+template <class Section> int gcdColumnCount(const Section &section)
+{
+    if (section.m_bText)
+        return 1;
+    return section.m_bAverage ? section.m_nValuesPerRow / 2 : section.m_nValuesPerRow;
+}
+
+// The extension with its dot from the last "." of the file name; none for a name whose only dot
+// starts it (".gcd"), as the path helpers have it.
+inline std::string_view gcdExtensionOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || dot <= start)
+        return {};
+    return path.substr(dot);
+}
+
+// How a program's open differs from the others'.
+struct GcdOpenRules
+{
+    // A file whose first line is no DST/GCD header is closed at once (the averaging); the
+    // viewer and the editor keep its bytes until the next Close or Open.
+    bool closeOnBadHeader = false;
+};
+
+// How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
+// show and edit columns, and keep a section that Cancel stopped inside its body (its lines so
+// far, no values); the averaging works on the value stream in file order (row after row) and
+// keeps nothing of a section it did not read to its end.
+enum class GcdValueLayout { Columns, Stream };
+
+template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
+class GcdDocument : protected GcdReadStorage
+{
+public:
+    // The steps of a read, for the programs that offer them one by one (the viewer, the editor).
+    bool CheckHeader() { return m_reader.checkHeader(); }
+    void ReadSections()
+    {
+        m_reader.readSections(*this);
+        self().m_bCancelled = m_reader.cancelled();
+    }
+    // One section each; title holds the title line, and on return the line that ended the
+    // section (empty at the end of the file). FALSE at the end of the file, when the user
+    // cancelled, or when the section cannot be read.
+    bool ReadTextSection(std::string &title) { return m_reader.readTextSection(title, *this); }
+    bool ReadNumericSection(std::string &title)
+    {
+        const bool more = m_reader.readNumericSection(title, *this);
+        self().m_bCancelled = m_reader.cancelled();
+        return more;
+    }
+
+    static int SplitString(std::string_view text, std::vector<std::string> &pieces,
+                           std::string_view delimiters)
+    {
+        pieces.clear();
+        for (const std::string_view piece : splitGcdText(text, delimiters))
+            pieces.emplace_back(piece);
+        return static_cast<int>(pieces.size());
+    }
+    static void SplitAverageCount(std::string &namePart, std::uint8_t &count)
+    {
+        splitAverageCount(namePart, count);
+    }
+    static std::string RemoveBlanksBeforeDash(std::string_view text)
+    {
+        return removeBlanksBeforeDash(text);
+    }
+
+protected:
+    GcdDocument(platform::MessageSink &messages, platform::ProgressSink &progress,
+                const GcdReadStyle &style, GcdOpenRules rules = {})
+        : m_messages(&messages), m_reader(progress, style), m_rules(rules)
+    {}
+    ~GcdDocument() = default;
+
+    Derived &self() { return static_cast<Derived &>(*this); }
+
+    void showMessage(std::string_view text)
+    {
+        m_messages->show(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok);
+    }
+
+    // Reads m_strFileName whole, then openBytes.
+    bool openFile()
+    {
+        Derived &d = self();
+        return openGcdFile(
+            d.m_strFileName, *m_messages,
+            [&d](std::string bytes) { return d.Open(std::move(bytes)); }, d.m_timeModified);
+    }
+
+    bool openBytes(std::string bytes)
+    {
+        Derived &d = self();
+        d.Close();
+        m_reader.load(std::move(bytes));
+        d.m_bFileOpen = true;
+        if (!m_reader.checkHeader()) {
+            if (m_rules.closeOnBadHeader)
+                d.Close();
+            showMessage("Selected file is not a GCD file");
+            return false;
+        }
+        d.m_bGcd = gcdEqualNoCase(gcdExtensionOf(d.m_strFileName), GcdKeyword::gcdExtension);
+        const bool read = m_reader.readFile(*this, d.m_strFileName);
+        d.m_bCancelled = m_reader.cancelled();
+        if (!read) {
+            d.Close();
+            if (!m_reader.failure().empty())
+                showMessage(m_reader.failure());
+            return false;
+        }
+        m_reader.release();
+        d.m_bFileOpen = false;
+        return true;
+    }
+
+    void closeSections()
+    {
+        Derived &d = self();
+        m_reader.release();
+        d.m_bFileOpen = false;
+        while (!d.m_arSections.empty()) {
+            d.m_arSections.back()->FreeData();
+            d.m_arSections.pop_back();
+        }
+    }
+
+    std::unique_ptr<Section> newSection(const std::string &title, GcdTitle &parsed)
+    {
+        Derived &d = self();
+        auto section = std::make_unique<Section>();
+        d.m_bHasAverage = d.m_bHasAverage || parsed.averaged;
+        fillGcdSection(*section, title, parsed);
+        return section;
+    }
+
+    void gcdHeader(std::string_view header) override
+    {
+        Derived &d = self();
+        d.m_strHeader = std::string(header);
+        d.m_arSections.clear();
+        d.m_bHasAverage = false;
+    }
+
+    void gcdTextSection(const std::string &title, GcdTitle &parsed,
+                        std::vector<std::string> &lines) override
+    {
+        auto section = newSection(title, parsed);
+        section->m_arLines = std::move(lines);
+        self().m_arSections.push_back(std::move(section));
+    }
+
+    void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
+                           std::size_t valuesPerRow, bool complete) override
+    {
+        if constexpr (layout == GcdValueLayout::Stream) {
+            if (!complete)
+                return;
+        }
+        auto section = newSection(title, parsed);
+        section->m_arLines = std::move(body.lines);
+        section->m_arLines.shrink_to_fit();
+        section->m_bReal = body.real;
+        if constexpr (layout == GcdValueLayout::Stream) {
+            section->m_pValues = std::move(body.values);
+            section->m_pValues.shrink_to_fit();
+            section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
+            section->m_nRows = static_cast<int>(section->m_pValues.size() / valuesPerRow);
+        } else if (complete) {
+            section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
+            // Rows follow each other in the stream; the section keeps each column contiguous.
+            section->m_nRows = static_cast<int>(
+                gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
+            body.values = std::vector<float>();
+            section->CalcRanges();
+        }
+        self().m_arSections.push_back(std::move(section));
+    }
+
+    platform::MessageSink *m_messages;
+    // The open file's bytes and the walk over them.
+    GcdReadDriver m_reader;
+
+private:
+    GcdOpenRules m_rules;
+};
+
+} // namespace common

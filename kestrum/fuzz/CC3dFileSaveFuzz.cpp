@@ -1,0 +1,70 @@
+// Reads arbitrary bytes as a C3D file, saves it in the processor format the input's last byte
+// names (1 PC, 2 DEC, 3 SGI) and reads the saved file back: it must open, with the counts and the
+// values the engine held.
+#include "kestrum/CC3dFile.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+const std::string &SavePath()
+{
+    static const std::string path = [] {
+        char dir[] = "/tmp/kestrum_save_fuzz_XXXXXX";
+        if (!mkdtemp(dir))
+            abort();
+        return std::string(dir) + "/save.c3d";
+    }();
+    return path;
+}
+
+// A DEC float holds neither very large nor very small magnitudes, nor NaN or infinities.
+bool Portable(float v)
+{
+    const float a = std::fabs(v);
+    return std::isfinite(v) && (a == 0.0f || (a > 1e-37f && a < 1e37f));
+}
+
+void Same(const kestrum::CSampleBuffer &a, const kestrum::CSampleBuffer &b)
+{
+    if (a.IsInteger() != b.IsInteger() || a.Size() != b.Size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < a.Size(); ++i) {
+        if (a.IsInteger() ? a.Word(i) != b.Word(i) : Portable(a.Real(i)) && a.Real(i) != b.Real(i))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte *>(data), size);
+    kestrum::CC3dFile file;
+    if (file.OpenMemory(bytes, "fuzz.c3d", 3) != 0)
+        return 0;
+    const int format = data[size - 1] % 3 + 1;
+    if (file.SaveFile(SavePath(), format, false, false) != 0)
+        return 0;
+    kestrum::CC3dFile back;
+    if (back.Open(SavePath(), 3) != 0)
+        __builtin_trap();
+    if (back.m_arPoints.size() != file.m_arPoints.size() ||
+        back.m_arAnalog.size() != file.m_arAnalog.size() ||
+        back.GetFrameCount() != file.GetFrameCount() || back.m_nAVRatio != file.m_nAVRatio ||
+        back.m_arParams.size() != file.m_arParams.size() ||
+        back.m_arEvents.size() != file.m_arEvents.size() || back.m_nFileType != format)
+        __builtin_trap();
+    for (std::size_t p = 0; p < file.m_arPoints.size(); ++p)
+        Same(file.m_arPoints[p].m_pData, back.m_arPoints[p].m_pData);
+    for (std::size_t c = 0; c < file.m_arAnalog.size(); ++c)
+        Same(file.m_arAnalog[c].m_pData, back.m_arAnalog[c].m_pData);
+    return 0;
+}
