@@ -15,7 +15,7 @@ add_library(kestrum_engine STATIC
     CEvent.h
     CGroup.h
     CParam.cpp CParam.h
-    CSampleBuffer.h
+    CSampleBuffer.cpp CSampleBuffer.h
     CValue.h
     CVideo.cpp CVideo.h)
 set_target_properties(kestrum_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
