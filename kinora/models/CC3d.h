@@ -42,8 +42,8 @@ public:
     CC3d &operator=(const CC3d &) = delete;
 
     void SetMessageSink(platform::MessageSink *messages);
-    // Sample memory the frames a file promises but does not hold may take beyond 16 times the
-    // file's size (common::kC3dMissingFrameAllowance unless set).
+    // Sample memory the frames a file promises but does not hold may take beyond the file's size
+    // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
 
     // Reads m_strFileName whole, then decides the signedness, loads the analog scaling and

@@ -17,10 +17,6 @@ namespace {
 // Records may run on past the block count of the section header by at most this much (a name,
 // dimensions and data the offset word can still step over).
 constexpr std::uint64_t kRecordSlack = 64 * 1024;
-// Sample blocks may take 16 times the file's bytes, or the missing-frame allowance when that is
-// more, for files whose header promises more frames than they hold (the missing frames read as
-// not valid); more is refused as memory the file cannot justify.
-constexpr std::uint64_t kDataBudgetPerFileByte = 16;
 
 const char *const kTrialMessage =
     "This file has extra frames defined in the TRIAL group.  \nPlease contact Varnholt, Inc.";
@@ -184,8 +180,11 @@ bool CC3d::AllocateData()
     const std::uint64_t valueSize = m_bIntegerData ? 2 : 4;
     const std::uint64_t values =
         frames * (std::uint64_t(m_nAnalogChannels) * m_nAVRatio + 4 * std::uint64_t(m_nPoints));
-    const std::uint64_t budget =
-        std::max(m_nMissingDataAllowance, kDataBudgetPerFileByte * m_pSource->size());
+    // Sample blocks may take the file's bytes and as much again, or the missing-frame allowance
+    // when that is more, for files whose header promises more frames than they hold (the missing
+    // frames read as not valid); more is refused as memory the file cannot justify.
+    const std::uint64_t size = m_pSource->size();
+    const std::uint64_t budget = size + std::max(size, m_nMissingDataAllowance);
     if (values * valueSize > budget) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;

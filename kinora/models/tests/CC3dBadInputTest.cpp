@@ -104,6 +104,32 @@ TEST(CC3dBadInput, FramesTheFileDoesNotHold_ReadAsInvalidPoints)
         }
 }
 
+TEST(CC3dBadInput, MissingFrames_TakeNoMoreThanTheFileAgainBeyondTheAllowance)
+{
+    // 20 points of floats (320 bytes a frame) in a file of 2,048 bytes that holds 2 frames:
+    // without an allowance, the frames it promises may take the file's size and as much again.
+    C3dBuilder b;
+    b.points = 20;
+    b.framesWritten = 2;
+    b.addStandardParameters();
+    const struct
+    {
+        std::uint16_t lastFrame;
+        bool opens;
+    } cases[] = {{8, true}, {12, true}, {13, false}, {500, false}};
+    for (const auto &c : cases) {
+        b.lastFrame = c.lastFrame;
+        const std::string bytes = b.build();
+        ASSERT_EQ(bytes.size(), 2048u);
+        kinora_test::Read r;
+        r.c3d->SetMissingDataAllowance(0);
+        const bool opens = r.c3d->OpenBytes(kinora_test::asBytes(bytes));
+        EXPECT_EQ(opens, c.opens) << c.lastFrame << " frames, " << bytes.size() << " bytes";
+        if (opens)
+            EXPECT_EQ(r.c3d->GetPointResidual(0, c.lastFrame - 1), -1.0f);
+    }
+}
+
 TEST(CC3dBadInput, BackwardFrameRange_GivesNoFrames)
 {
     for (std::uint16_t last : {std::uint16_t(9), std::uint16_t(0)}) {
