@@ -537,7 +537,7 @@ TEST_F(DstWindowTest, Print_TenColumnsOverPagesOfPlots)
     // One column chosen still prints every column.
     doc->SetColumn(3);
     const testing_support::PrintedPages pages =
-        testing_support::PrintToPngPages(view, "kinora-dst-print");
+        testing_support::PrintToPngPages(view, "kinora-dst-pages");
     ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
     // The PDF printer's page holds four plots: 4, 4 and 2.
     EXPECT_EQ(pages.pngs.size(), 3);
@@ -545,7 +545,7 @@ TEST_F(DstWindowTest, Print_TenColumnsOverPagesOfPlots)
     // The tree prints the same pages; a text section prints nothing.
     Select(doc, "REFERENCE");
     const testing_support::PrintedPages none =
-        testing_support::PrintToPngPages(Tree(doc), "kinora-dst-print-text");
+        testing_support::PrintToPngPages(Tree(doc), "kinora-dst-text-pages");
     EXPECT_FALSE(none.ok());
 }
 
@@ -559,7 +559,7 @@ TEST_F(DstWindowTest, Print_WithPlotsOffUsesAValidWindow)
     doc->SetFirstSample(30);
     doc->SetLastSample(400);
     const testing_support::PrintedPages pages =
-        testing_support::PrintToPngPages(Tree(doc), "kinora-dst-print-tree");
+        testing_support::PrintToPngPages(Tree(doc), "kinora-dst-tree-pages");
     ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
     EXPECT_EQ(pages.pngs.size(), 1);
 }
