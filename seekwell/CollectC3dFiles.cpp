@@ -22,9 +22,10 @@ EntryKind KindOf(int folderFd, const dirent &entry)
     if (type == DT_UNKNOWN) {
         if (::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return EntryKind::Skip;
-        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK
-                                          : S_ISREG(st.st_mode)   ? DT_REG
-                                                                  : DT_FIFO;
+        type = S_ISDIR(st.st_mode)   ? DT_DIR
+               : S_ISLNK(st.st_mode) ? DT_LNK
+               : S_ISREG(st.st_mode) ? DT_REG
+                                     : DT_FIFO;
     }
     if (type == DT_DIR)
         return EntryKind::Folder;

@@ -48,8 +48,8 @@ std::string CheckHeaderLine(int item, int op, std::string_view value, std::strin
         return "The value cannot be empty";
     if (!common::IsNumeric(trimmed))
         return "The value has to be numeric";
-    line = platform::formatv("HEADER , %s, %s %s", kHeaderItems[item].keyword,
-                             kHeaderOperators[op], trimmed);
+    line = platform::formatv("HEADER , %s, %s %s", kHeaderItems[item].keyword, kHeaderOperators[op],
+                             trimmed);
     return {};
 }
 

@@ -75,8 +75,8 @@ void KnownNames::AddGroup(std::string_view group)
 void KnownNames::AddParameter(std::string_view group, std::string_view param)
 {
     std::vector<std::string> fields;
-    const bool known = std::any_of(
-        m_arKnownNames.begin(), m_arKnownNames.end(), [&](const std::string &entry) {
+    const bool known =
+        std::any_of(m_arKnownNames.begin(), m_arKnownNames.end(), [&](const std::string &entry) {
             SplitFields(entry, fields, ':');
             return fields.size() == 2 && platform::equalNoCase(fields[0], group) &&
                    platform::equalNoCase(fields[1], param);

@@ -22,8 +22,8 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetMainWnd())
     icon->setPixmap(AfxLoadIcon(AfxProgram::Seekwell).pixmap(32, 32));
     AddControl(new QLabel("Seekwell Version 1.01"), IDC_ABOUT_VERSION, 40, 10, 130, 8);
     AddControl(new QLabel("Copyright (C) Varnholt"), IDC_ABOUT_COPYRIGHT, 40, 22, 130, 8);
-    AddControl(new QLabel("Finds the C3D files that match a filter."), IDC_ABOUT_INFO, 40, 34,
-               180, 8);
+    AddControl(new QLabel("Finds the C3D files that match a filter."), IDC_ABOUT_INFO, 40, 34, 180,
+               8);
     AddControl(new QLabel("Visit us on the web:"), IDC_ABOUT_LABEL, 40, 50, 80, 8);
     AddControl(&m_wndLink, IDC_HOME_LINK, 40, 60, 120, 10);
     m_wndLink.SetWindowText("KVQ Home Page");

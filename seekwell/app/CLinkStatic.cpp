@@ -145,7 +145,9 @@ void CLinkStatic::OnPaint(CDC &dc)
     CFont *old = dc.SelectObject(&link);
     dc.SetTextColor(GetTextColor());
     dc.SetBkMode(TRANSPARENT);
-    const UINT align = (m_nStyle & SS_CENTER) ? DT_CENTER : (m_nStyle & SS_RIGHT) ? DT_RIGHT : DT_LEFT;
+    const UINT align = (m_nStyle & SS_CENTER)  ? DT_CENTER
+                       : (m_nStyle & SS_RIGHT) ? DT_RIGHT
+                                               : DT_LEFT;
     dc.DrawText(GetWindowText(), GetClientRect(), align | DT_SINGLELINE | DT_VCENTER);
     dc.SelectObject(old);
 }

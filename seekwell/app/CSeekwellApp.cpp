@@ -26,8 +26,7 @@ using namespace platform;
 
 namespace {
 
-const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 304, 79,
-                                                       IDS_PROGRESS_CAPTION};
+const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 304, 79, IDS_PROGRESS_CAPTION};
 
 // The analysis reports through this; it drives the application's progress operations.
 class SeekwellProgressSink : public platform::ProgressSink
@@ -85,8 +84,7 @@ BOOL CSeekwellApp::InitInstance()
     LoadKnownNames();
 
     AddDocTemplate(new CMultiDocTemplate(IDR_SEARCHTYPE, RUNTIME_CLASS(CSeekwellDoc),
-                                         RUNTIME_CLASS(CChildFrame),
-                                         RUNTIME_CLASS(CSeekwellView)));
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CSeekwellView)));
 
     auto *frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME)) {

@@ -39,6 +39,8 @@ public:
     platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
 
     KnownNames m_knownNames;
+    // New searches of this run are numbered from 1 (Search1, Search2, ...).
+    int m_nUntitledCount = 0;
     BOOL m_bProgressShown = platform::FALSE;
     common::CProgressDlg m_dlgProgress;
 

@@ -111,16 +111,16 @@ void RegisterSeekwellResources(CSeekwellApp &app)
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_SEARCHTYPE, SearchMenu());
     // Ctrl+S saves, as the Save item of the File menu says.
-    app.SetAccelerators(IDR_MAINFRAME,
-                        {{QKeySequence("Ctrl+N"), ID_FILE_NEW},
-                         {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-                         {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
-                         {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
-                         {QKeySequence(Qt::Key_F1), ID_HELP},
-                         {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
-                         {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-                         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
-    app.SetToolBar(IDR_MAINFRAME, {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+N"), ID_FILE_NEW},
+                                        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                        {QKeySequence(Qt::Key_F1), ID_HELP},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
+                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetToolBar(IDR_MAINFRAME,
+                   {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
 }
 
 } // namespace seekwell

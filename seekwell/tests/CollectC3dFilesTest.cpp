@@ -16,6 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Writes a small file, making its folders first.
+void Write(const testing_support::TempDir &dir, const std::string &name)
+{
+    fs::create_directories(fs::path(dir.file(name)).parent_path());
+    dir.write(name, "x");
+}
+
 std::vector<std::string> Names(const std::vector<std::string> &paths, const std::string &root)
 {
     std::vector<std::string> names;
@@ -33,10 +40,10 @@ std::vector<std::string> Sorted(std::vector<std::string> v)
 TEST(CollectC3dFilesTest, TakesC3dFilesInAnyCase_AndWalksSubfoldersOnlyWhenAsked)
 {
     testing_support::TempDir dir;
-    for (const char *name : {"trial.c3d", "TRIAL.C3D", "Trial.C3d", "trial.c3d.bak", "trial.c3",
-                             "notes.txt", "sub/inner.c3d", "sub/deeper/deep.C3D",
-                             "walk.c3d/in_folder.c3d"})
-        dir.write(name, "x");
+    for (const char *name :
+         {"trial.c3d", "TRIAL.C3D", "Trial.C3d", "trial.c3d.bak", "trial.c3", "notes.txt",
+          "sub/inner.c3d", "sub/deeper/deep.C3D", "walk.c3d/in_folder.c3d"})
+        Write(dir, name);
     struct Case
     {
         bool recurse;
@@ -58,10 +65,10 @@ TEST(CollectC3dFilesTest, TakesC3dFilesInAnyCase_AndWalksSubfoldersOnlyWhenAsked
 TEST(CollectC3dFilesTest, WalkIsDepthFirst_ASubfoldersFilesEnterWhereItIsListed)
 {
     testing_support::TempDir dir;
-    dir.write("a/1.c3d", "x");
-    dir.write("a/2.c3d", "x");
-    dir.write("a/b/3.c3d", "x");
-    dir.write("top.c3d", "x");
+    Write(dir, "a/1.c3d");
+    Write(dir, "a/2.c3d");
+    Write(dir, "a/b/3.c3d");
+    Write(dir, "top.c3d");
     std::vector<std::string> files;
     CollectC3dFiles(dir.path() + "/", files, true); // a trailing separator is not doubled
     const std::vector<std::string> names = Names(files, dir.path());
@@ -70,8 +77,8 @@ TEST(CollectC3dFilesTest, WalkIsDepthFirst_ASubfoldersFilesEnterWhereItIsListed)
     auto first = std::find_if(names.begin(), names.end(),
                               [](const std::string &n) { return n.rfind("a/", 0) == 0; });
     ASSERT_NE(first, names.end());
-    EXPECT_TRUE(std::all_of(first, first + 3,
-                            [](const std::string &n) { return n.rfind("a/", 0) == 0; }));
+    EXPECT_TRUE(
+        std::all_of(first, first + 3, [](const std::string &n) { return n.rfind("a/", 0) == 0; }));
     EXPECT_EQ(std::count(names.begin(), names.end(), "top.c3d"), 1);
 }
 
@@ -79,7 +86,7 @@ TEST(CollectC3dFilesTest, FoldersThatGiveNothing)
 {
     testing_support::TempDir dir;
     dir.write("readme.txt", "x");
-    for (const std::string folder : {std::string(), dir.path(), dir.file("missing")}) {
+    for (const std::string &folder : {std::string(), dir.path(), dir.file("missing")}) {
         std::vector<std::string> files;
         CollectC3dFiles(folder, files, true);
         EXPECT_TRUE(files.empty()) << "'" << folder << "'";
@@ -92,8 +99,8 @@ TEST(CollectC3dFilesTest, LinkLoopAndPipe_WalkEndsWithTheRealFiles)
 {
     testing_support::ScopedAlarm alarm(20);
     testing_support::TempDir dir;
-    dir.write("real.c3d", "x");
-    dir.write("sub/inner.c3d", "x");
+    Write(dir, "real.c3d");
+    Write(dir, "sub/inner.c3d");
     fs::create_directory_symlink(dir.path(), dir.file("sub/loop"));
     fs::create_symlink(dir.file("real.c3d"), dir.file("sub/alias.c3d"));
     testing_support::makeFifo(dir, "x.c3d");

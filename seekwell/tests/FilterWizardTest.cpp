@@ -123,8 +123,8 @@ TEST(FilterWizardTest, ParameterLines)
 TEST(FilterWizardTest, KnownNames_GroupsAndParametersOfAGroup)
 {
     KnownNames names;
-    names.m_arKnownNames = {"ANALOG", "ANALOG:LABELS", "ANALOG:SCALE", "POINT", "POINT:RATE",
-                            "analog",  "analog:labels", "POINT:"};
+    names.m_arKnownNames = {"ANALOG",     "ANALOG:LABELS", "ANALOG:SCALE",  "POINT",
+                            "POINT:RATE", "analog",        "analog:labels", "POINT:"};
     EXPECT_EQ(names.GroupNames(), (std::vector<std::string>{"ANALOG", "POINT"}));
     EXPECT_EQ(names.ParameterNames("ANALOG"), (std::vector<std::string>{"LABELS", "SCALE"}));
     EXPECT_EQ(names.ParameterNames("point"), (std::vector<std::string>{"RATE"}));

@@ -13,9 +13,13 @@ namespace {
 TEST(SearchTextsTest, FileSizes)
 {
     const std::pair<std::int64_t, const char *> cases[] = {
-        {0, "0"},           {1023, "1023"},           {1024, "1 KB"},
-        {1536, "2 KB"},     {1048576, "1 MB"},        {1073741824, "1 GB"},
-        {5368709120, "5 GB"}, // past 32 bits
+        {0, "0"},
+        {1023, "1023"},
+        {1024, "1 KB"},
+        {1536, "2 KB"},
+        {1048576, "1 MB"},
+        {1073741824, "1 GB"},
+        {5368709120, "5 GB"},       // past 32 bits
         {1099511627776, "1024 GB"}, // no unit beyond GB
     };
     for (const auto &[size, text] : cases)
