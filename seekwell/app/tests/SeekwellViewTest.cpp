@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -117,6 +118,32 @@ TEST_F(SeekwellViewTest, HeaderAndGroupWizards_FindKeepsExactlyTheFilesPassingEv
     EXPECT_EQ(Sorted(ResultNames()), both);
     EXPECT_EQ(View()->m_pStatus->text().toStdString(),
               std::to_string(both.size()) + " Files Found");
+    EXPECT_EQ(View()->m_pResults->GetHeaderImage(0), 1);
+    Main()->resize(1000, 640);
+    testing_support::processEvents();
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-results-two-lines").isEmpty());
+}
+
+// Cancel pressed while the first file is read: Find stops there and lists what it kept.
+TEST_F(SeekwellViewTest, CancelDuringFind_StopsAndKeepsTheMatchesSoFar)
+{
+    const std::string tree = CopyCorpus("cancel");
+    for (int i = 0; i < 20; ++i)
+        fs::copy_file(tree + "/Vicon.c3d", tree + "/copy" + std::to_string(i) + ".c3d");
+    Browse(tree);
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        sawDialog = m_app->m_bProgressShown && m_app->m_dlgProgress.isVisible();
+        m_app->m_dlgProgress.GetCancelButton().click();
+    });
+    View()->m_pFind->click();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(m_app->m_bProgressShown);
+    EXPECT_TRUE(Main()->isEnabled());
+    const int kept = View()->m_pResults->GetItemCount();
+    EXPECT_LE(kept, 1);
+    EXPECT_EQ(kept, Doc()->m_data.m_nRecords);
+    EXPECT_EQ(View()->m_pStatus->text().toStdString(), std::to_string(kept) + " Files Found");
 }
 
 TEST_F(SeekwellViewTest, SizeHeadingClickedTwice_LargestFirst_MarkFollows_AndIsKept)
