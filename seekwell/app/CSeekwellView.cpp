@@ -65,9 +65,6 @@ CSeekwellView::CSeekwellView() : CFormView(IDD_SEEKWELL_FORM)
     m_pWizard = AddControl(new CComboBox(CBS_DROPDOWNLIST), IDC_WIZARD, 312, 47, 60, 80);
     m_pFilter = AddControl(new QPlainTextEdit, IDC_FILTER, 7, 62, 365, 70);
     m_pFilter->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed("Liberation Mono");
-    fixed.setStyleHint(QFont::TypeWriter);
-    m_pFilter->setFont(fixed);
     m_pFind = AddControl(new QPushButton("Find"), IDC_FIND, 312, 136, 60, 14);
     AddControl(new QLabel("Results"), IDC_STATIC, 7, 141, 100, 8);
     m_pResults = AddControl(new CListCtrl, IDC_RESULTS, 7, 153, 365, 90);

@@ -15,10 +15,12 @@
 #include "platform/base/Registry.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -134,6 +136,7 @@ TEST_F(SeekwellViewTest, CancelDuringFind_StopsAndKeepsTheMatchesSoFar)
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
         sawDialog = m_app->m_bProgressShown && m_app->m_dlgProgress.isVisible();
+        testing_support::SaveScreenshot(&m_app->m_dlgProgress, "seekwell-find-progress");
         m_app->m_dlgProgress.GetCancelButton().click();
     });
     View()->m_pFind->click();
@@ -164,8 +167,11 @@ TEST_F(SeekwellViewTest, SizeHeadingClickedTwice_LargestFirst_MarkFollows_AndIsK
         int markImage; // 1 up (ascending), 0 down
     };
     const Step steps[] = {{true, 1}, {false, 0}};
+    QHeaderView *header = list->header();
+    const QPoint sizeHeading(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                             header->height() / 2);
     for (const Step &step : steps) {
-        emit list->headerClicked(2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeading);
         std::vector<std::int64_t> s = sizes();
         EXPECT_EQ(std::is_sorted(s.begin(), s.end()), step.ascending);
         EXPECT_EQ(std::is_sorted(s.rbegin(), s.rend()), !step.ascending);
@@ -229,8 +235,9 @@ TEST_F(SeekwellViewTest, DoubleClick_OpensTheResultWithTheDesktopHandler)
     View()->m_pFind->click();
     platform::CListCtrl *list = View()->m_pResults;
     ASSERT_GT(list->GetItemCount(), 0);
-    list->SetItemState(0, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
-    emit list->dblClk(0, 0);
+    QRect row;
+    ASSERT_TRUE(list->GetItemRect(0, &row, platform::LVIR_BOUNDS));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
     platform::AfxSetShellOpenHandler({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toLocalFile().toStdString(),
