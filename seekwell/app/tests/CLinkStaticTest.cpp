@@ -30,6 +30,13 @@ protected:
     testing_support::RecordingMessageSink m_messages;
 };
 
+// The mouse leaves the control.
+void Leave(QWidget &widget)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&widget, &leave);
+}
+
 TEST_F(CLinkStaticTest, TextAndAddress_EmptyTextShowsTheAddress)
 {
     struct Case
@@ -86,8 +93,7 @@ TEST_F(CLinkStaticTest, States_HoverUnderlinesAndTurnsRed_ClickOpensAndVisits)
         {"at rest", [] {}, CLinkStatic::State::Link, false, RGB(0, 0, 238)},
         {"mouse over", [&] { QTest::mouseMove(&link, QPoint(5, 5)); }, CLinkStatic::State::Hover,
          true, RGB(255, 0, 0)},
-        {"mouse gone", [&] { QApplication::sendEvent(&link, new QEvent(QEvent::Leave)); },
-         CLinkStatic::State::Link, false, RGB(0, 0, 238)},
+        {"mouse gone", [&] { Leave(link); }, CLinkStatic::State::Link, false, RGB(0, 0, 238)},
         {"clicked", [&] { QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(5, 5)); },
          CLinkStatic::State::Visited, false, RGB(85, 26, 139)},
     };
@@ -105,7 +111,7 @@ TEST_F(CLinkStaticTest, States_HoverUnderlinesAndTurnsRed_ClickOpensAndVisits)
     // Always underlined: leaving keeps the underline.
     link.SetUnderlineMode(1);
     EXPECT_TRUE(link.IsUnderlined());
-    QApplication::sendEvent(&link, new QEvent(QEvent::Leave));
+    Leave(link);
     EXPECT_TRUE(link.IsUnderlined());
 
     // A handler that refuses: not visited, and the message says so; nothing else is tried.
