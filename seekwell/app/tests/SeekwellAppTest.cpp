@@ -51,6 +51,9 @@ TEST_F(SeekwellAppTest, FilterFileOnTheCommandLine_OpensIt_AndAMissingOneEndsThe
     EXPECT_EQ(Doc()->GetTitle().toStdString(), "hip.txt");
     EXPECT_EQ(Doc()->m_data.m_strFilter, ";Hip markers\r\nEVENTS , 1\r\n");
     EXPECT_TRUE(Doc()->m_data.m_strFolder.empty());
+    auto *child = dynamic_cast<CChildFrame *>(Main()->GetActiveFrame());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->GetSubWindow()->isMaximized());
     m_app->CloseAllDocuments();
     m_app->m_pMainWnd->DestroyWindow();
     m_app.reset();
