@@ -1,6 +1,7 @@
 // Selected list rows onto the clipboard.
 #include "common/ClipboardRows.h"
 
+#include "common/ListHelpers.h"
 #include "common/ListRowsText.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CListCtrl.h"
@@ -9,11 +10,14 @@ namespace common {
 
 void CopyListRows(platform::CListCtrl &list, int nColumns)
 {
+    std::vector<int> selected;
+    // Nothing selected leaves whatever the clipboard holds.
+    if (GetSelectedItems(list, selected) == 0)
+        return;
     // The texts travel as UTF-8, which holds every character the list shows.
     std::vector<std::vector<std::string>> rows;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-        if (!(list.GetItemState(row, platform::LVIS_SELECTED) & platform::LVIS_SELECTED))
-            continue;
+    rows.reserve(selected.size());
+    for (const int row : selected) {
         std::vector<std::string> texts;
         for (int col = 0; col < nColumns; ++col)
             texts.push_back(list.GetItemText(row, col).toStdString());

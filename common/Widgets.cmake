@@ -1,5 +1,5 @@
 # The Qt components several programs compile in: the progress dialog, copying list rows onto the
-# clipboard, and font descriptions for a point size.
+# clipboard, column widths and selected rows of lists, and font descriptions for a point size.
 if(NOT KVQ_QT)
     return()
 endif()
@@ -7,6 +7,7 @@ endif()
 add_library(kvq_common_ui STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.cpp ${CMAKE_CURRENT_SOURCE_DIR}/CProgressDlg.h
     ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ClipboardRows.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/ListHelpers.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ListHelpers.h
     ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.cpp ${CMAKE_CURRENT_SOURCE_DIR}/MakeLogFont.h)
 set_target_properties(kvq_common_ui PROPERTIES AUTOMOC ON)
 target_include_directories(kvq_common_ui PUBLIC ${CMAKE_SOURCE_DIR})
@@ -16,5 +17,6 @@ kvq_add_test(NAME kvq_common_ui_tests
     SOURCES
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/CProgressDlgTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/ClipboardRowsTest.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/tests/ListHelpersTest.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/tests/MakeLogFontTest.cpp
     LIBS kvq_common_ui kvq_ui_testing)

@@ -33,4 +33,30 @@ TEST(CopyListRows, SelectedRowsInListOrderJoinedByTwoBlanks)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "First Frame  1\r\nRate  120.000000\r\n");
 }
 
+TEST(CopyListRows, NoSelectedRowLeavesTheClipboardAsItWas)
+{
+    testing_support::uiApp();
+    platform::CListCtrl list;
+    list.InsertColumn(0, "Sections");
+    const struct
+    {
+        const char *what;
+        int rows;
+    } cases[] = {{"empty list", 0}, {"rows, none selected", 3}};
+    for (const auto &c : cases) {
+        list.DeleteAllItems();
+        for (int r = 0; r < c.rows; ++r)
+            list.InsertItem(r, QString("Section %1").arg(r));
+        QGuiApplication::clipboard()->setText("kept from before");
+        common::CopyListRows(list, 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept from before") << c.what;
+    }
+    // Selected rows past 65,535 are copied like any other.
+    for (int r = 3; r < 65540; ++r)
+        list.InsertItem(r, QString("Section %1").arg(r));
+    list.SetItemState(65537, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    common::CopyListRows(list, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Section 65537\r\n");
+}
+
 } // namespace

@@ -1,55 +1,56 @@
-// Report lists on QTreeWidget.
+// Report lists on a tree view over their own rows model.
 #include "platform/ui/CListCtrl.h"
 
+#include "platform/ui/CTreeCtrl.h"
+#include "platform/ui/ListCtrlModel.h"
+
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
 
 namespace platform {
 
-CListCtrl::CListCtrl(QWidget *parent) : QTreeWidget(parent)
+CListCtrl::CListCtrl(QWidget *parent) : QTreeView(parent), m_model(new ListCtrlModel(this))
 {
+    setModel(m_model);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
     setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setColumnCount(0);
+    // One scroll step is one row, so the vertical position is the top row's index.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    QObject::connect(this, &QTreeWidget::itemDoubleClicked, this,
-                     [this](QTreeWidgetItem *item, int col) {
-                         if (m_onDblClk)
-                             m_onDblClk(indexOfTopLevelItem(item), col);
-                     });
-    QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (m_onSelChanged)
-            m_onSelChanged();
-    });
+    header()->setSectionsClickable(true);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CListCtrl::selChanged);
+    connect(m_model, &ListCtrlModel::checkChanged, this, &CListCtrl::checkChanged);
+    connect(header(), &QHeaderView::sectionClicked, this, &CListCtrl::headerClicked);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CListCtrl::hScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CListCtrl::vScroll);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(hoverTimeMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &CListCtrl::selectHoveredRow);
 }
+
+CListCtrl::~CListCtrl() = default;
 
 int CListCtrl::InsertColumn(int col, const QString &heading, int format, int width)
 {
-    const int count = columnCount();
+    const int count = GetColumnCount();
     if (col < 0 || col > count)
         col = count;
-    QStringList labels;
-    for (int i = 0; i < count; ++i)
-        labels << headerItem()->text(i);
-    labels.insert(col, heading);
-    m_formats.insert(m_formats.begin() + col, format);
-    setColumnCount(count + 1);
-    setHeaderLabels(labels);
-    // Rows move their texts one column to the right of the new one.
-    for (int r = 0; r < topLevelItemCount(); ++r) {
-        QTreeWidgetItem *item = topLevelItem(r);
-        for (int c = count; c > col; --c)
-            item->setText(c, item->text(c - 1));
-        item->setText(col, QString());
-    }
-    const Qt::Alignment align = format == LVCFMT_RIGHT
-                                    ? Qt::AlignRight
-                                    : (format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
-    headerItem()->setTextAlignment(col, align | Qt::AlignVCenter);
+    m_model->insertColumn(col, heading, format);
+    m_contentWidthsValid = false;
     if (width >= 0)
         setColumnWidth(col, width);
     return col;
@@ -57,158 +58,404 @@ int CListCtrl::InsertColumn(int col, const QString &heading, int format, int wid
 
 BOOL CListCtrl::DeleteColumn(int col)
 {
-    const int count = columnCount();
-    if (col < 0 || col >= count)
+    if (!validColumn(col))
         return FALSE;
-    QStringList labels;
-    for (int i = 0; i < count; ++i)
-        if (i != col)
-            labels << headerItem()->text(i);
-    for (int r = 0; r < topLevelItemCount(); ++r) {
-        QTreeWidgetItem *item = topLevelItem(r);
-        for (int c = col; c + 1 < count; ++c)
-            item->setText(c, item->text(c + 1));
-    }
-    m_formats.erase(m_formats.begin() + col);
-    setColumnCount(count - 1);
-    setHeaderLabels(labels);
+    m_model->removeColumn(col);
+    m_contentWidthsValid = false;
     return TRUE;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    return m_model->columns();
+}
+
+int CListCtrl::GetColumnFormat(int col) const
+{
+    return validColumn(col) ? m_model->column(col).format : LVCFMT_LEFT;
 }
 
 BOOL CListCtrl::SetColumnWidth(int col, int width)
 {
-    if (col < 0 || col >= columnCount())
+    if (!validColumn(col))
         return FALSE;
-    if (width == LVSCW_AUTOSIZE) {
-        int widest = 0;
-        const QFontMetrics fm(font());
-        for (int r = 0; r < topLevelItemCount(); ++r)
-            widest = std::max(widest, fm.horizontalAdvance(topLevelItem(r)->text(col)));
-        setColumnWidth(col, widest + 12);
-    } else if (width == LVSCW_AUTOSIZE_USEHEADER) {
-        resizeColumnToContents(col);
-    } else {
-        setColumnWidth(col, width);
-    }
+    if (width == LVSCW_AUTOSIZE)
+        width = contentWidth(col);
+    else if (width == LVSCW_AUTOSIZE_USEHEADER)
+        width = std::max(contentWidth(col), header()->sectionSizeHint(col));
+    setColumnWidth(col, std::max(0, width));
     return TRUE;
+}
+
+int CListCtrl::contentWidth(int col) const
+{
+    if (!m_contentWidthsValid) {
+        measureContent();
+        m_contentWidthsValid = true;
+    }
+    return m_contentWidths[static_cast<std::size_t>(col)];
+}
+
+// The width the widest text of each column needs as a cell (margins and, in the first column,
+// the check box included), for all columns in one pass over the rows. Texts are first measured
+// by their characters' advances, which is fast enough for a million cells; the widest of each
+// column is then measured exactly as the view lays it out.
+void CListCtrl::measureContent() const
+{
+    const std::size_t columns = static_cast<std::size_t>(GetColumnCount());
+    std::vector<int> widest(columns, -1);
+    std::vector<int> widestRow(columns, -1);
+    const QFontMetrics fm(font());
+    std::array<int, 256> advance;
+    advance.fill(-1);
+    for (int r = 0; r < GetItemCount(); ++r) {
+        const ListCtrlModel::Row &row = m_model->row(r);
+        for (std::size_t c = 0; c < std::min(columns, static_cast<std::size_t>(row.cells())); ++c) {
+            const QStringView text = row.text(static_cast<int>(c));
+            int w = 0;
+            for (const QChar ch : text) {
+                const char16_t u = ch.unicode();
+                if (u >= advance.size()) {
+                    w = fm.horizontalAdvance(text.toString());
+                    break;
+                }
+                int &a = advance[u];
+                if (a < 0)
+                    a = fm.horizontalAdvance(ch);
+                w += a;
+            }
+            if (w > widest[c]) {
+                widest[c] = w;
+                widestRow[c] = r;
+            }
+        }
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    m_contentWidths.assign(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (widestRow[c] < 0)
+            continue;
+        const QModelIndex index = m_model->index(widestRow[c], static_cast<int>(c));
+        m_contentWidths[c] = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    }
+}
+
+void CListCtrl::rowsChanged()
+{
+    m_contentWidthsValid = false;
+    // A view whose rows changed lays them all out and repaints before it next paints, so the
+    // texts set until then need not be announced one by one.
+    if (!m_layoutPending && isVisible()) {
+        m_layoutPending = true;
+        QTimer::singleShot(0, this, [this] { m_layoutPending = false; });
+    }
+}
+
+void CListCtrl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_contentWidthsValid = false;
+    QTreeView::changeEvent(event);
 }
 
 int CListCtrl::InsertItem(int row, const QString &text)
 {
-    const int count = topLevelItemCount();
+    const int count = GetItemCount();
     if (row < 0 || row > count)
         row = count;
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, text);
-    for (int c = 0; c < columnCount(); ++c) {
-        const int format = c < static_cast<int>(m_formats.size())
-                               ? m_formats[static_cast<std::size_t>(c)]
-                               : LVCFMT_LEFT;
-        if (format == LVCFMT_RIGHT)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        else if (format == LVCFMT_CENTER)
-            item->setTextAlignment(c, Qt::AlignHCenter | Qt::AlignVCenter);
-    }
-    insertTopLevelItem(row, item);
+    m_model->insertRow(row, text);
+    rowsChanged();
     return row;
 }
 
 BOOL CListCtrl::SetItemText(int row, int col, const QString &text)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item || col < 0 || col >= std::max(1, columnCount()))
+    if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
         return FALSE;
-    item->setText(col, text);
+    // While hidden, not redrawing or about to lay out its rows, the view learns of the texts
+    // when it next paints.
+    m_contentWidthsValid = false;
+    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
+    m_model->setText(row, col, text, notify);
+    if (!notify && m_layoutPending)
+        viewport()->update();
     return TRUE;
 }
 
 QString CListCtrl::GetItemText(int row, int col) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item ? item->text(col) : QString();
+    if (!validRow(row) || col < 0)
+        return QString();
+    const ListCtrlModel::Row &r = m_model->row(row);
+    return col < r.cells() ? r.text(col).toString() : QString();
 }
 
 BOOL CListCtrl::SetItemData(int row, quintptr data)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item)
+    if (!validRow(row))
         return FALSE;
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(data)));
+    m_model->setRowData(row, data);
     return TRUE;
 }
 
 quintptr CListCtrl::GetItemData(int row) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item ? static_cast<quintptr>(item->data(0, Qt::UserRole).toULongLong()) : 0;
+    return validRow(row) ? m_model->row(row).data : 0;
+}
+
+int CListCtrl::GetItemCount() const
+{
+    return m_model->rows();
 }
 
 BOOL CListCtrl::DeleteItem(int row)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item)
+    if (!validRow(row))
         return FALSE;
-    delete item;
+    m_model->removeRow(row);
+    rowsChanged();
     return TRUE;
 }
 
 BOOL CListCtrl::DeleteAllItems()
 {
-    clear();
+    m_model->removeAllRows();
+    rowsChanged();
     return TRUE;
 }
 
 UINT CListCtrl::GetItemState(int row, UINT mask) const
 {
-    const QTreeWidgetItem *item = topLevelItem(row);
-    if (!item)
+    if (!validRow(row))
         return 0;
     UINT state = 0;
-    if ((mask & LVIS_SELECTED) && item->isSelected())
+    if ((mask & LVIS_SELECTED) && selectionModel()->isSelected(m_model->index(row, 0)))
         state |= LVIS_SELECTED;
-    if ((mask & LVIS_FOCUSED) && currentItem() == item)
+    if ((mask & LVIS_FOCUSED) && currentIndex().isValid() && currentIndex().row() == row)
         state |= LVIS_FOCUSED;
     return state;
 }
 
 BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item)
+    if (!validRow(row))
         return FALSE;
+    const QModelIndex index = m_model->index(row, 0);
     if (mask & LVIS_SELECTED)
-        item->setSelected((state & LVIS_SELECTED) != 0);
+        selectionModel()->select(index, ((state & LVIS_SELECTED) ? QItemSelectionModel::Select
+                                                                 : QItemSelectionModel::Deselect) |
+                                            QItemSelectionModel::Rows);
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-        setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     return TRUE;
+}
+
+// A row counts as selected when its first cell is (as GetItemState and GetNextItem see it), also
+// for ranges that do not reach a column inserted after they were selected.
+int CListCtrl::GetSelectedCount() const
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        if (range.left() == 0)
+            spans.emplace_back(range.top(), range.bottom());
+    std::sort(spans.begin(), spans.end());
+    int count = 0;
+    int covered = -1;
+    for (const auto &[top, bottom] : spans) {
+        const int from = std::max(top, covered + 1);
+        if (bottom >= from)
+            count += bottom - from + 1;
+        covered = std::max(covered, bottom);
+    }
+    return count;
 }
 
 int CListCtrl::GetNextItem(int start, int flags) const
 {
-    for (int r = start + 1; r < topLevelItemCount(); ++r)
-        if (!(flags & LVNI_SELECTED) || topLevelItem(r)->isSelected())
-            return r;
-    return -1;
+    const int first = std::max(0, start + 1);
+    if (first >= GetItemCount())
+        return -1;
+    if (!(flags & LVNI_SELECTED))
+        return first;
+    // From the selection's ranges, so that walking a long list costs per selected row only.
+    int next = -1;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        if (range.bottom() < first || range.left() > 0)
+            continue;
+        const int candidate = std::max(range.top(), first);
+        if (next < 0 || candidate < next)
+            next = candidate;
+    }
+    return next;
 }
 
 BOOL CListCtrl::EnsureVisible(int row, BOOL)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item)
+    if (!validRow(row))
         return FALSE;
-    scrollToItem(item);
+    scrollTo(m_model->index(row, 0));
     return TRUE;
 }
 
 void CListCtrl::SetRedraw(BOOL bRedraw)
 {
     setUpdatesEnabled(bRedraw != FALSE);
+    if (bRedraw)
+        viewport()->update();
 }
 
 void CListCtrl::SetMultipleSelection(bool multiple)
 {
     setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
                               : QAbstractItemView::SingleSelection);
+}
+
+void CListCtrl::SetExtendedStyle(UINT style)
+{
+    m_extendedStyle = style | LVS_EX_FULLROWSELECT;
+    setMouseTracking((style & LVS_EX_TRACKSELECT) != 0);
+    if (!(style & LVS_EX_TRACKSELECT))
+        m_hoverTimer.stop();
+    m_model->setCheckBoxes((style & LVS_EX_CHECKBOXES) != 0);
+    m_contentWidthsValid = false;
+}
+
+BOOL CListCtrl::SetCheck(int row, BOOL checked)
+{
+    if (!validRow(row))
+        return FALSE;
+    m_model->setChecked(row, checked != FALSE);
+    return TRUE;
+}
+
+BOOL CListCtrl::GetCheck(int row) const
+{
+    return validRow(row) && m_model->row(row).checked ? TRUE : FALSE;
+}
+
+void CListCtrl::SetHeaderImageList(const CImageList *images)
+{
+    std::vector<QIcon> icons;
+    for (int i = 0; images && i < images->GetImageCount(); ++i)
+        icons.push_back(images->GetIcon(i));
+    m_model->setHeaderIcons(std::move(icons));
+}
+
+BOOL CListCtrl::SetHeaderImage(int col, int image)
+{
+    if (!validColumn(col))
+        return FALSE;
+    m_model->setHeaderImage(col, image < 0 ? -1 : image);
+    return TRUE;
+}
+
+int CListCtrl::GetHeaderImage(int col) const
+{
+    return validColumn(col) ? m_model->column(col).image : -1;
+}
+
+int CListCtrl::HitTest(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+BOOL CListCtrl::GetItemRect(int row, QRect *rect, UINT code) const
+{
+    if (!rect || !validRow(row) || GetColumnCount() == 0)
+        return FALSE;
+    if (code == LVIR_LABEL)
+        return GetSubItemRect(row, 0, rect);
+    const QRect first = visualRect(m_model->index(row, 0));
+    *rect = QRect(header()->sectionViewportPosition(0), first.top(), header()->length(),
+                  first.height());
+    return TRUE;
+}
+
+BOOL CListCtrl::GetSubItemRect(int row, int col, QRect *rect) const
+{
+    if (!rect || !validRow(row) || !validColumn(col))
+        return FALSE;
+    *rect = visualRect(m_model->index(row, col));
+    return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const
+{
+    return GetItemCount() > 0 ? std::clamp(verticalScrollBar()->value(), 0, GetItemCount() - 1) : 0;
+}
+
+int CListCtrl::GetCountPerPage() const
+{
+    const int height = GetItemCount() > 0 ? visualRect(m_model->index(0, 0)).height() : 0;
+    return viewport()->height() / std::max(1, height > 0 ? height : fontMetrics().height());
+}
+
+BOOL CListCtrl::Scroll(const QSize &size)
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + size.width());
+    const int height = GetItemCount() > 0 ? visualRect(m_model->index(0, 0)).height() : 0;
+    if (height > 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + size.height() / height);
+    return TRUE;
+}
+
+void CListCtrl::NotifyEndLabelEdit(int row, int col, const QString *text)
+{
+    emit endLabelEdit(row, col, text == nullptr, text ? *text : QString());
+}
+
+void CListCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    emit dblClk(index.isValid() ? index.row() : -1, index.isValid() ? index.column() : -1);
+}
+
+void CListCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeView::mouseMoveEvent(event);
+    if (!(m_extendedStyle & LVS_EX_TRACKSELECT) || event->buttons() != Qt::NoButton)
+        return;
+    const int row = HitTest(event->position().toPoint());
+    if (row != m_hoverRow) {
+        m_hoverRow = row;
+        if (row >= 0)
+            m_hoverTimer.start();
+        else
+            m_hoverTimer.stop();
+    }
+}
+
+void CListCtrl::leaveEvent(QEvent *event)
+{
+    m_hoverRow = -1;
+    m_hoverTimer.stop();
+    QTreeView::leaveEvent(event);
+}
+
+// Track selection: the row the mouse rests on becomes the one selected and focused row.
+void CListCtrl::selectHoveredRow()
+{
+    if (!validRow(m_hoverRow))
+        return;
+    const QModelIndex index = m_model->index(m_hoverRow, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+}
+
+void CListCtrl::keyPressEvent(QKeyEvent *event)
+{
+    // Space switches the check box of the focused row, wherever in the row the focus is.
+    if (m_model->checkBoxes() && event->key() == Qt::Key_Space &&
+        event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+        const int row = currentIndex().row();
+        m_model->setChecked(row, !m_model->row(row).checked);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 } // namespace platform

@@ -1,23 +1,46 @@
-// A report list: columns with headers, widths and alignment, rows of texts with item data,
-// selection by whole rows, and the queries the programs make of selected rows.
+// A report list: columns with headers, widths, alignment and header images, rows of texts with
+// item data and optional check boxes, selection by whole rows, the queries the programs make of
+// selected rows, and the cell geometry that in-place editors are placed by.
 #pragma once
 
 #include "platform/ui/AfxIds.h"
 
-#include <QTreeWidget>
+#include <QRect>
+#include <QTimer>
+#include <QTreeView>
 
-#include <functional>
+#include <vector>
 
 namespace platform {
 
-class CListCtrl : public QTreeWidget
+class CImageList;
+class ListCtrlModel;
+
+// Extended styles.
+constexpr UINT LVS_EX_CHECKBOXES = 0x4;
+constexpr UINT LVS_EX_TRACKSELECT = 0x8;
+constexpr UINT LVS_EX_FULLROWSELECT = 0x20;
+constexpr UINT LVS_EX_ONECLICKACTIVATE = 0x40;
+constexpr UINT LVS_EX_FLATSB = 0x100;
+
+// Which rectangle of a row GetItemRect gives: the whole row, or the first column's cell.
+constexpr UINT LVIR_BOUNDS = 0;
+constexpr UINT LVIR_LABEL = 2;
+
+class CListCtrl : public QTreeView
 {
+    Q_OBJECT
+
 public:
+    static constexpr int hoverTimeMs = 400;
+
     explicit CListCtrl(QWidget *parent = nullptr);
+    ~CListCtrl() override;
 
     int InsertColumn(int col, const QString &heading, int format = LVCFMT_LEFT, int width = -1);
     BOOL DeleteColumn(int col);
-    int GetColumnCount() const { return columnCount(); }
+    int GetColumnCount() const;
+    int GetColumnFormat(int col) const;
     // A width, or LVSCW_AUTOSIZE (fit the texts) or LVSCW_AUTOSIZE_USEHEADER (texts and header).
     BOOL SetColumnWidth(int col, int width);
     int GetColumnWidth(int col) const { return columnWidth(col); }
@@ -27,14 +50,14 @@ public:
     QString GetItemText(int row, int col) const;
     BOOL SetItemData(int row, quintptr data);
     quintptr GetItemData(int row) const;
-    int GetItemCount() const { return topLevelItemCount(); }
+    int GetItemCount() const;
     BOOL DeleteItem(int row);
     BOOL DeleteAllItems();
 
     // LVIS_SELECTED and LVIS_FOCUSED.
     UINT GetItemState(int row, UINT mask) const;
     BOOL SetItemState(int row, UINT state, UINT mask);
-    int GetSelectedCount() const { return static_cast<int>(selectedItems().size()); }
+    int GetSelectedCount() const;
     // The next row after start (-1: from the top) that has the flags (LVNI_SELECTED or LVNI_ALL).
     int GetNextItem(int start, int flags) const;
     BOOL EnsureVisible(int row, BOOL bPartialOK = FALSE);
@@ -42,12 +65,66 @@ public:
     void SetRedraw(BOOL bRedraw);
     void SetMultipleSelection(bool multiple);
 
-    // A double-click on a row (the row, -1 on empty space) and a change of the selection.
-    std::function<void(int row, int col)> m_onDblClk;
-    std::function<void()> m_onSelChanged;
+    // LVS_EX_CHECKBOXES gives every row a check box in its first column; with LVS_EX_TRACKSELECT
+    // the row the mouse rests on for hoverTimeMs is selected. Whole-row selection is always on;
+    // the other styles change only the look.
+    void SetExtendedStyle(UINT style);
+    UINT GetExtendedStyle() const { return m_extendedStyle; }
+    BOOL SetCheck(int row, BOOL checked = TRUE);
+    BOOL GetCheck(int row) const;
+
+    // Header images: a copy of the list's images; each column shows one of them (-1: none).
+    void SetHeaderImageList(const CImageList *images);
+    BOOL SetHeaderImage(int col, int image);
+    int GetHeaderImage(int col) const;
+
+    // Geometry in client coordinates: those of the area below the header where the rows are
+    // drawn (viewport()), which is also the parent of an in-place editor.
+    int HitTest(const QPoint &point) const;
+    BOOL GetItemRect(int row, QRect *rect, UINT code) const;
+    // The cell of a row and column, also for the first column.
+    BOOL GetSubItemRect(int row, int col, QRect *rect) const;
+    int GetTopIndex() const;
+    int GetCountPerPage() const;
+    // Scrolls by dx pixels horizontally and dy pixels (whole rows) vertically.
+    BOOL Scroll(const QSize &size);
+
+    // An in-place editor ending: reports its text, or none (nullptr) when it was cancelled.
+    void NotifyEndLabelEdit(int row, int col, const QString *text);
+
+signals:
+    // A double-click (the row and column, -1 on empty space).
+    void dblClk(int row, int col);
+    void selChanged();
+    // A row's check box changed, by the user or by SetCheck.
+    void checkChanged(int row, bool checked);
+    void headerClicked(int col);
+    void hScroll(int pos);
+    void vScroll(int pos);
+    void endLabelEdit(int row, int col, bool cancelled, const QString &text);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    std::vector<int> m_formats;
+    bool validRow(int row) const { return row >= 0 && row < GetItemCount(); }
+    bool validColumn(int col) const { return col >= 0 && col < GetColumnCount(); }
+    int contentWidth(int col) const;
+    void measureContent() const;
+    void rowsChanged();
+    void selectHoveredRow();
+
+    ListCtrlModel *m_model;
+    mutable std::vector<int> m_contentWidths;
+    mutable bool m_contentWidthsValid = false;
+    bool m_layoutPending = false;
+    QTimer m_hoverTimer;
+    int m_hoverRow = -1;
+    UINT m_extendedStyle = LVS_EX_FULLROWSELECT;
 };
 
 } // namespace platform

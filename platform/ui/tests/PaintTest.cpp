@@ -7,7 +7,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/tests/UiTestSupport.h"
+#include "testing/UiTestSupport.h"
 
 #include "testing/WindowShots.h"
 
