@@ -36,8 +36,17 @@ CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
     AddControl(new QLabel("Number of Samples"), IDC_STATIC, 7, 47, 70, 8);
     AddControl(new QLineEdit, IDC_NUM_SAMPLES, 80, 45, 45, 13);
     AddControl(new QLabel("Dimension List"), IDC_STATIC, 7, 66, 70, 8);
-    m_listDims = AddControl(new CListCtrl, IDC_NUM_DIMS, 7, 77, 183, 100);
+    m_listDims = AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        IDC_NUM_DIMS, 7, 77, 183, 100);
     m_listDims->SetMultipleSelection(true);
+    m_listDims->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
+    m_listDims->EnableEdit(TRUE);
+    m_listDims->EnableFirstColumnEdit(TRUE);
+    QObject::connect(m_listDims, &CListCtrl::endLabelEdit, this,
+                     [this](int row, int col, bool cancelled, const QString &text) {
+                         OnEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
     auto button = [this](const char *text, int id, int y, void (CAddNumericDlg::*handler)()) {
         auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
         QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });

@@ -1,8 +1,8 @@
 // The Add Numeric Section dialog: name, average count, samples and the list of dimensions.
 #pragma once
 
+#include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/CListCtrl.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     platform::BOOL m_bAverage = platform::FALSE;
     platform::UINT m_nFilesInAverage = 0;
     platform::UINT m_nSamples = 51;
-    platform::CListCtrl *m_listDims;
+    common::CEditableListCtrl *m_listDims;
     std::vector<std::uint16_t> m_arDims;
     const CGcd *m_pGcd = nullptr;
 };

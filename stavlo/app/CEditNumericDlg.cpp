@@ -7,6 +7,7 @@
 #include "stavlo/app/Resource.h"
 #include "stavlo/app/SectionRules.h"
 
+#include "common/ListHelpers.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Text.h"
@@ -32,8 +33,17 @@ CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
     auto *title = AddControl(new QLineEdit, IDC_EDIT_TITLE, 70, 7, 180, 13);
     title->setReadOnly(true);
     AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(new CListCtrl, IDC_EDIT_DATA, 7, 39, 253, 174);
+    m_listData = AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        IDC_EDIT_DATA, 7, 39, 253, 174);
     m_listData->SetMultipleSelection(true);
+    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
+    m_listData->EnableEdit(TRUE);
+    m_listData->EnableFirstColumnEdit(FALSE);
+    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
+                     [this](int row, int col, bool cancelled, const QString &text) {
+                         OnEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
     auto button = [this](const char *text, int id, int y, void (CEditNumericDlg::*handler)()) {
         auto *b = AddControl(new QPushButton(text), id, 273, y, 50, 14);
         QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
@@ -97,15 +107,7 @@ void CEditNumericDlg::FillGrid()
 
 void CEditNumericDlg::SizeColumns()
 {
-    m_listData->SetRedraw(FALSE);
-    for (int c = 0; c < m_listData->GetColumnCount(); ++c) {
-        m_listData->SetColumnWidth(c, LVSCW_AUTOSIZE);
-        const int content = m_listData->GetColumnWidth(c);
-        m_listData->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
-        const int header = m_listData->GetColumnWidth(c);
-        m_listData->SetColumnWidth(c, std::max({content, header, 50}) + 15);
-    }
-    m_listData->SetRedraw(TRUE);
+    common::AutoSizeColumns(*m_listData, m_listData->GetColumnCount());
 }
 
 void CEditNumericDlg::AfterChange()

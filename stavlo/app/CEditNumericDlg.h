@@ -2,8 +2,8 @@
 // straight into the section; once something changed only OK closes it.
 #pragma once
 
+#include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/CListCtrl.h"
 
 namespace stavlo {
 
@@ -27,7 +27,7 @@ public:
     void OnEndEdit(int row, int column, const QString *text);
 
     QString m_strTitle;
-    platform::CListCtrl *m_listData;
+    common::CEditableListCtrl *m_listData;
     CGcdData *m_pSection = nullptr;
     CDstDoc *m_pDoc = nullptr;
     int m_nSelectRow = -1;

@@ -8,6 +8,7 @@
 #include "stavlo/app/SectionRules.h"
 
 #include "common/ClipboardRows.h"
+#include "common/ListHelpers.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/IniFile.h"
@@ -33,7 +34,7 @@ CRListView::CRListView() : m_nListStyle(ID_VIEW_DETAILS)
 {
     CListCtrl &list = GetListCtrl();
     list.SetMultipleSelection(true);
-    list.m_onDblClk = [this](int row, int) { OnDblClk(row); };
+    QObject::connect(&list, &CListCtrl::dblClk, this, [this](int row, int) { OnDblClk(row); });
     OnCommand(ID_EDIT_COPY, &CRListView::OnEditCopy);
     OnCommand(ID_EDIT_DELETE_FILL, &CRListView::OnDeleteAndFill);
     OnUpdateCommandUI(ID_EDIT_DELETE_FILL, &CRListView::OnUpdateDeleteAndFill);
@@ -112,16 +113,7 @@ void CRListView::SetupColumns(int mode)
 
 void CRListView::AutoSizeColumns()
 {
-    CListCtrl &list = GetListCtrl();
-    list.SetRedraw(FALSE);
-    for (int c = 0; c < m_nColumns && c < list.GetColumnCount(); ++c) {
-        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
-        const int content = list.GetColumnWidth(c);
-        list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
-        const int header = list.GetColumnWidth(c);
-        list.SetColumnWidth(c, std::max({content, header, 50}) + 15);
-    }
-    list.SetRedraw(TRUE);
+    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CRListView::ShowSections()
@@ -204,9 +196,6 @@ void CRListView::OnDblClk(int row)
 
 void CRListView::OnEditCopy()
 {
-    // With no row selected the clipboard keeps what it holds.
-    if (GetListCtrl().GetSelectedCount() == 0)
-        return;
     common::CopyListRows(GetListCtrl(), m_nColumns);
 }
 

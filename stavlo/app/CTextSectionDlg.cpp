@@ -26,8 +26,17 @@ CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
     AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
     AddControl(new QLineEdit, IDC_TEXT_NAME, 70, 7, 120, 13);
     AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(new CListCtrl, IDC_TEXT_DATA, 7, 39, 183, 134);
+    m_listData = AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        IDC_TEXT_DATA, 7, 39, 183, 134);
     m_listData->SetMultipleSelection(true);
+    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
+    m_listData->EnableEdit(TRUE);
+    m_listData->EnableFirstColumnEdit(TRUE);
+    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
+                     [this](int row, int col, bool cancelled, const QString &text) {
+                         OnEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
     auto button = [this](const char *text, int id, int y, void (CTextSectionDlg::*handler)()) {
         auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
         QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });

@@ -2,8 +2,8 @@
 // name and its lines, which the user adds, deletes, edits or pastes.
 #pragma once
 
+#include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/CListCtrl.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     void UpdateDelete();
 
     QString m_strName;
-    platform::CListCtrl *m_listData;
+    common::CEditableListCtrl *m_listData;
     std::vector<std::string> m_arLines; // the data lines as bytes, in list order
     int m_nCount = 0;
     platform::BOOL m_bEdit = platform::FALSE;
