@@ -51,9 +51,9 @@ CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
     };
     button("OK", IDOK, 7, &CEditNumericDlg::OnOK)->setDefault(true);
     button("Cancel", IDCANCEL, 25, &CEditNumericDlg::OnCancel);
-    button("Add", IDC_EDIT_ADD, 39, &CEditNumericDlg::OnAdd);
-    button("Delete", IDC_EDIT_DELETE, 57, &CEditNumericDlg::OnDelete);
-    button("Paste", IDC_EDIT_PASTE, 75, &CEditNumericDlg::OnPaste);
+    button("Add", IDC_EDIT_ADD, 49, &CEditNumericDlg::OnAdd);
+    button("Delete", IDC_EDIT_DELETE, 67, &CEditNumericDlg::OnDelete);
+    button("Paste", IDC_EDIT_PASTE, 85, &CEditNumericDlg::OnPaste);
     AddControl(new QPushButton("Help"), IDC_EDIT_HELP, 273, 199, 50, 14);
     SetHelpButton(IDC_EDIT_HELP);
 }

@@ -31,8 +31,13 @@ CDstDoc *CLeftView::GetDocument() const
 
 void CLeftView::OnInitialUpdate()
 {
-    m_imageList.Create(AfxLoadBitmap(IDB_SECTIONTREE), 18, QColor(Qt::white));
-    GetTreeCtrl().SetImageList(&m_imageList);
+    // The document may have filled the tree already, when it was read.
+    if (!m_imageList.GetImageCount()) {
+        m_imageList.Create(AfxLoadBitmap(IDB_SECTIONTREE), 18, QColor(Qt::white));
+        GetTreeCtrl().SetImageList(&m_imageList);
+        if (GetTreeCtrl().GetCount())
+            FillTree();
+    }
     CTreeView::OnInitialUpdate();
 }
 

@@ -46,6 +46,8 @@ QString CheckPlotSize(float size)
 CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
 {
     SetTemplateSize(220, 140);
+    // The sheet's tabs are laid out from the pages' least sizes.
+    setMinimumSize(size());
     AddControl(new QLabel("Display Element"), IDC_STATIC, 7, 7, 100, 8);
     m_listElements = AddControl(new CListBox, IDC_ELEMENTS, 7, 18, 110, 110);
     AddControl(new QLabel("Color (Click to change)"), IDC_STATIC, 127, 7, 90, 8);
@@ -111,6 +113,7 @@ BOOL CPropColors::OnApply()
 CPropGraph::CPropGraph() : CPropertyPage(IDD_PROP_GRAPH, "Graph")
 {
     SetTemplateSize(220, 140);
+    setMinimumSize(size());
     auto *plots =
         AddControl(new QCheckBox("Display numeric data as a plot"), IDC_PLOTS, 7, 7, 150, 10);
     AddControl(new QLabel("Minimum vertical size of plot"), IDC_STATIC, 7, 27, 110, 8);

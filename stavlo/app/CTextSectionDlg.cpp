@@ -44,9 +44,9 @@ CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
     };
     button("OK", IDOK, 7, &CTextSectionDlg::OnOK)->setDefault(true);
     button("Cancel", IDCANCEL, 25, &CTextSectionDlg::OnCancel);
-    button("Add", IDC_TEXT_ADD, 39, &CTextSectionDlg::OnAdd);
-    button("Delete", IDC_TEXT_DELETE, 57, &CTextSectionDlg::OnDelete);
-    button("Paste", IDC_TEXT_PASTE, 75, &CTextSectionDlg::OnPaste);
+    button("Add", IDC_TEXT_ADD, 49, &CTextSectionDlg::OnAdd);
+    button("Delete", IDC_TEXT_DELETE, 67, &CTextSectionDlg::OnDelete);
+    button("Paste", IDC_TEXT_PASTE, 85, &CTextSectionDlg::OnPaste);
     AddControl(new QPushButton("Help"), IDC_TEXT_HELP, 205, 159, 50, 14);
     SetHelpButton(IDC_TEXT_HELP);
 }
