@@ -14,6 +14,7 @@
 #include "kinora/models/CGcd.h"
 #include "kinora/models/CGcdData.h"
 #include "platform/base/NumberText.h"
+#include "strideko/CGcd.h"
 #include "testing/ChildProcess.h"
 
 #include <sys/stat.h>
@@ -350,4 +351,40 @@ TEST_F(StavloDocTest, SaveIntoReadOnlyFolder_SaysWhy_KeepsOldFileAndModifiedFlag
     auto gcd = ReadBack(path);
     EXPECT_FLOAT_EQ(SectionNamed(*gcd, "Knee")->GetValue(0, 0), 0.0f);
     EXPECT_FLOAT_EQ(SectionNamed(*gcd, "Hip")->GetValue(50, 2), 50.002f);
+}
+
+TEST_F(StavloTest, StridekoFile_OpensEditsAndSavesBack)
+{
+    ASSERT_TRUE(Start());
+    const std::string path = m_dir.file("walk_L1.gcd");
+    {
+        strideko::CGcd written;
+        written.Open(path, true);
+        written.AddSingleValue("!LeftStrideTime", true, "1.054");
+        auto curve = std::make_unique<strideko::CGcdData>();
+        curve->m_strName = "!LeftAngles-3";
+        curve->m_arLines = {"1.000 2.000 3.000", "4.000 5.000 6.000", "7.000 8.000 9.000"};
+        written.AddSection(std::move(curve));
+        written.PrepareSections();
+        ASSERT_EQ(written.Write(), platform::FileError::None);
+    }
+    CDstDoc *doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_gcd.m_arSections.size(), 2u);
+    onNextModal([](QWidget *modal) {
+        auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_listData->GetItemText(1, 2), "5.000000");
+        const QString value = "-5.5";
+        dialog->OnEndEdit(1, 2, &value);
+        dialog->OnOK();
+    });
+    doc->EditNumericAt(1, 1);
+    ASSERT_TRUE(Command(platform::ID_FILE_SAVE));
+    EXPECT_EQ(readFile(path), "#!DST-2.0 GCD KVQ STRIDEKO 1.100\r\n!LeftStrideTime\r\n1.054\r\n"
+                              "!LeftAngles-3\r\n1.00000000 2.00000000 3.00000000 \r\n"
+                              "4.00000000 -5.50000000 6.00000000 \r\n"
+                              "7.00000000 8.00000000 9.00000000 \r\n");
+    auto gcd = ReadBack(path);
+    EXPECT_FLOAT_EQ(SectionNamed(*gcd, "LeftAngles")->GetValue(1, 1), -5.5f);
 }
