@@ -182,9 +182,11 @@ TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
         EXPECT_NE(s->GetValue(i, 0), before[static_cast<std::size_t>(i)]);
         EXPECT_EQ(s->GetValue(i, 1), 7.25f);
     }
-    for (int i = 0; i < 10; ++i)
-        if (i != 3 && i != 5)
+    for (int i = 0; i < 10; ++i) {
+        if (i != 3 && i != 5) {
             EXPECT_EQ(s->GetValue(i, 0), before[static_cast<std::size_t>(i)]) << i;
+        }
+    }
     EXPECT_TRUE(s->m_bLinesStale);
 }
 
@@ -221,8 +223,9 @@ TEST(StavloDeleteAndFill, RefusedAndEmptyCases)
         const std::vector<float> before = s->m_pValues;
         EXPECT_EQ(DeleteAndFill(*s, c.selected), c.result);
         EXPECT_EQ(s->m_pValues.size(), before.size());
-        if (c.result != FillResult::Filled)
+        if (c.result != FillResult::Filled) {
             EXPECT_EQ(s->m_pValues, before);
+        }
     }
     EXPECT_EQ(DeleteAndFill(*text, {1}), FillResult::Nothing);
 }
