@@ -434,6 +434,55 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
     EXPECT_GT(CountColour(view->CopyImage(), QRect(105, 5, 400, 200), Colours().display[7]), 20);
 }
 
+// A camera that sees the point in frames 10-20 and 40-50 draws one line from 10 to 50; an
+// invalid frame's residual is a bar down to the plot's bottom.
+TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
+{
+    testing_support::C3dBuilder b;
+    b.points = 1;
+    b.analogChannels = 0;
+    b.lastFrame = 60;
+    b.addStandardParameters();
+    b.pointValue = [](int frame, int, int coordinate) -> double {
+        if (coordinate < 3)
+            return frame == 30 ? 0.0 : 10.0 + frame + coordinate;
+        if (frame == 30)
+            return -1; // invalid
+        const bool camera0 = (frame >= 10 && frame <= 20) || (frame >= 40 && frame <= 50);
+        return (camera0 ? 0x100 : 0) + 0x400 + 2;
+    };
+    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("mask.c3d", b.build())));
+    ASSERT_NE(doc, nullptr);
+    Select(doc, kVideoFolder, 0);
+    CC3dDataView *view = Plots(doc);
+    ASSERT_NE(view, nullptr);
+    view->m_wndScroll.setFocus();
+    QTest::keyClick(&view->m_wndScroll, Qt::Key_End);
+    testing_support::processEvents();
+    const int s = view->m_wndScroll.GetPos();
+    const double h = doc->m_fPlotHeight;
+    const QImage pane = Picture(&view->m_wndPlot);
+    testing_support::SaveScreenshot(Main(), "c3d-plot-mask-rows");
+    const double d = double(pane.width()) / 59;
+    const COLORREF data = Colours().display[0];
+    const int top = PlotTop(PLOT_MASK, h, s), bottom = PlotBottom(PLOT_MASK, h, s);
+    ASSERT_GE(top, 0);
+    ASSERT_LE(bottom, pane.height());
+    const int row0 = int(bottom - 1 * double(bottom - top) / 8);
+    const int x10 = int(10 * d), x50 = int(50 * d);
+    EXPECT_EQ(CountColour(pane, QRect(x10, row0, x50 - x10, 1), data), x50 - x10);
+    EXPECT_EQ(CountColour(pane, QRect(0, row0, x10 - 2, 1), data), 0);
+    EXPECT_EQ(CountColour(pane, QRect(x50 + 2, row0, pane.width() - x50 - 2, 1), data), 0);
+    const int row2 = int(bottom - 3 * double(bottom - top) / 8);
+    EXPECT_GT(CountColour(pane, QRect(0, row2, pane.width(), 1), data), pane.width() * 9 / 10);
+    // The residual plot: frame 30 reaches its bottom.
+    const int rTop = PlotTop(PLOT_RESIDUAL, h, s), rBottom = PlotBottom(PLOT_RESIDUAL, h, s);
+    const int x30 = int(30 * d);
+    EXPECT_EQ(pane.pixelColor(x30, rBottom - 1), Colour(data));
+    EXPECT_NE(pane.pixelColor(int(25 * d), rBottom - 1), Colour(data));
+    (void)rTop;
+}
+
 // 7. Zoomed in until less than two frames show: one frame label and no fault.
 TEST_F(C3dPlotTest, FpType3_ZoomedToOneFrame)
 {
