@@ -570,6 +570,9 @@ void PrintPlots(CDC &dc, const PlotState &s, int firstPlot, int count, bool tree
     const int Y = dc.GetDeviceCaps(LOGPIXELSY);
     const int W = dc.GetDeviceCaps(HORZRES);
     const int V = dc.GetDeviceCaps(VERTRES);
+    // A device without a resolution or a page has nothing to lay plots out on.
+    if (X <= 0 || Y <= 0 || W <= 0 || V <= 0)
+        return;
     CFont title;
     title.CreatePointFont(120, "Arial", &dc);
     CFont *oldFont = dc.SelectObject(&title);

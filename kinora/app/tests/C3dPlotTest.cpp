@@ -515,8 +515,20 @@ TEST_F(C3dPlotTest, ControlsWithoutDocumentPaintNothing)
     testing_support::processEvents();
     QWidget *controls[] = {&view.m_wndRangeBar, &view.m_wndPlot, &view.m_wndXAxis,
                            &view.m_wndYAxis};
-    for (QWidget *c : controls)
-        EXPECT_FALSE(c->grab().toImage().isNull());
+    for (QWidget *c : controls) {
+        // Nothing drawn: the form's background shows, one colour throughout.
+        const QImage picture = c->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        const QRgb background = picture.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                other += picture.pixel(x, y) != background;
+        EXPECT_EQ(other, 0);
+    }
+    // A press on the strip without a document does nothing.
+    QTest::mouseClick(&view.m_wndRangeBar, Qt::LeftButton, {}, QPoint(5, 3));
+    EXPECT_FALSE(view.m_wndRangeBar.Model().IsDragging());
     EXPECT_FALSE(view.m_wndScroll.isVisible());
 }
 
