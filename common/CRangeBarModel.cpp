@@ -44,8 +44,6 @@ bool CRangeBarModel::Press(int x, int y, int width, int height, int first, int l
     // never hit and the grab fraction never divides by zero.
     if (x < layout->left || x >= layout->right || y < 0 || y >= height)
         return false;
-    m_nLastX = x;
-    m_nLastY = y;
     m_bDrag = true;
     m_fGrab = static_cast<float>(static_cast<double>(x - layout->left) /
                                  static_cast<double>(layout->right - layout->left));
@@ -72,7 +70,6 @@ CRangeBarModel::Step CRangeBarModel::MoveTo(int x, int width, int first, int las
               platform::saturatingCast<int>(right / *s)};
     if (step.last >= count - 2)
         step.last = count - 1;
-    m_nLastX = x;
     return step;
 }
 

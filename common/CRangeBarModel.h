@@ -72,8 +72,6 @@ private:
     int m_nLower = 0;
     float m_fLeft = 0;
     float m_fRight = 0;
-    int m_nLastX = 0;
-    int m_nLastY = 0;
     // Where in the window the drag took hold, as a fraction of its width (0 left, 1 right).
     float m_fGrab = 0;
 };
