@@ -20,10 +20,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 using namespace kinora;
 using namespace platform;
@@ -199,6 +202,50 @@ TEST_F(C3dPlotTest, Vicon_ChannelZoomedAndDragged)
     testing_support::processEvents();
     EXPECT_LT(doc->m_nFirst, before);
     testing_support::SaveScreenshot(Main(), "c3d-plot-channel-dragged");
+}
+
+// The strip's menu from the keyboard opens 5 pixels right of and below its top-left corner and
+// holds the zoom commands; a command chosen there reaches the plot view.
+TEST_F(C3dPlotTest, Vicon_StripMenuFromTheKeyboard)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    Select(doc, kAnalogFolder, 0);
+    CC3dDataView *view = Plots(doc);
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(&view->m_wndPlot, Qt::LeftButton, {}, QPoint(20, 20));
+    testing_support::processEvents();
+    QPoint shownAt;
+    int fitsAt = 0;
+    QStringList items;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        shownAt = menu->pos();
+        fitsAt = menu->screen()->geometry().right() + 1 - menu->width();
+        for (QAction *action : menu->actions())
+            items << action->text();
+        for (QAction *action : menu->actions())
+            if (action->text() == "Zoom In Vertically")
+                action->trigger();
+        menu->close();
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                            view->m_wndRangeBar.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&view->m_wndRangeBar, &event);
+    testing_support::processEvents();
+    const QPoint asked = view->m_wndRangeBar.mapToGlobal(QPoint(0, 0)) + QPoint(5, 5);
+    EXPECT_EQ(shownAt.y(), asked.y());
+    // Moved left only as far as the screen's edge asks.
+    EXPECT_EQ(shownAt.x(), std::min(asked.x(), fitsAt));
+    EXPECT_EQ(items,
+              (QStringList{"Zoom In Vertically", "Zoom Out Vertically", "", "Zoom In Horizontally",
+                           "Zoom Out Horizontally", "", "Set &Vertical Range..."}));
+    EXPECT_EQ(doc->m_fZoom, 2.0f);
 }
 
 // 2. Vertical zoom to its limit, then a user range through the dialog.
