@@ -216,9 +216,9 @@ CConfigurationDlg::CConfigurationDlg(QWidget *pParent)
 BOOL CConfigurationDlg::OnInitDialog()
 {
     CStridekoApp *app = StridekoApp();
-    const QString stored = app->GetProfileString(kSectionSettings, kEntryConfigSort);
-    const SortSetting sort = SortSettingFromProfile(
-        !stored.isEmpty(), app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
+    const SortSetting sort =
+        SortSettingFromProfile(app->GetProfileInt(kSectionSettings, kEntryConfigSort, 0),
+                               app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
     m_nSortColumn = sort.column;
     m_bAscending = sort.ascending;
     SetDlgItemText(IDC_CONFIG_PATH, QString::fromStdString(Mappings().GetPath()));

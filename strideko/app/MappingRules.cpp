@@ -99,13 +99,11 @@ DataVariableCheck CheckDataVariable(const std::string &gcdName, int points,
     return check;
 }
 
-SortSetting SortSettingFromProfile(bool present, int value)
+SortSetting SortSettingFromProfile(int columnValue, int directionValue)
 {
     SortSetting setting;
-    if (!present)
-        return setting;
-    setting.column = value == 0 || value == 1 ? value : 0;
-    setting.ascending = value != 0;
+    setting.column = columnValue == 0 || columnValue == 1 ? columnValue : 0;
+    setting.ascending = directionValue != 0;
     return setting;
 }
 

@@ -37,14 +37,15 @@ DataVariableCheck CheckDataVariable(const std::string &gcdName, int points,
                                     const CVariableMapping &working, const CMappingSet &set,
                                     int index);
 
-// Sort of the Configuration dialog's list from the profile value (missing: -1): the column
-// (0 GCD name, 1 first XLS variable) and the direction.
+// Sort of the Configuration dialog's list from the profile value, read once with the default 0
+// for the column (0 GCD name, 1 first XLS variable; other values 0) and once with the default 1
+// for the direction (0 descending).
 struct SortSetting
 {
     int column = 0;
     bool ascending = true;
 };
-SortSetting SortSettingFromProfile(bool present, int value);
+SortSetting SortSettingFromProfile(int columnValue, int directionValue);
 
 // The mapping indexes in list order: an exchange sort on the column's text, compared byte by
 // byte, ascending or descending.
