@@ -136,6 +136,8 @@ TEST_F(CXLSViewTest, GroundReactionChannel_PlotShowsSolidHeelStrikesAndDottedToe
     Main()->GetChildFrames().front()->GetSubWindow()->showMaximized();
     testing_support::processEvents();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-spreadsheet-window").isEmpty());
+    Choose(view, 3); // L_Knee_Angle: a smooth curve with its marks
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-spreadsheet-knee").isEmpty());
 }
 
 TEST_F(CXLSViewTest, ShowGcdNames_SwitchesTheNamesBothWaysWithItsCheckMark)
@@ -215,6 +217,32 @@ TEST_F(CXLSViewTest, LockChannelSelection_ChoosesTheSameNameInTheOtherDocuments)
     Main()->UpdateCmdUI();
     EXPECT_TRUE(m_app->m_bLockChannelSelection);
     EXPECT_TRUE(Main()->GetCommandAction(ID_VIEW_LOCK_CHANNELS)->isChecked());
+}
+
+TEST_F(CXLSViewTest, SeedSpreadsheets_OpenWithEveryRowAndAPlotThatStaysInside)
+{
+    const std::string seeds = std::string(STRIDEKO_SEED_DIR) + "/";
+    for (const char *name : {"walk.xls", "shifted.xls", "lone-cr.xls"}) {
+        const std::string bytes = testing_support::readFile(seeds + name);
+        CXLSDoc *doc = Open(Write(name, bytes));
+        ASSERT_NE(doc, nullptr) << name;
+        CXLSView *view = ViewOf(doc);
+        ASSERT_NE(view, nullptr) << name;
+        EXPECT_EQ(view->m_pSampleList->GetItemCount(), doc->m_xls.GetRows()) << name;
+        EXPECT_EQ(view->m_pCombo->GetCount(), doc->m_xls.GetColumns()) << name;
+        for (int c = 0; c < doc->m_xls.GetColumns(); ++c) {
+            doc->SelectChannel(c);
+            const PlotGeometry g =
+                ComputePlotGeometry(PlotChannelOf(*doc), PlotEventsOf(*doc), view->m_pPlot->width(),
+                                    view->m_pPlot->height(), 96);
+            for (const PlotMark &mark : g.marks) {
+                EXPECT_GE(mark.x, 0) << name;
+                EXPECT_LE(mark.x, view->m_pPlot->width()) << name;
+            }
+            EXPECT_FALSE(view->m_pPlot->grab().isNull()) << name;
+        }
+    }
+    EXPECT_TRUE(m_messages.entries.empty());
 }
 
 TEST_F(CXLSViewTest, FailedOpen_ShowsTheReadersTextAndLeavesNoWindow)
