@@ -2,6 +2,7 @@
 // plot of a ground-reaction channel with its marks, Show GCD Names, Invert Data, the sample
 // list's double-click and Lock Channel Selection across two documents.
 #include "strideko/app/CChannelPlot.h"
+#include "strideko/app/CInvertDataDlg.h"
 #include "strideko/app/Resource.h"
 #include "strideko/app/tests/StridekoTestSupport.h"
 
@@ -243,6 +244,44 @@ TEST_F(CXLSViewTest, SeedSpreadsheets_OpenWithEveryRowAndAPlotThatStaysInside)
         }
     }
     EXPECT_TRUE(m_messages.entries.empty());
+}
+
+TEST_F(CXLSViewTest, InvertData_NegatesTheCheckedChannels_NothingCheckedChangesNothing)
+{
+    CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
+    CXLSView *view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    struct Case
+    {
+        std::vector<int> checked;
+        bool modified;
+        const char *pelvis;
+        const char *trunk;
+    } cases[] = {
+        {{}, false, "2.500", "-1.250"},
+        {{5, 6}, true, "-2.500", "1.250"},
+    };
+    for (const Case &c : cases) {
+        QStringList rows;
+        testing_support::onNextModal([&](QWidget *modal) {
+            auto *dialog = dynamic_cast<CInvertDataDlg *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            for (int r = 0; r < dialog->m_pList->GetItemCount(); ++r) {
+                rows << dialog->m_pList->GetItemText(r, 0);
+                EXPECT_FALSE(dialog->m_pList->GetCheck(r));
+            }
+            for (int r : c.checked)
+                dialog->m_pList->SetCheck(r, TRUE);
+            dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
+        });
+        ASSERT_TRUE(Main()->ExecuteCommand(ID_TOOLS_INVERT_DATA));
+        EXPECT_EQ(rows.size(), 7);
+        EXPECT_EQ(rows.value(5), "Pelvis_Lat_Tilt");
+        EXPECT_EQ(doc->IsModified() != FALSE, c.modified);
+        EXPECT_EQ(view->m_pSampleList->GetItemText(9, 6), c.pelvis);
+        EXPECT_EQ(view->m_pSampleList->GetItemText(9, 7), c.trunk);
+        EXPECT_EQ(view->m_pSampleList->GetItemCount(), strideko::fixture::kRows);
+    }
 }
 
 TEST_F(CXLSViewTest, FailedOpen_ShowsTheReadersTextAndLeavesNoWindow)

@@ -229,6 +229,52 @@ TEST_F(MappingEditorTest, AddSortedByTheFirstVariable_ThenDeleteAfterTheQuestion
     EXPECT_EQ(saved.find("[Fine]"), std::string::npos) << saved;
 }
 
+TEST_F(MappingEditorTest, DoubleClick_EditsTheMappingOfThatRow_AndItsVariable)
+{
+    Registry::setNumber(Hive::CurrentUser, "Software\\KVQ\\Strideko\\Settings", "DlgXls2Gcd", 0);
+    ASSERT_TRUE(Start());
+    Open(Write("walk.xls", strideko::fixture::Walk(2)));
+    CMappingSet &set = m_app->m_mappings;
+    set.SetModified(false);
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        CListCtrl &list = *dialog->m_pList;
+        // Descending by GCD name: "Speed" is the first row but the second mapping.
+        ASSERT_EQ(list.GetItemText(0, 0), "Speed");
+        testing_support::onNextModal([&](QWidget *inner) {
+            auto *data = dynamic_cast<CDataVariableDlg *>(inner);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetDlgItemText(IDC_GCD_NAME), "Speed");
+            data->m_pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            testing_support::onNextModal([&](QWidget *third) {
+                auto *variable = dynamic_cast<CXlsVariableDlg *>(third);
+                ASSERT_NE(variable, nullptr);
+                EXPECT_EQ(variable->m_pCombo->GetWindowText(), "Speed");
+                variable->m_pCombo->SetWindowText("GRF_VRT");
+                variable->SetDlgItemText(IDC_XLS_FACTOR, "0.25");
+                Button(variable, IDOK)->click();
+            });
+            emit data->m_pList->dblClk(0, 0);
+            EXPECT_EQ(data->m_pList->GetItemText(0, 0), "GRF_VRT");
+            EXPECT_EQ(data->m_pList->GetItemText(0, 1), "0.250");
+            data->SetDlgItemText(IDC_POINTS, "101");
+            Button(data, IDOK)->click();
+        });
+        emit list.dblClk(0, 1);
+        EXPECT_EQ(list.GetItemText(list.GetNextItem(-1, LVNI_SELECTED), 1), "GRF_VRT");
+        Button(dialog, IDOK)->click();
+    });
+    Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
+    const CVariableMapping *speed = set.GetAt(1);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetGcdName(), "Speed");
+    EXPECT_EQ(speed->GetXlsName(0), "GRF_VRT");
+    EXPECT_FLOAT_EQ(speed->GetFactor(0), 0.25f);
+    EXPECT_EQ(speed->GetPoints(), 101);
+    EXPECT_TRUE(set.IsModified());
+}
+
 TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheSet)
 {
     ASSERT_TRUE(Start());
