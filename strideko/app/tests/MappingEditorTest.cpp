@@ -13,6 +13,8 @@
 
 #include "testing/WindowShots.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -273,6 +275,36 @@ TEST_F(MappingEditorTest, DoubleClick_EditsTheMappingOfThatRow_AndItsVariable)
     EXPECT_FLOAT_EQ(speed->GetFactor(0), 0.25f);
     EXPECT_EQ(speed->GetPoints(), 101);
     EXPECT_TRUE(set.IsModified());
+}
+
+TEST_F(MappingEditorTest, Browse_LoadsTheChosenFile_AndKeepsItsFolder)
+{
+    ASSERT_TRUE(Start());
+    const std::string seed = std::string(STRIDEKO_SEED_DIR) + "/../ini/xls2gcd.ini";
+    const std::string other = Write("other.ini", testing_support::readFile(seed));
+    QStringList names;
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        testing_support::onNextModal([&](QWidget *inner) {
+            auto *files = qobject_cast<QFileDialog *>(inner);
+            ASSERT_NE(files, nullptr);
+            files->findChild<QLineEdit *>("fileNameEdit")->setText(QString::fromStdString(other));
+            static_cast<QDialog *>(files)->accept();
+        });
+        Button(dialog, IDC_CONFIG_BROWSE)->click();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_CONFIG_PATH), QString::fromStdString(other));
+        names = Rows(*dialog->m_pList, 0);
+        Button(dialog, IDOK)->click();
+    });
+    Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
+    EXPECT_EQ(names, (QStringList{"Angles", "Speed"}));
+    EXPECT_EQ(m_app->m_mappings.GetPath(), other);
+    EXPECT_EQ(m_app->GetProfileString(kSectionSettings, kEntryMappingFolder),
+              QFileInfo(QString::fromStdString(other)).absolutePath() + "/");
+    // The start-up choice stays as it was.
+    EXPECT_EQ(m_app->GetProfileString(kSectionFiles, kEntryMappingFile),
+              QString::fromStdString(m_mappingPath));
 }
 
 TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheSet)
