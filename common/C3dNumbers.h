@@ -102,8 +102,49 @@ template <C3dFormat F> inline float decodeReal(const std::byte *p)
     } else if constexpr (F == C3dFormat::Sgi) {
         return c3d_detail::floatFromBits(__builtin_bswap32(c3d_detail::loadLe32(p)));
     } else {
+        // Ordinary exponents (3 and more) inline: the 16-bit halves swapped back and the
+        // exponent 2 less. Zeros, reserved operands and the smallest values go through the
+        // full conversion.
+        const std::uint32_t le = c3d_detail::loadLe32(p);
+        const std::uint32_t bits = (le << 16) | (le >> 16);
+        if (((bits >> 23) & 0xFFu) >= 3)
+            return c3d_detail::floatFromBits(bits - (2u << 23));
         return DecToPcFloat(std::span<const std::byte, 4>(p, 4)).value;
     }
+}
+
+template <C3dFormat F> inline void encodeWord(std::byte *p, std::uint16_t value)
+{
+    const std::byte low{static_cast<unsigned char>(value & 0xFF)};
+    const std::byte high{static_cast<unsigned char>(value >> 8)};
+    if constexpr (F == C3dFormat::Sgi) {
+        p[0] = high;
+        p[1] = low;
+    } else {
+        p[0] = low;
+        p[1] = high;
+    }
+}
+
+template <C3dFormat F> inline void encodeReal(std::byte *p, float value)
+{
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    if constexpr (F == C3dFormat::Dec) {
+        // Ordinary exponents inline (the DEC exponent 2 more, the 16-bit halves swapped);
+        // zeros, denormals, overflow and NaN through the full conversion.
+        const std::uint32_t exponent = (bits >> 23) & 0xFFu;
+        if (exponent < 1 || exponent > 0xFD) {
+            std::memcpy(p, PcToDecFloat(value).bytes.data(), 4);
+            return;
+        }
+        const std::uint32_t d = bits + (2u << 23);
+        bits = (d << 16) | (d >> 16);
+    } else if constexpr (F == C3dFormat::Sgi) {
+        bits = __builtin_bswap32(bits);
+    }
+    if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap32(bits);
+    std::memcpy(p, &bits, 4);
 }
 
 // The numbers of one file: its format chosen once, used for header words, parameter values and

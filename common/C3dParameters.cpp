@@ -132,9 +132,16 @@ std::vector<std::uint32_t> decodeC3dCells(const C3dRecord &r, C3dNumbers numbers
     return cells;
 }
 
-std::string_view c3dCharText(std::span<const std::byte> data)
+std::string_view c3dCharElement(std::span<const std::byte> data, std::size_t index,
+                                std::size_t length)
 {
-    std::string_view text(reinterpret_cast<const char *>(data.data()), data.size());
+    if (length == 0 || index >= data.size() / length + 1)
+        return {};
+    const std::size_t from = index * length;
+    if (from >= data.size())
+        return {};
+    std::string_view text(reinterpret_cast<const char *>(data.data()) + from,
+                          std::min(length, data.size() - from));
     const std::size_t zero = text.find('\0');
     return zero == std::string_view::npos ? text : text.substr(0, zero);
 }

@@ -77,8 +77,11 @@ bool decodeC3dRecord(std::span<const std::byte> bytes, std::uint64_t position, C
 std::vector<std::uint32_t> decodeC3dCells(const C3dRecord &record, C3dNumbers numbers,
                                           DecStatus *decStatus = nullptr);
 
-// The data of a character parameter as one text that ends at its first zero byte.
-std::string_view c3dCharText(std::span<const std::byte> data);
+// Element index of a character parameter's data, whose elements are length bytes each: its
+// bytes up to its own first zero byte (files pad elements with zeros as well as blanks); empty
+// past the end of the data.
+std::string_view c3dCharElement(std::span<const std::byte> data, std::size_t index,
+                                std::size_t length);
 
 enum class C3dRecordError : std::uint8_t {
     None,

@@ -1,6 +1,7 @@
 # Helpers every program compiles in (Qt-free): the cubic spline, path parts, the numeric-text
-# test and the text of copied list rows.
+# test, the text of copied list rows and the range strips' model.
 add_library(kvq_common STATIC
+    CRangeBarModel.cpp CRangeBarModel.h
     ListRowsText.cpp ListRowsText.h
     NumberHelpers.cpp NumberHelpers.h
     PathParts.cpp PathParts.h
@@ -11,6 +12,7 @@ kvq_qt_free(kvq_common)
 
 kvq_add_test(NAME kvq_common_tests
     SOURCES
+        tests/CRangeBarModelTest.cpp
         tests/ListRowsTextTest.cpp
         tests/NumberHelpersTest.cpp
         tests/PathPartsTest.cpp

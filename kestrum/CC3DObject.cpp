@@ -20,6 +20,7 @@ namespace kestrum {
 using namespace platform::com;
 using support::NewText;
 using support::Path;
+using support::SetOut;
 
 namespace {
 
@@ -237,8 +238,10 @@ HRESULT CC3DObject::NewFile(BSTR sFile, INT nFiletype, INT nDataType, INT nAnalo
 HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (DataMissing())
             return Error(ErrorNotLoaded);
         std::string name;
@@ -347,8 +350,10 @@ HRESULT CC3DObject::GetDataType(INT *pType)
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(nFrame, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(nFrame, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
         return S_OK;
     });
@@ -357,8 +362,10 @@ HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(nFrame, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(nFrame, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
         return S_OK;
     });
@@ -387,8 +394,10 @@ HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
 HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         // Header word 10 holds the ratio: past 65535 it cannot be stored.
         if (nAVRatio < 0 || nAVRatio > 65535)
             return Error(ErrorNegativeRatio);

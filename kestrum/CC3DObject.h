@@ -8,6 +8,7 @@
 #include "kestrum/IC3D.h"
 #include "platform/com/ObjectRoot.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -168,6 +169,32 @@ private:
         *out = static_cast<T>(value());
         return platform::com::S_OK;
     }
+    // The opening checks the methods share, each in the order its contract names: 2010 without an
+    // open file, 2015 when what the method needs was not loaded; S_OK when they pass.
+    HRESULT RequireOpen() { return IsOpen() ? platform::com::S_OK : Error(ErrorNotOpen); }
+    HRESULT RequireOpenThenData()
+    {
+        if (!IsOpen())
+            return Error(ErrorNotOpen);
+        return DataMissing() ? Error(ErrorNotLoaded) : platform::com::S_OK;
+    }
+    HRESULT RequireDataThenOpen()
+    {
+        if (DataMissing())
+            return Error(ErrorNotLoaded);
+        return RequireOpen();
+    }
+    // Then the method's own index: open, data, channel 2013 (analog channel or point).
+    HRESULT AnalogChecks(INT nChannel);
+    HRESULT PointChecks(INT nChannel);
+    // A frame number in range (2012 otherwise) as the 0-based frame.
+    HRESULT FrameCheck(INT nFrame, std::size_t &frame);
+    // An event index in range (2011 otherwise); the setters check out, data, open, index.
+    HRESULT EventIndexCheck(INT nIndex);
+    HRESULT EventSetterChecks(INT nIndex, INT *pReturn);
+    // Open, parameters, index 2011 (group, or parameter where -1 may name the held copy).
+    HRESULT GroupChecks(INT nIndex);
+    HRESULT ParamChecks(INT nIndex, bool copyAllowed);
     // Force-plate roles after a change of groups, parameters or channels.
     void Roles() { m_file.AssignForcePlateChannels(); }
 

@@ -28,13 +28,12 @@ bool CC3DObject::ValidChannel(INT nChannel) const
     return nChannel >= 0 && nChannel < static_cast<INT>(m_file.m_arAnalog.size());
 }
 
-#define KESTRUM_ANALOG_CHECKS                                                                      \
-    if (!IsOpen())                                                                                 \
-        return Error(ErrorNotOpen);                                                                \
-    if (DataMissing())                                                                             \
-        return Error(ErrorNotLoaded);                                                              \
-    if (!ValidChannel(nChannel))                                                                   \
-        return Error(ErrorBadChannel);
+HRESULT CC3DObject::AnalogChecks(INT nChannel)
+{
+    if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+        return hr;
+    return ValidChannel(nChannel) ? S_OK : Error(ErrorBadChannel);
+}
 
 HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled,
                                   float fOffset, float fScale, BYTE byUseScale, VARIANT *pData)
@@ -43,7 +42,8 @@ HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE 
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_ANALOG_CHECKS
+        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+            return hr;
         if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
             return Error(ErrorBadFrame);
         const std::int64_t sample =
@@ -65,7 +65,8 @@ HRESULT CC3DObject::GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byS
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_ANALOG_CHECKS
+        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+            return hr;
         std::int64_t start = 0, frames = 0;
         FrameRange(nStart, nEnd, start, frames);
         const std::int64_t first = start * m_file.m_nAVRatio;
@@ -99,7 +100,8 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
         if (!pReturn)
             return E_POINTER;
         *pReturn = 0;
-        KESTRUM_ANALOG_CHECKS
+        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+            return hr;
         if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
             return Error(ErrorBadFrame);
         const std::size_t sample = std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio +
@@ -121,7 +123,8 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
         if (!pReturn)
             return E_POINTER;
         *pReturn = 0;
-        KESTRUM_ANALOG_CHECKS
+        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+            return hr;
         if (!ValidFrame(nFrame) || m_file.m_nAVRatio == 0)
             return Error(ErrorBadFrame);
         VARTYPE vt = VT_I2;
@@ -164,7 +167,8 @@ HRESULT CC3DObject::ZeroAnalogChannel(INT nChannel, INT nMethod, INT nUseFrames,
         if (!pReturn)
             return E_POINTER;
         *pReturn = 0;
-        KESTRUM_ANALOG_CHECKS
+        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+            return hr;
         if (nMethod == 3 || nMethod == 4) {
             if (nUseFrames < 0 || nUseFrames > m_file.GetFrameCount())
                 return Error(ErrorZeroFrames);
@@ -177,7 +181,5 @@ HRESULT CC3DObject::ZeroAnalogChannel(INT nChannel, INT nMethod, INT nUseFrames,
         return S_OK;
     });
 }
-
-#undef KESTRUM_ANALOG_CHECKS
 
 } // namespace kestrum

@@ -42,18 +42,22 @@ void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int6
     count = start > last ? 0 : end - start + 1;
 }
 
-// The checks of the point methods: 2010, D, point 2013 (and the frame 2012).
-#define KESTRUM_POINT_CHECKS                                                                       \
-    if (!IsOpen())                                                                                 \
-        return Error(ErrorNotOpen);                                                                \
-    if (DataMissing())                                                                             \
-        return Error(ErrorNotLoaded);                                                              \
-    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))                    \
+HRESULT CC3DObject::PointChecks(INT nChannel)
+{
+    if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+        return hr;
+    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))
         return Error(ErrorBadChannel);
-#define KESTRUM_FRAME_CHECK                                                                        \
-    if (!ValidFrame(nFrame))                                                                       \
-        return Error(ErrorBadFrame);                                                               \
-    const std::size_t frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
+    return S_OK;
+}
+
+HRESULT CC3DObject::FrameCheck(INT nFrame, std::size_t &frame)
+{
+    if (!ValidFrame(nFrame))
+        return Error(ErrorBadFrame);
+    frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
+    return S_OK;
+}
 
 HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
 {
@@ -61,8 +65,11 @@ HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE bySca
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_POINT_CHECKS
-        KESTRUM_FRAME_CHECK
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
+        std::size_t frame = 0;
+        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
+            return hr;
         if (nCord < 0 || nCord > 2)
             return Error(ErrorBadIndex);
         setR4(*pData, m_file.m_arPoints[nChannel].GetValue(frame, nCord, m_file.m_fScale,
@@ -77,8 +84,11 @@ HRESULT CC3DObject::GetPointResidual(INT nChannel, INT nFrame, float *fValue)
         if (!fValue)
             return E_POINTER;
         *fValue = 0;
-        KESTRUM_POINT_CHECKS
-        KESTRUM_FRAME_CHECK
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
+        std::size_t frame = 0;
+        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
+            return hr;
         *fValue = m_file.GetPointResidual(nChannel, static_cast<int>(frame));
         return S_OK;
     });
@@ -90,8 +100,11 @@ HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
         if (!pMask)
             return E_POINTER;
         *pMask = NewText("");
-        KESTRUM_POINT_CHECKS
-        KESTRUM_FRAME_CHECK
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
+        std::size_t frame = 0;
+        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
+            return hr;
         std::string mask;
         m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
         SysFreeString(*pMask);
@@ -107,7 +120,8 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_POINT_CHECKS
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
         if (nCord < 0 || nCord > 2)
             return Error(ErrorBadIndex);
         std::int64_t start = 0, count = 0;
@@ -140,7 +154,8 @@ HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIA
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_POINT_CHECKS
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
         std::int64_t start = 0, count = 0;
         FrameRange(nStart, nEnd, start, count);
         VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
@@ -158,7 +173,8 @@ HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *
         if (!pData)
             return E_POINTER;
         VariantInit(pData);
-        KESTRUM_POINT_CHECKS
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
         std::int64_t start = 0, count = 0;
         FrameRange(nStart, nEnd, start, count);
         VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
@@ -180,8 +196,11 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
         if (!pReturn)
             return E_POINTER;
         *pReturn = 0;
-        KESTRUM_POINT_CHECKS
-        KESTRUM_FRAME_CHECK
+        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+            return hr;
+        std::size_t frame = 0;
+        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
+            return hr;
         if (nCord < 0 || nCord > 4)
             return Error(ErrorBadIndex);
         CVideo &point = m_file.m_arPoints[nChannel];
@@ -240,8 +259,11 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
     if (!pReturn)
         return E_POINTER;
     *pReturn = 0;
-    KESTRUM_POINT_CHECKS
-    KESTRUM_FRAME_CHECK
+    if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+        return hr;
+    std::size_t frame = 0;
+    if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
+        return hr;
     if (nCord < 0 || nCord > 4)
         return Error(ErrorBadIndex);
     const bool integer = m_file.m_bIntegerData;
@@ -271,8 +293,5 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
     *pReturn = 1;
     return S_OK;
 }
-
-#undef KESTRUM_FRAME_CHECK
-#undef KESTRUM_POINT_CHECKS
 
 } // namespace kestrum

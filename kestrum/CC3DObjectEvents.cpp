@@ -11,6 +11,8 @@ namespace kestrum {
 
 using namespace platform::com;
 using support::NewText;
+using support::SetOut;
+using support::SetOutText;
 using support::Text;
 
 namespace {
@@ -20,15 +22,20 @@ constexpr std::size_t kLabelLength = 4;
 
 } // namespace
 
-#define KESTRUM_EVENT_INDEX                                                                        \
-    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))                        \
+HRESULT CC3DObject::EventIndexCheck(INT nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))
         return Error(ErrorBadIndex);
+    return S_OK;
+}
 
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pEvents, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pEvents, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         *pEvents = static_cast<INT>(m_file.m_arEvents.size());
         return S_OK;
     });
@@ -37,9 +44,12 @@ HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(fTime, 0)
-        KESTRUM_OPEN
-        KESTRUM_EVENT_INDEX
+        if (const HRESULT hr = SetOut(fTime, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
+            return hr;
         *fTime = m_file.m_arEvents[nIndex].m_fTime;
         return S_OK;
     });
@@ -48,11 +58,14 @@ HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(sLabel, NewText(""))
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOutText(sLabel); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (DataMissing())
             return Error(ErrorNotLoaded);
-        KESTRUM_EVENT_INDEX
+        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
+            return hr;
         SysFreeString(*sLabel);
         *sLabel = NewText(m_file.m_arEvents[nIndex].m_strLabel);
         return S_OK;
@@ -62,9 +75,12 @@ HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pbyStatus, 0)
-        KESTRUM_OPEN
-        KESTRUM_EVENT_INDEX
+        if (const HRESULT hr = SetOut(pbyStatus, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
+            return hr;
         *pbyStatus = m_file.m_arEvents[nIndex].m_bDisplay;
         return S_OK;
     });
@@ -73,8 +89,10 @@ HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, -1)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (DataMissing())
             return Error(ErrorNotLoaded);
         if (m_file.m_arEvents.size() >= kMaxEvents)
@@ -94,15 +112,20 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
     });
 }
 
-#define KESTRUM_EVENT_SETTER_START                                                                 \
-    KESTRUM_OUT(pReturn, 0)                                                                        \
-    KESTRUM_DATA_THEN_OPEN                                                                         \
-    KESTRUM_EVENT_INDEX
+HRESULT CC3DObject::EventSetterChecks(INT nIndex, INT *pReturn)
+{
+    if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+        return hr;
+    return EventIndexCheck(nIndex);
+}
 
 HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_EVENT_SETTER_START
+        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
+            return hr;
         m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength);
         m_bModified = true;
         *pReturn = 1;
@@ -113,7 +136,8 @@ HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_EVENT_SETTER_START
+        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
+            return hr;
         m_file.m_arEvents[nIndex].m_fTime = fTime;
         m_bModified = true;
         *pReturn = 1;
@@ -124,7 +148,8 @@ HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_EVENT_SETTER_START
+        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
+            return hr;
         m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0;
         m_bModified = true;
         *pReturn = 1;
@@ -135,15 +160,13 @@ HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 HRESULT CC3DObject::DeleteEvent(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_EVENT_SETTER_START
+        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
+            return hr;
         m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex);
         m_bModified = true;
         *pReturn = 1;
         return S_OK;
     });
 }
-
-#undef KESTRUM_EVENT_SETTER_START
-#undef KESTRUM_EVENT_INDEX
 
 } // namespace kestrum

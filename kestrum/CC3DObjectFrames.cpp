@@ -9,6 +9,7 @@
 namespace kestrum {
 
 using namespace platform::com;
+using support::SetOut;
 
 namespace {
 
@@ -93,8 +94,10 @@ HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARI
 HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(nReturn, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(nReturn, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
             return Error(ErrorFrameLimit);
         if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
@@ -108,8 +111,10 @@ HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidFrame(nStartAt))
             return Error(ErrorStartFrame);
         if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
@@ -127,8 +132,10 @@ HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pChannelIndex, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pChannelIndex, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
         if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
             return Error(ErrorBadChannel);
@@ -142,8 +149,10 @@ HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidChannel(nIndex))
             return Error(ErrorBadChannel);
         if (!m_file.DeleteAnalogChannel(nIndex))
@@ -158,8 +167,10 @@ HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pMarkerIndex, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pMarkerIndex, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
             return Error(ErrorBadChannel);
         *pMarkerIndex = m_file.AddMarker();
@@ -171,8 +182,10 @@ HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
             return Error(ErrorBadChannel);
         if (!m_file.DeleteMarker(nIndex))

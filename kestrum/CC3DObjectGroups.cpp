@@ -10,6 +10,8 @@ namespace kestrum {
 
 using namespace platform::com;
 using support::NewText;
+using support::SetOut;
+using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -40,22 +42,22 @@ HRESULT CC3DObject::GetNumberGroups(INT *nGroups)
     });
 }
 
-// The checks of the group getters: 2010, P, index.
-#define KESTRUM_GROUP_CHECKS(out, init)                                                            \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    init;                                                                                          \
-    if (!IsOpen())                                                                                 \
-        return Error(ErrorNotOpen);                                                                \
-    if (ParamsMissing())                                                                           \
-        return Error(ErrorNotLoaded);                                                              \
-    if (!ValidGroup(nIndex))                                                                       \
-        return Error(ErrorBadIndex);
+HRESULT CC3DObject::GroupChecks(INT nIndex)
+{
+    if (const HRESULT hr = RequireOpen(); FAILED(hr))
+        return hr;
+    if (ParamsMissing())
+        return Error(ErrorNotLoaded);
+    return ValidGroup(nIndex) ? S_OK : Error(ErrorBadIndex);
+}
 
 HRESULT CC3DObject::GetGroupName(INT nIndex, BSTR *sName)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_GROUP_CHECKS(sName, *sName = NewText(""))
+        if (const HRESULT hr = SetOutText(sName); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
+            return hr;
         SysFreeString(*sName);
         *sName = NewText(m_file.m_arGroups[nIndex].m_strName);
         return S_OK;
@@ -65,7 +67,10 @@ HRESULT CC3DObject::GetGroupName(INT nIndex, BSTR *sName)
 HRESULT CC3DObject::GetGroupNumber(INT nIndex, INT *pNumber)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_GROUP_CHECKS(pNumber, *pNumber = 0)
+        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
+            return hr;
         *pNumber = m_file.m_arGroups[nIndex].m_nNumber;
         return S_OK;
     });
@@ -74,7 +79,10 @@ HRESULT CC3DObject::GetGroupNumber(INT nIndex, INT *pNumber)
 HRESULT CC3DObject::GetGroupDescription(INT nIndex, BSTR *pDesc)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_GROUP_CHECKS(pDesc, *pDesc = NewText(""))
+        if (const HRESULT hr = SetOutText(pDesc); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
+            return hr;
         SysFreeString(*pDesc);
         *pDesc = NewText(m_file.m_arGroups[nIndex].m_strDescription);
         return S_OK;
@@ -84,19 +92,22 @@ HRESULT CC3DObject::GetGroupDescription(INT nIndex, BSTR *pDesc)
 HRESULT CC3DObject::GetGroupLock(INT nIndex, BYTE *byLock)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_GROUP_CHECKS(byLock, *byLock = 0)
+        if (const HRESULT hr = SetOut(byLock, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
+            return hr;
         *byLock = m_file.m_arGroups[nIndex].m_bLocked ? 1 : 0;
         return S_OK;
     });
 }
 
-#undef KESTRUM_GROUP_CHECKS
-
 HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pIndex, -1)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pIndex, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (ParamsMissing())
             return Error(ErrorNotLoaded);
         *pIndex = m_file.GetGroupIndex(Trim(Text(sGroup)));
@@ -108,8 +119,10 @@ HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         const std::string name = Trim(Text(sName));
         if (!CC3dFile::IsValidName(name))
             return Error(ErrorGroupName);
@@ -130,8 +143,10 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (nNumber >= 0 || nNumber < kLowestGroupNumber)
             return Error(ErrorGroupNumber);
         if (!ValidGroup(nIndex))
@@ -151,8 +166,10 @@ HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
 HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (!ValidGroup(nIndex))
             return Error(ErrorBadIndex);
         m_file.m_arGroups[nIndex].m_strDescription = Text(sDesc);
@@ -165,8 +182,10 @@ HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 HRESULT CC3DObject::SetGroupLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (!ValidGroup(nIndex))
             return Error(ErrorBadIndex);
         m_file.m_arGroups[nIndex].m_bLocked = byLock != 0;
@@ -221,8 +240,10 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
 HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (!ValidGroup(nIndex))
             return Error(ErrorBadIndex);
         const int number = std::abs(m_file.m_arGroups[nIndex].m_nNumber);

@@ -11,6 +11,9 @@ namespace kestrum {
 
 using namespace platform::com;
 using support::NewText;
+using support::SetOut;
+using support::SetOutEmpty;
+using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -50,8 +53,10 @@ CParam &CC3DObject::Param(int index)
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pNumber, 0)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (ParamsMissing())
             return Error(ErrorNotLoaded);
         *pNumber = m_file.GetParameterCount();
@@ -59,23 +64,23 @@ HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
     });
 }
 
-// The checks of the parameter getters: 2010, P, index (-1 allowed or not).
-#define KESTRUM_PARAM_GET(out, init, copyAllowed)                                                  \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    init;                                                                                          \
-    if (!IsOpen())                                                                                 \
-        return Error(ErrorNotOpen);                                                                \
-    if (ParamsMissing())                                                                           \
-        return Error(ErrorNotLoaded);                                                              \
-    if (!ValidParam(nIndex, copyAllowed))                                                          \
-        return Error(ErrorBadIndex);                                                               \
-    const CParam &p = Param(nIndex);
+HRESULT CC3DObject::ParamChecks(INT nIndex, bool copyAllowed)
+{
+    if (const HRESULT hr = RequireOpen(); FAILED(hr))
+        return hr;
+    if (ParamsMissing())
+        return Error(ErrorNotLoaded);
+    return ValidParam(nIndex, copyAllowed) ? S_OK : Error(ErrorBadIndex);
+}
 
 HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pName, *pName = NewText(""), true)
+        if (const HRESULT hr = SetOutText(pName); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         SysFreeString(*pName);
         *pName = NewText(p.m_strName);
         return S_OK;
@@ -85,7 +90,11 @@ HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
 HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pDesc, *pDesc = NewText(""), true)
+        if (const HRESULT hr = SetOutText(pDesc); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         SysFreeString(*pDesc);
         *pDesc = NewText(p.m_strDescription);
         return S_OK;
@@ -95,7 +104,11 @@ HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
 HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pNumber, *pNumber = 0, true)
+        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         *pNumber = p.m_nGroupNumber;
         return S_OK;
     });
@@ -104,7 +117,11 @@ HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
 HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pType, *pType = 0, true)
+        if (const HRESULT hr = SetOut(pType, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         *pType = p.m_nType;
         return S_OK;
     });
@@ -113,7 +130,11 @@ HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
 HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pNumDim, *pNumDim = -1, true)
+        if (const HRESULT hr = SetOut(pNumDim, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         *pNumDim = static_cast<INT>(p.m_pDims.size());
         return S_OK;
     });
@@ -122,7 +143,11 @@ HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
 HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pValue, *pValue = -1, false)
+        if (const HRESULT hr = SetOut(pValue, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, false); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         if (nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()))
             return Error(ErrorBadIndex);
         *pValue = p.m_pDims[nDim];
@@ -133,7 +158,11 @@ HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
 HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pLength, *pLength = -1, true)
+        if (const HRESULT hr = SetOut(pLength, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         *pLength = p.GetElementCount();
         return S_OK;
     });
@@ -142,7 +171,11 @@ HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
 HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(pValue, VariantInit(pValue), true)
+        if (const HRESULT hr = SetOutEmpty(pValue); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         support::FromValue(p.GetValueVariant(nItem, m_file.m_bSigned), pValue);
         return S_OK;
     });
@@ -151,19 +184,23 @@ HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_PARAM_GET(byLock, *byLock = 0, true)
+        if (const HRESULT hr = SetOut(byLock, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
+            return hr;
+        const CParam &p = Param(nIndex);
         *byLock = p.m_bLocked ? 1 : 0;
         return S_OK;
     });
 }
 
-#undef KESTRUM_PARAM_GET
-
 HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pIndex, -1)
-        KESTRUM_OPEN
+        if (const HRESULT hr = SetOut(pIndex, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+            return hr;
         if (ParamsMissing())
             return Error(ErrorNotLoaded);
         *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
@@ -175,8 +212,10 @@ HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         const std::string name = Trim(Text(sName));
         if (!CC3dFile::IsValidName(name))
             return Error(ErrorParamName);
@@ -201,8 +240,10 @@ HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
 HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_DATA_THEN_OPEN
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, true))
             return Error(ErrorBadIndex);
         // The record keeps the number in one byte.
@@ -219,8 +260,10 @@ HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
 HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, true))
             return Error(ErrorBadIndex);
         Param(nIndex).m_bLocked = byLock != 0;
@@ -233,8 +276,10 @@ HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
 HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, true))
             return Error(ErrorBadIndex);
         Param(nIndex).m_strDescription = Text(sDesc);
@@ -247,8 +292,10 @@ HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn
 HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!CParam::IsValidType(nType))
             return Error(ErrorDataType);
         if (!ValidParam(nIndex, true))
@@ -264,8 +311,10 @@ HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
 HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, true))
             return Error(ErrorBadIndex);
         CParam &p = Param(nIndex);
@@ -283,8 +332,10 @@ HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT
 HRESULT CC3DObject::CopyParameter(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (nIndex != -1 && !ValidParam(nIndex, false))
             return Error(ErrorBadIndex);
         *pReturn = m_file.CopyParameter(nIndex);
@@ -295,8 +346,10 @@ HRESULT CC3DObject::CopyParameter(INT nIndex, INT *pReturn)
 HRESULT CC3DObject::RetrieveParameter(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, false))
             return Error(ErrorBadIndex);
         *pReturn = m_file.RetrieveParameter(nIndex);
@@ -309,8 +362,10 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
                                  INT nNumDim, VARIANT vDimList, VARIANT vData, INT *pIndex)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pIndex, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pIndex, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         const int g = m_file.GetGroupIndex(Trim(Text(sGroup)));
         if (g < 0)
             return Error(ErrorGroupNotFound);
@@ -379,8 +434,10 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
 HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, false))
             return Error(ErrorBadIndex);
         m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex);
@@ -394,8 +451,10 @@ HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, -1)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (nItems <= 0)
             return Error(ErrorTooLarge);
         if (!ValidParam(nIndex, true))
@@ -422,8 +481,10 @@ HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
 HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        KESTRUM_OUT(pReturn, 0)
-        KESTRUM_OPEN_THEN_DATA
+        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
         if (!ValidParam(nIndex, false))
             return Error(ErrorBadIndex);
         // An item at or past the last dimension is none to remove: nothing changes, and that is no

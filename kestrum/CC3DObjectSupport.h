@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kestrum::support {
 
@@ -60,22 +61,30 @@ inline std::size_t ElementCount(SAFEARRAY *psa)
     return psa->rgsabound[0].cElements;
 }
 
-} // namespace kestrum::support
+// A method's out value, checked and set to its default before anything else: E_POINTER without
+// one, S_OK otherwise.
+template <typename T> platform::com::HRESULT SetOut(T *out, std::type_identity_t<T> value)
+{
+    if (!out)
+        return platform::com::E_POINTER;
+    *out = value;
+    return platform::com::S_OK;
+}
+// A text out value set to an empty text (made only when there is somewhere to put it).
+inline platform::com::HRESULT SetOutText(BSTR *out)
+{
+    if (!out)
+        return platform::com::E_POINTER;
+    *out = NewText("");
+    return platform::com::S_OK;
+}
+// A VARIANT out value set to VT_EMPTY.
+inline platform::com::HRESULT SetOutEmpty(VARIANT *out)
+{
+    if (!out)
+        return platform::com::E_POINTER;
+    platform::com::VariantInit(out);
+    return platform::com::S_OK;
+}
 
-// The opening checks every IC3D method shares, in the order each method's contract names: the out
-// value is checked and set to its default first, then the open file and the loaded depth.
-#define KESTRUM_OUT(out, value)                                                                    \
-    if (!(out))                                                                                    \
-        return E_POINTER;                                                                          \
-    *(out) = (value);
-#define KESTRUM_OPEN                                                                               \
-    if (!IsOpen())                                                                                 \
-        return Error(ErrorNotOpen);
-#define KESTRUM_OPEN_THEN_DATA                                                                     \
-    KESTRUM_OPEN                                                                                   \
-    if (DataMissing())                                                                             \
-        return Error(ErrorNotLoaded);
-#define KESTRUM_DATA_THEN_OPEN                                                                     \
-    if (DataMissing())                                                                             \
-        return Error(ErrorNotLoaded);                                                              \
-    KESTRUM_OPEN
+} // namespace kestrum::support

@@ -12,6 +12,8 @@
 #include "kestrum/CVideo.h"
 #include "kestrum/KestrumErrors.h"
 
+#include "common/C3dFrames.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,11 +25,13 @@ namespace platform {
 class AtomicFile;
 }
 
+namespace common {
+class C3dSource;
+}
+
 namespace kestrum {
 
 enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
-
-class CC3dSource;
 
 // No operation lets an exception out: memory that cannot be had fails the operation with its
 // result (an error code, 0 or -1) and, where the operation changes the file, changes nothing.
@@ -50,6 +54,10 @@ public:
     int Open(const std::string &fileName, int mode);
     // The same from bytes in memory (fileName only names the file for the stamp).
     int OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode);
+    // Bytes of frames that a file promises but does not hold which a read still keeps (as
+    // missing frames) beyond as many as the file holds (common::kC3dMissingFrameAllowance unless
+    // set); a header that promises more is refused before anything is allocated.
+    void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
     // Frees everything while a file is open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
@@ -158,7 +166,7 @@ public:
     int m_nParamBlocks = 0;
     std::vector<std::uint8_t> m_pGapBlocks; // blocks between parameters and data, as read
     int m_nGapBlocks = 0;
-    CC3dSource *m_file = nullptr; // the file while it is being read
+    const common::C3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
     bool m_bIntegerData = true;
@@ -189,7 +197,9 @@ public:
     int m_nOpenMode = OpenAll;
 
 private:
-    int OpenSource(CC3dSource *source, const std::string &fileName, int mode);
+    std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
+
+    int OpenSource(const common::C3dSource *source, const std::string &fileName, int mode);
     int Read();
     int ReadHeader();
     void ReadEvents();

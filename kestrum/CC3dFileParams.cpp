@@ -3,10 +3,10 @@
 #include "kestrum/CC3dFile.h"
 
 #include "kestrum/CC3dFileText.h"
-#include "kestrum/CC3dSource.h"
 
 #include "common/C3dHeader.h"
 #include "common/C3dParameters.h"
+#include "common/C3dSource.h"
 
 #include "platform/base/Convert.h"
 
@@ -17,18 +17,6 @@ namespace kestrum {
 namespace {
 
 constexpr std::uint64_t kBlock = common::kC3dBlockSize;
-
-// Character data: one text that ends at its first zero byte, cut into elements of the first
-// dimension, each trimmed at both ends.
-void ReadStrings(std::string_view all, int length, int count, std::vector<std::string> &strings)
-{
-    strings.assign(static_cast<std::size_t>(count), std::string());
-    for (int i = 0; i < count; ++i) {
-        const std::size_t from = static_cast<std::size_t>(i) * static_cast<std::size_t>(length);
-        if (from < all.size())
-            strings[i] = text::Trim(all.substr(from, static_cast<std::size_t>(length)));
-    }
-}
 
 // A parameter from its record; false when the engine cannot hold it (a type the format does not
 // know, or more elements than a record can describe): the record is then skipped.
@@ -48,9 +36,7 @@ bool MakeParam(const common::C3dRecord &r, common::C3dNumbers numbers, CParam &p
         return false;
     p.m_nElements = static_cast<int>(elements);
     if (p.m_nType == PARAM_CHAR) {
-        // Without dimensions the record holds one string of its single data byte.
-        const int length = p.m_pDims.empty() ? 1 : p.m_pDims[0];
-        ReadStrings(common::c3dCharText(r.data), length, p.m_nElements, p.m_arStrings);
+        p.SetCharData(r.data);
     } else {
         p.m_pData = common::decodeC3dCells(r, numbers);
         p.m_pData.resize(static_cast<std::size_t>(p.m_nElements), 0);
@@ -69,16 +55,16 @@ int CC3dFile::ReadParameterSection()
     }
     const std::uint64_t start = (m_nParamStart - 1) * kBlock;
     std::byte ph[4] = {};
-    m_file->ReadPadded(start, ph, 4);
+    m_file->readPadded(start, ph, 4);
     const common::C3dSectionHeader header = common::decodeC3dSectionHeader(ph);
     m_nParamBlocks = header.blockCount;
     m_bFileStamp = static_cast<std::int16_t>(header.stamp) == m_nFileStamp && m_nParamStart > 2;
 
     // The section ends at (start - 1 + blocks) x 512, or earlier at the end of the file.
     const std::uint64_t size = m_nParamBlocks * kBlock;
-    const std::uint64_t available = m_file->Size() > start ? m_file->Size() - start : 0;
+    const std::uint64_t available = m_file->size() > start ? m_file->size() - start : 0;
     std::vector<std::byte> section(static_cast<std::size_t>(std::min(size, available)));
-    m_file->ReadPadded(start, section.data(), section.size());
+    m_file->readPadded(start, section.data(), section.size());
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
     common::walkC3dParameters(section, common::kC3dFirstRecord, section.size(), numbers,
                               [&](const common::C3dRecord &r) {
@@ -117,7 +103,7 @@ void CC3dFile::ReadGapBlocks()
     m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, 0);
     const std::uint64_t from =
         static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
-    m_file->ReadPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
+    m_file->readPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
 }
 
 void CC3dFile::DetectSignedData()

@@ -3,11 +3,11 @@
 // block count and data start recomputed, the kept gap blocks, the frames and the kept trailer.
 #include "kestrum/CC3dFile.h"
 
-#include "kestrum/CC3dSource.h"
-
+#include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
 #include "common/C3dParameters.h"
+#include "common/C3dSource.h"
 
 #include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
@@ -204,7 +204,9 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
     for (std::size_t i = 0; i < m_arParams.size(); ++i) {
         const CParam &p = m_arParams[i];
         data.clear();
-        if (p.m_nType == PARAM_CHAR) {
+        if (const std::vector<std::byte> *read = p.CharDataAsRead()) {
+            data = *read; // unchanged since it was read: its bytes as they were
+        } else if (p.m_nType == PARAM_CHAR) {
             // Each string padded with blanks to the first dimension; without dimensions the
             // record holds one character.
             const std::size_t len = p.m_pDims.empty() ? 1 : p.m_pDims[0];
@@ -306,11 +308,11 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     const int paramStart = m_nParamStart < 2 ? 2 : m_nParamStart;
     std::vector<std::byte> front(static_cast<std::size_t>(paramStart - 1) * kBlock, std::byte{0});
     if (hasSource) {
-        CC3dFileSource source;
-        if (source.Open(m_strFileName) != platform::FileError::None)
+        common::C3dSource source;
+        if (source.openFile(m_strFileName) != platform::FileError::None)
             return ErrorOpenFile;
         const std::size_t want = m_nParamStart < 2 ? kBlock : front.size();
-        if (source.ReadAt(0, front.data(), want) < want)
+        if (source.readAt(0, front.data(), want) < want)
             return ErrorReadHeader;
     } else {
         MakeHeaderBlock(reinterpret_cast<std::uint8_t *>(front.data()));
@@ -341,72 +343,6 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
 
 namespace kestrum {
 
-namespace {
-
-inline void StoreLe32(std::uint8_t *p, std::uint32_t u)
-{
-    p[0] = static_cast<std::uint8_t>(u);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-    p[2] = static_cast<std::uint8_t>(u >> 16);
-    p[3] = static_cast<std::uint8_t>(u >> 24);
-}
-
-inline void StoreBe32(std::uint8_t *p, std::uint32_t u)
-{
-    p[0] = static_cast<std::uint8_t>(u >> 24);
-    p[1] = static_cast<std::uint8_t>(u >> 16);
-    p[2] = static_cast<std::uint8_t>(u >> 8);
-    p[3] = static_cast<std::uint8_t>(u);
-}
-
-// DEC form of a float: ordinary exponents inline (the DEC exponent is 2 more, the 16-bit
-// halves swapped); zeros, denormals, overflow and NaN through the shared conversion.
-inline void StoreDec(std::uint8_t *p, float v)
-{
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-    const std::uint32_t exponent = (bits >> 23) & 0xFFu;
-    if (exponent >= 1 && exponent <= 0xFD) {
-        const std::uint32_t d = bits + (2u << 23);
-        p[0] = static_cast<std::uint8_t>(d >> 16);
-        p[1] = static_cast<std::uint8_t>(d >> 24);
-        p[2] = static_cast<std::uint8_t>(d);
-        p[3] = static_cast<std::uint8_t>(d >> 8);
-        return;
-    }
-    std::memcpy(p, common::PcToDecFloat(v).bytes.data(), 4);
-}
-
-// Builds frame records from the point and channel buffers, the number form chosen once.
-template <typename T, typename Encode>
-void Gather(std::uint8_t *records, std::size_t frames, std::size_t firstFrame,
-            std::size_t valueSize, std::size_t recordValues, const std::vector<const T *> &points,
-            const std::vector<const T *> &channels, std::size_t ratio, Encode encode)
-{
-    const std::size_t nPoints = points.size();
-    const std::size_t nChannels = channels.size();
-    for (std::size_t f = 0; f < frames; ++f) {
-        std::uint8_t *rec = records + f * recordValues * valueSize;
-        const std::size_t frame = firstFrame + f;
-        for (std::size_t p = 0; p < nPoints; ++p) {
-            const T *src = points[p] + frame * 4;
-            std::uint8_t *dst = rec + p * 4 * valueSize;
-            encode(dst, src[0]);
-            encode(dst + valueSize, src[1]);
-            encode(dst + 2 * valueSize, src[2]);
-            encode(dst + 3 * valueSize, src[3]);
-        }
-        std::uint8_t *analog = rec + nPoints * 4 * valueSize;
-        for (std::size_t k = 0; k < ratio; ++k) {
-            std::uint8_t *dst = analog + k * nChannels * valueSize;
-            const std::size_t sample = frame * ratio + k;
-            for (std::size_t j = 0; j < nChannels; ++j)
-                encode(dst + j * valueSize, channels[j][sample]);
-        }
-    }
-}
-
-} // namespace
-
 bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
 {
     // Frames the buffers do not hold (a file without frames keeps a one-frame buffer) are not
@@ -417,54 +353,29 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
     if (m_nAVRatio > 0)
         for (const CAnalog &a : m_arAnalog)
             frames = std::min(frames, a.m_pData.Size() / m_nAVRatio);
-    const std::size_t valueSize = m_bIntegerData ? 2 : 4;
-    const std::size_t recordValues =
-        static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio + 4u * m_nPoints;
-    const std::size_t record = recordValues * valueSize;
+    common::C3dFrameShape shape;
+    shape.points = m_nPoints;
+    shape.channels = m_nAnalogChannels;
+    shape.samples = m_nAVRatio;
+    shape.analogValues = static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio;
+    shape.integer = m_bIntegerData;
+    const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
+    const std::size_t record = static_cast<std::size_t>(codec.recordBytes());
     std::uint64_t written = 0;
     if (record > 0 && frames > 0) {
-        std::vector<const std::uint16_t *> wordPoints, wordChannels;
-        std::vector<const float *> realPoints, realChannels;
-        for (const CVideo &v : m_arPoints) {
-            wordPoints.push_back(v.m_pData.Words());
-            realPoints.push_back(v.m_pData.Reals());
-        }
-        for (const CAnalog &a : m_arAnalog) {
-            wordChannels.push_back(a.m_pData.Words());
-            realChannels.push_back(a.m_pData.Reals());
-        }
+        common::C3dFrameSources sources;
+        for (const CVideo &v : m_arPoints)
+            sources.points.push_back(m_bIntegerData ? static_cast<const void *>(v.m_pData.Words())
+                                                    : static_cast<const void *>(v.m_pData.Reals()));
+        for (const CAnalog &a : m_arAnalog)
+            sources.channels.push_back(m_bIntegerData
+                                           ? static_cast<const void *>(a.m_pData.Words())
+                                           : static_cast<const void *>(a.m_pData.Reals()));
         const std::size_t chunkFrames = std::max<std::size_t>(1, (std::size_t(4) << 20) / record);
-        std::vector<std::uint8_t> chunk(std::min(chunkFrames, frames) * record);
-        const int t = m_nFileType;
+        std::vector<std::byte> chunk(std::min(chunkFrames, frames) * record);
         for (std::size_t f = 0; f < frames; f += chunkFrames) {
             const std::size_t n = std::min(chunkFrames, frames - f);
-            if (m_bIntegerData) {
-                if (t == FILETYPE_SGI)
-                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels,
-                           m_nAVRatio, [](std::uint8_t *p, std::uint16_t v) {
-                               p[0] = static_cast<std::uint8_t>(v >> 8);
-                               p[1] = static_cast<std::uint8_t>(v);
-                           });
-                else
-                    Gather(chunk.data(), n, f, 2, recordValues, wordPoints, wordChannels,
-                           m_nAVRatio, [](std::uint8_t *p, std::uint16_t v) {
-                               p[0] = static_cast<std::uint8_t>(v);
-                               p[1] = static_cast<std::uint8_t>(v >> 8);
-                           });
-            } else if (t == FILETYPE_DEC) {
-                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) { StoreDec(p, v); });
-            } else if (t == FILETYPE_SGI) {
-                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) {
-                           StoreBe32(p, std::bit_cast<std::uint32_t>(v));
-                       });
-            } else {
-                Gather(chunk.data(), n, f, 4, recordValues, realPoints, realChannels, m_nAVRatio,
-                       [](std::uint8_t *p, float v) {
-                           StoreLe32(p, std::bit_cast<std::uint32_t>(v));
-                       });
-            }
+            codec.encode(chunk.data(), n, f, sources);
             if (!out.write(chunk.data(), n * record))
                 return false;
             written += n * record;

@@ -1,6 +1,10 @@
 // Values, texts and structural edits of one parameter.
 #include "kestrum/CParam.h"
 
+#include "kestrum/CC3dFileText.h"
+
+#include "common/C3dParameters.h"
+
 #include "platform/base/Convert.h"
 #include "platform/base/NumberText.h"
 
@@ -57,6 +61,36 @@ bool CParam::FitsRecord(std::int16_t type, const std::vector<std::uint8_t> &dims
     return 5 + static_cast<std::int64_t>(dims.size()) + data +
                static_cast<std::int64_t>(descriptionLength) <=
            32767;
+}
+
+namespace {
+
+void ReadStrings(std::span<const std::byte> data, std::size_t length, int count,
+                 std::vector<std::string> &strings)
+{
+    strings.assign(static_cast<std::size_t>(count), std::string());
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        strings[i] = text::Trim(common::c3dCharElement(data, i, length));
+}
+
+} // namespace
+
+void CParam::SetCharData(std::span<const std::byte> data)
+{
+    // Without dimensions the record holds one string of its single data byte.
+    const std::size_t length = m_pDims.empty() ? 1 : m_pDims[0];
+    ReadStrings(data, length, m_nElements, m_arStrings);
+    m_pCharData.assign(data.begin(), data.end());
+}
+
+const std::vector<std::byte> *CParam::CharDataAsRead() const
+{
+    if (m_nType != PARAM_CHAR || m_pCharData.empty() ||
+        static_cast<std::int64_t>(m_pCharData.size()) != GetDataSize())
+        return nullptr;
+    std::vector<std::string> strings;
+    ReadStrings(m_pCharData, m_pDims.empty() ? 1 : m_pDims[0], m_nElements, strings);
+    return strings == m_arStrings ? &m_pCharData : nullptr;
 }
 
 float CParam::GetReal(int element) const

@@ -5,7 +5,9 @@
 
 #include "kestrum/CValue.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     std::uint8_t m_nDims = 0;             // always m_pDims.size()
     std::vector<std::uint8_t> m_pDims;    // first (fastest varying) first
     int m_nElements = 0;                  // element count (see ElementCountOf)
+    // A character parameter's data bytes as read from the file, written back as they are while
+    // the strings, dimensions and type still read from them (see CharDataAsRead).
+    std::vector<std::byte> m_pCharData;
 
     // Element count of a parameter of this type and these dimensions: numeric, the product of
     // all dimensions (1 with none); character, the product from the second on (1 with fewer
@@ -64,6 +69,13 @@ public:
     // character parameter has no dimensions. Texts are cut to the first dimension.
     bool SetValueVariant(int element, const CValue &value);
     int GetElementCount() const { return m_nElements; }
+
+    // Character data of a record (the element count and dimensions set): element i is the bytes
+    // of the first dimension's length from i x that length, up to their own first zero byte and
+    // trimmed of white space at both ends. The bytes are kept in m_pCharData.
+    void SetCharData(std::span<const std::byte> data);
+    // The bytes kept by SetCharData when the parameter still holds exactly what they read as.
+    const std::vector<std::byte> *CharDataAsRead() const;
 
     // Structural edits.
     bool SetDimension(int dimension, int value);

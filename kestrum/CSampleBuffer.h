@@ -4,9 +4,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace kestrum {
+
+// Storage that comes zeroed from the allocator (calloc: pages fresh from the system are not
+// written again) and elements that a size-only resize leaves as they are, so that a buffer
+// made at its full size is touched first by whoever fills it. Only CSampleBuffer::Allocate
+// grows a buffer without a value, and only from empty, where the storage is the zeroed block.
+template <class T> struct ZeroedAllocator
+{
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U> &) noexcept {}
+    T *allocate(std::size_t n)
+    {
+        if (void *p = std::calloc(n == 0 ? 1 : n, sizeof(T)))
+            return static_cast<T *>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T *p, std::size_t) noexcept { std::free(p); }
+    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... A> void construct(U *p, A &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
+    }
+    template <class U> bool operator==(const ZeroedAllocator<U> &) const noexcept { return true; }
+};
+
+// Sets the process's allocator, once, to keep the memory of freed sample buffers for new ones
+// rather than return it to the system at every close (see the .cpp).
+void KeepSampleMemory();
 
 class CSampleBuffer
 {
@@ -14,7 +45,8 @@ public:
     // count zero values; throws std::bad_alloc when the memory cannot be had.
     void Allocate(std::size_t count, bool integer)
     {
-        Free();
+        KeepSampleMemory();
+        Free(); // from empty, so that the values are the zeroed block
         m_bInteger = integer;
         if (integer)
             m_words.resize(count);
@@ -23,8 +55,8 @@ public:
     }
     void Free()
     {
-        std::vector<std::uint16_t>().swap(m_words);
-        std::vector<float>().swap(m_reals);
+        decltype(m_words)().swap(m_words);
+        decltype(m_reals)().swap(m_reals);
     }
 
     // Room for count values, so that growing to them cannot fail; throws std::bad_alloc.
@@ -79,8 +111,8 @@ public:
 
 private:
     bool m_bInteger = true;
-    std::vector<std::uint16_t> m_words;
-    std::vector<float> m_reals;
+    std::vector<std::uint16_t, ZeroedAllocator<std::uint16_t>> m_words;
+    std::vector<float, ZeroedAllocator<float>> m_reals;
 };
 
 } // namespace kestrum

@@ -10,13 +10,12 @@ add_library(kestrum_engine STATIC
     CC3dFileRead.cpp
     CC3dFileText.h
     CC3dFileWrite.cpp
-    CC3dSource.h
     CCalMatrix.h
     KestrumErrors.h
     CEvent.h
     CGroup.h
     CParam.cpp CParam.h
-    CSampleBuffer.h
+    CSampleBuffer.cpp CSampleBuffer.h
     CValue.h
     CVideo.cpp CVideo.h)
 set_target_properties(kestrum_engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -37,7 +36,7 @@ if(TARGET kinora_c3d)
     target_compile_definitions(kestrum_engine_tests PRIVATE KESTRUM_HAVE_KINORA_C3D=1)
 endif()
 
-kvq_add_fuzzer(NAME CC3dFileFuzz
+kvq_add_fuzzer(NAME kestrum_c3d_fuzz
     SOURCES fuzz/CC3dFileFuzz.cpp
     LIBS kestrum_engine
     SEEDS ${KVQ_CORPUS_DIR}/c3d)

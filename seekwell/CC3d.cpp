@@ -1,7 +1,9 @@
 // The finder's C3D model: opening, closing and looking up groups and parameters.
 #include "seekwell/CC3d.h"
 
-#include "seekwell/C3dSource.h"
+#include "seekwell/C3dPrefix.h"
+
+#include "common/C3dSource.h"
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/FileIO.h"
@@ -19,13 +21,15 @@ bool CC3d::Open()
     platform::FileReader file;
     if (file.open(m_strFileName) != platform::FileError::None)
         return Finish(false);
-    C3dSource source(file);
+    const common::C3dSource bytes(file);
+    C3dPrefix source(bytes);
     return Finish(Read(source));
 }
 
 bool CC3d::OpenBytes(std::span<const std::byte> bytes)
 {
-    C3dSource source(bytes);
+    const common::C3dSource memory(bytes);
+    C3dPrefix source(memory);
     return Finish(Read(source));
 }
 

@@ -25,7 +25,7 @@ constexpr std::uint8_t FILETYPE_PC = static_cast<std::uint8_t>(common::C3dFormat
 constexpr std::uint8_t FILETYPE_DEC = static_cast<std::uint8_t>(common::C3dFormat::Dec);
 constexpr std::uint8_t FILETYPE_SGI = static_cast<std::uint8_t>(common::C3dFormat::Sgi);
 
-class C3dSource;
+class C3dPrefix;
 struct RecordWalk;
 
 class CC3d
@@ -73,10 +73,10 @@ public:
     std::vector<CEvent> m_arEvents;
 
 private:
-    bool Read(C3dSource &source);
-    bool ReadHeader(C3dSource &source);
-    bool ReadEvents(C3dSource &source);
-    bool ReadParameterSection(C3dSource &source);
+    bool Read(C3dPrefix &source);
+    bool ReadHeader(C3dPrefix &source);
+    bool ReadEvents(C3dPrefix &source);
+    bool ReadParameterSection(C3dPrefix &source);
     bool ReadGroup(const common::C3dRecord &record, RecordWalk &walk);
     bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
                        RecordWalk &walk);

@@ -2,7 +2,7 @@
 // the shared C3D block layer.
 #include "seekwell/CC3d.h"
 
-#include "seekwell/C3dSource.h"
+#include "seekwell/C3dPrefix.h"
 
 #include "common/C3dHeader.h"
 #include "common/C3dParameters.h"
@@ -41,19 +41,18 @@ std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t fro
     return static_cast<std::int16_t>(product);
 }
 
-// Character data: one text up to its first zero byte; string i is the L characters from i x L
-// when they lie wholly within it (L = the first dimension, 1 with none). Strings past the text
-// are empty and are not kept: GetValueText gives the empty text for them.
+// Character data: string i is the L bytes from i x L up to their own first zero byte (L = the
+// first dimension, 1 with none), untrimmed. Strings past the data are not kept: GetValueText
+// gives the empty text for them.
 std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
 {
     param.m_nElements = elementCount(param.m_pDims, 1);
     const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
-    const std::string_view text = common::c3dCharText(record.data);
     const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
-    const std::size_t whole = length == 0 ? 0 : std::min(count, text.size() / length);
+    const std::size_t whole = length == 0 ? 0 : std::min(count, record.data.size() / length);
     param.m_arStrings.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i)
-        param.m_arStrings.emplace_back(text.substr(i * length, length));
+        param.m_arStrings.emplace_back(common::c3dCharElement(record.data, i, length));
     return whole * (sizeof(std::string) + length);
 }
 
@@ -75,7 +74,7 @@ std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common:
 
 } // namespace
 
-bool CC3d::Read(C3dSource &source)
+bool CC3d::Read(C3dPrefix &source)
 {
     if (!ReadHeader(source))
         return false;
@@ -85,7 +84,7 @@ bool CC3d::Read(C3dSource &source)
 
 // Header bytes 0-29, and byte 3 of the parameter section header at block (byte 0) for the
 // processor format; the section header's other bytes are not used.
-bool CC3d::ReadHeader(C3dSource &source)
+bool CC3d::ReadHeader(C3dPrefix &source)
 {
     const auto bytes = source.bytes();
     if (bytes.size() < common::kC3dMinHeaderBytes ||
@@ -118,7 +117,7 @@ bool CC3d::ReadHeader(C3dSource &source)
 }
 
 // Bytes 298-467: key, count, 18 times, 18 display bytes, 72 label bytes.
-bool CC3d::ReadEvents(C3dSource &source)
+bool CC3d::ReadEvents(C3dPrefix &source)
 {
     if (source.bytes().size() < common::kC3dEventBlockEnd)
         return false;
@@ -141,7 +140,7 @@ bool CC3d::ReadEvents(C3dSource &source)
 // length of 0, after a record with a negative offset, or when the next record would start at or
 // beyond word 9 x 512 (one block past the start of the data section), not where the section's
 // block count says. A byte it needs outside the file refuses the file.
-bool CC3d::ReadParameterSection(C3dSource &source)
+bool CC3d::ReadParameterSection(C3dPrefix &source)
 {
     if (m_nParamStart <= 1)
         return false;

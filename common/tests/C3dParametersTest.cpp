@@ -192,11 +192,28 @@ TEST(C3dParameters, Names_AreCutAtAZeroByte_AndDescriptionsNeedAPositiveLength)
     EXPECT_EQ(wn.records[1].description, "");
 }
 
-TEST(C3dParameters, CharText_EndsAtTheFirstZeroByte)
+TEST(C3dParameters, CharElement_EndsAtItsOwnFirstZeroByte)
 {
-    const std::string data("AB\0D", 4);
-    EXPECT_EQ(c3dCharText(asBytes(data)), "AB");
-    EXPECT_EQ(c3dCharText(asBytes(std::string("ABCD"))), "ABCD");
+    struct Case
+    {
+        std::string data;
+        std::size_t index, length;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {std::string("AB\0D", 4), 0, 2, "AB"},
+        {std::string("AB\0D", 4), 1, 2, ""},
+        {std::string("ABCD"), 1, 2, "CD"},
+        // Labels padded with a zero byte in each 6-byte element.
+        {std::string("F1x12\0F2y34\0", 12), 0, 6, "F1x12"},
+        {std::string("F1x12\0F2y34\0", 12), 1, 6, "F2y34"},
+        {std::string("F1x12\0F2y34\0", 12), 2, 6, ""}, // past the data
+        {std::string("ABC"), 1, 2, "C"},               // the data ends inside the element
+        {std::string("ABC"), 0, 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c3dCharElement(asBytes(c.data), c.index, c.length), c.expected)
+            << c.index << " of " << c.data.size();
 }
 
 TEST(C3dParameters, AppendedRecords_WalkBackToTheSameFields)

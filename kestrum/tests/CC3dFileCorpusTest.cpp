@@ -106,8 +106,10 @@ void CheckFile(const Expect &e)
             const bool inFile = frame < e.framesInFile;
             for (int p = 0; p < points; ++p)
                 for (int c = 0; c < 4; ++c) {
+                    // Frames the file does not hold: X, Y, Z 0 and the residual word -1.
+                    const float missing = c == 3 ? -1.0f : 0.0f;
                     const float want =
-                        inFile ? value(base + frame * record + (4u * p + c) * valueSize) : 0.0f;
+                        inFile ? value(base + frame * record + (4u * p + c) * valueSize) : missing;
                     const float got = f.m_arPoints[p].GetValue(frame, c, 1.0f, e.integer, false);
                     if (got != want && !(std::isnan(got) && std::isnan(want)))
                         ADD_FAILURE() << "point " << p << " frame " << frame << " coordinate " << c;

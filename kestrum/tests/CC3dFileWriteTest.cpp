@@ -334,3 +334,72 @@ TEST(CC3dFileWrite, LateParameterSection_KeepsTheBlocksBeforeItAndTheStamp)
     ASSERT_EQ(back.Open(dir.file("late-out.c3d"), 3), 0);
     ExpectSameModel(f, back);
 }
+
+TEST(CC3dFileWrite, FramesTheFileDoesNotHold_AreReadAndSavedAsInvalid)
+{
+    // The header promises 30 frames; the file holds 3 and the zeros that pad its last block.
+    testing_support::TempDir dir;
+    for (C3dProcessor format : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
+        for (bool integer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(format) << " integer " << integer);
+            C3dBuilder b = RichFile(format, integer);
+            b.trailer.clear();
+            b.lastFrame = 30;
+            b.framesWritten = 3;
+            CC3dFile f;
+            ASSERT_EQ(OpenBytes(f, b.build()), 0);
+            ASSERT_EQ(f.GetFrameCount(), 30);
+            auto expectMissingFrom = [&](const CC3dFile &file, int held) {
+                for (int p = 0; p < 3; ++p)
+                    for (int frame = 0; frame < 30; ++frame) {
+                        const float residual = file.GetPointResidual(p, frame);
+                        if (frame < held)
+                            EXPECT_GE(residual, 0.0f) << p << " frame " << frame;
+                        else
+                            EXPECT_EQ(residual, -1.0f) << p << " frame " << frame;
+                    }
+                for (const CAnalog &a : file.m_arAnalog)
+                    for (std::size_t s = std::size_t(held) * 3; s < 90; ++s)
+                        EXPECT_EQ(a.m_pData.Raw(s, true), 0.0f) << s;
+            };
+            expectMissingFrom(f, 3);
+            // Saved, the file holds all 30 frames, and those it lacked say they are not valid.
+            const std::string saved = dir.file("saved.c3d");
+            ASSERT_EQ(f.SaveFile(saved, 0, false), 0);
+            CC3dFile again;
+            ASSERT_EQ(again.Open(saved, 3), 0);
+            expectMissingFrom(again, 3);
+        }
+}
+
+TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAsRead)
+{
+    // Labels of 6 bytes, each a text and a zero byte, as some systems write them.
+    const std::string labels("F1x12\0F1y12\0F1z12\0", 18);
+    C3dBuilder b = RichFile(C3dProcessor::Pc, true);
+    b.addRawParam(2, "PADDED", -1, {6, 3}, labels);
+    const std::string bytes = b.build();
+    testing_support::TempDir dir;
+    const std::string source = dir.write("padded.c3d", bytes);
+    CC3dFile f;
+    ASSERT_EQ(f.Open(source, 3), 0);
+    EXPECT_EQ(f.GetParameterText("ANALOG", "PADDED", 0, 0), "F1x12");
+    EXPECT_EQ(f.GetParameterText("ANALOG", "PADDED", 1, 0), "F1y12");
+    EXPECT_EQ(f.GetParameterText("ANALOG", "PADDED", 2, 0), "F1z12");
+
+    // Unchanged, its bytes are written as they were read; once changed, as padded strings.
+    auto savedData = [&](CC3dFile &file) {
+        const std::string path = dir.file("saved.c3d");
+        EXPECT_EQ(file.SaveFile(path, 0, true), 0);
+        const std::string written = testing_support::readFile(path);
+        const std::size_t at = written.find("PADDED");
+        return at == std::string::npos ? std::string() : written.substr(at + 6 + 2 + 1 + 1 + 2, 18);
+    };
+    EXPECT_EQ(savedData(f), labels);
+    CParam &p = f.m_arParams[f.GetParameterIndex("ANALOG", "PADDED")];
+    ASSERT_TRUE(p.SetValueVariant(1, CValue::Text("AB")));
+    EXPECT_EQ(savedData(f), std::string("F1x12 AB    F1z12 "));
+    CC3dFile again;
+    ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
+    EXPECT_EQ(again.GetParameterText("ANALOG", "PADDED", 1, 0), "AB");
+}

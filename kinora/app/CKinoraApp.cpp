@@ -2,6 +2,8 @@
 #include "kinora/app/CKinoraApp.h"
 
 #include "kinora/app/CAboutDlg.h"
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CMainFrame.h"
 #include "kinora/app/COptions.h"
 #include "kinora/app/PendingDocs.h"
@@ -124,8 +126,8 @@ BOOL CKinoraApp::InitInstance()
                               RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
     AddDocTemplate(m_pDstTemplate);
     m_pC3dTemplate =
-        new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CPendingDoc),
-                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+        new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CC3dDoc), RUNTIME_CLASS(CC3dChildFrame),
+                              RUNTIME_CLASS(CC3dLeftView));
     AddDocTemplate(m_pC3dTemplate);
     m_pPrmTemplate =
         new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),

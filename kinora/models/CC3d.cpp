@@ -3,6 +3,8 @@
 
 #include "kinora/models/C3dText.h"
 
+#include "common/C3dSource.h"
+
 #include <algorithm>
 
 namespace kinora {
@@ -18,41 +20,26 @@ void CC3d::SetMessageSink(platform::MessageSink *messages)
     m_pMessages = messages ? messages : &platform::silentMessages();
 }
 
-std::uint64_t CC3d::Source::size() const
-{
-    return file ? file->size() : memory.size();
-}
-
-std::size_t CC3d::Source::readAt(std::uint64_t offset, std::byte *out, std::size_t count) const
-{
-    const std::uint64_t total = size();
-    if (offset >= total)
-        return 0;
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, total - offset));
-    if (file)
-        return file->readAt(offset, out, n) ? n : 0;
-    std::copy_n(memory.data() + offset, n, out);
-    return n;
-}
-
 bool CC3d::Open()
 {
     Close();
     if (m_file.open(m_strFileName) != platform::FileError::None)
         return false;
-    m_source = Source{&m_file, {}};
+    const common::C3dSource source(m_file);
+    m_pSource = &source;
     const bool read = Read();
     m_file.close();
-    m_source = Source{};
+    m_pSource = nullptr;
     return finishOpen(read);
 }
 
 bool CC3d::OpenBytes(std::span<const std::byte> bytes)
 {
     Close();
-    m_source = Source{nullptr, bytes};
+    const common::C3dSource source(bytes);
+    m_pSource = &source;
     const bool read = Read();
-    m_source = Source{};
+    m_pSource = nullptr;
     return finishOpen(read);
 }
 

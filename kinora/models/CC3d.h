@@ -11,6 +11,7 @@
 #include "kinora/models/CParamEvent.h"
 #include "kinora/models/CVideo.h"
 
+#include "common/C3dFrames.h"
 #include "common/C3dNumbers.h"
 #include "common/C3dParameters.h"
 #include "platform/base/FileIO.h"
@@ -23,6 +24,10 @@
 #include <span>
 #include <string>
 #include <vector>
+
+namespace common {
+class C3dSource;
+}
 
 namespace kinora {
 
@@ -37,6 +42,9 @@ public:
     CC3d &operator=(const CC3d &) = delete;
 
     void SetMessageSink(platform::MessageSink *messages);
+    // Sample memory the frames a file promises but does not hold may take beyond the file's size
+    // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
+    void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
 
     // Reads m_strFileName whole, then decides the signedness, loads the analog scaling and
     // computes the ranges. False (and the model emptied) when it cannot.
@@ -113,16 +121,6 @@ public:
     bool m_bSigned = true;
 
 private:
-    // Where Read takes its bytes from: the open file or a block of memory.
-    struct Source
-    {
-        const platform::FileReader *file = nullptr;
-        std::span<const std::byte> memory;
-        std::uint64_t size() const;
-        // Up to count bytes at offset; fewer at the end of the bytes (0 on a read error).
-        std::size_t readAt(std::uint64_t offset, std::byte *out, std::size_t count) const;
-    };
-
     bool finishOpen(bool read);
     bool isValidFrame(const CVideo &point, std::size_t frame) const;
     std::int16_t residualWord(const SampleBlock &data, std::size_t frame) const;
@@ -130,7 +128,8 @@ private:
     bool readFrames();
 
     platform::MessageSink *m_pMessages;
-    Source m_source;
+    const common::C3dSource *m_pSource = nullptr; // the file or bytes being read
+    std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     common::C3dNumbers m_numbers;
     std::array<std::byte, 512> m_header{};
     std::size_t m_nHeaderBytes = 0;

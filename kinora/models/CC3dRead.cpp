@@ -2,11 +2,12 @@
 // TRIAL check and the frame data, converted from the file's processor format.
 #include "kinora/models/CC3d.h"
 
+#include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
+#include "common/C3dSource.h"
 #include "platform/base/Convert.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace kinora {
@@ -16,79 +17,10 @@ namespace {
 // Records may run on past the block count of the section header by at most this much (a name,
 // dimensions and data the offset word can still step over).
 constexpr std::uint64_t kRecordSlack = 64 * 1024;
-// Sample blocks may take this much more memory than the file has bytes, for files whose header
-// promises more frames than they hold (the missing frames read as zeros); more is refused as
-// memory the file cannot justify.
-constexpr std::uint64_t kMinDataBudget = std::uint64_t(64) << 20;
-constexpr std::uint64_t kDataBudgetPerFileByte = 16;
-// Frame data is read in pieces of about this size.
-constexpr std::size_t kReadChunk = std::size_t(4) << 20;
 
 const char *const kTrialMessage =
     "This file has extra frames defined in the TRIAL group.  \nPlease contact Varnholt, Inc.";
 const char *const kDataMemoryMessage = "Not Enough memory to open file";
-
-// Frame values of one piece of the data section, distributed to the points and channels.
-struct FrameTargets
-{
-    std::vector<void *> points;   // 4 values a frame each
-    std::vector<void *> channels; // ratio values a frame each
-    std::size_t ratio = 0;
-};
-
-template <common::C3dFormat F, bool Integer>
-inline void storeValue(void *target, std::size_t index, const std::byte *value)
-{
-    if constexpr (Integer)
-        static_cast<std::int16_t *>(target)[index] =
-            static_cast<std::int16_t>(common::decodeWord<F>(value));
-    else
-        static_cast<float *>(target)[index] = common::decodeReal<F>(value);
-}
-
-template <common::C3dFormat F, bool Integer>
-void distributeFrames(const std::byte *bytes, std::size_t frameBytes, std::size_t firstFrame,
-                      std::size_t frames, const FrameTargets &t)
-{
-    constexpr std::size_t size = Integer ? 2 : 4;
-    const std::size_t channels = t.channels.size();
-    for (std::size_t k = 0; k < frames; ++k) {
-        const std::byte *rec = bytes + k * frameBytes;
-        const std::size_t f = firstFrame + k;
-        for (std::size_t p = 0; p < t.points.size(); ++p) {
-            const std::byte *v = rec + 4 * p * size;
-            for (std::size_t i = 0; i < 4; ++i)
-                storeValue<F, Integer>(t.points[p], 4 * f + i, v + i * size);
-        }
-        // Analog sample s of channel c is value 4 x points + s x channels + c of the frame.
-        const std::byte *analog = rec + 4 * t.points.size() * size;
-        for (std::size_t s = 0; s < t.ratio; ++s)
-            for (std::size_t c = 0; c < channels; ++c)
-                storeValue<F, Integer>(t.channels[c], f * t.ratio + s,
-                                       analog + (s * channels + c) * size);
-    }
-}
-
-using Distribute = void (*)(const std::byte *, std::size_t, std::size_t, std::size_t,
-                            const FrameTargets &);
-
-// The byte order and value kind are chosen once per file.
-Distribute distributorFor(common::C3dFormat format, bool integer)
-{
-    using common::C3dFormat;
-    switch (format) {
-    case C3dFormat::Dec:
-        return integer ? &distributeFrames<C3dFormat::Dec, true>
-                       : &distributeFrames<C3dFormat::Dec, false>;
-    case C3dFormat::Sgi:
-        return integer ? &distributeFrames<C3dFormat::Sgi, true>
-                       : &distributeFrames<C3dFormat::Sgi, false>;
-    case C3dFormat::Pc:
-        break;
-    }
-    return integer ? &distributeFrames<C3dFormat::Pc, true>
-                   : &distributeFrames<C3dFormat::Pc, false>;
-}
 
 } // namespace
 
@@ -109,7 +41,7 @@ bool CC3d::Read()
 bool CC3d::ReadHeader()
 {
     m_header.fill(std::byte(0));
-    m_nHeaderBytes = m_source.readAt(0, m_header.data(), m_header.size());
+    m_nHeaderBytes = m_pSource->readAt(0, m_header.data(), m_header.size());
     const std::span<const std::byte> header(m_header.data(), m_nHeaderBytes);
     if (m_nHeaderBytes < common::kC3dMinHeaderBytes)
         return false;
@@ -118,7 +50,7 @@ bool CC3d::ReadHeader()
     std::optional<std::uint8_t> processor;
     if (m_nParamStart >= 2) {
         std::byte section[4];
-        if (m_source.readAt(*common::c3dBlockOffset(m_nParamStart), section, 4) == 4)
+        if (m_pSource->readAt(*common::c3dBlockOffset(m_nParamStart), section, 4) == 4)
             processor = std::to_integer<std::uint8_t>(section[3]);
     }
     const common::C3dFormatResult format = common::detectC3dFormat(header, processor);
@@ -164,15 +96,15 @@ bool CC3d::ReadParameterSection()
         return true; // no parameters
     const std::uint64_t start = *common::c3dBlockOffset(m_nParamStart);
     std::byte head[4];
-    if (m_source.readAt(start, head, 4) != 4)
+    if (m_pSource->readAt(start, head, 4) != 4)
         return true;
     const common::C3dSectionHeader section = common::decodeC3dSectionHeader(head);
     const std::uint64_t end = std::uint64_t(section.blockCount) * common::kC3dBlockSize;
     // The section (and what a last record may hold beyond it) in memory, within the file.
-    const std::uint64_t available = m_source.size() - start;
+    const std::uint64_t available = m_pSource->size() - start;
     std::vector<std::byte> bytes(
         static_cast<std::size_t>(std::min<std::uint64_t>(end + kRecordSlack, available)));
-    bytes.resize(m_source.readAt(start, bytes.data(), bytes.size()));
+    bytes.resize(m_pSource->readAt(start, bytes.data(), bytes.size()));
     common::walkC3dParameters(bytes, common::kC3dFirstRecord, end, m_numbers,
                               [this](const common::C3dRecord &r) {
                                   const bool go = r.isGroup() ? ReadGroup(r) : ReadParameter(r);
@@ -248,7 +180,11 @@ bool CC3d::AllocateData()
     const std::uint64_t valueSize = m_bIntegerData ? 2 : 4;
     const std::uint64_t values =
         frames * (std::uint64_t(m_nAnalogChannels) * m_nAVRatio + 4 * std::uint64_t(m_nPoints));
-    const std::uint64_t budget = std::max(kMinDataBudget, kDataBudgetPerFileByte * m_source.size());
+    // Sample blocks may take the file's bytes and as much again, or the missing-frame allowance
+    // when that is more, for files whose header promises more frames than they hold (the missing
+    // frames read as not valid); more is refused as memory the file cannot justify.
+    const std::uint64_t size = m_pSource->size();
+    const std::uint64_t budget = size + std::max(size, m_nMissingDataAllowance);
     if (values * valueSize > budget) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;
@@ -284,45 +220,35 @@ bool CC3d::ReadRealData()
     return AllocateData() && readFrames();
 }
 
-// Reads all frames piece by piece into the zeroed blocks AllocateData made; frames the file does
-// not hold (a short data section, or a data start of block 0) stay zeros.
+// Decodes the frames the file holds into the blocks AllocateData made; the frames it does not
+// hold (a short data section, or a data start of block 0) read as missing: points not valid,
+// analog samples 0.
 bool CC3d::readFrames()
 {
-    const std::size_t frames = std::size_t(GetFrameCount());
-    const std::uint64_t frameBytes =
-        common::c3dFrameBytes(m_nPoints, m_nAnalogPerFrame, m_bIntegerData);
-    FrameTargets targets;
-    targets.ratio = m_nAVRatio;
+    common::C3dFrameShape shape;
+    shape.points = m_nPoints;
+    shape.channels = m_nAnalogChannels;
+    shape.samples = m_nAVRatio;
+    shape.analogValues = m_nAnalogPerFrame;
+    shape.integer = m_bIntegerData;
+    const common::C3dFrameCodec codec(m_numbers.format(), shape);
+    common::C3dFrameBuffers targets;
     for (auto &p : m_arPoints)
         targets.points.push_back(m_bIntegerData ? static_cast<void *>(p->m_pData.words())
                                                 : static_cast<void *>(p->m_pData.reals()));
     for (auto &c : m_arAnalog)
         targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c->m_pData.words())
                                                   : static_cast<void *>(c->m_pData.reals()));
-    std::size_t done = 0;
-    if (m_nDataStart > 0 && frameBytes > 0) {
-        const Distribute distribute = distributorFor(m_numbers.format(), m_bIntegerData);
-        const std::uint64_t dataAt = *common::c3dBlockOffset(m_nDataStart);
-        const std::size_t perChunk = std::max<std::size_t>(1, kReadChunk / frameBytes);
-        std::vector<std::byte> chunk;
-        try {
-            chunk.resize(std::min(perChunk, frames) * frameBytes);
-        } catch (const std::bad_alloc &) {
-            m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
-            return false;
-        }
-        while (done < frames) {
-            const std::size_t n = std::min(perChunk, frames - done);
-            const std::size_t want = n * frameBytes;
-            const std::size_t got = m_source.readAt(dataAt + done * frameBytes, chunk.data(), want);
-            // A frame cut by the end of the file keeps the values it has; the rest are zeros.
-            std::memset(chunk.data() + got, 0, want - got);
-            const std::size_t usable = got == want ? n : (got + frameBytes - 1) / frameBytes;
-            distribute(chunk.data(), frameBytes, done, usable, targets);
-            done += usable;
-            if (got < want)
-                break;
-        }
+    const std::size_t frames = std::size_t(GetFrameCount());
+    try {
+        if (m_nDataStart > 0)
+            common::readC3dFrames(*m_pSource, *common::c3dBlockOffset(m_nDataStart), frames, codec,
+                                  targets);
+        else
+            codec.fillMissing(0, frames, targets);
+    } catch (const std::bad_alloc &) {
+        m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
+        return false;
     }
     return true;
 }

@@ -40,13 +40,10 @@ void CParam::SetFromRecord(const common::C3dRecord &r, common::C3dNumbers number
     if (count > kMaxElements)
         return;
     m_nElements = static_cast<std::int16_t>(count);
-    const std::string_view text = common::c3dCharText(r.data);
     m_arStrings.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t from = i * length;
-        std::string_view part;
-        if (from < text.size())
-            part = text.substr(from, length);
+        const std::string_view part =
+            common::c3dCharElement(r.data, std::size_t(i), std::size_t(length));
         m_arStrings.push_back(trimStrings ? std::string(trimmedC3dText(part)) : std::string(part));
     }
 }

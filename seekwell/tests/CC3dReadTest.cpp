@@ -110,7 +110,9 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
     const StringCase cases[] = {
         {{4, 3}, "LFHDRFHDLBHD", {"LFHD", "RFHD", "LBHD"}},
         {{4, 3}, std::string("LFHD") + std::string(8, '\0'), {"LFHD", "", ""}},
-        {{4, 2}, std::string("LFHDRF\0\0", 8), {"LFHD", ""}},
+        // Each string ends at its own first zero byte.
+        {{4, 2}, std::string("LFHDRF\0\0", 8), {"LFHD", "RF"}},
+        {{6, 3}, std::string("F1x12\0F1y12\0F1z12\0", 18), {"F1x12", "F1y12", "F1z12"}},
         {{4, 2}, "AB  C   ", {"AB  ", "C   "}},
         {{}, "X", {"X"}},
         {{6}, "RHEEL ", {"RHEEL "}},

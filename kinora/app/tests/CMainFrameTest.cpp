@@ -143,14 +143,15 @@ TEST_F(CMainFrameTest, StatusBar_ReadyAndPromptsOfTheCommands)
 
 TEST_F(CMainFrameTest, Save_IsRefusedWithTheMessageAndTheFileStays)
 {
-    const QString path = File("keep.c3d", "original bytes");
+    const QString path = File("keep.c3d");
+    const std::string original = testing_support::readFile(path.toStdString());
     ASSERT_NE(m_app->OpenDocumentFile(path), nullptr);
     testing_support::processEvents();
     Main()->UpdateCmdUI();
     EXPECT_TRUE(Main()->ExecuteCommand(ID_FILE_SAVE));
     EXPECT_EQ(m_messages.texts(),
               (std::vector<std::string>{"This feature has not been implemented"}));
-    EXPECT_EQ(testing_support::readFile(path.toStdString()), "original bytes");
+    EXPECT_EQ(testing_support::readFile(path.toStdString()), original);
 }
 
 TEST_F(CMainFrameTest, FileNew_OffersTheThreeTypesAndMakesNoWindow)

@@ -7,6 +7,7 @@
 
 #include "testing/UiTestSupport.h"
 
+#include "testing/C3dBuilder.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,20 @@ protected:
             m_app->m_pMainWnd->UpdateCmdUI();
         return started;
     }
-    QString File(const char *name, const char *bytes = "data")
+    // A file of the test's folder; a C3D name without bytes given gets a small real C3D file
+    // (two points, two channels, ten frames), since the C3D window reads what it opens.
+    QString File(const char *name, const char *bytes = nullptr)
     {
-        return QString::fromStdString(m_dir.write(name, bytes));
+        if (!bytes && QString(name).endsWith(".c3d", Qt::CaseInsensitive)) {
+            testing_support::C3dBuilder c3d;
+            c3d.points = 2;
+            c3d.analogChannels = 2;
+            c3d.samplesPerFrame = 2;
+            c3d.lastFrame = 10;
+            c3d.addStandardParameters();
+            return QString::fromStdString(m_dir.write(name, c3d.build()));
+        }
+        return QString::fromStdString(m_dir.write(name, bytes ? bytes : "data"));
     }
 
     QApplication &m_qt = testing_support::uiApp();

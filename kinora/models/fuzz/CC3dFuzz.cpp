@@ -1,12 +1,24 @@
-// Feeds arbitrary bytes to the viewer's C3D reader: it must fail or succeed, never misbehave.
+// Feeds arbitrary bytes to the viewer's C3D reader, from memory and from a file: it must fail or
+// succeed, never misbehave. Frames a header promises beyond the input may take memory in
+// proportion to the input only, so that a mutated header costs no more than the input.
 #include "kinora/models/CC3d.h"
+
+#include "testing/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    static testing_support::FuzzInputFile file;
     kinora::CC3d c3d;
+    c3d.SetMissingDataAllowance(size);
     c3d.OpenBytes(std::as_bytes(std::span<const std::uint8_t>(data, size)));
+    if (file.write(data, size)) {
+        kinora::CC3d fromFile;
+        fromFile.SetMissingDataAllowance(size);
+        fromFile.m_strFileName = file.path();
+        fromFile.Open();
+    }
     return 0;
 }

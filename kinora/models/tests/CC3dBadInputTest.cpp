@@ -72,7 +72,62 @@ TEST(CC3dBadInput, DataStartZero_ReadsNoFrames)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     EXPECT_EQ(r->c3d->m_arPoints[2]->GetCoordinate(19, 2, 1.0f, true), 0.0f);
-    EXPECT_EQ(r->c3d->GetFirstValidFrame(0), 0); // residual 0 words: valid, as integer frames go
+    EXPECT_EQ(r->c3d->GetFirstValidFrame(0), -1); // every frame is missing: none is valid
+}
+
+TEST(CC3dBadInput, FramesTheFileDoesNotHold_ReadAsInvalidPoints)
+{
+    // A header promising 20 frames over a data section that holds 7 (and the zeros that pad its
+    // last block): frames 7 to 19 have points that are not valid and analog samples of 0.
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
+        for (bool integer : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(p) << " integer " << integer);
+            C3dBuilder b = smallFile(p, integer);
+            b.framesWritten = 7;
+            auto r = readBuilt(b);
+            ASSERT_TRUE(r->opened);
+            const CC3d &c = *r->c3d;
+            ASSERT_EQ(c.GetFrameCount(), 20);
+            for (int pt = 0; pt < 3; ++pt) {
+                EXPECT_EQ(c.GetLastValidFrame(pt), 6);
+                EXPECT_GE(c.GetPointResidual(pt, 6), 0.0f);
+                for (int f = 7; f < 20; ++f) {
+                    EXPECT_EQ(c.GetPointResidual(pt, f), -1.0f) << pt << " frame " << f;
+                    EXPECT_EQ(c.m_arPoints[pt]->GetCoordinate(f, 0, 1.0f, integer), 0.0f);
+                }
+            }
+            for (int ch = 0; ch < 2; ++ch) {
+                EXPECT_NE(c.GetAnalogValue(ch, 6 * 2 + 1, 0.0f, 1.0f, false), 0.0f);
+                for (std::int64_t s = 14; s < 40; ++s)
+                    EXPECT_EQ(c.GetAnalogValue(ch, s, 0.0f, 1.0f, false), 0.0f) << s;
+            }
+        }
+}
+
+TEST(CC3dBadInput, MissingFrames_TakeNoMoreThanTheFileAgainBeyondTheAllowance)
+{
+    // 20 points of floats (320 bytes a frame) in a file of 2,048 bytes that holds 2 frames:
+    // without an allowance, the frames it promises may take the file's size and as much again.
+    C3dBuilder b;
+    b.points = 20;
+    b.framesWritten = 2;
+    b.addStandardParameters();
+    const struct
+    {
+        std::uint16_t lastFrame;
+        bool opens;
+    } cases[] = {{8, true}, {12, true}, {13, false}, {500, false}};
+    for (const auto &c : cases) {
+        b.lastFrame = c.lastFrame;
+        const std::string bytes = b.build();
+        ASSERT_EQ(bytes.size(), 2048u);
+        kinora_test::Read r;
+        r.c3d->SetMissingDataAllowance(0);
+        const bool opens = r.c3d->OpenBytes(kinora_test::asBytes(bytes));
+        EXPECT_EQ(opens, c.opens) << c.lastFrame << " frames, " << bytes.size() << " bytes";
+        if (opens)
+            EXPECT_EQ(r.c3d->GetPointResidual(0, c.lastFrame - 1), -1.0f);
+    }
 }
 
 TEST(CC3dBadInput, BackwardFrameRange_GivesNoFrames)

@@ -150,7 +150,7 @@ TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
     EXPECT_EQ(p0.m_fMin[3], -1.0f);
 }
 
-TEST(CC3dCorpus, Optotrak_HeaderPromisingMoreFrames_ReadsZerosBeyondTheFile)
+TEST(CC3dCorpus, Optotrak_HeaderPromisingMoreFrames_ReadsMissingFramesAsInvalid)
 {
     Opened o = openCorpus("Optotrak.c3d");
     if (!o.c3d)
@@ -175,8 +175,11 @@ TEST(CC3dCorpus, Optotrak_HeaderPromisingMoreFrames_ReadsZerosBeyondTheFile)
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(28, k, 1.0f, false),
                       pcFloatAt(o.bytes, data + 28 * frame + (4 * p + k) * 4));
-            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(29, k, 1.0f, false), 0.0f);
-            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(1148, k, 1.0f, false), 0.0f);
+            // Frames the file does not hold: points not valid (residual word -1).
+            const float missing = k == 3 ? -1.0f : 0.0f;
+            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(29, k, 1.0f, false), missing);
+            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(1148, k, 1.0f, false), missing);
+            EXPECT_EQ(c.GetPointResidual(p, 1148), -1.0f);
         }
     EXPECT_LE(c.GetLastValidFrame(0), 28);
 }

@@ -90,13 +90,14 @@ TEST(CParFileRead, KeepsBlanksOfStrings_WhenCharacterParameter)
     EXPECT_TRUE(labels.m_pData.empty());
 }
 
-TEST(CParFileRead, CutsStringsAtZeroByte_WithinData)
+TEST(CParFileRead, CutsEachStringAtItsOwnZeroByte)
 {
     C3dBuilder b;
     b.addGroup(1, "G").addRawParam(1, "TEXT", -1, {3, 3}, std::string("AB \0DEFGHI", 9));
     CParFile prm;
     ASSERT_TRUE(read(prm, prmBytes(b)));
-    EXPECT_EQ(prm.m_arParams[0]->m_arStrings, (std::vector<std::string>{"AB ", "", ""}));
+    // Each string ends at its own first zero byte, as in a C3D file.
+    EXPECT_EQ(prm.m_arParams[0]->m_arStrings, (std::vector<std::string>{"AB ", "", "FGH"}));
 }
 
 TEST(CParFileRead, ChecksSectionHeader_BeforeAnyRecord)

@@ -42,9 +42,10 @@ TEST(CParam, CharStrings_FollowTheirDimensions)
         {{}, "X", {"X"}},
         {{6}, "ABCDEF", {"ABCDEF"}},
         {{4, 3}, "LFHDRFHDLBHD", {"LFHD", "RFHD", "LBHD"}},
-        // The text ends at its first zero byte; a part it does not reach is empty.
+        // Each string ends at its own first zero byte.
         {{2, 2}, std::string("AB\0D", 4), {"AB", ""}},
         {{4, 2}, std::string("LFHDRF\0\0", 8), {"LFHD", "RF"}},
+        {{6, 3}, std::string("F1x12\0F1y12\0F1z12\0", 18), {"F1x12", "F1y12", "F1z12"}},
         // Blank padding is trimmed at both ends.
         {{8, 3}, " RHEE   LTOE    X      ", {"RHEE", "LTOE", "X"}},
         {{0, 3}, "", {"", "", ""}},

@@ -1,7 +1,7 @@
 // A growing prefix of a C3D file.
-#include "seekwell/C3dSource.h"
+#include "seekwell/C3dPrefix.h"
 
-#include "platform/base/FileIO.h"
+#include "common/C3dSource.h"
 
 #include <algorithm>
 
@@ -12,23 +12,27 @@ namespace {
 constexpr std::uint64_t kFirstReadBytes = 64 * 1024;
 } // namespace
 
-C3dSource::C3dSource(const platform::FileReader &file) : m_file(&file), m_size(file.size())
+C3dPrefix::C3dPrefix(const common::C3dSource &source) : m_source(source), m_size(source.size())
 {
-    ensure(std::min(kFirstReadBytes, m_size));
+    if (const auto memory = source.memory())
+        m_bytes = *memory;
+    else
+        ensure(std::min(kFirstReadBytes, m_size));
 }
 
-bool C3dSource::ensure(std::uint64_t end)
+bool C3dPrefix::ensure(std::uint64_t end)
 {
     if (end <= m_bytes.size())
         return true;
-    if (!m_file || end > m_size)
+    if (complete() || end > m_size)
         return false;
     const std::uint64_t want = std::min(std::max(end, kFirstReadBytes), m_size);
     if (want > kMaxPrefixBytes)
         return false;
     const std::size_t have = m_prefix.size();
     m_prefix.resize(static_cast<std::size_t>(want));
-    if (!m_file->readAt(have, m_prefix.data() + have, m_prefix.size() - have)) {
+    const std::size_t count = m_prefix.size() - have;
+    if (m_source.readAt(have, m_prefix.data() + have, count) != count) {
         m_prefix.resize(have);
         return false;
     }
@@ -36,7 +40,7 @@ bool C3dSource::ensure(std::uint64_t end)
     return true;
 }
 
-bool C3dSource::grow()
+bool C3dPrefix::grow()
 {
     if (complete())
         return false;

@@ -1,6 +1,6 @@
-// The bytes of one C3D file for the finder's reader. The finder needs only the leading blocks of
-// what can be a large file, so a file is read as a prefix that grows when the parameter walk
-// needs more; bytes given in memory are all there at once.
+// The leading bytes of one C3D file for the finder's reader. The finder needs only the leading
+// blocks of what can be a large file, so a file is read as a prefix that grows when the parameter
+// walk needs more; bytes given in memory are all there at once.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +8,17 @@
 #include <span>
 #include <vector>
 
-namespace platform {
-class FileReader;
+namespace common {
+class C3dSource;
 }
 
 namespace seekwell {
 
-class C3dSource
+class C3dPrefix
 {
 public:
-    explicit C3dSource(std::span<const std::byte> bytes) : m_bytes(bytes), m_size(bytes.size()) {}
-    explicit C3dSource(const platform::FileReader &file);
+    // The source must outlive the prefix.
+    explicit C3dPrefix(const common::C3dSource &source);
 
     // The bytes read so far: a prefix of the file.
     std::span<const std::byte> bytes() const { return m_bytes; }
@@ -33,7 +33,7 @@ public:
     static constexpr std::uint64_t kMaxPrefixBytes = 64ull << 20;
 
 private:
-    const platform::FileReader *m_file = nullptr;
+    const common::C3dSource &m_source;
     std::vector<std::byte> m_prefix;
     std::span<const std::byte> m_bytes;
     std::uint64_t m_size = 0;

@@ -1,0 +1,235 @@
+// The frame records of the C3D data section in both directions.
+#include "common/C3dFrames.h"
+
+#include "common/C3dSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace common {
+
+namespace {
+
+template <bool Integer> using Value = std::conditional_t<Integer, std::uint16_t, float>;
+
+template <C3dFormat F, bool Integer> inline Value<Integer> load(const std::byte *p)
+{
+    if constexpr (Integer)
+        return decodeWord<F>(p);
+    else
+        return decodeReal<F>(p);
+}
+
+template <C3dFormat F, bool Integer> inline void store(std::byte *p, Value<Integer> v)
+{
+    if constexpr (Integer)
+        encodeWord<F>(p, v);
+    else
+        encodeReal<F>(p, v);
+}
+
+template <C3dFormat F, bool Integer>
+void decodeFrames(const std::byte *records, std::size_t count, std::size_t first,
+                  const C3dFrameShape &shape, const C3dFrameBuffers &to)
+{
+    using T = Value<Integer>;
+    constexpr std::size_t size = Integer ? 2 : 4;
+    const std::size_t points = to.points.size();
+    const std::size_t channels = to.channels.size();
+    const std::size_t samples = channels == 0 ? 0 : shape.samples;
+    const std::size_t recordBytes = std::size_t(shape.recordBytes());
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::byte *rec = records + k * recordBytes;
+        const std::size_t frame = first + k;
+        for (std::size_t p = 0; p < points; ++p) {
+            T *dst = static_cast<T *>(to.points[p]) + frame * 4;
+            const std::byte *src = rec + p * 4 * size;
+            dst[0] = load<F, Integer>(src);
+            dst[1] = load<F, Integer>(src + size);
+            dst[2] = load<F, Integer>(src + 2 * size);
+            dst[3] = load<F, Integer>(src + 3 * size);
+        }
+        // Sample s of channel c is value 4 x points + s x channels + c of the record.
+        const std::byte *analog = rec + points * 4 * size;
+        for (std::size_t s = 0; s < samples; ++s) {
+            const std::byte *src = analog + s * channels * size;
+            const std::size_t sample = frame * shape.samples + s;
+            for (std::size_t c = 0; c < channels; ++c)
+                static_cast<T *>(to.channels[c])[sample] = load<F, Integer>(src + c * size);
+        }
+    }
+}
+
+template <C3dFormat F, bool Integer>
+void encodeFrames(std::byte *records, std::size_t count, std::size_t first,
+                  const C3dFrameShape &shape, const C3dFrameSources &from)
+{
+    using T = Value<Integer>;
+    constexpr std::size_t size = Integer ? 2 : 4;
+    const std::size_t points = from.points.size();
+    const std::size_t channels = from.channels.size();
+    const std::size_t samples = channels == 0 ? 0 : shape.samples;
+    const std::size_t recordBytes = std::size_t(shape.recordBytes());
+    const std::size_t analogBytes = shape.analogValues * size;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::byte *rec = records + k * recordBytes;
+        const std::size_t frame = first + k;
+        for (std::size_t p = 0; p < points; ++p) {
+            const T *src = static_cast<const T *>(from.points[p]) + frame * 4;
+            std::byte *dst = rec + p * 4 * size;
+            store<F, Integer>(dst, src[0]);
+            store<F, Integer>(dst + size, src[1]);
+            store<F, Integer>(dst + 2 * size, src[2]);
+            store<F, Integer>(dst + 3 * size, src[3]);
+        }
+        std::byte *analog = rec + points * 4 * size;
+        for (std::size_t s = 0; s < samples; ++s) {
+            std::byte *dst = analog + s * channels * size;
+            const std::size_t sample = frame * shape.samples + s;
+            for (std::size_t c = 0; c < channels; ++c)
+                store<F, Integer>(dst + c * size, static_cast<const T *>(from.channels[c])[sample]);
+        }
+        // Values of the record that no channel fills (word 3 above channels x samples).
+        const std::size_t used = samples * channels * size;
+        if (analogBytes > used)
+            std::memset(analog + used, 0, analogBytes - used);
+    }
+}
+
+template <C3dFormat F> C3dFrameCodec::Decode decoderOf(bool integer)
+{
+    return integer ? &decodeFrames<F, true> : &decodeFrames<F, false>;
+}
+
+template <C3dFormat F> C3dFrameCodec::Encode encoderOf(bool integer)
+{
+    return integer ? &encodeFrames<F, true> : &encodeFrames<F, false>;
+}
+
+} // namespace
+
+C3dFrameCodec::C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape) : m_shape(shape)
+{
+    switch (format) {
+    case C3dFormat::Dec:
+        m_decode = decoderOf<C3dFormat::Dec>(shape.integer);
+        m_encode = encoderOf<C3dFormat::Dec>(shape.integer);
+        break;
+    case C3dFormat::Sgi:
+        m_decode = decoderOf<C3dFormat::Sgi>(shape.integer);
+        m_encode = encoderOf<C3dFormat::Sgi>(shape.integer);
+        break;
+    case C3dFormat::Pc:
+    default:
+        m_decode = decoderOf<C3dFormat::Pc>(shape.integer);
+        m_encode = encoderOf<C3dFormat::Pc>(shape.integer);
+        break;
+    }
+    // A missing frame as the file would hold it: each point 0, 0, 0, -1; analog values 0.
+    m_missing.assign(std::size_t(shape.recordBytes()), std::byte{0});
+    const C3dNumbers numbers(format);
+    const std::size_t size = shape.valueBytes();
+    for (std::size_t p = 0; p < shape.points; ++p) {
+        std::byte *residual = m_missing.data() + (4 * p + 3) * size;
+        if (shape.integer)
+            numbers.putWord(residual, kC3dInvalidResidual);
+        else
+            numbers.putReal(residual, -1.0f);
+    }
+}
+
+void C3dFrameCodec::decode(const std::byte *records, std::size_t count, std::size_t first,
+                           const C3dFrameBuffers &to) const
+{
+    m_decode(records, count, first, m_shape, to);
+}
+
+void C3dFrameCodec::decodeCut(const std::byte *record, std::size_t got, std::size_t frame,
+                              const C3dFrameBuffers &to) const
+{
+    std::vector<std::byte> whole = m_missing;
+    // Only values held whole; a point keeps its values only when all four are there.
+    const std::size_t size = m_shape.valueBytes();
+    const std::size_t pointBytes = 4 * size * m_shape.points;
+    std::size_t keep = got < pointBytes ? got / (4 * size) * (4 * size) : got / size * size;
+    keep = std::min(keep, whole.size());
+    std::memcpy(whole.data(), record, keep);
+    // Points of zero bytes only are the zeros that pad the last block after the last frame
+    // rather than data: they stay missing.
+    const std::size_t point = 4 * size;
+    for (std::size_t at = 0; at + point <= std::min(keep, pointBytes); at += point)
+        if (std::all_of(record + at, record + at + point,
+                        [](std::byte b) { return b == std::byte{0}; }))
+            std::memcpy(whole.data() + at, m_missing.data() + at, point);
+    m_decode(whole.data(), 1, frame, m_shape, to);
+}
+
+void C3dFrameCodec::fillMissing(std::size_t first, std::size_t count,
+                                const C3dFrameBuffers &to) const
+{
+    for (void *buffer : to.points) {
+        if (m_shape.integer) {
+            auto *words = static_cast<std::uint16_t *>(buffer) + first * 4;
+            for (std::size_t f = 0; f < count; ++f, words += 4) {
+                words[0] = words[1] = words[2] = 0;
+                words[3] = kC3dInvalidResidual;
+            }
+        } else {
+            auto *reals = static_cast<float *>(buffer) + first * 4;
+            for (std::size_t f = 0; f < count; ++f, reals += 4) {
+                reals[0] = reals[1] = reals[2] = 0.0f;
+                reals[3] = -1.0f;
+            }
+        }
+    }
+}
+
+void C3dFrameCodec::encode(std::byte *records, std::size_t count, std::size_t first,
+                           const C3dFrameSources &from) const
+{
+    m_encode(records, count, first, m_shape, from);
+}
+
+void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
+                   const C3dFrameCodec &codec, const C3dFrameBuffers &to)
+{
+    constexpr std::size_t kPieceBytes = std::size_t(4) << 20;
+    constexpr std::uint64_t kBlock = 512;
+    const std::uint64_t record = codec.recordBytes();
+    const std::uint64_t size = source.size();
+    std::size_t done = 0;
+    if (record > 0 && frames > 0 && size > dataOffset) {
+        const std::uint64_t available = size - dataOffset;
+        const std::size_t whole = std::size_t(std::min<std::uint64_t>(frames, available / record));
+        // Records that reach into the last block of a file that ends early are decoded one by
+        // one, as records that may hold padding.
+        std::size_t plain = whole;
+        if (whole < frames) {
+            const std::uint64_t lastBlock = (size - 1) / kBlock * kBlock;
+            const std::uint64_t before = lastBlock > dataOffset ? lastBlock - dataOffset : 0;
+            plain = std::size_t(std::min<std::uint64_t>(whole, before / record));
+        }
+        const std::size_t perPiece = std::size_t(std::max<std::uint64_t>(1, kPieceBytes / record));
+        std::vector<std::byte> piece(std::size_t(
+            std::min<std::uint64_t>(perPiece, std::max<std::size_t>(plain, 1)) * record));
+        bool failed = false;
+        while (done < plain && !failed) {
+            const std::size_t n = std::min(perPiece, plain - done);
+            const std::size_t want = std::size_t(n * record);
+            const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
+            codec.decode(piece.data(), std::size_t(got / record), done, to);
+            done += std::size_t(got / record);
+            failed = got < want; // a read error: the rest is missing
+        }
+        while (!failed && done < frames) {
+            const std::size_t got =
+                source.readAt(dataOffset + done * record, piece.data(), std::size_t(record));
+            if (got == 0)
+                break;
+            codec.decodeCut(piece.data(), got, done++, to);
+        }
+    }
+    codec.fillMissing(done, frames - done, to);
+}
+
+} // namespace common

@@ -1,0 +1,100 @@
+// The frame records of the C3D data section, decoded into and encoded from one contiguous buffer
+// per 3-D point and per analog channel. A record holds X, Y, Z and the residual word of every
+// point, then the analog values sample by sample (all channels of the first sample, then all of
+// the second ...); values are 16-bit words in an integer file and floats in a float file.
+#pragma once
+
+#include "common/C3dNumbers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace common {
+
+class C3dSource;
+
+// Sample memory a reader may take for frames that a file promises but does not hold (they read
+// as missing): past it a frame count is taken as impossible and the read is refused before
+// anything is allocated. Readers let their callers set a smaller one (the fuzz targets follow
+// the input's size).
+constexpr std::uint64_t kC3dMissingFrameAllowance = std::uint64_t(64) << 20;
+
+// The residual word of a point that is not valid in a frame.
+constexpr std::uint16_t kC3dInvalidResidual = 0xFFFF;
+
+struct C3dFrameShape
+{
+    std::size_t points = 0;
+    std::size_t channels = 0;     // analog channels (word 3 / word 10)
+    std::size_t samples = 0;      // analog samples per frame (word 10)
+    std::size_t analogValues = 0; // analog values in a record (word 3): channels x samples or more
+    bool integer = true;          // 16-bit words; false: floats
+
+    std::size_t valueBytes() const { return integer ? 2 : 4; }
+    std::uint64_t recordValues() const { return 4 * std::uint64_t(points) + analogValues; }
+    std::uint64_t recordBytes() const { return recordValues() * valueBytes(); }
+};
+
+// The buffers of one file: each point's holds 4 values a frame (X, Y, Z, residual word), each
+// channel's samples values a frame, as 16-bit words (an integer shape) or floats.
+struct C3dFrameBuffers
+{
+    std::vector<void *> points;
+    std::vector<void *> channels;
+};
+
+struct C3dFrameSources
+{
+    std::vector<const void *> points;
+    std::vector<const void *> channels;
+};
+
+// The byte order and number form are chosen once, when the codec is made.
+class C3dFrameCodec
+{
+public:
+    C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape);
+
+    const C3dFrameShape &shape() const { return m_shape; }
+    std::uint64_t recordBytes() const { return m_shape.recordBytes(); }
+
+    // Decodes count whole records into the frames first .. first + count - 1.
+    void decode(const std::byte *records, std::size_t count, std::size_t first,
+                const C3dFrameBuffers &to) const;
+    // A record cut short by the end of the file (got bytes of it): the values it holds whole are
+    // kept, the rest read as in a missing frame, so a point cut short is not valid; a point of
+    // zero bytes only (the padding of the last block) is not valid either.
+    void decodeCut(const std::byte *record, std::size_t got, std::size_t frame,
+                   const C3dFrameBuffers &to) const;
+    // The frames first .. first + count - 1 as missing: every point 0, 0, 0 with the residual
+    // word -1 (not valid; -1.0 in a float file). Analog samples are left as they are: both
+    // readers allocate their buffers zeroed, which is what a missing sample reads as.
+    void fillMissing(std::size_t first, std::size_t count, const C3dFrameBuffers &to) const;
+
+    // Encodes the frames first .. first + count - 1 into count records.
+    void encode(std::byte *records, std::size_t count, std::size_t first,
+                const C3dFrameSources &from) const;
+
+    using Decode = void (*)(const std::byte *, std::size_t, std::size_t, const C3dFrameShape &,
+                            const C3dFrameBuffers &);
+    using Encode = void (*)(std::byte *, std::size_t, std::size_t, const C3dFrameShape &,
+                            const C3dFrameSources &);
+
+private:
+    C3dFrameShape m_shape;
+    Decode m_decode;
+    Encode m_encode;
+    std::vector<std::byte> m_missing; // one record of a missing frame, in the file's format
+};
+
+// Reads the data section that starts at dataOffset of source into the frames 0 .. frames - 1 of
+// the buffers, in pieces of about 4 MB: the records the file holds are decoded, a last one cut
+// short keeps what it holds whole, and the frames it does not hold are filled as missing. When
+// the file ends before the last frame, its last block holds the zeros that pad it after the last
+// frame: there a point of zero bytes only is padding and reads as missing too. Throws
+// std::bad_alloc when the piece buffer cannot be had.
+void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
+                   const C3dFrameCodec &codec, const C3dFrameBuffers &to);
+
+} // namespace common

@@ -1,0 +1,53 @@
+// The thin strip above the DST plots: the whole sample range of the shown section, and over it
+// the window of samples the plots show. Dragging the window pans the plots; the context menu
+// offers the zoom commands (menu 106). The scale, the hit test and the drag steps are those of
+// CRangeBarModel, which the C3D plots' frame strip shares.
+#pragma once
+
+#include "common/CRangeBarModel.h"
+#include "common/ISampleRangeDoc.h"
+
+#include "platform/ui/CPaintedCtrl.h"
+
+namespace common {
+
+constexpr int IDC_SAMPLE_RANGE_BAR = 1030;
+// The strip's context menu: Zoom In/Out Vertically, Zoom In/Out Horizontally, Set Vertical
+// Range.
+constexpr platform::UINT IDR_RANGE_BAR_MENU = 106;
+
+// Where a context menu opens: at the mouse, or, when the keyboard asked ((-1, -1)), 5 pixels
+// right of and below the client's top-left corner, whose screen position is given.
+QPoint RangeBarMenuPoint(const QPoint &screenPoint, const QPoint &clientTopLeftOnScreen);
+
+class CSampleRangeBar : public platform::CPaintedCtrl
+{
+public:
+    explicit CSampleRangeBar(QWidget *parent = nullptr);
+
+    // The whole range; the view passes 0 and the last sample.
+    void SetRange(int nLower, int nUpper);
+
+    const CRangeBarModel &GetModel() const { return m_model; }
+
+    // Set by the view after creating the bar.
+    ISampleRangeDoc *m_pDoc = nullptr;
+    ISampleRangeView *m_pView = nullptr;
+
+protected:
+    void OnPaint(platform::CDC &dc) override;
+    void OnLButtonDown(platform::UINT nFlags, QPoint point) override;
+    void OnMouseMove(platform::UINT nFlags, QPoint point) override;
+    void OnLButtonUp(platform::UINT nFlags, QPoint point) override;
+    void OnContextMenu(QPoint screenPoint) override;
+
+private:
+    // The section's sample count, or -1 without a document or a selected section.
+    int SampleCount() const;
+    void EndDrag();
+
+    QCursor m_hOldCursor;
+    CRangeBarModel m_model;
+};
+
+} // namespace common

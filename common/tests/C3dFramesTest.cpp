@@ -1,0 +1,185 @@
+// Frame records of the data section: encoded and decoded in every format, cut records and missing
+// frames.
+#include "common/C3dFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+using namespace common;
+
+namespace {
+
+// Two points and two channels of three samples a frame, over a few frames, as 16-bit words or
+// floats; the values tell point, coordinate, channel, sample and frame apart.
+struct Frames
+{
+    C3dFrameShape shape;
+    std::size_t frames = 0;
+    std::vector<std::vector<std::uint16_t>> words; // points, then channels
+    std::vector<std::vector<float>> reals;
+
+    Frames(bool integer, std::size_t frameCount) : frames(frameCount)
+    {
+        shape.points = 2;
+        shape.channels = 2;
+        shape.samples = 3;
+        shape.analogValues = 6;
+        shape.integer = integer;
+        for (std::size_t b = 0; b < 4; ++b) {
+            const std::size_t per = b < 2 ? 4 : 3;
+            words.emplace_back(per * frames);
+            reals.emplace_back(per * frames);
+        }
+    }
+    void fillValues()
+    {
+        for (std::size_t b = 0; b < 4; ++b)
+            for (std::size_t i = 0; i < words[b].size(); ++i) {
+                words[b][i] = static_cast<std::uint16_t>(0x8000 + 1000 * b + i); // top bit set too
+                reals[b][i] = -1.5f * float(1000 * b + i) + 0.25f;
+            }
+    }
+    void *buffer(std::size_t b)
+    {
+        return shape.integer ? static_cast<void *>(words[b].data())
+                             : static_cast<void *>(reals[b].data());
+    }
+    C3dFrameBuffers targets() { return {{buffer(0), buffer(1)}, {buffer(2), buffer(3)}}; }
+    C3dFrameSources sources()
+    {
+        const C3dFrameBuffers t = targets();
+        return {{t.points[0], t.points[1]}, {t.channels[0], t.channels[1]}};
+    }
+    bool sameAs(const Frames &o) const
+    {
+        return shape.integer ? words == o.words : reals == o.reals;
+    }
+};
+
+} // namespace
+
+TEST(C3dFrames, EncodedRecords_DecodeToTheSameValuesInEveryFormat)
+{
+    for (C3dFormat format : {C3dFormat::Pc, C3dFormat::Dec, C3dFormat::Sgi})
+        for (bool integer : {true, false}) {
+            Frames in(integer, 5);
+            in.fillValues();
+            const C3dFrameCodec codec(format, in.shape);
+            std::vector<std::byte> records(5 * codec.recordBytes());
+            codec.encode(records.data(), 5, 0, in.sources());
+            Frames out(integer, 5);
+            codec.decode(records.data(), 5, 0, out.targets());
+            EXPECT_TRUE(out.sameAs(in)) << int(format) << " integer " << integer;
+        }
+}
+
+TEST(C3dFrames, Record_HoldsPointsThenAnalogSampleMajor)
+{
+    Frames in(true, 1);
+    in.fillValues();
+    const C3dFrameCodec codec(C3dFormat::Sgi, in.shape);
+    ASSERT_EQ(codec.recordBytes(), (4 * 2 + 6) * 2u);
+    std::vector<std::byte> r(codec.recordBytes());
+    codec.encode(r.data(), 1, 0, in.sources());
+    auto word = [&](std::size_t i) {
+        return std::uint16_t(std::to_integer<unsigned>(r[2 * i]) << 8 |
+                             std::to_integer<unsigned>(r[2 * i + 1]));
+    };
+    EXPECT_EQ(word(3), in.words[0][3]);  // residual of point 0
+    EXPECT_EQ(word(4), in.words[1][0]);  // X of point 1
+    EXPECT_EQ(word(8), in.words[2][0]);  // channel 0, sample 0
+    EXPECT_EQ(word(9), in.words[3][0]);  // channel 1, sample 0
+    EXPECT_EQ(word(10), in.words[2][1]); // channel 0, sample 1
+}
+
+TEST(C3dFrames, DecFloats_AgreeWithTheFullConversion)
+{
+    // The inline DEC paths against the full conversion, edge exponents included.
+    const float values[] = {0.0f, 1.0f, -1.0f, 3.0e-38f, 1.0e-39f, 1.0e38f, 2.0e38f, -123.456f};
+    for (float v : values) {
+        std::byte fast[4];
+        encodeReal<C3dFormat::Dec>(fast, v);
+        const PcToDecResult full = PcToDecFloat(v);
+        EXPECT_EQ(std::memcmp(fast, full.bytes.data(), 4), 0) << v;
+        EXPECT_EQ(decodeReal<C3dFormat::Dec>(fast),
+                  DecToPcFloat(std::span<const std::byte, 4>(full.bytes)).value)
+            << v;
+    }
+}
+
+TEST(C3dFrames, MissingFrames_ReadAsInvalidPointsAndZeroSamples)
+{
+    for (bool integer : {true, false}) {
+        Frames out(integer, 4);
+        const C3dFrameCodec codec(C3dFormat::Pc, out.shape);
+        codec.fillMissing(1, 3, out.targets());
+        for (std::size_t p = 0; p < 2; ++p) {
+            for (std::size_t f = 1; f < 4; ++f) {
+                if (integer) {
+                    EXPECT_EQ(out.words[p][4 * f + 3], kC3dInvalidResidual);
+                    EXPECT_EQ(out.words[p][4 * f], 0);
+                } else {
+                    EXPECT_EQ(out.reals[p][4 * f + 3], -1.0f);
+                    EXPECT_EQ(out.reals[p][4 * f], 0.0f);
+                }
+            }
+            EXPECT_EQ(integer ? out.words[p][3] : out.reals[p][3], 0) << "frame 0 untouched";
+        }
+    }
+}
+
+TEST(C3dFrames, CutRecord_KeepsWholeValuesAndInvalidatesACutPoint)
+{
+    struct Case
+    {
+        std::size_t got;         // bytes of the 28-byte integer record
+        bool point0, point1;     // kept (else not valid)
+        std::size_t samplesKept; // analog values kept, in record order
+    };
+    const Case cases[] = {
+        {7, false, false, 0}, // point 0 cut inside its residual
+        {8, true, false, 0},  // point 0 whole
+        {15, true, false, 0}, // point 1 cut
+        {16, true, true, 0},  // both points, no analog value
+        {19, true, true, 1},  // one whole analog value and half of the next
+        {27, true, true, 5},
+    };
+    for (const Case &c : cases) {
+        Frames in(true, 1);
+        in.fillValues();
+        const C3dFrameCodec codec(C3dFormat::Pc, in.shape);
+        std::vector<std::byte> r(codec.recordBytes());
+        codec.encode(r.data(), 1, 0, in.sources());
+        Frames out(true, 1);
+        codec.decodeCut(r.data(), c.got, 0, out.targets());
+        Frames padding(true, 1); // the zeros after the last frame of a block
+        std::vector<std::byte> zeros(r.size());
+        codec.decodeCut(zeros.data(), c.got, 0, padding.targets());
+        EXPECT_EQ(padding.words[0][3], kC3dInvalidResidual) << c.got;
+        EXPECT_EQ(out.words[0][3], c.point0 ? in.words[0][3] : kC3dInvalidResidual) << c.got;
+        EXPECT_EQ(out.words[1][3], c.point1 ? in.words[1][3] : kC3dInvalidResidual) << c.got;
+        for (std::size_t v = 0; v < 6; ++v) {
+            const std::size_t channel = 2 + v % 2, sample = v / 2;
+            EXPECT_EQ(out.words[channel][sample], v < c.samplesKept ? in.words[channel][sample] : 0)
+                << c.got << " value " << v;
+        }
+    }
+}
+
+TEST(C3dFrames, NoChannels_SkipTheSampleLoop)
+{
+    // 65535 samples a frame but no channel: decoding many frames takes no time at all.
+    C3dFrameShape shape;
+    shape.points = 1;
+    shape.samples = 65535;
+    shape.integer = true;
+    const C3dFrameCodec codec(C3dFormat::Pc, shape);
+    const std::size_t frames = 65535;
+    std::vector<std::byte> records(frames * codec.recordBytes());
+    std::vector<std::uint16_t> point(4 * frames);
+    const auto start = std::chrono::steady_clock::now();
+    codec.decode(records.data(), frames, 0, {{point.data()}, {}});
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+}

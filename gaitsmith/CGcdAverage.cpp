@@ -1,0 +1,207 @@
+// Grouping, the statistics and the averaged file.
+#include "gaitsmith/CGcdAverage.h"
+
+#include "platform/base/AsciiText.h"
+#include "platform/base/Message.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/Progress.h"
+
+#include <cmath>
+
+namespace gaitsmith {
+
+namespace {
+
+using platform::equalNoCase;
+using platform::startsWithNoCase;
+
+// The title of a numeric section in its written form: "!" name, then "-" and each dimension.
+std::string titleOf(std::string_view name, const std::vector<std::uint16_t> &dims)
+{
+    std::string title = "!" + std::string(name);
+    for (const std::uint16_t dim : dims)
+        title += "-" + platform::formatInt(dim);
+    return title;
+}
+
+// The number of the value text at (row, column): the reader's conversion of that token of the
+// section's values in file order (a value past the float range is the largest float, so no
+// infinity reaches the sums); a value the section does not hold reads as 0.
+float valueAt(const CGcdData &section, int row, std::size_t column)
+{
+    if (section.m_bText || section.m_nValuesPerRow <= 0)
+        return static_cast<float>(
+            platform::atof(section.GetValueText(row, static_cast<int>(column))));
+    const std::size_t index =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
+    return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
+                   index < section.m_pValues.size()
+               ? section.m_pValues[index]
+               : 0.0f;
+}
+
+} // namespace
+
+std::string RemoveSidePrefix(std::string_view name)
+{
+    if (startsWithNoCase(name, "LEFT"))
+        return std::string(name.substr(4));
+    if (startsWithNoCase(name, "RIGHT"))
+        return std::string(name.substr(5));
+    return std::string(name);
+}
+
+void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
+{
+    for (std::size_t j = 0; j < file.m_arSections.size(); ++j) {
+        const CGcdData &section = *file.m_arSections[j];
+        if (section.m_bText) {
+            if (!equalNoCase(section.m_strName, "REFERENCE"))
+                continue;
+            for (const std::string &line : section.m_arLines) {
+                bool known = false;
+                for (const std::string &held : m_arReference)
+                    known = known || equalNoCase(held, line);
+                if (!known)
+                    m_arReference.push_back(line);
+            }
+            continue;
+        }
+        const std::string key =
+            m_options.bCombine ? RemoveSidePrefix(section.m_strName) : section.m_strName;
+        const int rows = section.GetRowCount();
+        const int columns = section.GetColumnCount();
+        CGcdAverage *group = nullptr;
+        for (CGcdAverage &held : m_arGroups) {
+            if (equalNoCase(held.m_strName, key)) {
+                group = &held;
+                break;
+            }
+        }
+        if (group) {
+            if (group->m_nRows == rows && group->m_nColumns == columns) {
+                group->m_arFileIndex.push_back(fileIndex);
+                group->m_arSectionIndex.push_back(static_cast<int>(j));
+            }
+            continue;
+        }
+        const int side = section.GetSide();
+        const bool wanted = m_options.bCombine || (side == 0 && m_options.bLeft) ||
+                            (side == 1 && m_options.bRight) ||
+                            (side == 2 && !m_options.bLeft && !m_options.bRight);
+        if (!wanted)
+            continue;
+        CGcdAverage made;
+        made.m_nRows = rows;
+        made.m_nColumns = columns;
+        // An averaged input's title already ends in its count, which a second count behind it
+        // would turn into a title read as averaged over no files: its name and dimensions
+        // stand for it, as they do for a combined group.
+        made.m_strTitle = m_options.bCombine || section.m_bAverage ? titleOf(key, section.m_arDims)
+                                                                   : section.m_strHeader;
+        made.m_strName = key;
+        made.m_arFileIndex.push_back(fileIndex);
+        made.m_arSectionIndex.push_back(static_cast<int>(j));
+        m_arGroups.push_back(std::move(made));
+    }
+}
+
+std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
+                                           const std::vector<const CGcd *> &files, int resolution)
+{
+    const std::string format = platform::formatv("%%.%df ", resolution);
+    std::vector<const CGcdData *> members;
+    for (std::size_t m = 0; m < group.m_arFileIndex.size(); ++m) {
+        const CGcd &file = *files[static_cast<std::size_t>(group.m_arFileIndex[m])];
+        members.push_back(
+            file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get());
+    }
+    const std::size_t columns =
+        group.m_nColumns > 0 ? static_cast<std::size_t>(group.m_nColumns) : 0;
+    // The store of one row is sized for the group, however many columns it has.
+    std::vector<float> means(columns), deviations(columns), values(members.size());
+    std::vector<std::string> lines;
+    lines.reserve(group.m_nRows > 0 ? static_cast<std::size_t>(group.m_nRows) : 0);
+    const float n = static_cast<float>(members.size());
+    for (int r = 0; r < group.m_nRows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            float sum = 0.0f;
+            for (std::size_t m = 0; m < members.size(); ++m) {
+                values[m] = valueAt(*members[m], r, c);
+                sum += values[m];
+            }
+            const float mean = members.empty() ? 0.0f : sum / n;
+            float squares = 0.0f;
+            for (const float v : values)
+                squares += (v - mean) * (v - mean);
+            means[c] = mean;
+            deviations[c] = members.empty() ? 0.0f : std::sqrt(squares / n);
+        }
+        std::string line;
+        for (const float mean : means)
+            line += platform::format(format, {mean});
+        for (const float deviation : deviations)
+            line += platform::format(format, {deviation});
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void BuildAverageFile(const CAverageGrouping &grouping, const std::vector<const CGcd *> &files,
+                      const AverageOptions &options, CGcd &output, platform::ProgressSink &progress)
+{
+    output.Close();
+    output.m_strHeader = std::string(kAverageHeader);
+    if (options.bReference && !grouping.m_arReference.empty()) {
+        auto reference = std::make_unique<CGcdData>();
+        reference->m_strHeader = "$REFERENCE";
+        reference->m_strName = "REFERENCE";
+        reference->m_bText = 1;
+        reference->m_arLines = grouping.m_arReference;
+        output.m_arSections.push_back(std::move(reference));
+    }
+    const std::size_t count = grouping.m_arGroups.size();
+    const float step = count > 0 ? 50.0f / static_cast<float>(count) : 0.0f;
+    for (std::size_t g = 0; g < count; ++g) {
+        const CGcdAverage &group = grouping.m_arGroups[g];
+        progress.setProgressText("Calculating Variable " + group.m_strTitle);
+        auto section = std::make_unique<CGcdData>();
+        section->m_strHeader =
+            group.m_strTitle + " " +
+            platform::formatInt(static_cast<long long>(group.m_arFileIndex.size()));
+        section->m_arLines = AverageGroupLines(group, files, options.nResolution);
+        output.m_arSections.push_back(std::move(section));
+        progress.setProgressPos(static_cast<int>(static_cast<double>(g + 1) * step + 50.0));
+    }
+}
+
+bool AverageFiles(const std::vector<std::string> &paths, const std::string &outputPath,
+                  const AverageOptions &options, platform::MessageSink &messages,
+                  platform::ProgressSink &progress)
+{
+    progress.beginProgress(0, 100, 1, false, "");
+    std::vector<std::unique_ptr<CGcd>> read;
+    CAverageGrouping grouping(options);
+    const float step = paths.empty() ? 0.0f : 50.0f / static_cast<float>(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        progress.setProgressText("Opening file " + paths[i]);
+        auto file = std::make_unique<CGcd>(messages, platform::silentProgress());
+        file->m_strFileName = paths[i];
+        if (!file->Open())
+            continue;
+        grouping.AddFile(*file, static_cast<int>(read.size()));
+        read.push_back(std::move(file));
+        progress.setProgressPos(static_cast<int>(static_cast<double>(i + 1) * step));
+    }
+    progress.setProgressPos(50);
+    std::vector<const CGcd *> files;
+    for (const auto &file : read)
+        files.push_back(file.get());
+    CGcd output(messages, progress);
+    output.m_strFileName = outputPath;
+    BuildAverageFile(grouping, files, options, output, progress);
+    progress.endProgress();
+    return output.Save(outputPath);
+}
+
+} // namespace gaitsmith

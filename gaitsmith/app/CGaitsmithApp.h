@@ -1,0 +1,67 @@
+// Gaitsmith's application object: start-up and exit, the options kept in the profile, the Exe
+// value written at every start, the progress operations of the long operations, About and the
+// home page.
+#pragma once
+
+#include "common/CProgressDlg.h"
+#include "platform/ui/CWinApp.h"
+
+#include "platform/base/Progress.h"
+
+#include <memory>
+#include <string>
+
+namespace gaitsmith {
+
+using platform::BOOL;
+
+class CGaitsmithApp : public platform::CWinApp
+{
+public:
+    CGaitsmithApp();
+    ~CGaitsmithApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    void LoadSettings();
+    void SaveSettings();
+    // Writes the program's path as the Exe value under the machine-wide key (silently not,
+    // when that key cannot be written).
+    void RegisterExePath();
+
+    void OnAppAbout();
+    void OnHomePage();
+
+    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
+    void StepProgress();
+    void SetProgressPos(int pos);
+    BOOL IsProgressCancelled();
+    void SetProgressText(const QString &text);
+    void EndProgress();
+    // The progress operations as model code reports through them.
+    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
+
+    static std::string RemoveSidePrefix(const std::string &name);
+
+    int m_nGaitCycleDecimals = 0;
+    QString m_strExportDir;
+    QString m_strSaveDir;
+    int m_nResolution = 3;
+    BOOL m_bReference = platform::FALSE;
+    common::CProgressDlg m_dlgProgress;
+    BOOL m_bProgressShown = platform::FALSE;
+
+private:
+    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
+};
+
+// The application object while Gaitsmith runs.
+CGaitsmithApp *GaitsmithApp();
+
+void RegisterGaitsmithResources(CGaitsmithApp &app);
+
+// The folder offered before the user chose one: the home folder, with a trailing separator.
+QString DefaultFolder();
+
+} // namespace gaitsmith

@@ -1,0 +1,67 @@
+// Gaitsmith's one document: a folder, listed by the user's extensions, with a check box, a size,
+// a date and a log message per file.
+#pragma once
+
+#include "platform/ui/CDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gaitsmith {
+
+using platform::BOOL;
+
+// One listed file.
+class CFileList : public platform::CObject
+{
+public:
+    // The size as the list shows it ("1024 Bytes", "1 KB", "3 MB").
+    QString GetSizeText() const;
+
+    QString m_strName; // without folder
+    QString m_strPath;
+    std::uint64_t m_nSize = 0;
+    BOOL m_bChecked = platform::TRUE;
+    QString m_strLog;                // what the last export said of the file
+    std::int64_t m_timeModified = 0; // seconds since 1970 UTC
+};
+
+class CGcdDoc : public platform::CDocument
+{
+    Q_OBJECT
+
+public:
+    CGcdDoc();
+    ~CGcdDoc() override;
+
+    BOOL OnNewDocument() override;
+    void OnCloseDocument() override;
+    BOOL IsModified() override { return platform::FALSE; }
+
+    void OnSelectDirectory();
+    void OnOptions();
+    void OnClearLog();
+
+    void ClearFileList();
+    // Appends the regular files of m_strFolder whose extension is ext (without regard to case),
+    // in the order the file system gives them.
+    void AddFolderFiles(const QString &ext);
+    // Lists m_strFolder anew by every extension, as Select Directory does after its choice.
+    void ListFolder();
+    // Writes every file's log into the Log column of the view's rows.
+    void RefreshLog();
+
+    std::vector<std::unique_ptr<CFileList>> m_arFiles;
+    QStringList m_arExtensions;
+    QString m_strFolder; // ends in "/"
+    QString m_strMultiVariable;
+    QStringList m_arSingleVariables;
+    BOOL m_bListChanged = platform::FALSE;
+};
+
+} // namespace gaitsmith

@@ -1,0 +1,40 @@
+// The right pane of a C3D window when the selection is shown as a table: the header items, the
+// header events, the channels or points, or one channel's or point's values frame by frame.
+#pragma once
+
+#include "platform/ui/CListView.h"
+
+#include <string>
+#include <vector>
+
+namespace kinora {
+
+class CC3dDoc;
+
+class CC3dListView : public platform::CListView
+{
+public:
+    CC3dListView();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
+
+    void SetColumns(const std::vector<std::string> &headings);
+    void ShowHeaderTable();
+    void ShowEventTable();
+    void ShowChannelTable();
+    void ShowPointTable();
+    void ShowChannelSamples();
+    void ShowPointSamples();
+    void OnDblClk(int row);
+    void OnEditCopy();
+    CC3dDoc *GetC3dDoc() const;
+
+    int m_nColumns = 0;
+
+private:
+    void FillRows(const std::vector<std::vector<std::string>> &rows);
+    void OnUpdateEditCopy(platform::CCmdUI *pCmdUI);
+};
+
+} // namespace kinora

@@ -1,0 +1,130 @@
+// The group and parameter panels of a C3D window.
+#include "kinora/app/CC3dPanels.h"
+
+#include "kinora/app/C3dViewRules.h"
+#include "kinora/app/CC3dDoc.h"
+
+#include "platform/ui/Text.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kinora {
+
+using namespace platform;
+
+namespace {
+
+constexpr int IDC_LOCKED = 1000;
+constexpr int IDC_NAME = 1001;
+constexpr int IDC_NUMBER = 1002;
+constexpr int IDC_DESCRIPTION = 1003;
+constexpr int IDC_VALUES = 1011;
+constexpr int IDC_TEXT = 1035;
+
+CC3dDoc *C3dDocOf(const CView &view)
+{
+    return dynamic_cast<CC3dDoc *>(view.GetDocument());
+}
+
+} // namespace
+
+CC3dGroupView::CC3dGroupView() : CFormView(IDD)
+{
+    AddControl(new QLabel("Name", this), -1, 7, 9, 40, 8);
+    AddControl(new QLabel("Number", this), -1, 7, 27, 40, 8);
+    AddControl(new QLabel("Description", this), -1, 7, 45, 40, 8);
+    AddControl(new QLineEdit(this), IDC_NAME, 50, 7, 100, 12);
+    AddControl(new QLineEdit(this), IDC_NUMBER, 50, 25, 40, 12);
+    AddControl(new QLineEdit(this), IDC_DESCRIPTION, 50, 43, 143, 12);
+    AddControl(new QCheckBox("Locked", this), IDC_LOCKED, 50, 61, 60, 10);
+}
+
+void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
+{
+    auto *name = static_cast<QLineEdit *>(GetDlgItem(IDC_NAME));
+    auto *number = static_cast<QLineEdit *>(GetDlgItem(IDC_NUMBER));
+    auto *description = static_cast<QLineEdit *>(GetDlgItem(IDC_DESCRIPTION));
+    auto *locked = static_cast<QCheckBox *>(GetDlgItem(IDC_LOCKED));
+    if (bSaveAndValidate) {
+        m_strName = name->text();
+        m_strNumber = number->text();
+        m_strDescription = description->text();
+        m_bLocked = locked->isChecked() ? TRUE : FALSE;
+        return;
+    }
+    name->setText(m_strName);
+    number->setText(m_strNumber);
+    description->setText(m_strDescription);
+    locked->setChecked(m_bLocked != FALSE);
+}
+
+void CC3dGroupView::OnUpdate(CView *, long, CObject *)
+{
+    CC3dDoc *doc = C3dDocOf(*this);
+    if (!doc || !doc->GetUpdateFlag(1) || doc->GetSelKind() != SEL_GROUP)
+        return;
+    const int g = doc->GetSelIndex();
+    if (g < 0 || std::size_t(g) >= doc->m_c3d.m_arGroups.size())
+        return;
+    const C3dGroupFields fields = GroupPanelFields(*doc->m_c3d.m_arGroups[std::size_t(g)]);
+    m_strName = FromWindows1252(fields.name);
+    m_strDescription = FromWindows1252(fields.description);
+    m_strNumber = QString::fromStdString(fields.number);
+    m_bLocked = fields.locked ? TRUE : FALSE;
+    UpdateData(FALSE);
+    doc->SetUpdateFlag(1, FALSE);
+}
+
+CC3dPrmView::CC3dPrmView() : CFormView(IDD)
+{
+    auto *text = new QPlainTextEdit(this);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AddControl(text, IDC_TEXT, 7, 7, 180, 116);
+    m_listValues = AddControl(new CListCtrl(this), IDC_VALUES, 200, 7, 124, 116);
+    m_listValues->SetMultipleSelection(true);
+    SetAnchors(IDC_TEXT, 0, 0, 0, 100);
+    SetAnchors(IDC_VALUES, 0, 100, 0, 100);
+}
+
+void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)
+{
+    auto *text = static_cast<QPlainTextEdit *>(GetDlgItem(IDC_TEXT));
+    if (bSaveAndValidate)
+        m_strText = text->toPlainText();
+    else
+        text->setPlainText(m_strText);
+}
+
+void CC3dPrmView::OnUpdate(CView *, long, CObject *)
+{
+    CC3dDoc *doc = C3dDocOf(*this);
+    if (!doc || !doc->GetUpdateFlag(1) || doc->GetSelKind() != SEL_PARAM)
+        return;
+    const int p = doc->GetSelIndex();
+    if (p < 0 || std::size_t(p) >= doc->m_c3d.m_arParams.size())
+        return;
+    const CParam &param = *doc->m_c3d.m_arParams[std::size_t(p)];
+    // The edit control shows CR LF as line ends.
+    m_strText = FromWindows1252(ParamPanelText(param)).replace("\r\n", "\n");
+    UpdateData(FALSE);
+    CListCtrl &list = *m_listValues;
+    if (m_nValueColumns == 0) {
+        list.InsertColumn(0, "Index", LVCFMT_LEFT, 50);
+        list.InsertColumn(1, "Data", LVCFMT_LEFT, 250);
+        m_nValueColumns = 2;
+    }
+    list.SetRedraw(FALSE);
+    list.DeleteAllItems();
+    for (int j = 0; j < param.m_nElements; ++j) {
+        const int row = list.InsertItem(j, QString::number(j + 1));
+        list.SetItemText(row, 1, FromWindows1252(param.GetValueText(j, 4, doc->m_c3d.m_bSigned)));
+    }
+    list.SetRedraw(TRUE);
+    doc->SetUpdateFlag(1, FALSE);
+}
+
+} // namespace kinora

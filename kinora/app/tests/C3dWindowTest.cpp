@@ -1,0 +1,563 @@
+// The C3D window: what the tree, the tables and the panels show of real and built files, the
+// right pane switching with the selection and the Plots switch, copying rows, switching events,
+// and Save leaving the file alone.
+#include "kinora/app/C3dViewRules.h"
+#include "kinora/app/CC3dDataView.h"
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CC3dListView.h"
+#include "kinora/app/CC3dPanels.h"
+#include "kinora/app/Resource.h"
+#include "kinora/app/tests/KinoraTestSupport.h"
+
+#include "common/ListRowsText.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/Text.h"
+#include "testing/C3dBuilder.h"
+#include "testing/WindowShots.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace kinora;
+using namespace platform;
+
+namespace {
+
+// --- Rules without a window -------------------------------------------------------------------
+
+TEST(C3dViewRules, ItemData_KeepsKindAndIndexApart)
+{
+    const struct
+    {
+        C3dItemData data;
+    } cases[] = {
+        {{C3dItemKind::Header, 0}},       {{C3dItemKind::Events, 0}},
+        {{C3dItemKind::AnalogFolder, 0}}, {{C3dItemKind::Group, 0}},
+        {{C3dItemKind::Group, 1500}},     {{C3dItemKind::Param, 999}},
+        {{C3dItemKind::Param, 1000}},     {{C3dItemKind::Param, 2500}},
+        {{C3dItemKind::Channel, 1200}},   {{C3dItemKind::Point, 65535}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeItemData(EncodeItemData(c.data)), c.data) << c.data.index;
+    // A word that names no kind selects nothing.
+    EXPECT_EQ(DecodeItemData(std::uint64_t(7) << 32).kind, C3dItemKind::None);
+    EXPECT_EQ(DecodeItemData(0).kind, C3dItemKind::None);
+}
+
+TEST(C3dViewRules, EventRow_IsCheckedBeforeItBecomesAnInteger)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double time;
+        float rate;
+        int first;
+        int rows;
+        int row;
+    } cases[] = {
+        {0.0, 100.0f, 1, 10, 0},   // time 0 in a file starting at frame 1: the first row
+        {0.055, 100.0f, 1, 10, 5}, // truncated toward zero
+        {0.099, 100.0f, 1, 10, 9},  {0.1, 100.0f, 1, 10, -1}, // past the last row
+        {0.0, 100.0f, 5, 10, -1},                             // before the first frame
+        {-0.005, 100.0f, 1, 10, 0},                           // -0.5 truncates to row 0
+        {nan, 100.0f, 1, 10, -1},   {1e30, 100.0f, 1, 10, -1},
+        {-1e30, 100.0f, 1, 10, -1}, {0.5, std::numeric_limits<float>::infinity(), 1, 10, -1},
+        {0.0, 100.0f, 1, 0, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EventRow(c.time, c.rate, c.first, c.rows), c.row) << c.time;
+}
+
+testing_support::C3dBuilder SmallFile()
+{
+    testing_support::C3dBuilder b;
+    b.points = 2;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 2;
+    b.lastFrame = 10;
+    b.addStandardParameters();
+    return b;
+}
+
+std::unique_ptr<CC3d> Read(const testing_support::C3dBuilder &builder)
+{
+    auto c3d = std::make_unique<CC3d>();
+    const std::string bytes = builder.build();
+    EXPECT_TRUE(c3d->OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    return c3d;
+}
+
+TEST(C3dViewRules, EventColumn_JoinsTheLabelsOfOneFrameAndLeavesOutHiddenEvents)
+{
+    auto b = SmallFile();
+    b.events = {{"LHS", 0.0f, true},
+                {"RTO", 0.0f, true},
+                {"OFF", 0.02f, false},
+                {"RHS", 0.051f, true},
+                {"FAR", 5.0f, true}};
+    CC3d c3d;
+    const std::string bytes = b.build();
+    ASSERT_TRUE(c3d.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    ASSERT_EQ(c3d.m_arEvents.size(), 5u);
+    const std::vector<std::string> column = BuildEventColumn(c3d, c3d.GetFrameCount());
+    ASSERT_EQ(column.size(), 10u);
+    EXPECT_EQ(column[0], "LHS ,RTO "); // labels as stored, blank-padded
+    EXPECT_EQ(column[2], "");
+    EXPECT_EQ(column[5], "RHS ");
+}
+
+TEST(C3dViewRules, PanelTexts)
+{
+    CGroup group;
+    group.m_strName = "POINT";
+    group.m_nNumber = -3;
+    group.m_strDescription = "3-D point parameters";
+    group.m_bLocked = true;
+    const C3dGroupFields fields = GroupPanelFields(group);
+    EXPECT_EQ(fields.number, "-3");
+    EXPECT_TRUE(fields.locked);
+
+    CParam none;
+    none.m_strName = "USED";
+    none.m_strDescription = "points";
+    none.m_nType = PARAM_INTEGER;
+    EXPECT_EQ(ParamPanelText(none),
+              "USED\r\npoints\r\nUn Locked Parameter\r\nDimensions: 0 ()\r\nData Type: Integer");
+    CParam labels;
+    labels.m_strName = "LABELS";
+    labels.m_bLocked = true;
+    labels.m_nType = PARAM_CHAR;
+    labels.m_nDims = 2;
+    labels.m_pDims = {4, 10};
+    EXPECT_EQ(ParamPanelText(labels),
+              "LABELS\r\n\r\nLocked Parameter\r\nDimensions: 2 (4, 10)\r\nData Type: Character");
+    CParam odd;
+    odd.m_nType = 7;
+    EXPECT_EQ(ParamPanelText(odd).substr(ParamPanelText(odd).size() - 11), "Data Type: ");
+}
+
+TEST(C3dViewRules, SampleRows_RawAndScaled)
+{
+    auto b = SmallFile();
+    b.scale = 0.5f; // integer data
+    b.analogValue = [](int frame, int sample, int channel) {
+        return frame * 10 + sample + channel * 100;
+    };
+    b.pointValue = [](int frame, int point, int coordinate) {
+        return coordinate == 3 ? 0 : frame + point * 1000 + coordinate * 100;
+    };
+    const auto file = Read(b);
+    const CC3d &c3d = *file;
+    ASSERT_TRUE(c3d.m_bIntegerData);
+    const auto raw = PointSampleRow(c3d, 1, 3, false, "E");
+    const auto scaled = PointSampleRow(c3d, 1, 3, true, "");
+    ASSERT_EQ(raw.size(), 7u);
+    EXPECT_EQ(raw[0], "4"); // first frame 1 + index 3
+    EXPECT_EQ(raw[1], "E");
+    EXPECT_EQ(raw[2], std::to_string(int(c3d.m_arPoints[1]->GetCoordinate(3, 0, 1.0f, true))));
+    EXPECT_EQ(scaled[2], platform::formatFixed(std::stof(raw[2]) * 0.5, 6));
+    EXPECT_EQ(raw[6].size(), 7u); // the camera mask
+
+    const auto samples = ChannelSampleRow(c3d, 1, 2, false, "");
+    ASSERT_EQ(samples.size(), 4u); // Frame, Event, SF1, SF2
+    EXPECT_EQ(ChannelSampleHeadings(c3d),
+              (std::vector<std::string>{"Frame", "Event", "SF1", "SF2"}));
+    const float second = c3d.GetAnalogValue(1, 2 * 2 + 1, 0, 1, false);
+    EXPECT_EQ(samples[3], std::to_string(int(second)));
+}
+
+TEST(C3dViewRules, CopyColumnCounts)
+{
+    const auto file = Read(SmallFile());
+    const CC3d &c3d = *file;
+    const struct
+    {
+        int kind;
+        int index;
+        int columns;
+    } cases[] = {{SEL_HEADER, 0, 2}, {SEL_EVENTS, 3, 3}, {SEL_ANALOG, -1, 6},
+                 {SEL_ANALOG, 1, 4}, {SEL_POINT, -1, 3}, {SEL_POINT, 0, 5},
+                 {SEL_GROUP, 0, 0},  {SEL_PARAM, 0, 0},  {SEL_NONE, 0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CopyColumnCount(c3d, c.kind, c.index), c.columns) << c.kind << " " << c.index;
+}
+
+TEST(C3dViewRules, Tree_NumbersChannelsWithoutLabels_AndListsParametersUnderTheirGroup)
+{
+    testing_support::C3dBuilder b;
+    b.points = 3;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 1;
+    b.addGroup(1, "POINT");
+    b.addCharParam(1, "LABELS", {"HEEL"}); // shorter than the point count
+    b.addGroup(2, "ANALOG");
+    b.addFloatParam(2, "LABELS", {1.0f, 2.0f}); // numeric: ignored
+    b.addIntParam(9, "ORPHAN", {1});            // no group 9: not listed
+    const auto file = Read(b);
+    const CC3d &c3d = *file;
+    std::vector<std::string> texts;
+    for (const C3dTreeItem &item : BuildC3dTree(c3d))
+        texts.push_back(item.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Header Information", "Events", "Analog Data", "CHAN 001",
+                                        "CHAN 002", "Video Data", "HEEL", "MRK 002", "MRK 003",
+                                        "POINT", "LABELS", "ANALOG", "LABELS"}));
+}
+
+TEST(C3dViewRules, Vicon_TreeAndHeader)
+{
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile("c3d/Vicon.c3d", path));
+    CC3d c3d;
+    c3d.m_strFileName = path;
+    ASSERT_TRUE(c3d.Open());
+    const auto items = BuildC3dTree(c3d);
+    int channels = 0, points = 0, groups = 0;
+    for (const auto &item : items) {
+        channels += item.data.kind == C3dItemKind::Channel;
+        points += item.data.kind == C3dItemKind::Point;
+        groups += item.data.kind == C3dItemKind::Group;
+    }
+    EXPECT_EQ(channels, 38);
+    EXPECT_EQ(points, 51);
+    EXPECT_EQ(groups, 9);
+    EXPECT_EQ(items[0].text, "Header Information");
+    // Channel and point names come from the labels.
+    const int analogLabels = c3d.GetParameterIndex("ANALOG", "LABELS");
+    ASSERT_GE(analogLabels, 0);
+    EXPECT_EQ(items[3].text, c3d.m_arParams[std::size_t(analogLabels)]->m_arStrings[0]);
+
+    const C3dTable header = BuildHeaderTable(c3d);
+    ASSERT_EQ(header.rows.size(), 13u);
+    EXPECT_EQ(header.rows[1], (std::vector<std::string>{"Number of Markers", "51"}));
+    EXPECT_EQ(header.rows[2], (std::vector<std::string>{"Analog Channels", "38"}));
+    EXPECT_EQ(header.rows[10][1], "PC Format");
+    EXPECT_EQ(header.rows[5][1], platform::formatFixed(c3d.m_fFrameRate, 2));
+    EXPECT_EQ(header.rows[8][1], c3d.GetParameterText("POINT", "DATA_START", 0, 0));
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+class C3dWindowTest : public kinora_test::KinoraTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        Main()->resize(1000, 640);
+        Main()->show();
+    }
+    CC3dDoc *Open(const QString &path)
+    {
+        auto *doc = dynamic_cast<CC3dDoc *>(m_app->OpenDocumentFile(path));
+        testing_support::processEvents();
+        return doc;
+    }
+    CC3dDoc *OpenCorpus(const char *name)
+    {
+        std::string path;
+        testing_support::corpusFile(std::string("c3d/") + name, path);
+        if (path.empty())
+            return nullptr;
+        // A copy, so that Save can be shown to leave it alone.
+        return Open(QString::fromStdString(m_dir.write(name, testing_support::readFile(path))));
+    }
+    CC3dLeftView *Tree(CC3dDoc *doc)
+    {
+        for (CView *view : doc->GetViews())
+            if (auto *tree = dynamic_cast<CC3dLeftView *>(view))
+                return tree;
+        return nullptr;
+    }
+    CView *Pane(CC3dDoc *doc)
+    {
+        for (CView *view : doc->GetViews())
+            if (!dynamic_cast<CC3dLeftView *>(view))
+                return view;
+        return nullptr;
+    }
+    // Selects the tree item with the text under the parent with the text (or at the top).
+    void Select(CC3dDoc *doc, const QString &text, const QString &parent = {})
+    {
+        CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
+        QTreeWidgetItem *found = nullptr;
+        for (int i = 0; i < tree.topLevelItemCount() && !found; ++i) {
+            QTreeWidgetItem *top = tree.topLevelItem(i);
+            if (parent.isEmpty() && top->text(0) == text)
+                found = top;
+            if (!parent.isEmpty() && top->text(0) == parent)
+                for (int j = 0; j < top->childCount() && !found; ++j)
+                    if (top->child(j)->text(0) == text)
+                        found = top->child(j);
+        }
+        ASSERT_NE(found, nullptr) << text.toStdString();
+        tree.scrollToItem(found);
+        if (found->parent())
+            found->parent()->setExpanded(true);
+        testing_support::processEvents();
+        // As the user does: a click on the item.
+        const QRect rect = tree.visualItemRect(found);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+        testing_support::processEvents();
+    }
+    CListCtrl &Table(CC3dDoc *doc) { return static_cast<CC3dListView *>(Pane(doc))->GetListCtrl(); }
+    QMdiSubWindow *Window(CC3dDoc *doc)
+    {
+        return Tree(doc)->GetParentFrame()
+                   ? static_cast<CMDIChildWnd *>(Tree(doc)->GetParentFrame())->GetSubWindow()
+                   : nullptr;
+    }
+};
+
+TEST_F(C3dWindowTest, Vicon_TreeThenHeaderTable)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
+    ASSERT_EQ(tree.topLevelItemCount(), 4 + 9);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Header Information");
+    EXPECT_EQ(tree.topLevelItem(2)->childCount(), 38);
+    EXPECT_EQ(tree.topLevelItem(3)->text(0), "Video Data");
+    EXPECT_EQ(tree.topLevelItem(3)->childCount(), 51);
+    // The right pane stays an empty table until the user selects something.
+    ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
+    EXPECT_EQ(Table(doc).GetItemCount(), 0);
+
+    Select(doc, "Header Information");
+    EXPECT_EQ(doc->GetSelKind(), SEL_HEADER);
+    CListCtrl &table = Table(doc);
+    ASSERT_EQ(table.GetItemCount(), 13);
+    EXPECT_EQ(table.GetItemText(0, 0), "First Parameter");
+    EXPECT_EQ(table.GetItemText(2, 1), "38");
+    EXPECT_EQ(table.GetItemText(12, 0), "Analog Data Format");
+    EXPECT_EQ(table.GetColumnWidth(0), 200);
+    Window(doc)->showMaximized();
+    testing_support::processEvents();
+    testing_support::SaveScreenshot(Main(), "kinora-c3d-header-table");
+}
+
+TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    doc->SetPlots(FALSE);
+    const QString first = Tree(doc)->GetTreeCtrl().topLevelItem(2)->child(0)->text(0);
+    Select(doc, first, "Analog Data");
+    ASSERT_EQ(doc->GetSelKind(), SEL_ANALOG);
+    ASSERT_EQ(doc->GetSelIndex(), 0);
+    CListCtrl &table = Table(doc);
+    const int ratio = doc->m_c3d.m_nAVRatio;
+    ASSERT_EQ(table.GetColumnCount(), 2 + ratio);
+    EXPECT_EQ(table.GetItemCount(), doc->m_c3d.GetFrameCount());
+    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->m_c3d.m_nFirstFrame));
+
+    // The user clicks row 3, then Ctrl-clicks row 4: the table is the active view.
+    Window(doc)->showMaximized();
+    testing_support::processEvents();
+    QRect row3, row4;
+    ASSERT_TRUE(table.GetItemRect(3, &row3, LVIR_BOUNDS));
+    ASSERT_TRUE(table.GetItemRect(4, &row4, LVIR_BOUNDS));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, row3.center().y()));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(10, row4.center().y()));
+    testing_support::processEvents();
+    ASSERT_EQ(table.GetSelectedCount(), 2);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
+    std::vector<std::vector<std::string>> rows;
+    for (int r : {3, 4}) {
+        const auto row = ChannelSampleRow(doc->m_c3d, 0, r, doc->m_bScale != FALSE, "");
+        rows.push_back(row);
+    }
+    std::string copied;
+    ASSERT_TRUE(AfxGetClipboardText(copied));
+    EXPECT_EQ(copied, common::ListRowsText(rows, 2 + ratio));
+    Window(doc)->showMaximized();
+    testing_support::processEvents();
+    testing_support::SaveScreenshot(Main(), "kinora-c3d-channel-samples");
+}
+
+TEST_F(C3dWindowTest, GroupAndParameterPanels)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    Select(doc, "POINT");
+    auto *group = dynamic_cast<CC3dGroupView *>(Pane(doc));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "POINT");
+    const int g = doc->GetSelIndex();
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1002))->text(),
+              QString::number(doc->m_c3d.m_arGroups[std::size_t(g)]->m_nNumber));
+    Window(doc)->showMaximized();
+    testing_support::processEvents();
+    testing_support::SaveScreenshot(Main(), "kinora-c3d-group-panel");
+
+    // A second group refills the same panel.
+    Select(doc, "ANALOG");
+    EXPECT_EQ(Pane(doc), group);
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "ANALOG");
+
+    Select(doc, "LABELS", "POINT");
+    auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
+    ASSERT_NE(param, nullptr);
+    const CParam &labels = *doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())];
+    EXPECT_EQ(labels.m_strName, "LABELS");
+    const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(1035))->toPlainText();
+    EXPECT_TRUE(text.startsWith("LABELS\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QString("Dimensions: 2 (%1, %2)").arg(int(labels.m_pDims[0])).arg(int(labels.m_pDims[1]))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Data Type: Character"));
+    ASSERT_EQ(param->m_listValues->GetItemCount(), labels.m_nElements);
+    EXPECT_EQ(param->m_listValues->GetItemText(0, 1), FromWindows1252(labels.m_arStrings[0]));
+    testing_support::processEvents();
+    testing_support::SaveScreenshot(Main(), "kinora-c3d-parameter-panel");
+}
+
+TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
+{
+    CC3dDoc *doc = OpenCorpus("DEC_integer.c3d");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_c3d.m_nFileType, FILETYPE_DEC);
+    EXPECT_TRUE(doc->m_c3d.m_bIntegerData);
+    doc->SetPlots(FALSE);
+    Select(doc, "Header Information");
+    EXPECT_EQ(Table(doc).GetItemText(10, 1), "DEC Format");
+    EXPECT_EQ(Table(doc).GetItemText(12, 1), "Integer");
+    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->m_c3d.m_nFirstFrame));
+
+    const QString point = Tree(doc)->GetTreeCtrl().topLevelItem(3)->child(0)->text(0);
+    Select(doc, point, "Video Data");
+    ASSERT_TRUE(doc->m_bScale);
+    int row = 0;
+    while (row < Table(doc).GetItemCount() && Table(doc).GetItemText(row, 5).startsWith("-1"))
+        ++row; // the first valid frame
+    ASSERT_LT(row, Table(doc).GetItemCount());
+    const QString scaled = Table(doc).GetItemText(row, 2);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_SCALE));
+    testing_support::processEvents();
+    EXPECT_FALSE(doc->m_bScale);
+    const QString raw = Table(doc).GetItemText(row, 2);
+    EXPECT_FALSE(raw.contains('.')) << raw.toStdString();
+    const double stored = doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
+    EXPECT_EQ(raw, QString::fromStdString(platform::formatFixed(stored, 0)));
+    EXPECT_EQ(scaled,
+              QString::fromStdString(platform::formatFixed(
+                  doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, doc->m_c3d.m_fScale, true), 6)));
+}
+
+TEST_F(C3dWindowTest, SaveAndSaveAs_ShowTheMessageAndWriteNothing)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    const std::string path = doc->GetPathName().toStdString();
+    const std::string before = testing_support::readFile(path);
+    const std::string other = m_dir.write("other.c3d", "keep me");
+    EXPECT_TRUE(Main()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(doc->DoSave(QString::fromStdString(other)));
+    EXPECT_EQ(m_messages.texts(),
+              (std::vector<std::string>{"This feature has not been implemented",
+                                        "This feature has not been implemented"}));
+    EXPECT_EQ(testing_support::readFile(path), before);
+    EXPECT_EQ(testing_support::readFile(other), "keep me");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
+{
+    auto b = SmallFile();
+    b.events = {{"LHS", 0.01f, true}, {"RTO", 0.05f, false}};
+    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("events.c3d", b.build())));
+    ASSERT_NE(doc, nullptr);
+    Select(doc, "Events");
+    CListCtrl &table = Table(doc);
+    ASSERT_EQ(table.GetItemCount(), 2);
+    EXPECT_EQ(table.GetItemText(0, 0), "LHS "); // the four label characters as stored
+    EXPECT_EQ(table.GetItemText(0, 1), "0.01");
+    EXPECT_EQ(table.GetItemText(0, 2), "ON");
+    EXPECT_EQ(table.GetItemText(1, 2), "OFF");
+    QRect cell;
+    ASSERT_TRUE(table.GetItemRect(1, &cell, LVIR_BOUNDS));
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    testing_support::processEvents();
+    EXPECT_EQ(Table(doc).GetItemText(1, 2), "ON");
+    EXPECT_TRUE(doc->m_c3d.m_arEvents[1]->m_bDisplay);
+    // Below the last row: nothing changes.
+    QTest::mouseDClick(Table(doc).viewport(), Qt::LeftButton, {},
+                       QPoint(cell.center().x(), Table(doc).viewport()->height() - 2));
+    testing_support::processEvents();
+    EXPECT_EQ(Table(doc).GetItemText(0, 2), "ON");
+    EXPECT_EQ(Table(doc).GetItemText(1, 2), "ON");
+    QTest::mouseDClick(Table(doc).viewport(), Qt::LeftButton, {}, cell.center());
+    testing_support::processEvents();
+    EXPECT_EQ(Table(doc).GetItemText(1, 2), "OFF");
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
+{
+    CC3dDoc *doc = Open(File("small.c3d"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetPlots());
+    // Plots toggled while the header is shown changes only the switch.
+    Select(doc, "Header Information");
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
+    EXPECT_FALSE(doc->GetPlots());
+    EXPECT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
+
+    Select(doc, Tree(doc)->GetTreeCtrl().topLevelItem(2)->child(1)->text(0), "Analog Data");
+    EXPECT_NE(dynamic_cast<CC3dDataView *>(Pane(doc)), nullptr);
+    EXPECT_EQ(doc->GetFirst(), 0);
+    EXPECT_EQ(doc->GetLast(), 10 * 2 - 1);
+    doc->SetFirst(3);
+    doc->SetLast(7);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
+    ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
+    EXPECT_EQ(Table(doc).GetItemCount(), 10);
+    EXPECT_EQ(doc->GetFirst(), 0);
+    EXPECT_EQ(doc->GetLast(), 19);
+    // "Analog Data" shows the channel list even with Plots on.
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
+    Select(doc, "Analog Data");
+    ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
+    EXPECT_EQ(Table(doc).GetItemCount(), 2);
+    EXPECT_EQ(Table(doc).GetItemText(1, 0), "Channel 02");
+}
+
+TEST_F(C3dWindowTest, ThousandsOfParameters_SelectTheRightOne)
+{
+    testing_support::C3dBuilder b;
+    b.points = 1;
+    b.addGroup(1, "POINT");
+    b.addIntParam(1, "USED", {1});
+    b.addGroup(2, "MANY");
+    for (int i = 0; i < 1100; ++i)
+        b.addIntParam(2, "P" + std::to_string(i), {i});
+    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("many.c3d", b.build())));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->m_c3d.m_arParams.size(), 1100u);
+    Select(doc, "P1050", "MANY");
+    ASSERT_EQ(doc->GetSelKind(), SEL_PARAM);
+    EXPECT_EQ(doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
+    auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_listValues->GetItemText(0, 1), "1050");
+}
+
+TEST_F(C3dWindowTest, UnreadableFile_LeavesNoWindow)
+{
+    EXPECT_EQ(Open(File("bad.c3d", "not a C3D file")), nullptr);
+    EXPECT_TRUE(Main()->GetChildFrames().empty());
+}
+
+} // namespace
