@@ -10,6 +10,7 @@
 #include "strideko/StridekoFiles.h"
 
 #include "gaitsmith/CGcd.h"
+#include "gaitsmith/CGcdAverage.h"
 #include "gaitsmith/CGcdData.h"
 #include "kinora/models/CGcd.h"
 #include "platform/ui/CListCtrl.h"
@@ -131,6 +132,50 @@ TEST_F(ExportTest, Export_SelectCyclesThenFilesLogAndTheQuestion_YesOpensTheLog)
         ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.m_strFileName))) << name.toStdString();
         EXPECT_EQ(gcd.m_strHeader, "#!DST-2.0 GCD KVQ STRIDEKO 1.100");
         EXPECT_FALSE(gcd.m_arSections.empty());
+    }
+}
+
+TEST_F(ExportTest, Export_WrittenFilesAverageInTheAveragingTool)
+{
+    CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
+    ASSERT_NE(doc, nullptr);
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<CSelectCyclesDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
+    });
+    m_messages.answers = {MessageAnswer::No};
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_EXPORT));
+    ASSERT_EQ(GcdFiles(), (QStringList{"walk_L1.gcd", "walk_L2.gcd", "walk_R1.gcd"}));
+
+    // The two left cycles averaged into one file, as the averaging tool does it.
+    const std::vector<std::string> paths{m_dir.file("walk_L1.gcd"), m_dir.file("walk_L2.gcd")};
+    const std::string output = m_dir.file("mean.gcd");
+    testing_support::RecordingMessageSink messages;
+    testing_support::RecordingProgress progress;
+    gaitsmith::AverageOptions options;
+    options.bRight = false;
+    ASSERT_TRUE(gaitsmith::AverageFiles(paths, output, options, messages, progress));
+    EXPECT_TRUE(messages.entries.empty()) << messages.texts().front();
+
+    kinora::CGcd one, mean;
+    one.m_strFileName = paths[0];
+    ASSERT_TRUE(one.Open(testing_support::readFile(paths[0])));
+    mean.m_strFileName = output;
+    ASSERT_TRUE(mean.Open(testing_support::readFile(output)));
+    ASSERT_EQ(mean.m_arSections.size(), one.m_arSections.size());
+    for (std::size_t i = 0; i < mean.m_arSections.size(); ++i) {
+        const kinora::CGcdData &section = *mean.m_arSections[i];
+        EXPECT_TRUE(section.m_bAverage) << section.m_strName;
+        EXPECT_EQ(section.m_strName, one.m_arSections[i]->m_strName);
+        EXPECT_EQ(section.GetRowCount(), one.m_arSections[i]->GetRowCount()) << section.m_strName;
+        if (section.m_strName != "LeftAngles")
+            continue;
+        // The knee rises from 10 in the first cycle and falls from 50 in the second: at the
+        // first sample the mean is 30 with a deviation of 20.
+        EXPECT_NEAR(section.GetValue(0, 0), 30.0, 0.01);
+        EXPECT_NEAR(section.GetValue(0, section.GetColumnCount()), 20.0, 0.01);
+        EXPECT_NEAR(section.GetValue(0, 1), -2.5, 0.01); // pelvis tilt with factor -1
     }
 }
 
