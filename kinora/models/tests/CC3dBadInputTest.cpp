@@ -125,8 +125,9 @@ TEST(CC3dBadInput, MissingFrames_TakeNoMoreThanTheFileAgainBeyondTheAllowance)
         r.c3d->SetMissingDataAllowance(0);
         const bool opens = r.c3d->OpenBytes(kinora_test::asBytes(bytes));
         EXPECT_EQ(opens, c.opens) << c.lastFrame << " frames, " << bytes.size() << " bytes";
-        if (opens)
+        if (opens) {
             EXPECT_EQ(r.c3d->GetPointResidual(0, c.lastFrame - 1), -1.0f);
+        }
     }
 }
 

@@ -1,0 +1,141 @@
+// Times Find over a folder tree of 2,000 C3D files: copies of the corpus files and generated
+// files of several shapes, in subfolders of a temporary folder. Find (the walk, reading each
+// file's header, events and parameter section, and testing the filter) is set against the
+// least any finder has to do: reading each file's header block and parameter section bytes.
+#include "seekwell/AnalyzeFiles.h"
+#include "seekwell/CFRecords.h"
+#include "seekwell/CollectC3dFiles.h"
+
+#include "platform/base/FileIO.h"
+#include "platform/base/Progress.h"
+#include "testing/C3dBuilder.h"
+#include "testing/TestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr int kRuns = 5;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A generated file: n points, some analog channels, a force-platform group on every third.
+testing_support::C3dBuilder Generated(int index)
+{
+    using testing_support::C3dBuilder;
+    C3dBuilder b(static_cast<testing_support::C3dProcessor>(1 + index % 3));
+    b.points = static_cast<std::uint16_t>(10 + index % 40);
+    b.analogChannels = static_cast<std::uint16_t>(index % 5 == 0 ? 0 : 8 + index % 24);
+    b.samplesPerFrame = b.analogChannels ? 10 : 0;
+    b.lastFrame = 50;
+    b.addStandardParameters();
+    if (index % 3 == 0) {
+        b.addGroup(3, "FORCE_PLATFORM", "force platforms");
+        b.addIntParam(3, "USED", {2});
+        b.addIntParam(3, "TYPE", {2, 2});
+    }
+    return b;
+}
+
+// Reads the header block and the parameter section of a C3D file as bytes (what any reader
+// of the finder must at least read); false when the file is too short.
+bool ReadHeaderAndParameters(const std::string &path, std::string &buffer)
+{
+    platform::FileReader file;
+    if (file.open(path) != platform::FileError::None)
+        return false;
+    unsigned char header[512];
+    if (!file.readAt(0, header, sizeof header))
+        return false;
+    const unsigned block = header[0];
+    if (block < 2)
+        return true;
+    unsigned char first[4];
+    const std::uint64_t at = (std::uint64_t(block) - 1) * 512;
+    if (!file.readAt(at, first, sizeof first))
+        return false;
+    const std::size_t size = std::size_t(first[2] ? first[2] : 1) * 512;
+    buffer.resize(size);
+    return file.readAt(at, buffer.data(), std::min<std::uint64_t>(size, file.size() - at));
+}
+
+} // namespace
+
+int main()
+{
+    const std::string corpus = testing_support::corpusFolder() + "/c3d";
+    std::vector<std::string> originals;
+    if (fs::is_directory(corpus))
+        for (const auto &entry : fs::directory_iterator(corpus))
+            if (entry.path().extension() == ".c3d")
+                originals.push_back(entry.path().string());
+    std::sort(originals.begin(), originals.end());
+
+    testing_support::TempDir dir;
+    const int copies = originals.empty() ? 0 : kFiles / 2;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string folder = dir.path() + "/trial" + std::to_string(i / 100);
+        fs::create_directories(folder);
+        const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
+        if (i < copies)
+            fs::copy_file(originals[static_cast<std::size_t>(i) % originals.size()], path);
+        else if (!Generated(i).writeFile(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        bytes += fs::file_size(path);
+        if (i % 7 == 0) // other files in the archive that Find passes over
+            dir.write("trial" + std::to_string(i / 100) + "/notes" + std::to_string(i) + ".txt",
+                      "x");
+    }
+    std::printf("%d C3D files (%d copies of %zu corpus files, %d generated), %.1f MB\n", kFiles,
+                copies, originals.size(), kFiles - copies, bytes / 1048576.0);
+
+    const std::vector<std::string> lines = {";Force files", "HEADER , analog, >= 16",
+                                            "GROUP, FORCE_PLATFORM , 1",
+                                            "PARAM_DATA, POINT , LABELS , L* , -3, 1"};
+    double bestFind = 1e9, bestRaw = 1e9, bestWalk = 1e9;
+    std::size_t found = 0, files = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto start = Clock::now();
+        std::vector<std::string> paths;
+        seekwell::CollectC3dFiles(dir.path(), paths, true);
+        bestWalk = std::min(bestWalk, secondsSince(start));
+        std::size_t matches = 0;
+        seekwell::AnalyzeFiles(paths, lines, platform::silentProgress(),
+                               [&](seekwell::CFRecords &&) { ++matches; });
+        bestFind = std::min(bestFind, secondsSince(start));
+        found = matches;
+        files = paths.size();
+
+        start = Clock::now();
+        std::string buffer;
+        std::size_t read = 0;
+        for (const std::string &path : paths)
+            read += ReadHeaderAndParameters(path, buffer) ? 1 : 0;
+        bestRaw = std::min(bestRaw, secondsSince(start));
+        if (read != paths.size())
+            std::fprintf(stderr, "only %zu of %zu files read\n", read, paths.size());
+    }
+    std::printf("walk: %zu files in %.1f ms\n", files, bestWalk * 1000);
+    std::printf("Find (walk + read + filter, %zu matches): %.1f ms, %.0f files/s\n", found,
+                bestFind * 1000, files / bestFind);
+    std::printf("header + parameter bytes only: %.1f ms, %.0f files/s\n", bestRaw * 1000,
+                files / bestRaw);
+    std::printf("Find takes %.2f times the time of the bare reads (best of %d runs)\n",
+                bestFind / bestRaw, kRuns);
+    return 0;
+}

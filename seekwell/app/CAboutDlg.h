@@ -1,0 +1,19 @@
+// The About box: the program's name and version and the maker's home page as a link.
+#pragma once
+
+#include "seekwell/app/CLinkStatic.h"
+
+#include "platform/ui/CDialog.h"
+
+namespace seekwell {
+
+class CAboutDlg : public platform::CDialog
+{
+public:
+    CAboutDlg();
+    BOOL OnInitDialog() override;
+
+    CLinkStatic m_wndLink;
+};
+
+} // namespace seekwell

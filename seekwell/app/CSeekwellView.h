@@ -1,0 +1,73 @@
+// The search window's form: the folder to search, the filter text with the wizard chooser, the
+// Find button and the result list with its status line.
+#pragma once
+
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CTreeCtrl.h"
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class CComboBox;
+class CListCtrl;
+} // namespace platform
+
+namespace seekwell {
+
+class CFRecords;
+class CSeekwellDoc;
+
+// Wizard chooser items, by their item data.
+enum WizardItem { kWizardHeader = 1, kWizardEvents, kWizardGroup, kWizardParam, kWizardParamData };
+
+class CSeekwellView : public platform::CFormView
+{
+public:
+    CSeekwellView();
+
+    CSeekwellDoc *GetDocument() const;
+    void OnInitialUpdate() override;
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+
+    void OnBrowse();
+    void OnFind();
+    void OnResultDblClk();
+    void OnWizard();
+    void OnFilterChange();
+    void OnHeaderClick(int column);
+
+    void ReadFilterLines(std::vector<std::string> &lines) const;
+    void FillResultList();
+    void AddResultRow(const CFRecords &record);
+    void UpdateSortMarks();
+
+    // The filter edit's text as the document keeps it (bytes, lines ended by CR LF), and
+    // setting it from the program (which is not a change by the user).
+    std::string GetFilterText() const;
+    void SetFilterText(const std::string &text);
+
+    QLineEdit *m_pFolder;
+    QPushButton *m_pBrowse;
+    QPushButton *m_pFind;
+    platform::CListCtrl *m_pResults;
+    QPlainTextEdit *m_pFilter;
+    QLabel *m_pGrip;
+    platform::CComboBox *m_pWizard;
+    QLabel *m_pStatus;
+    QCheckBox *m_pSubfolders;
+
+private:
+    void SetRowTexts(int row, const CFRecords &record);
+    platform::CImageList m_sortMarks;
+    bool m_bInitialized = false;
+    bool m_bSearching = false;
+};
+
+} // namespace seekwell

@@ -1,0 +1,126 @@
+// Seekwell's resources as tables: strings, menus 128 and 129, accelerators 128, toolbar 128.
+#include "seekwell/app/CSeekwellApp.h"
+#include "seekwell/app/Resource.h"
+
+#include <QKeySequence>
+
+namespace seekwell {
+
+using namespace platform;
+
+namespace {
+
+const std::pair<UINT, const char *> kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Seekwell"},
+    {IDR_MAINFRAME, "Seekwell"},
+    {IDR_SEARCHTYPE,
+     "\nSearch\nSearch\nText Files (*.txt)\n.txt\nSeekwell.Document\nSearch Document"},
+    {IDS_PROGRESS_CAPTION, "Seekwell Progress"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
+    {ID_HELP_FINDER, "List Help topics\nHelp Topics"},
+    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {ID_HOME_PAGE, "Go to the Varnholt Home Page on the Web\nKVQ Home"},
+};
+
+MenuItemDef Separator()
+{
+    return MenuItemDef{};
+}
+
+MenuItemDef ViewMenu()
+{
+    return {"&View", 0, {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}};
+}
+
+MenuItemDef HelpMenu()
+{
+    return {"&Help",
+            0,
+            {{"&Help Topics", ID_HELP_FINDER},
+             Separator(),
+             {"&KVQ Home Page...", ID_HOME_PAGE},
+             Separator(),
+             {"&About Seekwell...", ID_APP_ABOUT}}};
+}
+
+MenuDef MainMenu()
+{
+    return {{"&File",
+             0,
+             {{"&New\tCtrl+N", ID_FILE_NEW},
+              {"&Open...\tCtrl+O", ID_FILE_OPEN},
+              Separator(),
+              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+              Separator(),
+              {"Recent File", ID_FILE_MRU_FILE1},
+              Separator(),
+              {"E&xit", ID_APP_EXIT}}},
+            ViewMenu(),
+            HelpMenu()};
+}
+
+MenuDef SearchMenu()
+{
+    return {{"&File",
+             0,
+             {{"&New\tCtrl+N", ID_FILE_NEW},
+              {"&Open...\tCtrl+O", ID_FILE_OPEN},
+              {"&Close", ID_FILE_CLOSE},
+              {"&Save\tCtrl+S", ID_FILE_SAVE},
+              {"Save &As...", ID_FILE_SAVE_AS},
+              Separator(),
+              {"&Print...\tCtrl+P", ID_FILE_PRINT},
+              {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
+              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+              Separator(),
+              {"Recent File", ID_FILE_MRU_FILE1},
+              Separator(),
+              {"E&xit", ID_APP_EXIT}}},
+            ViewMenu(),
+            {"&Window",
+             0,
+             {{"&New Window", ID_WINDOW_NEW},
+              {"&Cascade", ID_WINDOW_CASCADE},
+              {"&Tile", ID_WINDOW_TILE_HORZ},
+              {"&Arrange Icons", ID_WINDOW_ARRANGE},
+              {"", ID_MENU_WINDOW_LIST}}},
+            HelpMenu()};
+}
+
+} // namespace
+
+void RegisterSeekwellResources(CSeekwellApp &app)
+{
+    for (const auto &[id, text] : kStrings)
+        app.SetString(id, QString::fromUtf8(text));
+    app.SetMenu(IDR_MAINFRAME, MainMenu());
+    app.SetMenu(IDR_SEARCHTYPE, SearchMenu());
+    // Ctrl+S saves, as the Save item of the File menu says.
+    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+N"), ID_FILE_NEW},
+                                        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                        {QKeySequence(Qt::Key_F1), ID_HELP},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
+                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetToolBar(IDR_MAINFRAME,
+                   {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+}
+
+} // namespace seekwell

@@ -1,0 +1,139 @@
+// The Add Numeric Section dialog.
+#include "stavlo/app/CAddNumericDlg.h"
+
+#include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionRules.h"
+
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/AsciiText.h"
+#include "platform/base/NumberText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace stavlo {
+
+using namespace platform;
+
+namespace {
+constexpr int kMaxDimensionRows = 100;
+}
+
+CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
+{
+    setWindowTitle("Add Numeric Section");
+    SetTemplateSize(262, 186);
+    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
+    AddControl(new QLineEdit, IDC_NUM_NAME, 70, 7, 120, 13);
+    AddControl(new QCheckBox("Average Data"), IDC_NUM_AVERAGE, 7, 27, 70, 10);
+    AddControl(new QLabel("Files in Average"), IDC_STATIC, 80, 28, 60, 8);
+    AddControl(new QLineEdit, IDC_NUM_FILES, 145, 26, 45, 13);
+    AddControl(new QLabel("Number of Samples"), IDC_STATIC, 7, 47, 70, 8);
+    AddControl(new QLineEdit, IDC_NUM_SAMPLES, 80, 45, 45, 13);
+    AddControl(new QLabel("Dimension List"), IDC_STATIC, 7, 66, 70, 8);
+    m_listDims = AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        IDC_NUM_DIMS, 7, 77, 183, 100);
+    m_listDims->SetMultipleSelection(true);
+    m_listDims->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
+    m_listDims->EnableEdit(TRUE);
+    m_listDims->EnableFirstColumnEdit(TRUE);
+    QObject::connect(m_listDims, &CListCtrl::endLabelEdit, this,
+                     [this](int row, int col, bool cancelled, const QString &text) {
+                         OnEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
+    auto button = [this](const char *text, int id, int y, void (CAddNumericDlg::*handler)()) {
+        auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
+        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    button("OK", IDOK, 7, &CAddNumericDlg::OnOK)->setDefault(true);
+    button("Cancel", IDCANCEL, 25, &CAddNumericDlg::OnCancel);
+    button("Add", IDC_NUM_ADD, 77, &CAddNumericDlg::OnAdd);
+    button("Delete", IDC_NUM_DELETE, 95, &CAddNumericDlg::OnDelete);
+    AddControl(new QPushButton("Help"), IDC_NUM_HELP, 205, 163, 50, 14);
+    SetHelpButton(IDC_NUM_HELP);
+}
+
+BOOL CAddNumericDlg::OnInitDialog()
+{
+    SetDlgItemText(IDC_NUM_NAME, m_strName);
+    CheckDlgButton(IDC_NUM_AVERAGE, m_bAverage ? 1 : 0);
+    SetDlgItemInt(IDC_NUM_FILES, m_nFilesInAverage);
+    SetDlgItemInt(IDC_NUM_SAMPLES, m_nSamples);
+    if (m_listDims->GetColumnCount() == 0)
+        m_listDims->InsertColumn(0, "Dimensions", LVCFMT_LEFT, 200);
+    UpdateButtons();
+    return TRUE;
+}
+
+void CAddNumericDlg::UpdateButtons()
+{
+    const int rows = m_listDims->GetItemCount();
+    GetDlgItem(IDC_NUM_ADD)->setVisible(rows < kMaxDimensionRows);
+    GetDlgItem(IDC_NUM_DELETE)->setVisible(rows >= 1);
+}
+
+void CAddNumericDlg::OnAdd()
+{
+    m_listDims->InsertItem(m_listDims->GetItemCount(), "2");
+    UpdateButtons();
+}
+
+void CAddNumericDlg::OnDelete()
+{
+    for (int row = m_listDims->GetItemCount() - 1; row >= 0; --row)
+        if (m_listDims->GetItemState(row, LVIS_SELECTED))
+            m_listDims->DeleteItem(row);
+    UpdateButtons();
+}
+
+void CAddNumericDlg::OnEndEdit(int row, int column, const QString *text)
+{
+    if (!text || column != 0 || row < 0 || row >= m_listDims->GetItemCount())
+        return;
+    const std::string trimmed(trimSpace(ToWindows1252(*text)));
+    if (trimmed.empty())
+        return;
+    if (!DimensionEntry(trimmed)) {
+        AfxMessageBox(kMsgDimension, MB_OK);
+        return;
+    }
+    m_listDims->SetItemText(row, 0, FromWindows1252(trimmed));
+}
+
+void CAddNumericDlg::OnOK()
+{
+    UINT files = 0;
+    UINT samples = 0;
+    if (!GetDlgItemUInt(IDC_NUM_FILES, files) || !GetDlgItemUInt(IDC_NUM_SAMPLES, samples))
+        return;
+    m_nFilesInAverage = files;
+    m_nSamples = samples;
+    m_bAverage = IsDlgButtonChecked(IDC_NUM_AVERAGE) ? TRUE : FALSE;
+    NewNumericFields fields;
+    fields.name = ToWindows1252(GetDlgItemText(IDC_NUM_NAME));
+    fields.average = m_bAverage != FALSE;
+    fields.filesInAverage = files;
+    fields.samples = samples;
+    for (int row = 0; row < m_listDims->GetItemCount(); ++row)
+        fields.dims.push_back(platform::atoi(ToWindows1252(m_listDims->GetItemText(row, 0))));
+    static const CGcd empty;
+    const std::string message = CheckNewNumeric(m_pGcd ? *m_pGcd : empty, fields);
+    m_strName = FromWindows1252(fields.name);
+    if (!message.empty()) {
+        AfxMessageBox(FromWindows1252(message), MB_OK);
+        return;
+    }
+    m_arDims.clear();
+    for (const int d : fields.dims)
+        m_arDims.push_back(static_cast<std::uint16_t>(d));
+    EndDialog(IDOK);
+}
+
+} // namespace stavlo

@@ -1,0 +1,36 @@
+// The Add Numeric Section dialog: name, average count, samples and the list of dimensions.
+#pragma once
+
+#include "common/CEditableListCtrl.h"
+#include "platform/ui/CDialog.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace stavlo {
+
+class CGcd;
+
+class CAddNumericDlg : public platform::CDialog
+{
+public:
+    CAddNumericDlg();
+    platform::BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnAdd();
+    void OnDelete();
+    // End of an in-place edit of a row (text null when the edit was cancelled).
+    void OnEndEdit(int row, int column, const QString *text);
+    void UpdateButtons();
+
+    QString m_strName;
+    platform::BOOL m_bAverage = platform::FALSE;
+    platform::UINT m_nFilesInAverage = 0;
+    platform::UINT m_nSamples = 51;
+    common::CEditableListCtrl *m_listDims;
+    std::vector<std::uint16_t> m_arDims;
+    const CGcd *m_pGcd = nullptr;
+};
+
+} // namespace stavlo

@@ -1,0 +1,77 @@
+// A Stavlo document window.
+#include "stavlo/app/CChildFrame.h"
+
+#include "stavlo/app/CLeftView.h"
+#include "stavlo/app/CRListView.h"
+#include "stavlo/app/Resource.h"
+
+#include "platform/ui/CDocTemplate.h"
+
+namespace stavlo {
+
+using namespace platform;
+
+CChildFrame::CChildFrame()
+{
+    OnCommandRange(ID_VIEW_SMALLICON, ID_VIEW_DETAILS, &CChildFrame::OnListStyle);
+    OnUpdateCommandUIRange(ID_VIEW_SMALLICON, ID_VIEW_DETAILS, &CChildFrame::OnUpdateListStyle);
+    OnCommand(ID_VIEW_LINEUP, &CChildFrame::OnArrange);
+    OnUpdateCommandUI(ID_VIEW_LINEUP, &CChildFrame::OnUpdateArrange);
+    OnCommand(ID_VIEW_BYNAME, &CChildFrame::OnSortByName);
+    OnUpdateCommandUI(ID_VIEW_BYNAME, &CChildFrame::OnUpdateSortByName);
+}
+
+BOOL CChildFrame::OnCreateClient(CCreateContext *pContext)
+{
+    if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
+        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CLeftView), QSize(250, 100), pContext) ||
+        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CRListView), QSize(100, 100), pContext))
+        return FALSE;
+    return TRUE;
+}
+
+void CChildFrame::ActivateFrame(int nCmdShow)
+{
+    if (m_bFirstActivation) {
+        m_bFirstActivation = FALSE;
+        nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+}
+
+CRListView *CChildFrame::GetListPane() const
+{
+    return dynamic_cast<CRListView *>(m_wndSplitter.GetPane(0, 1));
+}
+
+void CChildFrame::OnListStyle(UINT id)
+{
+    if (CRListView *list = GetListPane())
+        list->m_nListStyle = id;
+}
+
+void CChildFrame::OnUpdateListStyle(CCmdUI *pUI)
+{
+    CRListView *list = GetListPane();
+    pUI->Enable(list ? TRUE : FALSE);
+    if (list)
+        pUI->SetCheck(list->m_nListStyle == pUI->m_nID ? 1 : 0);
+}
+
+void CChildFrame::OnUpdateArrange(CCmdUI *pUI)
+{
+    const CRListView *list = GetListPane();
+    pUI->Enable(
+        list && (list->m_nListStyle == ID_VIEW_SMALLICON || list->m_nListStyle == ID_VIEW_LARGEICON)
+            ? TRUE
+            : FALSE);
+}
+
+void CChildFrame::OnArrange() {}
+
+void CChildFrame::OnUpdateSortByName(CCmdUI *pUI)
+{
+    pUI->Enable(GetListPane() ? TRUE : FALSE);
+}
+
+} // namespace stavlo

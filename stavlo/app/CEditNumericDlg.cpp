@@ -1,0 +1,219 @@
+// The Edit Numeric Section dialog.
+#include "stavlo/app/CEditNumericDlg.h"
+
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/ClipboardGrid.h"
+#include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionRules.h"
+
+#include "common/ListHelpers.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/AsciiText.h"
+#include "platform/base/NumberText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace stavlo {
+
+using namespace platform;
+
+CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
+{
+    setWindowTitle("Edit Numeric Section");
+    SetTemplateSize(330, 220);
+    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
+    auto *title = AddControl(new QLineEdit, IDC_EDIT_TITLE, 70, 7, 180, 13);
+    title->setReadOnly(true);
+    AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
+    m_listData = AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        IDC_EDIT_DATA, 7, 39, 253, 174);
+    m_listData->SetMultipleSelection(true);
+    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
+    m_listData->EnableEdit(TRUE);
+    m_listData->EnableFirstColumnEdit(FALSE);
+    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
+                     [this](int row, int col, bool cancelled, const QString &text) {
+                         OnEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
+    auto button = [this](const char *text, int id, int y, void (CEditNumericDlg::*handler)()) {
+        auto *b = AddControl(new QPushButton(text), id, 273, y, 50, 14);
+        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    button("OK", IDOK, 7, &CEditNumericDlg::OnOK)->setDefault(true);
+    button("Cancel", IDCANCEL, 25, &CEditNumericDlg::OnCancel);
+    button("Add", IDC_EDIT_ADD, 49, &CEditNumericDlg::OnAdd);
+    button("Delete", IDC_EDIT_DELETE, 67, &CEditNumericDlg::OnDelete);
+    button("Paste", IDC_EDIT_PASTE, 85, &CEditNumericDlg::OnPaste);
+    AddControl(new QPushButton("Help"), IDC_EDIT_HELP, 273, 199, 50, 14);
+    SetHelpButton(IDC_EDIT_HELP);
+}
+
+BOOL CEditNumericDlg::OnInitDialog()
+{
+    if (!m_pSection)
+        return FALSE;
+    SetDlgItemText(IDC_EDIT_TITLE, m_strTitle);
+    m_nColumns = m_pSection->m_nValuesPerRow;
+    const int shown = m_pSection->GetColumnCount();
+    if (m_listData->GetColumnCount() == 0) {
+        m_listData->InsertColumn(0, "Sample", LVCFMT_LEFT, 50);
+        int col = 1;
+        for (int c = 1; c <= shown; ++c)
+            m_listData->InsertColumn(col++, QString::fromStdString(formatv("Data %d", c)),
+                                     LVCFMT_LEFT, 200);
+        if (m_pSection->m_bAverage)
+            for (int c = 1; c <= shown; ++c)
+                m_listData->InsertColumn(col++, QString::fromStdString(formatv("Avg Data %d", c)),
+                                         LVCFMT_LEFT, 200);
+    }
+    FillGrid();
+    return TRUE;
+}
+
+void CEditNumericDlg::ShowValue(int row, int column)
+{
+    m_listData->SetItemText(
+        row, column + 1, QString::fromStdString(formatFixed(m_pSection->GetValue(row, column), 6)));
+}
+
+void CEditNumericDlg::FillGrid()
+{
+    m_listData->SetRedraw(FALSE);
+    m_listData->DeleteAllItems();
+    for (int r = 0; r < m_pSection->m_nRows; ++r) {
+        m_listData->InsertItem(r, QString::fromStdString(formatInt(r + 1)));
+        for (int c = 0; c < m_nColumns; ++c)
+            ShowValue(r, c);
+    }
+    m_listData->SetRedraw(TRUE);
+    SizeColumns();
+    if (m_nSelectRow >= 0 && m_nSelectRow < m_listData->GetItemCount()) {
+        m_listData->SetItemState(m_nSelectRow, LVIS_SELECTED | LVIS_FOCUSED,
+                                 LVIS_SELECTED | LVIS_FOCUSED);
+        m_listData->EnsureVisible(m_nSelectRow);
+        m_nSelectRow = -1;
+    }
+}
+
+void CEditNumericDlg::SizeColumns()
+{
+    common::AutoSizeColumns(*m_listData, m_listData->GetColumnCount());
+}
+
+void CEditNumericDlg::AfterChange()
+{
+    m_bChanged = TRUE;
+    GetDlgItem(IDCANCEL)->setVisible(false);
+    m_pSection->CalcRanges();
+    if (m_pDoc && m_pDoc->GetPlots()) {
+        m_pDoc->m_bRefreshData = TRUE;
+        m_pDoc->UpdateAllViews(nullptr);
+    }
+}
+
+void CEditNumericDlg::OnEndEdit(int row, int column, const QString *text)
+{
+    if (!text || column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
+        return;
+    const std::string trimmed(trimSpace(ToWindows1252(*text)));
+    if (trimmed.empty() || !IsNumericEntry(trimmed, false))
+        return;
+    m_pSection->SetValue(row, column - 1, trimmed);
+    // The cell shows the value as the section holds it.
+    ShowValue(row, column - 1);
+    AfterChange();
+}
+
+void CEditNumericDlg::OnAdd()
+{
+    CWaitCursor wait;
+    const int selected = m_listData->GetNextItem(-1, LVNI_SELECTED);
+    const int row = selected >= 0 ? selected : m_listData->GetItemCount();
+    if (!m_pSection->InsertRow(row, 0.0f)) {
+        AfxMessageBox(kMsgNoMemory, MB_OK);
+        return;
+    }
+    // Sample numbers moved: the samples selected for Delete and Fill no longer name theirs.
+    if (m_pDoc)
+        m_pDoc->ClearSelection();
+    m_nSelectRow = row;
+    FillGrid();
+    AfterChange();
+}
+
+void CEditNumericDlg::OnDelete()
+{
+    std::vector<int> rows;
+    for (int row = m_listData->GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_listData->GetNextItem(row, LVNI_SELECTED))
+        rows.push_back(row);
+    if (!rows.empty() && static_cast<int>(rows.size()) == m_listData->GetItemCount()) {
+        AfxMessageBox(kMsgDeleteAllFrames, MB_OK);
+        return;
+    }
+    if (rows.empty()) {
+        AfxMessageBox(kMsgDeleteNone, MB_OK);
+        return;
+    }
+    CWaitCursor wait;
+    std::sort(rows.rbegin(), rows.rend());
+    for (const int row : rows)
+        m_pSection->DeleteRow(row);
+    if (m_pDoc)
+        m_pDoc->ClearSelection();
+    FillGrid();
+    AfterChange();
+}
+
+void CEditNumericDlg::OnPaste()
+{
+    CStavloApp *app = StavloApp();
+    if (!app || !app->ReadClipboardGrid())
+        return;
+    const std::vector<std::string> &grid = app->m_arClipboardGrid;
+    const int rows = platform::atoi(grid[0]);
+    const int columns = platform::atoi(grid[1]);
+    if (rows == 0 || columns == 0)
+        return;
+    if (rows != m_pSection->m_nRows || columns != m_nColumns) {
+        AfxMessageBox(kMsgGridSize, MB_OK);
+        return;
+    }
+    m_listData->SetRedraw(FALSE);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            m_pSection->SetValue(
+                r, c,
+                grid[2 + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(c)]);
+            ShowValue(r, c);
+        }
+    m_listData->SetRedraw(TRUE);
+    SizeColumns();
+    AfterChange();
+}
+
+void CEditNumericDlg::OnOK()
+{
+    EndDialog(m_bChanged ? IDOK : IDCANCEL);
+}
+
+void CEditNumericDlg::OnCancel()
+{
+    // After a change the section already holds it: only OK closes, so that the document is
+    // marked modified (Escape and the close box do nothing).
+    if (!m_bChanged)
+        EndDialog(IDCANCEL);
+}
+
+} // namespace stavlo

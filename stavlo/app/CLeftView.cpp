@@ -1,0 +1,106 @@
+// The section tree.
+#include "stavlo/app/CLeftView.h"
+
+#include "stavlo/app/CDstDataView.h"
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CRListView.h"
+#include "stavlo/app/SectionRules.h"
+
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Text.h"
+
+namespace stavlo {
+
+using namespace platform;
+
+CLeftView::CLeftView()
+{
+    CTreeCtrl &tree = GetTreeCtrl();
+    tree.setRootIsDecorated(true);
+    QObject::connect(&tree, &CTreeCtrl::selChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            OnSelChanged(GetTreeCtrl().GetItemData(item));
+    });
+}
+
+CDstDoc *CLeftView::GetDocument() const
+{
+    return dynamic_cast<CDstDoc *>(CView::GetDocument());
+}
+
+void CLeftView::OnInitialUpdate()
+{
+    // The document may have filled the tree already, when it was read.
+    if (!m_imageList.GetImageCount()) {
+        m_imageList.Create(AfxLoadBitmap(IDB_SECTIONTREE), 18, QColor(Qt::white));
+        GetTreeCtrl().SetImageList(&m_imageList);
+        if (GetTreeCtrl().GetCount())
+            FillTree();
+    }
+    CTreeView::OnInitialUpdate();
+}
+
+void CLeftView::OnUpdate(CView *, long, CObject *)
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc || !doc->m_bRefreshTree)
+        return;
+    FillTree();
+    doc->m_bRefreshTree = FALSE;
+}
+
+BOOL CLeftView::OnPreparePrinting(CPrintInfo *)
+{
+    // The tree prints the selected section's plots, which the plot view draws.
+    return FALSE;
+}
+
+void CLeftView::FillTree()
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    doc->m_bBuildingTree = TRUE;
+    CTreeCtrl &tree = GetTreeCtrl();
+    tree.DeleteAllItems();
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->m_gcd.m_strFileName), 0, 0);
+    tree.SetItemData(root, 0);
+    const auto &sections = doc->m_gcd.m_arSections;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const int image = sections[i]->m_bText ? 1 : 2;
+        HTREEITEM item =
+            tree.InsertItem(FromWindows1252(sections[i]->m_strName), image, image, root);
+        tree.SetItemData(item, i + 1);
+    }
+    tree.Expand(root);
+    doc->m_bBuildingTree = FALSE;
+}
+
+void CLeftView::OnSelChanged(quintptr data)
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc || doc->m_bBuildingTree)
+        return;
+    const int index = static_cast<int>(data) - 1;
+    const CGcdData *section =
+        index >= 0 && static_cast<std::size_t>(index) < doc->m_gcd.m_arSections.size()
+            ? doc->m_gcd.m_arSections[static_cast<std::size_t>(index)].get()
+            : nullptr;
+    const CRuntimeClass *pane = RUNTIME_CLASS(CRListView);
+    int first = doc->m_nFirstSample;
+    int last = doc->m_nLastSample;
+    if (PaneFor(section, doc->m_bPlots != FALSE) == PaneKind::Plot) {
+        KeepWindow(first, last, section->m_nRows);
+        pane = RUNTIME_CLASS(CDstDataView);
+    }
+    if (!doc->SwitchRightPane(pane))
+        return;
+    doc->m_nFirstSample = first;
+    doc->m_nLastSample = last;
+    doc->SetSelectedSection(section ? index : -1);
+    doc->m_bRefreshData = TRUE;
+    doc->UpdateAllViews(nullptr);
+}
+
+} // namespace stavlo

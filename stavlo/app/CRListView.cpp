@@ -1,0 +1,223 @@
+// The table pane.
+#include "stavlo/app/CRListView.h"
+
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/CTextSectionDlg.h"
+#include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionRules.h"
+
+#include "common/ClipboardRows.h"
+#include "common/ListHelpers.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/IniFile.h"
+#include "platform/base/NumberText.h"
+
+#include <algorithm>
+
+namespace stavlo {
+
+using namespace platform;
+
+namespace {
+constexpr const char *kListSection = "List";
+
+std::string IniPath()
+{
+    const CStavloApp *app = StavloApp();
+    return app ? app->m_strIniPath : std::string();
+}
+} // namespace
+
+CRListView::CRListView() : m_nListStyle(ID_VIEW_DETAILS)
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetMultipleSelection(true);
+    QObject::connect(&list, &CListCtrl::dblClk, this, [this](int row, int) { OnDblClk(row); });
+    OnCommand(ID_EDIT_COPY, &CRListView::OnEditCopy);
+    OnCommand(ID_EDIT_DELETE_FILL, &CRListView::OnDeleteAndFill);
+    OnUpdateCommandUI(ID_EDIT_DELETE_FILL, &CRListView::OnUpdateDeleteAndFill);
+}
+
+CDstDoc *CRListView::GetDocument() const
+{
+    return dynamic_cast<CDstDoc *>(CView::GetDocument());
+}
+
+void CRListView::OnUpdate(CView *, long, CObject *)
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc || !doc->m_bRefreshData)
+        return;
+    const CGcdData *section = doc->GetSelectedSection();
+    if (!section)
+        ShowSections();
+    else if (section->m_bText)
+        ShowTextLines();
+    else
+        ShowValues();
+    doc->m_bRefreshData = FALSE;
+}
+
+BOOL CRListView::OnPreparePrinting(CPrintInfo *)
+{
+    return FALSE;
+}
+
+void CRListView::SaveColumnWidths()
+{
+    CListCtrl &list = GetListCtrl();
+    if (m_nMode != -1) {
+        const std::string path = IniPath();
+        for (int i = 0; i < list.GetColumnCount(); ++i)
+            if (!path.empty())
+                IniFile::writeString(path, kListSection, ColumnWidthKey(m_nMode, i),
+                                     formatInt(list.GetColumnWidth(i)));
+    }
+    for (int i = list.GetColumnCount() - 1; i >= 0; --i)
+        list.DeleteColumn(i);
+}
+
+void CRListView::SetupColumns(int mode)
+{
+    CListCtrl &list = GetListCtrl();
+    list.DeleteAllItems();
+    SaveColumnWidths();
+    if (mode == 0 || mode == 1) {
+        const std::string path = IniPath();
+        std::optional<std::string> text;
+        if (!path.empty())
+            text = IniFile::load(path).value(kListSection, ColumnWidthKey(mode, 0));
+        list.InsertColumn(0, mode == 0 ? "Sections" : "Data", LVCFMT_LEFT,
+                          ColumnWidthFromText(text));
+        m_nColumns = 1;
+        m_nMode = mode;
+        return;
+    }
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText)
+        return;
+    const int shown = section->GetColumnCount();
+    int col = 0;
+    for (int c = 1; c <= shown; ++c)
+        list.InsertColumn(col++, QString::fromStdString(formatv("Data %d", c)), LVCFMT_LEFT, 200);
+    if (section->m_bAverage)
+        for (int c = 1; c <= shown; ++c)
+            list.InsertColumn(col++, QString::fromStdString(formatv("Avg Data %d", c)), LVCFMT_LEFT,
+                              200);
+    m_nColumns = col;
+    m_nMode = 2;
+}
+
+void CRListView::AutoSizeColumns()
+{
+    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+}
+
+void CRListView::ShowSections()
+{
+    SetupColumns(0);
+    CListCtrl &list = GetListCtrl();
+    const CDstDoc *doc = GetDocument();
+    list.SetRedraw(FALSE);
+    list.InsertItem(0, FromWindows1252(doc->m_gcd.m_strHeader));
+    int row = 1;
+    for (const auto &section : doc->m_gcd.m_arSections)
+        list.InsertItem(row++, FromWindows1252(section->m_strHeader));
+    list.SetRedraw(TRUE);
+    AutoSizeColumns();
+}
+
+void CRListView::ShowTextLines()
+{
+    SetupColumns(1);
+    CListCtrl &list = GetListCtrl();
+    const CGcdData *section = GetDocument()->GetSelectedSection();
+    list.SetRedraw(FALSE);
+    int row = 0;
+    for (const std::string &line : section->m_arLines)
+        list.InsertItem(row++, FromWindows1252(line));
+    list.SetRedraw(TRUE);
+    AutoSizeColumns();
+}
+
+void CRListView::ShowValues()
+{
+    SetupColumns(2);
+    CListCtrl &list = GetListCtrl();
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = doc->GetSelectedSection();
+    list.SetRedraw(FALSE);
+    for (int r = 0; r < section->m_nRows; ++r) {
+        list.InsertItem(r, QString::fromStdString(formatFixed(section->GetValue(r, 0), 6)));
+        for (int c = 1; c < m_nColumns; ++c)
+            list.SetItemText(r, c, QString::fromStdString(formatFixed(section->GetValue(r, c), 6)));
+    }
+    list.SetRedraw(TRUE);
+    AutoSizeColumns();
+    for (const int sample : doc->m_arSelected)
+        if (sample >= 0 && sample < section->m_nRows)
+            list.SetItemState(sample, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CRListView::EditTextLines(int sectionIndex)
+{
+    CDstDoc *doc = GetDocument();
+    CGcdData *section = doc->m_gcd.m_arSections[static_cast<std::size_t>(sectionIndex)].get();
+    CTextSectionDlg dialog;
+    dialog.m_bEdit = TRUE;
+    dialog.m_strName = FromWindows1252(section->m_strHeader);
+    dialog.m_arLines = section->m_arLines;
+    dialog.m_pGcd = &doc->m_gcd;
+    if (dialog.DoModal() != IDOK)
+        return;
+    section->m_arLines = dialog.m_arLines;
+    section->m_nRows = static_cast<int>(section->m_arLines.size());
+    doc->SetModifiedFlag(TRUE);
+    doc->m_bRefreshData = TRUE;
+    doc->UpdateAllViews(nullptr);
+}
+
+void CRListView::OnDblClk(int row)
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc || row < 0)
+        return;
+    const CGcdData *section = doc->GetSelectedSection();
+    if (!section)
+        return;
+    if (section->m_bText)
+        EditTextLines(doc->m_nSection);
+    else
+        doc->EditNumericAt(doc->m_nSection, row);
+}
+
+void CRListView::OnEditCopy()
+{
+    common::CopyListRows(GetListCtrl(), m_nColumns);
+}
+
+void CRListView::OnDeleteAndFill()
+{
+    CDstDoc *doc = GetDocument();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText || section->m_nRows < 2)
+        return;
+    doc->ClearSelection();
+    CListCtrl &list = GetListCtrl();
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = list.GetNextItem(row, LVNI_SELECTED))
+        doc->AddToSelection(row);
+    doc->DeleteAndFill();
+}
+
+void CRListView::OnUpdateDeleteAndFill(CCmdUI *pUI)
+{
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    pUI->Enable(section && !section->m_bText && section->m_nRows > 1 ? TRUE : FALSE);
+}
+
+} // namespace stavlo

@@ -1,0 +1,350 @@
+// Stavlo's application object.
+#include "stavlo/app/CStavloApp.h"
+
+#include "stavlo/app/CAboutDlg.h"
+#include "stavlo/app/CChildFrame.h"
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CLeftView.h"
+#include "stavlo/app/CMainFrame.h"
+#include "stavlo/app/COptions.h"
+#include "stavlo/app/ClipboardGrid.h"
+#include "stavlo/app/Resource.h"
+
+#include "common/PathParts.h"
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CDocManager.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/AppPaths.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/Registry.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace stavlo {
+
+using namespace platform;
+
+namespace {
+
+const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
+
+const char *const kColorNames[kColorSlots] = {
+    "Waveform", "Waveform Background", "Waveform Grid", "Ticks", "Labels", "Label Background"};
+
+const char *const kOpenFilter =
+    "DST Files (*.dst,*.gcd)|*.dst;*.gcd;*.DST;*.GCD|All Files (*.*)|*.*||";
+
+QString ColorEntry(int index)
+{
+    return QString::fromStdString(platform::formatv("Color%02d", index));
+}
+
+// The program's folder (the help file lives there).
+std::string ProgramFolder()
+{
+    return platform::programFolder();
+}
+
+// Model code reports through this; it drives the application's progress operations.
+class StavloProgressSink : public platform::ProgressSink
+{
+public:
+    explicit StavloProgressSink(CStavloApp &app) : m_app(app) {}
+    void beginProgress(int lower, int upper, int step, bool showCancel,
+                       std::string_view text) override
+    {
+        m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
+    }
+    void setProgressRange(int lower, int upper) override
+    {
+        if (m_app.m_bProgressShown)
+            m_app.m_dlgProgress.GetProgressCtrl().setRange(lower, upper);
+    }
+    void setProgressPos(int pos) override { m_app.SetProgressPos(pos); }
+    void stepProgress() override { m_app.StepProgress(); }
+    void setProgressText(std::string_view text) override
+    {
+        m_app.SetProgressText(FromMessageBytes(text));
+    }
+    bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
+    void endProgress() override { m_app.EndProgress(); }
+
+private:
+    CStavloApp &m_app;
+};
+
+} // namespace
+
+float PlotSizeFromProfile(const QString &text)
+{
+    const double value = platform::atof(text.toStdString());
+    // Written so that a value that is not a number fails the test too.
+    if (value >= 0.25 && value <= 5.0)
+        return static_cast<float>(value);
+    return 2.0f;
+}
+
+unsigned char XAxisFromProfile(int value)
+{
+    return value == 0 ? 0 : 1;
+}
+
+CStavloApp *StavloApp()
+{
+    return dynamic_cast<CStavloApp *>(AfxGetApp());
+}
+
+CStavloApp::CStavloApp()
+    : CWinApp("Stavlo"), m_dlgProgress(IDS_PROGRESS_CAPTION, kProgressTemplate),
+      m_pProgressSink(std::make_unique<StavloProgressSink>(*this))
+{
+    AfxSetResourceProgram(AfxProgram::Stavlo);
+    RegisterStavloResources(*this);
+    OnCommand(ID_FILE_OPEN, &CStavloApp::OnFileOpen);
+    OnCommand(ID_VIEW_OPTIONS, &CStavloApp::OnOptions);
+    OnCommand(ID_APP_ABOUT, &CStavloApp::OnAppAbout);
+    OnCommand(ID_HOME_PAGE, &CStavloApp::OnHomePage);
+    OnCommand(ID_CAMARC_HELP, &CStavloApp::OnCamarcHelp);
+}
+
+CStavloApp::~CStavloApp()
+{
+    EndProgress();
+}
+
+BOOL CStavloApp::InitInstance()
+{
+    // The control container, the component runtime and 3-D controls of the original need
+    // nothing here: Qt's clipboard and widgets stand for them.
+    SetRegistryKey("KVQ");
+    LoadStdProfileSettings(4);
+    LoadSettings();
+    m_pszHelpFilePath = QString::fromStdString(ProgramFolder() + "Stavlo.html");
+    m_strIniPath = platform::keptFileForWriting("Stavlo", "Stavlo.ini");
+
+    m_pDstTemplate = new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc),
+                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
+    AddDocTemplate(m_pDstTemplate);
+
+    auto *frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    frame->DragAcceptFiles();
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    // Only a request for more than a new document is carried out; with no argument no
+    // document is created.
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
+        return FALSE;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+int CStavloApp::ExitInstance()
+{
+    SaveSettings();
+    return CWinApp::ExitInstance();
+}
+
+CDocument *CStavloApp::OpenDocumentFile(const QString &path)
+{
+    // The template is asked directly, so a file already open opens in a second window.
+    return m_pDstTemplate ? m_pDstTemplate->OpenDocumentFile(path, TRUE) : nullptr;
+}
+
+void CStavloApp::GetDefaultColors(COLORREF *colors) const
+{
+    colors[0] = GetSysColor(COLOR_ACTIVECAPTION);
+    colors[1] = GetSysColor(COLOR_WINDOW);
+    colors[2] = GetSysColor(COLOR_INACTIVECAPTION);
+    colors[3] = GetSysColor(COLOR_SCROLLBAR);
+    colors[4] = GetSysColor(COLOR_WINDOWTEXT);
+    colors[5] = GetSysColor(COLOR_BTNFACE);
+}
+
+void CStavloApp::LoadSettings()
+{
+    RegisterExePath();
+    COLORREF defaults[kColorSlots];
+    GetDefaultColors(defaults);
+    for (int i = 0; i < kColorSlots; ++i) {
+        m_colors[i] = static_cast<COLORREF>(
+            GetProfileInt(kSectionColor, ColorEntry(i), static_cast<int>(defaults[i])));
+        m_strColorNames[i] = kColorNames[i];
+    }
+    m_bPlots = GetProfileInt(kSectionView, "Plots", 1);
+    m_fPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "PlotSize", "2.0"));
+    m_nXAxis = XAxisFromProfile(GetProfileInt(kSectionView, "xaxis", 1));
+}
+
+void CStavloApp::SaveSettings()
+{
+    WriteProfileInt(kSectionView, "Plots", m_bPlots);
+    WriteProfileString(kSectionView, "PlotSize",
+                       QString::fromStdString(platform::formatv("%.6f", m_fPlotSize)));
+    for (int i = 0; i < kColorSlots; ++i)
+        WriteProfileInt(kSectionColor, ColorEntry(i), static_cast<int>(m_colors[i]));
+    WriteProfileInt(kSectionView, "xaxis", m_nXAxis);
+}
+
+void CStavloApp::RegisterExePath()
+{
+    // The program as it runs (its folder followed by its file name).
+    QString exe = QCoreApplication::applicationFilePath();
+    if (exe.isEmpty())
+        exe = QString::fromStdString(ProgramFolder() + "stavlo");
+    platform::Registry::setString(platform::Hive::CurrentUser, GetProfileKey().toStdString(), "Exe",
+                                  exe.toStdString());
+}
+
+void CStavloApp::OnFileOpen()
+{
+    const QString startDir = GetProfileString(kSectionSettings, kEntryStartDir, QString());
+    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       kOpenFilter);
+    dialog.m_ofn.lpstrInitialDir = startDir;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const QString path = dialog.GetPathName();
+    m_pDstTemplate->OpenDocumentFile(path, TRUE);
+    const std::string bytes = path.toStdString();
+    WriteProfileString(
+        kSectionSettings, kEntryStartDir,
+        QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
+}
+
+void CStavloApp::OnOptions()
+{
+    COptions sheet;
+    sheet.DoModal();
+}
+
+void CStavloApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CStavloApp::OnHomePage()
+{
+    AfxShellOpen(kHomePageUrl);
+}
+
+void CStavloApp::OnCamarcHelp()
+{
+    const std::string help = m_pszHelpFilePath.toStdString();
+    AfxShellOpen(QString::fromStdString(common::SplitPathDrive(help) + common::SplitPathDir(help) +
+                                        "camarc" + common::SplitPathExt(help)));
+}
+
+void CStavloApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)
+{
+    // One dialog at a time: a second Begin first ends the first.
+    EndProgress();
+    if (!m_dlgProgress.Create())
+        return;
+    m_bProgressShown = TRUE;
+    QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
+    QLabel &percent = m_dlgProgress.GetPercentLabel();
+    const bool known = lower >= 0 && upper >= 0;
+    if (known) {
+        bar.setRange(lower, upper);
+        m_dlgProgress.SetStep(step);
+    } else {
+        bar.setRange(0, 100);
+        m_dlgProgress.SetStep(10);
+    }
+    bar.setValue(bar.minimum());
+    bar.setVisible(known);
+    bar.setEnabled(known);
+    percent.setVisible(known);
+    percent.setEnabled(known);
+    m_dlgProgress.SetStatus(text);
+    QPushButton &cancel = m_dlgProgress.GetCancelButton();
+    cancel.setVisible(showCancel != FALSE);
+    cancel.setEnabled(showCancel != FALSE);
+}
+
+namespace {
+void ShowPercentOf(common::CProgressDlg &dialog, int pos)
+{
+    const QProgressBar &bar = dialog.GetProgressCtrl();
+    const int span = bar.maximum() - bar.minimum();
+    if (span == 0)
+        return;
+    const double percent = static_cast<double>(pos) / span * 100.0;
+    dialog.GetPercentLabel().setText(QString::fromStdString(platform::formatv("%.0f%%", percent)));
+}
+} // namespace
+
+void CStavloApp::SetProgressPos(int pos)
+{
+    if (!m_bProgressShown)
+        return;
+    m_dlgProgress.SetPos(pos);
+    ShowPercentOf(m_dlgProgress, pos);
+}
+
+void CStavloApp::StepProgress()
+{
+    if (!m_bProgressShown)
+        return;
+    m_dlgProgress.StepIt();
+    ShowPercentOf(m_dlgProgress, m_dlgProgress.GetProgressCtrl().value());
+}
+
+BOOL CStavloApp::IsProgressCancelled()
+{
+    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
+}
+
+void CStavloApp::SetProgressText(const QString &text)
+{
+    if (m_bProgressShown)
+        m_dlgProgress.SetStatus(text);
+}
+
+void CStavloApp::EndProgress()
+{
+    if (!m_bProgressShown)
+        return;
+    m_dlgProgress.DestroyWindow();
+    m_bProgressShown = FALSE;
+}
+
+BOOL CStavloApp::ReadClipboardGrid()
+{
+    m_arClipboardGrid.clear();
+    CWaitCursor wait;
+    std::string bytes;
+    if (!AfxGetClipboardText(bytes))
+        return FALSE;
+    m_arClipboardGrid = stavlo::ReadClipboardGrid(bytes).AsTexts();
+    return TRUE;
+}
+
+std::vector<CDstDoc *> CStavloApp::GetOpenDocuments() const
+{
+    std::vector<CDstDoc *> docs;
+    if (!GetDocManager())
+        return docs;
+    for (const auto &tpl : GetDocManager()->GetTemplates())
+        for (CDocument *doc : tpl->GetDocuments())
+            if (auto *dst = dynamic_cast<CDstDoc *>(doc))
+                docs.push_back(dst);
+    return docs;
+}
+
+} // namespace stavlo

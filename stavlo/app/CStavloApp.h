@@ -1,0 +1,90 @@
+// Stavlo's application object: start-up and exit, the display options and colours kept in the
+// profile, the DST/GCD document type, File Open, the progress operations of reading and saving,
+// the clipboard grid of the section dialogs, Options, About, help and the home page.
+#pragma once
+
+#include "common/CProgressDlg.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Gdi.h"
+
+#include "platform/base/Progress.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class CDocTemplate;
+}
+
+namespace stavlo {
+
+using platform::BOOL;
+using platform::COLORREF;
+
+constexpr int kColorSlots = 6;
+
+class CDstDoc;
+
+class CStavloApp : public platform::CWinApp
+{
+public:
+    CStavloApp();
+    ~CStavloApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    platform::CDocument *OpenDocumentFile(const QString &path) override;
+
+    void LoadSettings();
+    void SaveSettings();
+    void GetDefaultColors(COLORREF *colors) const;
+    void RegisterExePath();
+
+    void OnFileOpen();
+    void OnOptions();
+    void OnAppAbout();
+    void OnHomePage();
+    void OnCamarcHelp();
+
+    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
+    void SetProgressPos(int pos);
+    void StepProgress();
+    BOOL IsProgressCancelled();
+    void SetProgressText(const QString &text);
+    void EndProgress();
+    // The progress operations as model code reports through them.
+    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
+
+    // Reads the clipboard's text into m_arClipboardGrid; FALSE when it holds no text.
+    BOOL ReadClipboardGrid();
+    // Every open document.
+    std::vector<CDstDoc *> GetOpenDocuments() const;
+
+    // The column-width file, in the user's folder (the program folder is not writable).
+    std::string m_strIniPath;
+    BOOL m_bPlots = platform::TRUE;
+    float m_fPlotSize = 2.0f;
+    unsigned char m_nXAxis = 1;
+    std::vector<std::string> m_arClipboardGrid;
+    std::array<COLORREF, kColorSlots> m_colors{};
+    std::array<QString, kColorSlots> m_strColorNames;
+    platform::CDocTemplate *m_pDstTemplate = nullptr;
+    BOOL m_bProgressShown = platform::FALSE;
+    common::CProgressDlg m_dlgProgress;
+
+private:
+    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
+};
+
+// The application object while Stavlo runs.
+CStavloApp *StavloApp();
+
+// A plot size from the profile: kept when 0.25 <= value <= 5, otherwise (also for text that is
+// not a number) 2.0.
+float PlotSizeFromProfile(const QString &text);
+// The axis choice from the profile: 0 "% Cycle", anything else 1 "Sample".
+unsigned char XAxisFromProfile(int value);
+
+} // namespace stavlo

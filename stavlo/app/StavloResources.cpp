@@ -1,0 +1,157 @@
+// Stavlo's resources as tables: strings, menus 128 and 129, accelerator table 128, toolbar 128.
+#include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/Resource.h"
+
+#include <QKeySequence>
+
+namespace stavlo {
+
+using namespace platform;
+
+namespace {
+
+const std::pair<UINT, const char *> kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Stavlo"},
+    {IDR_MAINFRAME, "Stavlo"},
+    {IDR_DSTTYPE, "\nStavlo\nStavlo\n\n.dst\nStavlo.Document\nStavlo Document"},
+    {IDS_PROGRESS_CAPTION, "Stavlo Progress"},
+    {IDS_OPTIONS_CAPTION, "Options"},
+    {IDS_VERSION, "1.108"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_ADD_TEXT, "Add a text section to the GCD file\nAdd Text"},
+    {ID_EDIT_ADD_NUMERIC, "Add a numeric section to the GCD file\nAdd Numeric"},
+    {ID_EDIT_SECTION_NAME, "Edit the name of the selected section\nSection Name"},
+    {ID_EDIT_DELETE_SECTION, "Delete the selected section\nDelete"},
+    {ID_EDIT_DELETE_FILL,
+     "Delete the selected points and fill with interploated value\nDelete and Fill"},
+    {ID_VIEW_PLOTS, "Displays the numeric data as a Plot\nView Plots"},
+    {ID_ZOOM_IN_VERT, "Zoom In Vertically\nY Zoom In"},
+    {ID_ZOOM_OUT_VERT, "Zoom out vertically\nY Zoom Out"},
+    {ID_SET_VERTICAL_RANGE, "Set the vertical range within which data is viewed\nVertical Range"},
+    {ID_ZOOM_IN_HORZ, "Zoom In Horizontally\nX Zoom In"},
+    {ID_ZOOM_OUT_HORZ, "Zoom Out Horizontally\nX Zoom Out"},
+    {ID_VIEW_NEXT, "View the Next plot\nNext"},
+    {ID_VIEW_PREVIOUS, "View the previous plot\nPrevious"},
+    {ID_VIEW_OPTIONS, "View the application options\nOptions"},
+    {ID_CAMARC_HELP, "Shows you the CAMARC help file\nCAMARAC Help"},
+    {ID_HOME_PAGE, "Go to the Varnholt Home Page\nKVQ Home"},
+};
+
+MenuItemDef Separator()
+{
+    return MenuItemDef{};
+}
+
+MenuItemDef HelpMenu()
+{
+    return {"&Help",
+            0,
+            {{"&Help Topics", ID_HELP_FINDER},
+             Separator(),
+             {"&CAMARC Help...", ID_CAMARC_HELP},
+             {"&KVQ Home Page", ID_HOME_PAGE},
+             Separator(),
+             {"&About Stavlo...", ID_APP_ABOUT}}};
+}
+
+MenuDef MainMenu()
+{
+    return {{"&File",
+             0,
+             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+              Separator(),
+              {"Recent File", ID_FILE_MRU_FILE1},
+              Separator(),
+              {"E&xit", ID_APP_EXIT}}},
+            {"&View",
+             0,
+             {{"&Toolbar", ID_VIEW_TOOLBAR},
+              {"&Status Bar", ID_VIEW_STATUS_BAR},
+              Separator(),
+              {"&Options...", ID_VIEW_OPTIONS}}},
+            HelpMenu()};
+}
+
+MenuDef DstMenu()
+{
+    return {
+        {"&File",
+         0,
+         {{"&Open...\tCtrl+O", ID_FILE_OPEN},
+          {"&Close", ID_FILE_CLOSE},
+          {"&Save\tCtrl+S", ID_FILE_SAVE},
+          {"Save &As...", ID_FILE_SAVE_AS},
+          Separator(),
+          {"&Print...\tCtrl+P", ID_FILE_PRINT},
+          {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
+          {"P&rint Setup...", ID_FILE_PRINT_SETUP},
+          Separator(),
+          {"Recent File", ID_FILE_MRU_FILE1},
+          Separator(),
+          {"E&xit", ID_APP_EXIT}}},
+        {"&Edit",
+         0,
+         {{"&Copy\tCtrl+C", ID_EDIT_COPY},
+          Separator(),
+          {"&Add",
+           0,
+           {{"&Text Section...", ID_EDIT_ADD_TEXT}, {"&Numeric Section...", ID_EDIT_ADD_NUMERIC}}},
+          {"&Section Name ...", ID_EDIT_SECTION_NAME},
+          {"&Delete", ID_EDIT_DELETE_SECTION},
+          Separator(),
+          {"Delete and &Fill", ID_EDIT_DELETE_FILL},
+          {"Clear &Selection", ID_EDIT_CLEAR_SELECTION}}},
+        {"&View",
+         0,
+         {{"&Toolbar", ID_VIEW_TOOLBAR},
+          {"&Status Bar", ID_VIEW_STATUS_BAR},
+          Separator(),
+          {"&Plots", ID_VIEW_PLOTS},
+          Separator(),
+          {"Zoom &In Vertically", ID_ZOOM_IN_VERT},
+          {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
+          {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE},
+          Separator(),
+          {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ},
+          {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ},
+          Separator(),
+          {"Ne&xt\tPgDn", ID_VIEW_NEXT},
+          {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
+          Separator(),
+          {"&Options...", ID_VIEW_OPTIONS}}},
+        {"&Window",
+         0,
+         {{"&Cascade", ID_WINDOW_CASCADE},
+          {"&Tile", ID_WINDOW_TILE_HORZ},
+          {"&Arrange Icons", ID_WINDOW_ARRANGE},
+          {"", ID_MENU_WINDOW_LIST}}},
+        HelpMenu()};
+}
+
+} // namespace
+
+void RegisterStavloResources(CStavloApp &app)
+{
+    for (const auto &[id, text] : kStrings)
+        app.SetString(id, QString::fromUtf8(text));
+    app.SetMenu(IDR_MAINFRAME, MainMenu());
+    app.SetMenu(IDR_DSTTYPE, DstMenu());
+    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
+                                        {QKeySequence("Ctrl+Ins"), ID_EDIT_COPY},
+                                        {QKeySequence(Qt::Key_PageDown), ID_VIEW_NEXT},
+                                        {QKeySequence(Qt::Key_PageUp), ID_VIEW_PREVIOUS},
+                                        {QKeySequence(Qt::Key_F1), ID_HELP},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
+                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
+                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_PRINT, 0,
+                                   ID_EDIT_DELETE_SECTION, ID_EDIT_COPY, 0, ID_VIEW_PLOTS, 0,
+                                   ID_APP_ABOUT, ID_CONTEXT_HELP});
+}
+
+} // namespace stavlo

@@ -1,0 +1,97 @@
+// The Options sheet: the plot size bounds, and colours and the plot switch reaching every open
+// window, each in its own frame.
+#include "stavlo/app/tests/StavloTestSupport.h"
+
+#include "stavlo/app/CDstDataView.h"
+#include "stavlo/app/COptions.h"
+#include "stavlo/app/Resource.h"
+
+#include "platform/ui/CMDIFrameWnd.h"
+
+using namespace stavlo;
+using namespace stavlo_test;
+using platform::FALSE;
+using platform::RGB;
+using platform::TRUE;
+using testing_support::onNextModal;
+
+TEST(StavloOptions, PlotSizeBounds)
+{
+    const struct
+    {
+        float size;
+        bool ok;
+    } cases[] = {{0.25f, true}, {5.0f, true}, {2.0f, true}, {0.2f, false}, {5.5f, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CheckPlotSize(c.size).isEmpty(), c.ok) << c.size;
+    EXPECT_EQ(CheckPlotSize(0.2f), "The plot size has to be between 0.25 and 5.00 inches");
+}
+
+TEST_F(StavloTest, Options_ColoursAndPlotSwitch_ReachEveryWindow)
+{
+    ASSERT_TRUE(Start());
+    CDstDoc *first = Open(WalkFile("a.gcd"));
+    CDstDoc *second = Open(WalkFile("b.gcd"));
+    ASSERT_TRUE(first && second);
+    SelectItem(first, 3);
+    SelectItem(second, 2);
+    EXPECT_NE(dynamic_cast<CDstDataView *>(RightPane(first)), nullptr);
+    EXPECT_NE(dynamic_cast<CDstDataView *>(RightPane(second)), nullptr);
+    // The first window is in front; the second's pane must switch in its own window.
+    FrameOf(first)->ActivateFrame();
+    testing_support::processEvents();
+    ASSERT_EQ(Main()->MDIGetActive(), FrameOf(first));
+
+    onNextModal([&](QWidget *modal) {
+        auto *sheet = dynamic_cast<COptions *>(modal);
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetActivePage(0);
+        sheet->m_pageColors.m_listElements->SetCurSel(1);
+        sheet->m_pageColors.m_colors[1] = RGB(10, 20, 30);
+        sheet->m_pageColors.OnSelChange();
+        sheet->m_pageColors.SetModified(TRUE);
+        EXPECT_FALSE(Screenshot(sheet, "stavlo-options-colors").empty());
+        sheet->SetActivePage(1);
+        sheet->m_pageGraph.CheckDlgButton(IDC_PLOTS, 0);
+        sheet->m_pageGraph.SetDlgItemText(IDC_PLOT_SIZE, "5.5");
+        EXPECT_FALSE(sheet->Apply());
+        sheet->m_pageGraph.SetDlgItemText(IDC_PLOT_SIZE, "1.5");
+        EXPECT_FALSE(Screenshot(sheet, "stavlo-options-graph").empty());
+        EXPECT_TRUE(sheet->Apply());
+        sheet->EndDialog(platform::IDOK);
+    });
+    ASSERT_TRUE(Command(ID_VIEW_OPTIONS));
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"The plot size has to be between 0.25 and 5.00 inches"});
+    EXPECT_EQ(m_app->m_colors[1], RGB(10, 20, 30));
+    EXPECT_FALSE(m_app->m_bPlots);
+    EXPECT_FLOAT_EQ(m_app->m_fPlotSize, 1.5f);
+    for (CDstDoc *doc : {first, second}) {
+        EXPECT_FALSE(doc->m_bPlots);
+        EXPECT_FLOAT_EQ(doc->m_fMinPlotSize, 1.5f);
+        ASSERT_NE(Table(doc), nullptr);
+        EXPECT_FALSE(doc->m_bRefreshData);
+        EXPECT_EQ(RightPane(doc)->parentWidget(), &FrameOf(doc)->m_wndSplitter);
+    }
+    // The tables show the selected sections' values.
+    EXPECT_EQ(Table(first)->GetListCtrl().GetItemCount(), 51);
+    EXPECT_EQ(Table(second)->GetListCtrl().GetItemCount(), 10);
+
+    // Plots on again: the same section goes back to the plot pane.
+    first->OnViewPlots();
+    testing_support::processEvents();
+    EXPECT_NE(dynamic_cast<CDstDataView *>(RightPane(first)), nullptr);
+}
+
+TEST_F(StavloTest, Screenshot_TreeWithTheValuesTable)
+{
+    ASSERT_TRUE(Start());
+    m_app->m_bPlots = FALSE;
+    CDstDoc *doc = Open(WalkFile());
+    ASSERT_NE(doc, nullptr);
+    SelectItem(doc, 3);
+    Table(doc)->GetListCtrl().SetItemState(2, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    EXPECT_FALSE(Screenshot(Main(), "stavlo-tree-values").empty());
+    SelectItem(doc, 0);
+    EXPECT_FALSE(Screenshot(Main(), "stavlo-tree-sections").empty());
+}

@@ -1,0 +1,253 @@
+// The section dialogs as the user drives them: their buttons, in-place edits, pastes and OK
+// checks with their messages, and pictures of each.
+#include "stavlo/app/tests/StavloTestSupport.h"
+
+#include "stavlo/app/CAddNumericDlg.h"
+#include "stavlo/app/CEditNumericDlg.h"
+#include "stavlo/app/CSectionNameDlg.h"
+#include "stavlo/app/CTextSectionDlg.h"
+#include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionRules.h"
+
+using namespace stavlo;
+using namespace stavlo_test;
+using platform::FALSE;
+using platform::TRUE;
+using testing_support::onNextModal;
+
+namespace {
+void Edit(CAddNumericDlg &d, int row, const char *text)
+{
+    const QString t = text;
+    d.OnEndEdit(row, 0, &t);
+}
+} // namespace
+
+class StavloDialogTest : public StavloTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        m_doc = Open(WalkFile());
+        ASSERT_NE(m_doc, nullptr);
+    }
+    CDstDoc *m_doc = nullptr;
+};
+
+TEST_F(StavloDialogTest, AddNumeric_DimensionList_EditsAndTheHundredRowLimit)
+{
+    CAddNumericDlg d;
+    d.m_pGcd = &m_doc->m_gcd;
+    d.OnInitDialog();
+    EXPECT_FALSE(d.GetDlgItem(IDC_NUM_DELETE)->isVisibleTo(&d));
+    d.OnAdd();
+    EXPECT_EQ(d.m_listDims->GetItemText(0, 0), "2");
+    EXPECT_TRUE(d.GetDlgItem(IDC_NUM_DELETE)->isVisibleTo(&d));
+    const struct
+    {
+        const char *text;
+        const char *shown;
+        bool refused;
+    } edits[] = {{"0", "2", true},  {"-3", "2", true},     {"abc", "2", true}, {"70000", "2", true},
+                 {" ", "2", false}, {"2.5", "2.5", false}, {" 4 ", "4", false}};
+    for (const auto &e : edits) {
+        m_messages.entries.clear();
+        Edit(d, 0, e.text);
+        EXPECT_EQ(d.m_listDims->GetItemText(0, 0), e.shown) << e.text;
+        EXPECT_EQ(m_messages.texts(),
+                  e.refused ? std::vector<std::string>{kMsgDimension} : std::vector<std::string>{})
+            << e.text;
+    }
+    d.m_listDims->NotifyEndLabelEdit(0, 0, nullptr); // a cancelled edit changes nothing
+    EXPECT_EQ(d.m_listDims->GetItemText(0, 0), "4");
+    while (d.m_listDims->GetItemCount() < 100)
+        d.OnAdd();
+    EXPECT_FALSE(d.GetDlgItem(IDC_NUM_ADD)->isVisibleTo(&d));
+    d.m_listDims->SetItemState(99, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    d.OnDelete();
+    EXPECT_EQ(d.m_listDims->GetItemCount(), 99);
+    EXPECT_TRUE(d.GetDlgItem(IDC_NUM_ADD)->isVisibleTo(&d));
+}
+
+TEST_F(StavloDialogTest, AddNumeric_OkChecksInOrder_ThenGivesTheFields)
+{
+    CAddNumericDlg d;
+    d.m_pGcd = &m_doc->m_gcd;
+    d.OnInitDialog();
+    const struct
+    {
+        const char *name;
+        const char *files;
+        const char *samples;
+        bool average;
+        std::string message;
+    } cases[] = {
+        {"", "0", "51", false, kMsgNameEmpty},
+        {"A-B", "0", "0", false, kMsgNameDash},
+        {"hip", "0", "51", false, kMsgNameExists},
+        {"Test", "0", "0", false, kMsgSamplesZero},
+        {"Test", "0", "51", true, kMsgFilesZero},
+        {"Test", "x", "51", true, "Please enter a positive integer."},
+    };
+    for (const auto &c : cases) {
+        m_messages.entries.clear();
+        d.SetDlgItemText(IDC_NUM_NAME, c.name);
+        d.SetDlgItemText(IDC_NUM_FILES, c.files);
+        d.SetDlgItemText(IDC_NUM_SAMPLES, c.samples);
+        d.CheckDlgButton(IDC_NUM_AVERAGE, c.average ? 1 : 0);
+        d.OnOK();
+        ASSERT_EQ(m_messages.texts().size(), 1u) << c.name;
+        EXPECT_EQ(m_messages.texts()[0], c.message) << c.name;
+    }
+    m_messages.entries.clear();
+    d.OnAdd();
+    d.OnAdd();
+    Edit(d, 1, "3");
+    d.SetDlgItemText(IDC_NUM_NAME, " Test ");
+    d.SetDlgItemText(IDC_NUM_FILES, "12");
+    d.OnOK();
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_EQ(d.m_strName, "Test");
+    EXPECT_EQ(d.m_nFilesInAverage, 12u);
+    EXPECT_EQ(d.m_arDims, (std::vector<std::uint16_t>{2, 3}));
+}
+
+TEST_F(StavloDialogTest, TextSection_AddModeChecks_PasteAndEdits)
+{
+    CTextSectionDlg d;
+    d.m_pGcd = &m_doc->m_gcd;
+    d.OnInitDialog();
+    EXPECT_TRUE(d.m_bChanged);
+    EXPECT_EQ(d.windowTitle(), "Add Text Section");
+    d.SetDlgItemText(IDC_TEXT_NAME, "Trial");
+    d.OnOK();
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgNoLines});
+
+    const struct
+    {
+        const char *name;
+        std::string clipboard;
+        std::vector<std::string> lines;
+        std::string message;
+    } pastes[] = {
+        {"one column", "trial01.gcd\r\ntrial02.gcd\r\n", {"trial01.gcd", "trial02.gcd"}, ""},
+        {"two columns", "a\tb\r\n", {}, kMsgMoreThanOneColumn},
+        {"a blank line", "a\r\n\r\nb\r\n", {}, kMsgTextLine},
+        {"a title line", "a\r\n!Knee-2\r\n", {}, kMsgTextLine},
+        {"a text title", "$Notes\r\n", {}, kMsgTextLine},
+        {"empty clipboard", "", {}, ""},
+    };
+    for (const auto &p : pastes) {
+        SCOPED_TRACE(p.name);
+        m_messages.entries.clear();
+        d.m_arLines.clear();
+        d.m_listData->DeleteAllItems();
+        SetClipboard(p.clipboard);
+        d.OnPaste();
+        EXPECT_EQ(d.m_arLines, p.lines);
+        EXPECT_EQ(d.m_listData->GetItemCount(), static_cast<int>(p.lines.size()));
+        EXPECT_EQ(m_messages.texts(), p.message.empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{p.message});
+    }
+    d.OnAdd();
+    d.OnAdd();
+    d.OnAdd();
+    EXPECT_TRUE(d.GetDlgItem(IDC_TEXT_DELETE)->isEnabled());
+    const QString bad = "$x";
+    const QString good = "  left side ";
+    m_messages.entries.clear();
+    d.m_listData->NotifyEndLabelEdit(0, 0, &bad);
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgTextLine});
+    d.m_listData->NotifyEndLabelEdit(0, 0, &good);
+    EXPECT_EQ(d.m_arLines[0], "left side");
+    // Rows 2, 3 and 4 selected: Delete removes all three.
+    for (int r = 1; r <= 3; ++r)
+        d.m_listData->SetItemState(r, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    d.OnDelete();
+    EXPECT_EQ(d.m_arLines, std::vector<std::string>{"left side"});
+    EXPECT_FALSE(d.GetDlgItem(IDC_TEXT_DELETE)->isEnabled());
+}
+
+TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
+{
+    SelectItem(m_doc, 1);
+    QString caption;
+    bool nameEnabled = true;
+    onNextModal([&](QWidget *modal) {
+        auto *d = dynamic_cast<CTextSectionDlg *>(modal);
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle();
+        nameEnabled = d->GetDlgItem(IDC_TEXT_NAME)->isEnabled();
+        d->OnOK();
+    });
+    Table(m_doc)->OnDblClk(0);
+    EXPECT_EQ(caption, "Edit Text Section");
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->m_gcd.m_arSections[0]->m_arLines,
+              (std::vector<std::string>{"walk one", "left side"}));
+
+    onNextModal([&](QWidget *modal) {
+        auto *d = dynamic_cast<CTextSectionDlg *>(modal);
+        d->OnAdd();
+        d->OnOK();
+    });
+    Table(m_doc)->OnDblClk(1);
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->m_gcd.m_arSections[0]->m_nRows, 3);
+    EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(2, 0), "New Value");
+}
+
+TEST_F(StavloDialogTest, EditNumeric_DeleteChecks)
+{
+    CEditNumericDlg d;
+    d.m_pSection = m_doc->m_gcd.m_arSections[1].get();
+    d.m_pDoc = m_doc;
+    d.OnInitDialog();
+    EXPECT_EQ(d.m_listData->GetColumnCount(), 3);
+    d.OnDelete();
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgDeleteNone});
+    for (int r = 0; r < 10; ++r)
+        d.m_listData->SetItemState(r, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    m_messages.entries.clear();
+    d.OnDelete();
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgDeleteAllFrames});
+    d.m_listData->SetItemState(0, 0, platform::LVIS_SELECTED);
+    d.OnDelete();
+    EXPECT_EQ(d.m_pSection->m_nRows, 1);
+    EXPECT_FLOAT_EQ(d.m_pSection->GetValue(0, 0), 0.0f);
+    EXPECT_TRUE(d.m_bChanged);
+}
+
+TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
+{
+    CAddNumericDlg add;
+    add.m_pGcd = &m_doc->m_gcd;
+    add.OnInitDialog();
+    add.SetDlgItemText(IDC_NUM_NAME, "Test");
+    add.OnAdd();
+    Edit(add, 0, "3");
+    EXPECT_FALSE(Screenshot(&add, "stavlo-add-numeric").empty());
+
+    CTextSectionDlg text;
+    text.m_pGcd = &m_doc->m_gcd;
+    text.m_arLines = {"trial01.gcd", "trial02.gcd", "left side"};
+    text.OnInitDialog();
+    text.SetDlgItemText(IDC_TEXT_NAME, "REFERENCE");
+    EXPECT_FALSE(Screenshot(&text, "stavlo-text-section").empty());
+
+    CEditNumericDlg edit;
+    edit.m_pSection = m_doc->m_gcd.m_arSections[2].get();
+    edit.m_pDoc = m_doc;
+    edit.m_strTitle = "!Hip-3";
+    edit.m_nSelectRow = 4;
+    edit.OnInitDialog();
+    EXPECT_FALSE(Screenshot(&edit, "stavlo-edit-numeric").empty());
+
+    CSectionNameDlg name;
+    name.m_strOldName = name.m_strNewName = "Knee";
+    name.m_pGcd = &m_doc->m_gcd;
+    name.OnInitDialog();
+    EXPECT_FALSE(Screenshot(&name, "stavlo-section-name").empty());
+}

@@ -1,0 +1,125 @@
+// What Stavlo's interface tests share: a profile and a user folder of their own, a Qt
+// application made before any widget, a started application, files built with the GCD builder,
+// and the windows, views and dialogs of the open documents.
+#pragma once
+
+#include "stavlo/app/CChildFrame.h"
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CLeftView.h"
+#include "stavlo/app/CMainFrame.h"
+#include "stavlo/app/CRListView.h"
+#include "stavlo/app/CStavloApp.h"
+
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/Text.h"
+#include "testing/GcdBuilder.h"
+#include "testing/TestSupport.h"
+#include "testing/UiTestSupport.h"
+#include "testing/WindowShots.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+namespace stavlo_test {
+
+class StavloTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_app) {
+            // Nothing asks to save at the end of a test.
+            for (stavlo::CDstDoc *doc : m_app->GetOpenDocuments())
+                doc->SetModifiedFlag(platform::FALSE);
+        }
+        testing_support::processEvents();
+    }
+
+    stavlo::CMainFrame *Main() { return static_cast<stavlo::CMainFrame *>(m_app->m_pMainWnd); }
+    // Starts the application with the given command line; true when start-up succeeded.
+    bool Start(const QStringList &arguments = {})
+    {
+        m_app = std::make_unique<stavlo::CStavloApp>();
+        m_app->SetMessageSink(&m_messages);
+        m_app->SetCommandLine(arguments);
+        const bool started = m_app->InitInstance() != platform::FALSE;
+        if (m_app->m_pMainWnd)
+            Main()->resize(1000, 640);
+        testing_support::processEvents();
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->UpdateCmdUI();
+        return started;
+    }
+    // A file of a header, a text section, a two-column curve of ten samples and a
+    // three-column curve of 51 samples.
+    std::string WalkFile(const char *name = "walk.gcd")
+    {
+        return m_dir.write(name, testing_support::GcdBuilder("#!DST-2.0 walk")
+                                     .text("Notes", {"walk one", "left side"})
+                                     .ramp("!Knee-2", 10, 2)
+                                     .ramp("!Hip-3", 51, 3)
+                                     .str());
+    }
+    stavlo::CDstDoc *Open(const std::string &path)
+    {
+        auto *doc =
+            dynamic_cast<stavlo::CDstDoc *>(m_app->OpenDocumentFile(QString::fromStdString(path)));
+        testing_support::processEvents();
+        return doc;
+    }
+    static stavlo::CChildFrame *FrameOf(stavlo::CDstDoc *doc)
+    {
+        return dynamic_cast<stavlo::CChildFrame *>(doc->GetOwnFrame());
+    }
+    static stavlo::CLeftView *TreeOf(stavlo::CDstDoc *doc)
+    {
+        for (platform::CView *view : doc->GetViews())
+            if (auto *tree = dynamic_cast<stavlo::CLeftView *>(view))
+                return tree;
+        return nullptr;
+    }
+    static QWidget *RightPane(stavlo::CDstDoc *doc)
+    {
+        return FrameOf(doc)->m_wndSplitter.GetPane(0, 1);
+    }
+    static stavlo::CRListView *Table(stavlo::CDstDoc *doc)
+    {
+        return dynamic_cast<stavlo::CRListView *>(RightPane(doc));
+    }
+    // Selects tree item index (0 the file, k section k - 1) as the user does.
+    static void SelectItem(stavlo::CDstDoc *doc, int index)
+    {
+        platform::CTreeCtrl &tree = TreeOf(doc)->GetTreeCtrl();
+        QTreeWidgetItem *item =
+            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
+        tree.SelectItem(item);
+        testing_support::processEvents();
+    }
+    // Runs a command in the frame that shows it, as a menu choice does.
+    bool Command(platform::UINT id)
+    {
+        const bool ran = Main()->ExecuteCommand(id);
+        testing_support::processEvents();
+        return ran;
+    }
+    static void SetClipboard(const std::string &text)
+    {
+        QApplication::clipboard()->setText(QString::fromLatin1(text.c_str()));
+    }
+    static std::string Screenshot(QWidget *widget, const char *name)
+    {
+        widget->show();
+        testing_support::processEvents();
+        return testing_support::SaveScreenshot(widget, name).toStdString();
+    }
+
+    QApplication &m_qt = testing_support::uiApp();
+    testing_support::ScopedConfigHome m_config;
+    testing_support::TempDir m_dir;
+    testing_support::RecordingMessageSink m_messages;
+    std::unique_ptr<stavlo::CStavloApp> m_app;
+};
+
+} // namespace stavlo_test
