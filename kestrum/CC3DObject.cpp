@@ -148,6 +148,14 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
     return true;
 }
 
+HRESULT CC3DObject::NewNameChecks(BSTR sName, int badName, std::string &name)
+{
+    if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+        return hr;
+    name = support::Trim(support::Text(sName));
+    return CC3dFile::IsValidName(name) ? S_OK : Error(badName);
+}
+
 // ---- File and object ----
 
 HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)

@@ -247,6 +247,8 @@ private:
     HRESULT AnalogChecks(INT nChannel);
     // The analog checks, then frame and sub-sample (2012 otherwise): the sample index.
     HRESULT AnalogSampleChecks(INT nChannel, INT nFrame, INT nSubframe, std::int64_t &sample);
+    HRESULT AnalogFrameChecks(INT nChannel, INT nFrame);
+    HRESULT ZeroChecks(INT nChannel, INT nMethod, INT nUseFrames);
     HRESULT PointChecks(INT nChannel);
     // A frame number in range (2012 otherwise) as the 0-based frame.
     HRESULT FrameCheck(INT nFrame, std::size_t &frame);
@@ -268,6 +270,8 @@ private:
     // The setters' checks: data then open (groups), open then data (parameters), then the index.
     HRESULT GroupSetterChecks(INT nIndex);
     HRESULT ParamSetterChecks(INT nIndex, bool copyAllowed);
+    // The renaming setters: data, then open, then the new name (trimmed) valid, badName otherwise.
+    HRESULT NewNameChecks(BSTR sName, int badName, std::string &name);
     // Force-plate roles after a change of groups, parameters or channels.
     void Roles() { m_file.AssignForcePlateChannels(); }
 

@@ -46,6 +46,28 @@ HRESULT CC3DObject::AnalogSampleChecks(INT nChannel, INT nFrame, INT nSubframe,
     return S_OK;
 }
 
+// The frame an analog array is written from: in range, and a file with samples (2012 otherwise).
+HRESULT CC3DObject::AnalogFrameChecks(INT nChannel, INT nFrame)
+{
+    if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+        return hr;
+    return !ValidFrame(nFrame) || m_file.m_nAVRatio == 0 ? Error(ErrorBadFrame) : S_OK;
+}
+
+// Zeroing: methods 1 to 4, and for 3 and 4 a count of frames the file has (2053, 2052 otherwise).
+HRESULT CC3DObject::ZeroChecks(INT nChannel, INT nMethod, INT nUseFrames)
+{
+    if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+        return hr;
+    if (nMethod == 3 || nMethod == 4) {
+        if (nUseFrames < 0 || nUseFrames > m_file.GetFrameCount())
+            return Error(ErrorZeroFrames);
+    } else if (nMethod != 1 && nMethod != 2) {
+        return Error(ErrorZeroMethod);
+    }
+    return S_OK;
+}
+
 HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled,
                                   float fOffset, float fScale, BYTE byUseScale, VARIANT *pData)
 {
@@ -115,12 +137,7 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
 HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT *pReturn)
 {
     return Edit(
-        pReturn,
-        [&]() -> HRESULT {
-            if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-                return hr;
-            return !ValidFrame(nFrame) || m_file.m_nAVRatio == 0 ? Error(ErrorBadFrame) : S_OK;
-        },
+        pReturn, [&] { return AnalogFrameChecks(nChannel, nFrame); },
         [&]() -> HRESULT {
             VARTYPE vt = VT_I2;
             SAFEARRAY *array = support::ArrayOf(vData, VT_I2);
@@ -158,18 +175,7 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
 HRESULT CC3DObject::ZeroAnalogChannel(INT nChannel, INT nMethod, INT nUseFrames, INT *pReturn)
 {
     return Edit(
-        pReturn,
-        [&]() -> HRESULT {
-            if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-                return hr;
-            if (nMethod == 3 || nMethod == 4) {
-                if (nUseFrames < 0 || nUseFrames > m_file.GetFrameCount())
-                    return Error(ErrorZeroFrames);
-            } else if (nMethod != 1 && nMethod != 2) {
-                return Error(ErrorZeroMethod);
-            }
-            return S_OK;
-        },
+        pReturn, [&] { return ZeroChecks(nChannel, nMethod, nUseFrames); },
         [&] { m_file.ZeroAnalogChannel(nChannel, nMethod, nUseFrames); });
 }
 

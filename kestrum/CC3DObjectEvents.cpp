@@ -10,9 +10,7 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
-using support::SetOutText;
 using support::Text;
 
 namespace {

@@ -9,9 +9,7 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
-using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -95,11 +93,8 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
     return Edit(
         pReturn,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            if (const HRESULT hr = NewNameChecks(sName, ErrorGroupName, name); FAILED(hr))
                 return hr;
-            name = Trim(Text(sName));
-            if (!CC3dFile::IsValidName(name))
-                return Error(ErrorGroupName);
             if (!ValidGroup(nIndex))
                 return Error(ErrorBadIndex);
             for (int i = 0; i < m_file.GetGroupCount(); ++i) {

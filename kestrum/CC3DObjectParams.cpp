@@ -10,10 +10,8 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
 using support::SetOutEmpty;
-using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -156,11 +154,8 @@ HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
     return Edit(
         pReturn,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            if (const HRESULT hr = NewNameChecks(sName, ErrorParamName, name); FAILED(hr))
                 return hr;
-            name = Trim(Text(sName));
-            if (!CC3dFile::IsValidName(name))
-                return Error(ErrorParamName);
             if (!ValidParam(nIndex, true))
                 return Error(ErrorBadIndex);
             if (nIndex != -1) {
