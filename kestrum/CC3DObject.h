@@ -288,8 +288,9 @@ private:
     void FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int64_t &count) const;
     bool ValidFrame(INT nFrame) const;
     HRESULT ForceChecks(INT nCord, INT nFP, int &plateType);
-    // Adding or deleting frames, channels or points: out -1 until the checks pass, then what
-    // resize() returns (force-plate roles assigned again where roles says); the file is modified.
+    // Adding or deleting frames, channels or points: out -1 until open, data and the checks pass,
+    // then what resize() returns (force-plate roles assigned again where roles says); the file is
+    // modified.
     template <typename Checks, typename Count>
     HRESULT Resize(INT *out, Checks &&checks, Count &&resize, bool roles = false);
     // SetPointDataEx (coordinates in the file's kind) and SetPointDataExFP (as reals).

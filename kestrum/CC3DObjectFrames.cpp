@@ -93,7 +93,12 @@ HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARI
 template <typename Checks, typename Count>
 HRESULT CC3DObject::Resize(INT *out, Checks &&checks, Count &&resize, bool roles)
 {
-    return Method([&] { return SetOut(out, -1); }, checks,
+    const auto opening = [&]() -> HRESULT {
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
+        return checks();
+    };
+    return Method([&] { return SetOut(out, -1); }, opening,
                   [&] {
                       *out = resize();
                       if (roles)
@@ -108,8 +113,6 @@ HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
     return Resize(
         nReturn,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-                return hr;
             if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
                 return Error(ErrorFrameLimit);
             if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
@@ -124,8 +127,6 @@ HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
     return Resize(
         pReturn,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-                return hr;
             if (!ValidFrame(nStartAt))
                 return Error(ErrorStartFrame);
             if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
@@ -146,8 +147,6 @@ HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
     return Resize(
         pChannelIndex,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-                return hr;
             const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
             if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
                 return Error(ErrorBadChannel);
@@ -169,8 +168,6 @@ HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
     return Resize(
         pMarkerIndex,
         [&]() -> HRESULT {
-            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-                return hr;
             if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
                 return Error(ErrorBadChannel);
             return S_OK;
