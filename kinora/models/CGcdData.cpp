@@ -11,13 +11,7 @@ namespace kinora {
 
 void CGcdData::FreeData()
 {
-    m_arLines.clear();
-    m_arDims.clear();
-    m_pValues.clear();
-    m_pValues.shrink_to_fit();
-    m_pRanges.clear();
-    m_pRanges.shrink_to_fit();
-    m_nRangeCapacity = 0;
+    common::gcdFreeSection(*this);
 }
 
 int CGcdData::GetRowCount() const
