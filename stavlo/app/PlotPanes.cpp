@@ -112,7 +112,7 @@ void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int
         curve << pointOf(k, section.GetValue(k, column));
     CPen solid(PS_SOLID, 1, style.solid);
     CPen *old = dc.SelectObject(&solid);
-    dc.Polyline(curve);
+    // Circles first, so that the line runs through them unbroken.
     if (style.circleDiameter > 0 && DrawsCircles(first, last, width)) {
         CBrush fill(style.circleFill);
         CBrush *oldBrush = dc.SelectObject(&fill);
@@ -121,6 +121,7 @@ void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int
             dc.Ellipse(p.x() - r, p.y() - r, p.x() + r, p.y() + r);
         dc.SelectObject(oldBrush);
     }
+    dc.Polyline(curve);
     if (section.m_bAverage) {
         CPen dotted(PS_DOT, 1, style.dotted);
         dc.SelectObject(&dotted);
