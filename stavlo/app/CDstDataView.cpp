@@ -15,6 +15,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CSliderCtrl.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -145,13 +146,14 @@ void CDstDataView::OnUpdate(CView *, long, CObject *)
     doc->m_bRefreshData = FALSE;
     if (!ValidateWindow(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows)) {
         // Too few samples left to plot (rows deleted while the plots were shown): the table
-        // takes the pane once this update is over.
+        // takes the pane once this update is over, and not under the dialog that deletes the
+        // rows; its closing updates the views again.
         RedrawPanes();
         QPointer<CDstDoc> guard(doc);
         QMetaObject::invokeMethod(
             doc,
             [guard] {
-                if (!guard)
+                if (!guard || QApplication::activeModalWidget())
                     return;
                 guard->ShowSection();
                 guard->m_bRefreshData = TRUE;

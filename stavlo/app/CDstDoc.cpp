@@ -178,6 +178,7 @@ BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
         return FALSE;
     view->OnInitialUpdate();
     frame->SetActiveView(view);
+    view->show();
     frame->m_wndSplitter.RecalcLayout();
     view->update();
     return TRUE;

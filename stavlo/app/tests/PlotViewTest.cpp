@@ -211,6 +211,13 @@ TEST_F(StavloPlotTest, RowsDeletedDownToOne_WhilePlotted_TheTableIsShown)
         testing_support::processEvents();
         dialog->OnOK();
     });
+    // Plots off and on again first: the table and the plots take the pane in turn.
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ASSERT_NE(Table(m_doc), nullptr);
+    EXPECT_GT(Table(m_doc)->width(), 100);
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ASSERT_NE(dynamic_cast<CDstDataView *>(RightPane(m_doc)), nullptr);
+    EXPECT_GT(RightPane(m_doc)->width(), 100);
     m_doc->m_nFirstSample = 5;
     m_doc->m_nLastSample = 9;
     m_doc->EditNumericAt(1, 0);
@@ -218,6 +225,7 @@ TEST_F(StavloPlotTest, RowsDeletedDownToOne_WhilePlotted_TheTableIsShown)
     EXPECT_EQ(Hip()->m_nRows, 1);
     EXPECT_NE(Table(m_doc), nullptr);
     EXPECT_EQ(dynamic_cast<CDstDataView *>(RightPane(m_doc)), nullptr);
+    EXPECT_GT(RightPane(m_doc)->width(), 100);
     Screenshot(FrameOf(m_doc), "stavlo-plots-one-row-table");
 }
 
