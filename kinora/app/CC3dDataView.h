@@ -1,16 +1,60 @@
-// The right pane of a C3D window that shows a channel or a point as plots.
+// The right pane of a C3D window that shows a channel or a point as plots: the frame-range
+// strip, the plot pane with its two axes and a trackbar, the zoom commands, the Vertical Range
+// dialogs, Copy as a bitmap and printing.
 #pragma once
 
-#include "platform/ui/CView.h"
+#include "kinora/app/CC3dPlotControls.h"
+
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CSliderCtrl.h"
+
+#include <QImage>
 
 namespace kinora {
 
-class CC3dDataView : public platform::CView
+class CC3dDataView : public platform::CFormView
 {
 public:
-    CC3dDataView() = default;
-    // Repaints the plots (after the interpolation switch changed).
-    void InvalidatePlots() { update(); }
+    static constexpr platform::UINT IDD = 110;
+    CC3dDataView();
+
+    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
+    // Repaints the plot pane (after the interpolation switch changed).
+    void InvalidatePlots() { m_wndPlot.Invalidate(); }
+    void InvalidatePlot() { InvalidatePlots(); }
+    // Repaints every pane of the view.
+    void InvalidateAll();
+    CC3dDoc *GetC3dDoc() const;
+
+    void ZoomVertical(bool in);
+    void OnZoomInHorz();
+    void OnZoomOutHorz();
+    void OnSetVerticalRange();
+    void OnEditCopy();
+    // The picture Copy puts on the clipboard.
+    QImage CopyImage() const;
+
+    CFrameRangeBar m_wndRangeBar;
+    platform::CSliderCtrl m_wndScroll;
+    CC3dYAxis m_wndYAxis;
+    CC3dXAxis m_wndXAxis;
+    CC3dPlotPane m_wndPlot;
+    QWidget m_wndGrip;
+    platform::BOOL m_bInitialized = platform::FALSE;
+
+private:
+    void InitLayout();
+    void OnZoomInVert() { ZoomVertical(true); }
+    void OnZoomOutVert() { ZoomVertical(false); }
+    void OnUpdateZoomInVert(platform::CCmdUI *pCmdUI);
+    void OnUpdateZoomOutVert(platform::CCmdUI *pCmdUI);
+    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
+    void OnUpdateRecordShown(platform::CCmdUI *pCmdUI);
+    int m_nPlotsPerPage = 1;
 };
 
 } // namespace kinora

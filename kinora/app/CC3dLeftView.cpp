@@ -6,8 +6,10 @@
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
+#include "kinora/app/CC3dPlotControls.h"
 
 #include "platform/ui/AfxImages.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/Text.h"
 
 namespace kinora {
@@ -21,6 +23,7 @@ CC3dLeftView::CC3dLeftView()
     tree.setHeaderHidden(true);
     QObject::connect(&tree, &CTreeCtrl::selChanged, this,
                      [this](HTREEITEM item) { OnSelChanged(item); });
+    EnableStandardPrinting();
 }
 
 CC3dDoc *CC3dLeftView::GetC3dDoc() const
@@ -130,6 +133,32 @@ BOOL CC3dLeftView::OnPreparePrinting(CPrintInfo *pInfo)
     if (!doc || !doc->IsRecordShown())
         return FALSE;
     return DoPreparePrinting(pInfo);
+}
+
+void CC3dLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return;
+    const int vertRes = pDC->GetDeviceCaps(VERTRES);
+    const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    m_nPlotsPerPage = PlotsPerPage(vertRes, dpiY);
+    const int pages = PrintPageCount(doc->GetSelKind() == SEL_ANALOG, vertRes, dpiY);
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(pages);
+    pInfo->m_nToPage = pages;
+}
+
+void CC3dLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return;
+    const PlotState state = PlotStateOf(*doc);
+    if (state.channel)
+        PrintPlots(*pDC, state, 0, 1);
+    else
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, true);
 }
 
 } // namespace kinora

@@ -17,12 +17,18 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    // The shown channel's page, or the shown point's plots at as many a page as fit.
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void FillTree();
     void OnSelChanged(platform::HTREEITEM item);
     CC3dDoc *GetC3dDoc() const;
 
     platform::CImageList m_imageList;
+
+private:
+    int m_nPlotsPerPage = 1;
 };
 
 } // namespace kinora

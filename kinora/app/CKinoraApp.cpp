@@ -4,9 +4,11 @@
 #include "kinora/app/CAboutDlg.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CMainFrame.h"
 #include "kinora/app/COptions.h"
-#include "kinora/app/PendingDocs.h"
+#include "kinora/app/CPrmDoc.h"
 #include "kinora/app/Resource.h"
 
 #include "common/PathParts.h"
@@ -122,16 +124,16 @@ BOOL CKinoraApp::InitInstance()
     LoadStdProfileSettings(8);
 
     m_pDstTemplate =
-        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CPendingDoc),
-                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc), RUNTIME_CLASS(CDstChildFrame),
+                              RUNTIME_CLASS(CDstLeftView));
     AddDocTemplate(m_pDstTemplate);
     m_pC3dTemplate =
         new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CC3dDoc), RUNTIME_CLASS(CC3dChildFrame),
                               RUNTIME_CLASS(CC3dLeftView));
     AddDocTemplate(m_pC3dTemplate);
     m_pPrmTemplate =
-        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPendingDoc),
-                              RUNTIME_CLASS(CPendingChildFrame), RUNTIME_CLASS(CPendingLeftView));
+        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPrmDoc), RUNTIME_CLASS(CPrmChildFrame),
+                              RUNTIME_CLASS(CPrmLeftView));
     AddDocTemplate(m_pPrmTemplate);
 
     auto *frame = new CMainFrame;
@@ -296,23 +298,46 @@ void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, 
     cancel.setEnabled(showCancel != FALSE);
 }
 
+bool CKinoraApp::PumpDue()
+{
+    // Waiting messages are handled at most every 15 ms: a read polls at every section, and a
+    // file of tens of thousands of sections would otherwise spend most of its time repainting.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPump < std::chrono::milliseconds(15))
+        return false;
+    m_lastPump = now;
+    return true;
+}
+
 void CKinoraApp::SetProgressPos(int pos)
 {
     if (!m_bProgressShown)
         return;
-    m_dlgProgress.SetPos(pos);
     const QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
     const int span = bar.maximum() - bar.minimum();
+    const QString text = span == 0 ? QString()
+                                   : QString::fromStdString(platform::formatv(
+                                         "%.0f%%", static_cast<double>(pos) / span * 100.0));
+    // A position that changes neither the percent shown nor is due for a repaint waits.
+    if (text == m_dlgProgress.GetPercentLabel().text() && !PumpDue())
+        return;
+    m_lastPump = std::chrono::steady_clock::now();
+    m_dlgProgress.SetPos(pos);
     if (span == 0)
         return;
-    const double percent = static_cast<double>(pos) / span * 100.0;
-    m_dlgProgress.GetPercentLabel().setText(
-        QString::fromStdString(platform::formatv("%.0f%%", percent)));
+    m_dlgProgress.GetPercentLabel().setText(text);
 }
 
 BOOL CKinoraApp::IsProgressCancelled()
 {
-    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
+    if (!m_bProgressShown)
+        return FALSE;
+    if (PumpDue())
+        return m_dlgProgress.IsCancelled();
+    // Messages were handled a moment ago: the flag as they left it.
+    const BOOL cancelled = m_dlgProgress.m_bCancel;
+    m_dlgProgress.m_bCancel = FALSE;
+    return cancelled;
 }
 
 void CKinoraApp::SetProgressText(const QString &text)

@@ -10,6 +10,7 @@
 #include "platform/base/Progress.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -74,7 +75,9 @@ public:
     static unsigned char s_nOpenFilterIndex;
 
 private:
+    bool PumpDue();
     std::unique_ptr<platform::ProgressSink> m_pProgressSink;
+    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 // The application object while Kinora runs.

@@ -1,11 +1,315 @@
-// The Options sheet.
+// The Options sheet and its pages.
 #include "kinora/app/COptions.h"
 
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/DstViewRules.h"
+
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/CColorDialog.h"
+#include "platform/ui/CDocManager.h"
+#include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
+#include "platform/base/NumberText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
 namespace kinora {
 
-COptions::COptions() : platform::CPropertySheet("Options", platform::AfxGetMainWnd(), 0) {}
+using namespace platform;
+
+namespace {
+
+constexpr int IDC_COLOR_BUTTON = 1015;
+constexpr int IDC_ELEMENTS = 1018;
+constexpr int IDC_WINDOWS_COLORS = 1028;
+constexpr int IDC_DST_PLOTS = 1000;
+constexpr int IDC_DST_SIZE = 1001;
+constexpr int IDC_DST_SMOOTH = 1011;
+constexpr int IDC_C3D_PLOTS = 1006;
+constexpr int IDC_C3D_SIZE = 1007;
+constexpr int IDC_C3D_SCALE = 1008;
+constexpr int IDC_C3D_EVENTS = 1009;
+constexpr int IDC_C3D_SMOOTH = 1012;
+constexpr int IDC_EVENT_CHOOSER = 1014;
+constexpr int IDC_EVENT_BUTTON = 1017;
+
+// The swatch: bitmap 134 with its white shown in the colour.
+QImage Swatch()
+{
+    return AfxLoadBitmap(AfxProgram::Kinora, 134);
+}
+
+// Every open document of the kind, in the order of their templates.
+template <typename Doc> std::vector<Doc *> OpenDocuments()
+{
+    std::vector<Doc *> docs;
+    CWinApp *app = AfxGetApp();
+    if (!app || !app->GetDocManager())
+        return docs;
+    for (const auto &tpl : app->GetDocManager()->GetTemplates())
+        for (CDocument *doc : tpl->GetDocuments())
+            if (auto *typed = dynamic_cast<Doc *>(doc))
+                docs.push_back(typed);
+    return docs;
+}
+
+bool PlotSizeChecked(float size)
+{
+    if (IsPlotSizeAccepted(size))
+        return true;
+    AfxMessageBox(QString::fromStdString(PlotSizeMessage()), MB_OK);
+    return false;
+}
+
+} // namespace
+
+CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
+{
+    SetTemplateSize(183, 108);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
+    AddControl(new QLabel("Display Element", this), -1, 8, 4, 86, 8);
+    m_listElements = AddControl(new CListBox(0, this), IDC_ELEMENTS, 8, 14, 86, 80);
+    AddControl(new QLabel("Color (Click to change)", this), -1, 99, 16, 80, 8);
+    m_btnColor = AddControl(new CSwatchButton(this), IDC_COLOR_BUTTON, 99, 26, 58, 15);
+    auto *windows =
+        AddControl(new QPushButton("Windows Colors", this), IDC_WINDOWS_COLORS, 100, 44, 58, 14);
+    m_bmpSwatch = Swatch();
+    QObject::connect(m_listElements, &CListBox::selChange, this, [this] { OnSelChange(); });
+    QObject::connect(m_btnColor, &QPushButton::clicked, this, [this] { OnColorButton(); });
+    QObject::connect(windows, &QPushButton::clicked, this, [this] { OnWindowsColors(); });
+}
+
+BOOL CPropColors::OnInitDialog()
+{
+    CKinoraApp *app = KinoraApp();
+    m_listElements->ResetContent();
+    if (app) {
+        for (const QString &name : app->m_strColorNames)
+            m_listElements->AddString(name);
+        m_colors = app->m_colors;
+    }
+    m_listElements->SetCurSel(-1);
+    m_btnColor->SetSwatch(m_bmpSwatch, GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
+
+void CPropColors::OnSelChange()
+{
+    const int item = m_listElements->GetCurSel();
+    if (item >= 0 && item < kColorSlots)
+        m_btnColor->SetSwatch(m_bmpSwatch, m_colors[std::size_t(item)]);
+}
+
+void CPropColors::OnColorButton()
+{
+    const int item = m_listElements->GetCurSel();
+    if (item < 0 || item >= kColorSlots)
+        return;
+    CColorDialog dialog(m_colors[std::size_t(item)], 0, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_colors[std::size_t(item)] = dialog.GetColor();
+    m_btnColor->SetSwatch(m_bmpSwatch, m_colors[std::size_t(item)]);
+    SetModified(TRUE);
+}
+
+void CPropColors::OnWindowsColors()
+{
+    if (CKinoraApp *app = KinoraApp())
+        app->GetDefaultColors(m_colors.data());
+    SetModified(TRUE);
+    m_listElements->SetCurSel(-1);
+}
+
+BOOL CPropColors::OnApply()
+{
+    if (CKinoraApp *app = KinoraApp())
+        app->m_colors = m_colors;
+    // DST tables and plots redraw at once; C3D windows at their next repaint.
+    for (CDstDoc *doc : OpenDocuments<CDstDoc>()) {
+        doc->SetRefresh(1, TRUE);
+        doc->UpdateAllViews(nullptr);
+    }
+    if (GetSheet())
+        GetSheet()->CancelToClose();
+    return TRUE;
+}
+
+CPropDst::CPropDst() : CPropertyPage(IDD_PROP_DST, "DST")
+{
+    SetTemplateSize(183, 108);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
+    auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_DST_PLOTS,
+                             10, 10, 160, 10);
+    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 30, 100, 8);
+    AddControl(new QLineEdit(this), IDC_DST_SIZE, 112, 28, 30, 12);
+    AddControl(new QLabel("inches", this), -1, 146, 30, 30, 8);
+    auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_DST_SMOOTH,
+                              10, 50, 160, 10);
+    // Typing in the size box does not mark the page; OK applies it all the same.
+    QObject::connect(plots, &QCheckBox::toggled, this, [this] { SetModified(TRUE); });
+    QObject::connect(smooth, &QCheckBox::toggled, this, [this] { SetModified(TRUE); });
+}
+
+BOOL CPropDst::OnInitDialog()
+{
+    if (CKinoraApp *app = KinoraApp()) {
+        m_bPlots = app->m_bDstPlots;
+        m_fPlotSize = app->m_fDstPlotSize;
+        m_bSmooth = app->m_bDstSmooth;
+    }
+    const QSignalBlocker a(GetDlgItem(IDC_DST_PLOTS)), b(GetDlgItem(IDC_DST_SMOOTH));
+    CheckDlgButton(IDC_DST_PLOTS, m_bPlots ? 1 : 0);
+    CheckDlgButton(IDC_DST_SMOOTH, m_bSmooth ? 1 : 0);
+    SetDlgItemFloat(IDC_DST_SIZE, m_fPlotSize);
+    return TRUE;
+}
+
+BOOL CPropDst::OnApply()
+{
+    float size = 0.0f;
+    if (!GetDlgItemFloat(IDC_DST_SIZE, size))
+        return FALSE;
+    if (!PlotSizeChecked(size))
+        return FALSE;
+    m_fPlotSize = size;
+    m_bPlots = IsDlgButtonChecked(IDC_DST_PLOTS) ? TRUE : FALSE;
+    m_bSmooth = IsDlgButtonChecked(IDC_DST_SMOOTH) ? TRUE : FALSE;
+    CKinoraApp *app = KinoraApp();
+    if (!app)
+        return TRUE;
+    app->m_bDstPlots = m_bPlots;
+    app->m_fDstPlotSize = m_fPlotSize;
+    app->m_bDstSmooth = m_bSmooth;
+    for (CDstDoc *doc : OpenDocuments<CDstDoc>()) {
+        doc->SetPlots(app->m_bDstPlots);
+        doc->SetMinPlotSize(app->m_fDstPlotSize);
+        doc->m_bInterpolate = app->m_bDstSmooth;
+        doc->ShowSection();
+        if (GetSheet())
+            GetSheet()->CancelToClose();
+    }
+    return TRUE;
+}
+
+CPropC3d::CPropC3d() : CPropertyPage(IDD_PROP_C3D, "C3D")
+{
+    SetTemplateSize(183, 130);
+    // The sheet sizes its tabs to the largest page.
+    setMinimumSize(size());
+    auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_C3D_PLOTS,
+                             10, 8, 160, 10);
+    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 26, 100, 8);
+    auto *size = AddControl(new QLineEdit(this), IDC_C3D_SIZE, 112, 24, 30, 12);
+    AddControl(new QLabel("inches", this), -1, 146, 26, 30, 8);
+    auto *scale = AddControl(new QCheckBox("Scale Data", this), IDC_C3D_SCALE, 10, 44, 160, 10);
+    auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_C3D_SMOOTH,
+                              10, 58, 160, 10);
+    auto *events = AddControl(new QCheckBox("Show Events", this), IDC_C3D_EVENTS, 10, 72, 160, 10);
+    AddControl(new QLabel("Event Colors", this), -1, 10, 90, 60, 8);
+    m_cmbEventColor =
+        AddControl(new CComboBox(CBS_DROPDOWNLIST, this), IDC_EVENT_CHOOSER, 10, 100, 60, 40);
+    m_cmbEventColor->setFixedHeight(m_cmbEventColor->sizeHint().height());
+    m_btnColor = AddControl(new CSwatchButton(this), IDC_EVENT_BUTTON, 80, 100, 58, 15);
+    m_bmpSwatch = Swatch();
+    for (QCheckBox *box : {plots, scale, smooth, events})
+        QObject::connect(box, &QCheckBox::toggled, this, [this] { SetModified(TRUE); });
+    QObject::connect(size, &QLineEdit::textEdited, this, [this] { SetModified(TRUE); });
+    QObject::connect(m_cmbEventColor, &CComboBox::selChange, this, [this] { OnChooserChange(); });
+    QObject::connect(m_btnColor, &QPushButton::clicked, this, [this] { OnColorButton(); });
+}
+
+BOOL CPropC3d::OnInitDialog()
+{
+    if (CKinoraApp *app = KinoraApp()) {
+        m_bPlots = app->m_bC3dPlots;
+        m_fPlotSize = app->m_fC3dPlotSize;
+        m_bScale = app->m_bC3dScale;
+        m_bSmooth = app->m_bC3dSmooth;
+        m_bShowEvents = app->m_bC3dShowEvents;
+        m_eventColors = app->m_eventColors;
+    }
+    const QSignalBlocker a(GetDlgItem(IDC_C3D_PLOTS)), b(GetDlgItem(IDC_C3D_SCALE)),
+        c(GetDlgItem(IDC_C3D_SMOOTH)), d(GetDlgItem(IDC_C3D_EVENTS)), e(m_cmbEventColor);
+    CheckDlgButton(IDC_C3D_PLOTS, m_bPlots ? 1 : 0);
+    CheckDlgButton(IDC_C3D_SCALE, m_bScale ? 1 : 0);
+    CheckDlgButton(IDC_C3D_SMOOTH, m_bSmooth ? 1 : 0);
+    CheckDlgButton(IDC_C3D_EVENTS, m_bShowEvents ? 1 : 0);
+    SetDlgItemFloat(IDC_C3D_SIZE, m_fPlotSize);
+    m_cmbEventColor->ResetContent();
+    m_cmbEventColor->AddString("Left");
+    m_cmbEventColor->AddString("Right");
+    m_cmbEventColor->SetCurSel(0);
+    m_btnColor->SetSwatch(m_bmpSwatch, m_eventColors[0]);
+    return TRUE;
+}
+
+void CPropC3d::OnChooserChange()
+{
+    const int item = m_cmbEventColor->GetCurSel();
+    if (item == 0 || item == 1)
+        m_btnColor->SetSwatch(m_bmpSwatch, m_eventColors[std::size_t(item)]);
+}
+
+void CPropC3d::OnColorButton()
+{
+    const int item = m_cmbEventColor->GetCurSel();
+    if (item != 0 && item != 1)
+        return;
+    CColorDialog dialog(m_eventColors[std::size_t(item)], 0, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_eventColors[std::size_t(item)] = dialog.GetColor();
+    m_btnColor->SetSwatch(m_bmpSwatch, m_eventColors[std::size_t(item)]);
+    SetModified(TRUE);
+}
+
+BOOL CPropC3d::OnApply()
+{
+    float size = 0.0f;
+    if (!GetDlgItemFloat(IDC_C3D_SIZE, size))
+        return FALSE;
+    if (!PlotSizeChecked(size))
+        return FALSE;
+    m_fPlotSize = size;
+    m_bPlots = IsDlgButtonChecked(IDC_C3D_PLOTS) ? TRUE : FALSE;
+    m_bScale = IsDlgButtonChecked(IDC_C3D_SCALE) ? TRUE : FALSE;
+    m_bSmooth = IsDlgButtonChecked(IDC_C3D_SMOOTH) ? TRUE : FALSE;
+    m_bShowEvents = IsDlgButtonChecked(IDC_C3D_EVENTS) ? TRUE : FALSE;
+    CKinoraApp *app = KinoraApp();
+    if (!app)
+        return TRUE;
+    app->m_bC3dPlots = m_bPlots;
+    app->m_fC3dPlotSize = m_fPlotSize;
+    app->m_bC3dScale = m_bScale;
+    app->m_bC3dSmooth = m_bSmooth;
+    app->m_bC3dShowEvents = m_bShowEvents;
+    app->m_eventColors = m_eventColors;
+    for (CC3dDoc *doc : OpenDocuments<CC3dDoc>()) {
+        doc->SetPlots(app->m_bC3dPlots);
+        doc->SetPlotSize(app->m_fC3dPlotSize);
+        doc->m_bScale = app->m_bC3dScale;
+        doc->m_bSmooth = app->m_bC3dSmooth;
+        doc->m_bShowEvents = app->m_bC3dShowEvents;
+        doc->ApplyPlotMode();
+    }
+    if (GetSheet())
+        GetSheet()->CancelToClose();
+    return TRUE;
+}
+
+COptions::COptions() : CPropertySheet("Options", AfxGetMainWnd(), 0)
+{
+    AddPage(&m_pageColors);
+    AddPage(&m_pageDst);
+    AddPage(&m_pageC3d);
+}
 
 } // namespace kinora

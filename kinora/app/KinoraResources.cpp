@@ -175,6 +175,16 @@ void RegisterKinoraResources(CKinoraApp &app)
     app.SetMenu(IDR_DSTTYPE, DstMenu());
     app.SetMenu(IDR_C3DTYPE, C3dMenu());
     app.SetMenu(IDR_PRMTYPE, PrmMenu());
+    // The range bar's context menu over the DST plots.
+    app.SetMenu(106, {{"Zoom",
+                       0,
+                       {{"Zoom In Vertically", ID_ZOOM_IN_VERT},
+                        {"Zoom Out Vertically", ID_ZOOM_OUT_VERT},
+                        Separator(),
+                        {"Zoom In Horizontally", ID_ZOOM_IN_HORZ},
+                        {"Zoom Out Horizontally", ID_ZOOM_OUT_HORZ},
+                        Separator(),
+                        {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}}}});
     app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
                                         {QKeySequence("Ctrl+N"), ID_FILE_NEW},
                                         {QKeySequence("Ctrl+S"), ID_FILE_SAVE},

@@ -1,0 +1,153 @@
+// Times Kinora's DST window on a generated 50 MB GCD file: from the open command to the first
+// plot painted (read with the progress dialog, tree built, the first averaged section selected
+// and its plot pane painted), against the reader alone.
+#include "kinora/app/CDstDataView.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstLeftView.h"
+#include "kinora/app/CKinoraApp.h"
+#include "kinora/models/CGcd.h"
+
+#include "platform/base/FileIO.h"
+#include "platform/base/Message.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/Progress.h"
+#include "platform/ui/CFrameWnd.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t targetBytes = std::size_t(50) << 20;
+
+// The file of the reader's benchmark: curves of 101 samples with 3 components, averaged ones
+// with deviations, single temporal values and a reference list.
+std::string generate()
+{
+    std::string text = "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith\r\n$REFERENCE\r\ntrial01.gcd\r\n";
+    unsigned seed = 12345;
+    int section = 0;
+    while (text.size() < targetBytes) {
+        const bool averaged = section % 3 == 0;
+        text += platform::formatv(averaged ? "!LeftVariable%d-3 12\r\n" : "!RightVariable%d-3\r\n",
+                                  section);
+        const int perRow = averaged ? 6 : 3;
+        for (int r = 0; r < 101; ++r) {
+            for (int c = 0; c < perRow; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                const double value = (static_cast<int>(seed >> 8) % 360000) / 1000.0 - 180.0;
+                text += platform::formatFixed(value, 8);
+                text += ' ';
+            }
+            text += "\r\n";
+        }
+        text += platform::formatv("!LeftCadence%d\r\n%.3f\r\n", section, 100.0 + section % 30);
+        ++section;
+    }
+    return text;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double timeReader(const std::string &path,
+                  platform::ProgressSink &progress = platform::silentProgress())
+{
+    kinora::CGcd gcd(platform::silentMessages(), progress);
+    gcd.m_strFileName = path;
+    const auto start = Clock::now();
+    gcd.Open();
+    return seconds(start);
+}
+
+// Open through the application, select the first numeric section and paint its plots.
+double timeWindow(kinora::CKinoraApp &app, const std::string &path, std::size_t &sections)
+{
+    const auto start = Clock::now();
+    auto *doc = dynamic_cast<kinora::CDstDoc *>(app.OpenDocumentFile(QString::fromStdString(path)));
+    if (!doc)
+        return -1.0;
+    if (std::getenv("KVQ_BENCH_STEPS"))
+        std::printf("    opened %.3f s\n", seconds(start));
+    kinora::CDstLeftView *tree = nullptr;
+    for (platform::CView *view : doc->GetViews())
+        if ((tree = dynamic_cast<kinora::CDstLeftView *>(view)))
+            break;
+    // The first numeric section: item 2 under the root (after the reference list).
+    QTreeWidgetItem *root = tree->GetTreeCtrl().topLevelItem(0);
+    tree->GetTreeCtrl().setCurrentItem(root->child(1));
+    auto *plots = dynamic_cast<kinora::CDstDataView *>(doc->GetRightView());
+    if (!plots)
+        return -1.0;
+    if (std::getenv("KVQ_BENCH_STEPS"))
+        std::printf("    selected %.3f s\n", seconds(start));
+    plots->m_pPlotPane->repaint();
+    QApplication::processEvents();
+    const double elapsed = seconds(start);
+    sections = doc->m_gcd.m_arSections.size();
+    doc->OnCloseDocument();
+    QApplication::processEvents();
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A profile of its own, so that the benchmark leaves the user's settings alone.
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("kvq-dst-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    QApplication qt(argc, argv);
+    kinora::CKinoraApp app;
+    app.SetCommandLine({});
+    if (!app.InitInstance())
+        return 1;
+    app.m_pMainWnd->resize(1200, 800);
+
+    const std::string text = generate();
+    const std::string path = (home / "walk.gcd").string();
+    if (platform::saveFileAtomically(path, text, false) != platform::FileError::None) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    const double megabytes = static_cast<double>(text.size()) / (1 << 20);
+    constexpr int runs = 5;
+    double readerBest = 1e9;
+    double windowBest = 1e9;
+    std::size_t sections = 0;
+    for (int run = 0; run < runs; ++run) {
+        readerBest = std::min(readerBest, timeReader(path));
+        if (std::getenv("KVQ_BENCH_STEPS"))
+            std::printf("    reader with the progress dialog %.3f s\n",
+                        timeReader(path, app.GetProgressSink()));
+        const double window = timeWindow(app, path, sections);
+        if (window < 0.0) {
+            std::fprintf(stderr, "the window did not show the plots\n");
+            return 1;
+        }
+        windowBest = std::min(windowBest, window);
+    }
+    app.ExitInstance();
+    std::filesystem::remove_all(home);
+    std::printf("DST open to first plot: %.1f MB, %zu sections, best of %d runs\n", megabytes,
+                sections, runs);
+    std::printf("  reader alone:         %.3f s\n", readerBest);
+    std::printf("  open to first plot:   %.3f s (%.2f x the reader)\n", windowBest,
+                windowBest / readerBest);
+    return 0;
+}

@@ -1,0 +1,404 @@
+// The rules of the C3D plots.
+#include "kinora/app/C3dPlotRules.h"
+
+#include "platform/base/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kinora {
+
+namespace {
+
+double Clamp(double v, double lo, double hi)
+{
+    if (lo > hi)
+        std::swap(lo, hi);
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Truncation toward zero of a value already known to be finite and small.
+int Trunc(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (v > 1e9)
+        return 1000000000;
+    if (v < -1e9)
+        return -1000000000;
+    return int(v);
+}
+
+} // namespace
+
+ValueRange ZoomedRange(double minimum, double maximum, double zoom, bool zoomed)
+{
+    if (minimum > maximum)
+        std::swap(minimum, maximum);
+    const double mid = (minimum + maximum) * 0.5;
+    double r = maximum - minimum;
+    if (zoomed && zoom > 0)
+        r /= zoom;
+    return {mid - r * 0.5, mid + r * 0.5};
+}
+
+ValueRange ChannelRange(const CAnalog &channel, bool scale, float zoom)
+{
+    const double o = scale ? channel.m_fOffset : 0.0;
+    const double c = scale ? channel.m_fScale : 1.0;
+    double minimum = scale ? channel.m_fScaledMin : channel.m_fMin;
+    double maximum = scale ? channel.m_fScaledMax : channel.m_fMax;
+    if (channel.m_bUserRange) {
+        minimum = (channel.m_fUserMin - o) * c;
+        maximum = (channel.m_fUserMax - o) * c;
+    }
+    return ZoomedRange(minimum, maximum, zoom, !channel.m_bUserRange);
+}
+
+float PointFactor(const CC3d &c3d, bool scale)
+{
+    return scale && c3d.m_bIntegerData ? c3d.m_fScale : 1.0f;
+}
+
+float UserRangeDivisor(const CC3d &c3d, bool scale)
+{
+    if (scale || !c3d.m_bIntegerData || c3d.m_fScale == 0.0f)
+        return 1.0f;
+    return c3d.m_fScale;
+}
+
+ValueRange PointRange(const CC3d &c3d, const CVideo &point, int plot, bool scale, float zoom,
+                      bool useUser)
+{
+    if (plot == PLOT_RESIDUAL)
+        return ZoomedRange(-0.5, point.m_fMax[3], zoom, false);
+    if (plot == PLOT_MASK)
+        return ZoomedRange(-1, 7, zoom, false);
+    const int j = std::clamp(plot, 0, 2);
+    const bool user = useUser && point.m_bUserRange;
+    if (user) {
+        const double divisor = UserRangeDivisor(c3d, scale);
+        return ZoomedRange(point.m_fUserRange[j][0] / divisor, point.m_fUserRange[j][1] / divisor,
+                           zoom, false);
+    }
+    const double f = PointFactor(c3d, scale);
+    return ZoomedRange(point.m_fMin[j] * f, point.m_fMax[j] * f, zoom, true);
+}
+
+double MapY(double v, const ValueRange &range, double top, double bottom)
+{
+    if (std::isnan(v))
+        return bottom;
+    double y;
+    if (range.top == range.bottom)
+        y = v >= range.bottom ? top : bottom;
+    else
+        y = bottom - (v - range.bottom) * (bottom - top) / (range.top - range.bottom);
+    if (!std::isfinite(y))
+        y = std::isinf(y) ? (y < 0 ? top : bottom) : bottom;
+    return Clamp(y, top, bottom);
+}
+
+double LimitY(double y, double top, double bottom, double paneHeight, bool firstPoint)
+{
+    if (std::isnan(y))
+        y = bottom;
+    if (firstPoint)
+        return Clamp(Clamp(y, 0, paneHeight), top, bottom);
+    return Clamp(Clamp(y, top, bottom), 0, paneHeight);
+}
+
+bool CanZoomIn(float zoom)
+{
+    return zoom < 10;
+}
+
+bool CanZoomOut(float zoom)
+{
+    return double(zoom) > 0.1;
+}
+
+float ZoomInStep(float zoom)
+{
+    if (zoom >= 10)
+        return zoom;
+    return zoom >= 1 ? zoom + 1.0f : float(double(zoom) + 0.1);
+}
+
+float ZoomOutStep(float zoom)
+{
+    if (!CanZoomOut(zoom))
+        return zoom;
+    return zoom >= 2 ? zoom - 1.0f : float(double(zoom) - 0.1);
+}
+
+bool ZoomInHorizontally(int &first, int &last, int minSpan)
+{
+    const int span = last - first;
+    if (span <= 1)
+        return false;
+    const int q = span / 4;
+    const int newFirst = first + q;
+    const int newLast = last - q;
+    if (newLast - newFirst < minSpan)
+        return false;
+    const bool changed = newFirst != first || newLast != last;
+    first = newFirst;
+    last = newLast;
+    return changed;
+}
+
+bool ZoomOutHorizontally(int &first, int &last, int length)
+{
+    bool changed = false;
+    if (first > 0) {
+        first /= 2;
+        if (first <= 1)
+            first = 0;
+        changed = true;
+    }
+    if (last < length - 1) {
+        last += (length - 1 - last) / 2;
+        if (last >= length - 3)
+            last = length - 1;
+        changed = true;
+    }
+    return changed;
+}
+
+double PixelsPerSample(int first, int last, double width)
+{
+    const double count = double(last) - double(first) + 1;
+    return count > 1 ? width / (count - 1) : 0.0;
+}
+
+PlotLayout LayoutPlots(double paneHeight, int plots, float plotSize, int dpiY)
+{
+    PlotLayout layout;
+    layout.paneHeight = paneHeight;
+    const int n = std::max(plots, 1);
+    const double gaps = kPlotGap * (n - 1);
+    double h = (paneHeight - gaps) / n;
+    const double minimum = double(plotSize) * dpiY;
+    if (h < minimum)
+        h = minimum;
+    layout.plotHeight = h;
+    layout.totalHeight = n * h + gaps;
+    if (layout.totalHeight > paneHeight) {
+        layout.showScroll = true;
+        layout.scrollMax = Trunc(layout.totalHeight - paneHeight);
+    }
+    return layout;
+}
+
+int ScrollPosAfterLayout(const PlotLayout &layout, int pos)
+{
+    if (!layout.showScroll)
+        return 0;
+    return pos > layout.scrollMax || pos < 0 ? 0 : pos;
+}
+
+int PlotTop(int plot, double plotHeight, int scroll)
+{
+    return Trunc(plot * (plotHeight + kPlotGap)) - scroll;
+}
+
+int PlotBottom(int plot, double plotHeight, int scroll)
+{
+    return Trunc(PlotTop(plot, plotHeight, scroll) + plotHeight);
+}
+
+void VisibleFrames(const CC3d &c3d, bool channel, int first, int last, double &F, double &L)
+{
+    if (channel) {
+        if (c3d.m_nAVRatio == 0) {
+            F = first;
+            L = last;
+            return;
+        }
+        F = c3d.m_nFirstFrame + double(first) / c3d.m_nAVRatio;
+        L = c3d.m_nFirstFrame + double(last) / c3d.m_nAVRatio;
+        return;
+    }
+    F = double(first) + c3d.m_nFirstFrame;
+    L = double(last) + c3d.m_nFirstFrame;
+}
+
+std::vector<PlacedLabel> FrameLabels(double F, double L, int firstFrame, int lastFrame, int left,
+                                     int width, int top, int cy, const TextWidth &cx)
+{
+    std::vector<PlacedLabel> labels;
+    if (width <= 0 || !(L >= F))
+        return labels;
+    const int m = Trunc(L - F + 1);
+    // Less than two frames visible leave one label at the left end.
+    const int n = m < 2 ? 1 : std::min(m, 11);
+    const double spacing = n > 1 ? double(width) / (n - 1) : 0.0;
+    const int right = left + width;
+    int lastRight = -100;
+    for (int w = 0; w < n; ++w) {
+        const int x = Trunc(left + w * spacing);
+        double value = F + double(x - left) * m / width;
+        value = Clamp(value, firstFrame, std::max(firstFrame, lastFrame));
+        PlacedLabel label;
+        label.text = platform::formatFixed(value, 0);
+        label.x = x;
+        const int textWidth = cx(label.text);
+        label.left = x - textWidth / 2;
+        label.right = x + textWidth / 2;
+        if (label.left < 0) {
+            label.left = 0;
+            label.right = textWidth;
+        } else if (label.right > right) {
+            label.right = right;
+            label.left = right - textWidth;
+        }
+        label.top = top;
+        label.bottom = cy;
+        if (label.left > lastRight) {
+            label.drawn = true;
+            lastRight = label.right;
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<PlacedLabel> ValueLabels(const ValueRange &range, int plot, bool point, int top,
+                                     int bottom, double paneHeight, int cy, const TextWidth &cx,
+                                     int width)
+{
+    std::vector<PlacedLabel> labels;
+    const double b = range.bottom;
+    const double t = range.top;
+    const bool mask = point && plot == PLOT_MASK;
+    const bool residual = point && plot == PLOT_RESIDUAL;
+    double lastTop = bottom + 500.0;
+    const int from = mask ? 1 : 0;
+    const int to = mask ? 7 : 4;
+    for (int N = from; N <= to; ++N) {
+        PlacedLabel label;
+        double y;
+        if (mask) {
+            label.text = platform::formatFixed(N, 0);
+            y = bottom - N * double(bottom - top) / 8;
+        } else {
+            const double value = (residual && N == 0) ? -1.0 : b + N * (t - b) / 4;
+            label.text = platform::formatFixed(value, 2);
+            y = bottom - N * double(bottom - top) / 4;
+        }
+        label.y = y;
+        label.left = 0;
+        label.right = width;
+        label.top = Trunc(y - cy / 2);
+        label.bottom = Trunc(y + cy / 2);
+        if (!mask && N == 0) {
+            label.bottom = bottom;
+            label.top = bottom - cy;
+        } else if (!mask && N == 4) {
+            label.top = top;
+            label.bottom = top + cy;
+        }
+        (void)cx;
+        if (label.bottom <= lastTop) {
+            label.drawn = label.top >= 0 && label.bottom <= paneHeight;
+            lastTop = label.top;
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+int EventPen(const std::string &label)
+{
+    if (label.empty())
+        return 2;
+    if (label[0] == 'L' || label[0] == 'l')
+        return 0;
+    if (label[0] == 'R' || label[0] == 'r')
+        return 1;
+    return 2;
+}
+
+double EventPosition(const CC3d &c3d, const CEvent &event, bool channel)
+{
+    const double rate = c3d.m_fFrameRate;
+    const double offset = double(c3d.m_nFirstFrame) - 1;
+    if (channel)
+        return c3d.m_nAVRatio * rate * event.m_fTime - c3d.m_nAVRatio * offset;
+    return rate * event.m_fTime - offset;
+}
+
+std::optional<int> EventX(double u, int first, int last, double d, double left)
+{
+    if (!(u >= first && u <= last))
+        return std::nullopt;
+    return Trunc((u - first) * d + left);
+}
+
+std::vector<MaskRow> MaskRows(const std::vector<std::string> &masks, double d, double left)
+{
+    std::vector<MaskRow> rows;
+    for (int camera = 0; camera < 7; ++camera) {
+        bool seen = false;
+        MaskRow row;
+        row.camera = camera;
+        for (std::size_t k = 0; k < masks.size(); ++k) {
+            const std::string &mask = masks[k];
+            if (std::size_t(camera) >= mask.size() || mask[std::size_t(camera)] == '0')
+                continue;
+            const double x = left + double(k) * d;
+            if (!seen)
+                row.fromX = x;
+            row.toX = x;
+            seen = true;
+        }
+        if (seen)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+double ResidualBarValue(float residual)
+{
+    return residual < 0 ? -0.5 : double(residual);
+}
+
+int PlotsPerPage(int vertRes, int dpiY)
+{
+    if (dpiY <= 0)
+        return 1;
+    const int p = Trunc((vertRes - 2.0 * dpiY) / (2.25 * dpiY));
+    return std::max(p, 1);
+}
+
+int PrintPageCount(bool channel, int vertRes, int dpiY)
+{
+    if (channel)
+        return 1;
+    const int p = PlotsPerPage(vertRes, dpiY);
+    return (kPointPlots + p - 1) / p;
+}
+
+PrintLayout LayoutPrintedPlots(int W, int V, int X, int Y, int g)
+{
+    PrintLayout layout;
+    g = std::max(g, 1);
+    layout.left = 1.5 * X;
+    layout.width = std::max(double(W) - 2.0 * X, 3.0 * Y);
+    layout.height = std::max((V - 2.0 * Y - g * 0.75 * Y) / g, 1.5 * Y);
+    double top = Y;
+    for (int i = 0; i < g; ++i) {
+        layout.tops.push_back(top);
+        top = Trunc(top + layout.height) + 0.75 * Y;
+    }
+    return layout;
+}
+
+std::string LabelNumber(double v)
+{
+    return platform::formatFixed(v, 6);
+}
+
+} // namespace kinora

@@ -1,0 +1,263 @@
+// The plot view of a C3D window.
+#include "kinora/app/CC3dDataView.h"
+
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/Resource.h"
+
+#include "common/CMarkerRangeDlg.h"
+#include "common/CVerticalRangeDlg.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CDC.h"
+
+#include <utility>
+
+namespace kinora {
+
+using namespace platform;
+
+namespace {
+constexpr int IDC_GRIP = 1000;
+constexpr int IDC_YAXIS = 1001;
+constexpr int IDC_PLOT = 1002;
+constexpr int IDC_XAXIS = 1003;
+constexpr int IDC_SCROLL = 1004;
+constexpr int IDC_RANGEBAR = 1005;
+} // namespace
+
+CC3dDataView::CC3dDataView() : CFormView(IDD), m_wndScroll(Qt::Vertical)
+{
+    m_wndScroll.setTickPosition(QSlider::NoTicks);
+    AddControl(&m_wndGrip, IDC_GRIP, 351, 175, 9, 8);
+    m_wndGrip.hide();
+    AddControl(&m_wndPlot, IDC_PLOT, 51, 16, 293, 146);
+    AddControl(&m_wndXAxis, IDC_XAXIS, 51, 165, 293, 19);
+    AddControl(&m_wndYAxis, IDC_YAXIS, 2, 16, 46, 146);
+    AddControl(&m_wndScroll, IDC_SCROLL, 346, 16, 12, 146);
+    AddControl(&m_wndRangeBar, IDC_RANGEBAR, 51, 4, 293, 8);
+    m_wndScroll.hide();
+    QObject::connect(&m_wndScroll, &CSliderCtrl::scrolled, this, [this](int) {
+        m_wndPlot.Invalidate();
+        m_wndYAxis.Invalidate();
+    });
+    OnCommand(ID_ZOOM_IN_VERT, &CC3dDataView::OnZoomInVert);
+    OnCommand(ID_ZOOM_OUT_VERT, &CC3dDataView::OnZoomOutVert);
+    OnCommand(ID_ZOOM_IN_HORZ, &CC3dDataView::OnZoomInHorz);
+    OnCommand(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnZoomOutHorz);
+    OnCommand(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnSetVerticalRange);
+    OnCommand(ID_EDIT_COPY, &CC3dDataView::OnEditCopy);
+    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CC3dDataView::OnUpdateZoomInVert);
+    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CC3dDataView::OnUpdateZoomOutVert);
+    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CC3dDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnUpdateRecordShown);
+    OnUpdateCommandUI(ID_EDIT_COPY, &CC3dDataView::OnUpdateRecordShown);
+    EnableStandardPrinting();
+}
+
+CC3dDoc *CC3dDataView::GetC3dDoc() const
+{
+    return dynamic_cast<CC3dDoc *>(GetDocument());
+}
+
+void CC3dDataView::InitLayout()
+{
+    SetReferenceControl(IDC_GRIP);
+    SetAnchors(IDC_PLOT, 0, 100, 0, 100);
+    SetAnchors(IDC_XAXIS, 0, 100, 100, 100);
+    SetAnchors(IDC_YAXIS, 0, 0, 0, 100);
+    SetAnchors(IDC_SCROLL, 100, 100, 0, 100);
+    SetAnchors(IDC_RANGEBAR, 0, 100, 0, 0);
+    CC3dDoc *doc = GetC3dDoc();
+    m_wndRangeBar.m_pDoc = doc;
+    m_wndPlot.m_pDoc = doc;
+    m_wndXAxis.m_pDoc = doc;
+    m_wndYAxis.m_pDoc = doc;
+    m_wndYAxis.m_pPane = &m_wndPlot;
+    m_wndRangeBar.m_pView = this;
+    LayoutControls();
+}
+
+void CC3dDataView::OnUpdate(CView *, long, CObject *)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc)
+        return;
+    if (!m_bInitialized) {
+        InitLayout();
+        m_bInitialized = TRUE;
+    }
+    m_wndPlot.m_pScroll = &m_wndScroll;
+    m_wndYAxis.m_pScroll = &m_wndScroll;
+    if (!doc->GetUpdateFlag(1))
+        return;
+    doc->SetUpdateFlag(1, FALSE);
+    const int n = doc->GetRecordLength();
+    if (doc->m_nFirst < 0 || doc->m_nFirst > n - 1)
+        doc->m_nFirst = 0;
+    if (doc->m_nLast < doc->m_nFirst || doc->m_nLast >= n)
+        doc->m_nLast = n - 1;
+    m_wndRangeBar.SetRange(0, n - 1);
+    InvalidateAll();
+}
+
+void CC3dDataView::InvalidateAll()
+{
+    m_wndPlot.Invalidate();
+    m_wndYAxis.Invalidate();
+    m_wndXAxis.Invalidate();
+    m_wndRangeBar.Invalidate();
+    update();
+}
+
+void CC3dDataView::ZoomVertical(bool in)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc)
+        return;
+    const float zoom = in ? ZoomInStep(doc->m_fZoom) : ZoomOutStep(doc->m_fZoom);
+    if (zoom == doc->m_fZoom)
+        return;
+    doc->m_fZoom = zoom;
+    m_wndPlot.Invalidate();
+    m_wndYAxis.Invalidate();
+}
+
+void CC3dDataView::OnZoomInHorz()
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (doc && ZoomInHorizontally(doc->m_nFirst, doc->m_nLast, doc->m_nMinSpan))
+        InvalidateAll();
+}
+
+void CC3dDataView::OnZoomOutHorz()
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (doc && ZoomOutHorizontally(doc->m_nFirst, doc->m_nLast, doc->GetRecordLength()))
+        InvalidateAll();
+}
+
+void CC3dDataView::OnSetVerticalRange()
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown())
+        return;
+    CC3d &c3d = doc->m_c3d;
+    const auto index = std::size_t(doc->m_nSelIndex);
+    if (doc->m_nSelKind == SEL_ANALOG) {
+        if (index >= c3d.m_arAnalog.size())
+            return;
+        CAnalog &a = *c3d.m_arAnalog[index];
+        const float o = doc->m_bScale ? a.m_fOffset : 0.0f;
+        const float c = doc->m_bScale ? (a.m_fScale == 0.0f ? 1.0f : a.m_fScale) : 1.0f;
+        common::CVerticalRangeDlg dlg(this);
+        dlg.m_bUseRange = a.m_bUserRange ? TRUE : FALSE;
+        dlg.m_fMin = (a.m_fUserMin - o) * c;
+        dlg.m_fMax = c * (a.m_fUserMax - o);
+        if (dlg.m_fMin > dlg.m_fMax)
+            std::swap(dlg.m_fMin, dlg.m_fMax);
+        if (dlg.DoModal() != IDOK)
+            return;
+        a.m_bUserRange = dlg.m_bUseRange != FALSE;
+        a.m_fUserMin = dlg.m_fMin / c + o;
+        a.m_fUserMax = dlg.m_fMax / c + o;
+    } else {
+        if (index >= c3d.m_arPoints.size())
+            return;
+        CVideo &p = *c3d.m_arPoints[index];
+        const float divisor = UserRangeDivisor(c3d, doc->m_bScale != FALSE);
+        common::CMarkerRangeDlg dlg(this);
+        dlg.m_bUseRange = p.m_bUserRange ? TRUE : FALSE;
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 2; ++k)
+                dlg.m_fRange[j][k] = p.m_fUserRange[j][k] / divisor;
+        if (dlg.DoModal() != IDOK)
+            return;
+        p.m_bUserRange = dlg.m_bUseRange != FALSE;
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 2; ++k)
+                p.m_fUserRange[j][k] = dlg.m_fRange[j][k] * divisor;
+    }
+    InvalidateAll();
+}
+
+QImage CC3dDataView::CopyImage() const
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown())
+        return {};
+    const PlotState state = PlotStateOf(*doc);
+    const QSize size = CopyBitmapSize(state.channel);
+    CImageDC dc(size.width(), size.height());
+    if (!dc.IsValid())
+        return {};
+    DrawPlotBitmap(dc, state);
+    return dc.GetImage();
+}
+
+void CC3dDataView::OnEditCopy()
+{
+    CWaitCursor wait;
+    const QImage image = CopyImage();
+    if (!image.isNull())
+        AfxSetClipboardImage(image);
+}
+
+void CC3dDataView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    pCmdUI->Enable(doc && CanZoomIn(doc->m_fZoom) ? TRUE : FALSE);
+}
+
+void CC3dDataView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    pCmdUI->Enable(doc && CanZoomOut(doc->m_fZoom) ? TRUE : FALSE);
+}
+
+void CC3dDataView::OnUpdateAlways(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CC3dDataView::OnUpdateRecordShown(CCmdUI *pCmdUI)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    pCmdUI->Enable(doc && doc->IsRecordShown() ? TRUE : FALSE);
+}
+
+BOOL CC3dDataView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown())
+        return FALSE;
+    return DoPreparePrinting(pInfo);
+}
+
+void CC3dDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return;
+    const bool channel = doc->m_nSelKind == SEL_ANALOG;
+    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    const int pages =
+        PrintPageCount(channel, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(pages);
+    pInfo->m_nToPage = pages;
+}
+
+void CC3dDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return;
+    const PlotState state = PlotStateOf(*doc);
+    if (state.channel)
+        PrintPlots(*pDC, state, 0, 1);
+    else
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage);
+}
+
+} // namespace kinora

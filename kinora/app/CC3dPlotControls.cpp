@@ -1,0 +1,177 @@
+// The painted controls of the C3D plot view.
+#include "kinora/app/CC3dPlotControls.h"
+
+#include "kinora/app/CC3dDataView.h"
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/Resource.h"
+
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/CWinApp.h"
+
+namespace kinora {
+
+using namespace platform;
+
+namespace {
+constexpr UINT IDC_DRAG_CURSOR = 136;
+}
+
+PlotState PlotStateOf(const CC3dDoc &doc)
+{
+    PlotState s;
+    s.c3d = &doc.m_c3d;
+    s.channel = doc.m_nSelKind == SEL_ANALOG;
+    s.index = (doc.m_nSelKind == SEL_ANALOG || doc.m_nSelKind == SEL_POINT) ? doc.m_nSelIndex : -1;
+    s.first = doc.m_nFirst;
+    s.last = doc.m_nLast;
+    s.zoom = doc.m_fZoom;
+    s.scale = doc.m_bScale != FALSE;
+    s.smooth = doc.m_bSmooth != FALSE;
+    s.showEvents = doc.m_bShowEvents != FALSE;
+    s.colors = PlotColors::FromApp();
+    return s;
+}
+
+void RegisterPlotMenu()
+{
+    CWinApp *app = AfxGetApp();
+    if (!app || app->FindMenu(IDR_PLOT_MENU))
+        return;
+    app->SetMenu(IDR_PLOT_MENU, {{"Plot",
+                                  0,
+                                  {{"Zoom In Vertically", ID_ZOOM_IN_VERT},
+                                   {"Zoom Out Vertically", ID_ZOOM_OUT_VERT},
+                                   {"", 0},
+                                   {"Zoom In Horizontally", ID_ZOOM_IN_HORZ},
+                                   {"Zoom Out Horizontally", ID_ZOOM_OUT_HORZ},
+                                   {"", 0},
+                                   {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}}}});
+}
+
+// --- The frame-range strip ----------------------------------------------------------------
+
+void CFrameRangeBar::OnPaint(CDC &dc)
+{
+    if (!m_pDoc)
+        return;
+    const QRect client = GetClientRect();
+    const auto layout = m_model.LayoutWindow(client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast);
+    if (!layout)
+        return;
+    m_pDoc->m_nMinSpan = layout->minSpan;
+    const PlotColors colors = PlotColors::FromApp();
+    dc.FillSolidRect(client, colors.display[1]);
+    dc.FillSolidRect(QRect(QPoint(layout->left, 0), QPoint(layout->right, client.height())),
+                     colors.display[0]);
+}
+
+void CFrameRangeBar::OnLButtonDown(UINT, QPoint point)
+{
+    if (!m_pDoc)
+        return;
+    const QRect client = GetClientRect();
+    // The window's edges as they are on the screen now.
+    if (!m_model.LayoutWindow(client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast))
+        return;
+    if (m_model.Press(point.x(), point.y(), client.width(), client.height(), m_pDoc->m_nFirst,
+                      m_pDoc->m_nLast, m_pDoc->GetRecordLength())) {
+        m_hOldCursor = SetCursor(AfxLoadCursor(IDC_DRAG_CURSOR));
+        SetCapture();
+    }
+}
+
+void CFrameRangeBar::EndDrag()
+{
+    m_model.Release();
+    SetCursor(m_hOldCursor);
+    ReleaseCapture();
+}
+
+void CFrameRangeBar::OnMouseMove(UINT, QPoint point)
+{
+    if (!m_pDoc || !m_model.IsDragging())
+        return;
+    const QRect client = GetClientRect();
+    const auto step = m_model.MoveTo(point.x(), client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast,
+                                     m_pDoc->GetRecordLength());
+    if (step.kind == common::CRangeBarModel::Step::Ended) {
+        EndDrag();
+        return;
+    }
+    if (step.kind != common::CRangeBarModel::Step::Moved)
+        return;
+    m_pDoc->m_nFirst = step.first;
+    m_pDoc->m_nLast = step.last;
+    RedrawWindow();
+    if (m_pView) {
+        m_pView->m_wndPlot.Invalidate();
+        m_pView->m_wndXAxis.Invalidate();
+    }
+}
+
+void CFrameRangeBar::OnLButtonUp(UINT, QPoint)
+{
+    if (m_model.IsDragging())
+        EndDrag();
+}
+
+void CFrameRangeBar::OnContextMenu(QPoint screenPoint)
+{
+    if (screenPoint == QPoint(-1, -1))
+        screenPoint = ClientToScreen(QPoint(0, 0)) + QPoint(5, 5);
+    RegisterPlotMenu();
+    if (CFrameWnd *frame = GetTopLevelFrame())
+        frame->TrackPopupMenu(IDR_PLOT_MENU, 0, screenPoint);
+}
+
+// --- The plot pane ------------------------------------------------------------------------
+
+void CC3dPlotPane::LayoutPlots()
+{
+    if (!m_pDoc || !m_pScroll)
+        return;
+    const int plots = m_pDoc->m_nSelKind == SEL_ANALOG ? 1 : kPointPlots;
+    const PlotLayout layout =
+        kinora::LayoutPlots(height(), plots, m_pDoc->m_fPlotSize, logicalDpiY());
+    m_pDoc->m_fPaneHeight = float(layout.paneHeight);
+    m_pDoc->m_fPlotHeight = float(layout.plotHeight);
+    m_pDoc->m_fTotalHeight = float(layout.totalHeight);
+    const int pos = ScrollPosAfterLayout(layout, m_pScroll->GetPos());
+    m_pScroll->SetRange(0, layout.scrollMax);
+    m_pScroll->SetPos(pos);
+    m_pScroll->setVisible(layout.showScroll);
+}
+
+void CC3dPlotPane::OnPaint(CDC &dc)
+{
+    if (!m_pDoc || !m_pScroll)
+        return;
+    CWaitCursor wait;
+    const PlotState state = PlotStateOf(*m_pDoc);
+    m_pDoc->m_arYLabels =
+        PaintPlotPane(dc, state, width(), height(), m_pScroll->GetPos(), m_pDoc->m_fPlotHeight);
+}
+
+// --- The axes -----------------------------------------------------------------------------
+
+void CC3dXAxis::OnPaint(CDC &dc)
+{
+    if (!m_pDoc)
+        return;
+    PaintXAxis(dc, PlotStateOf(*m_pDoc), width(), height());
+}
+
+void CC3dYAxis::OnPaint(CDC &dc)
+{
+    if (!m_pDoc || !m_pScroll)
+        return;
+    const double pane = m_pPane ? m_pPane->height() : m_pDoc->m_fPaneHeight;
+    PaintYAxis(dc, PlotStateOf(*m_pDoc), width(), height(), m_pScroll->GetPos(),
+               m_pDoc->m_fPlotHeight, pane);
+}
+
+} // namespace kinora

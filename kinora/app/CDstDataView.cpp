@@ -1,0 +1,326 @@
+// The plot view of a DST/GCD window.
+#include "kinora/app/CDstDataView.h"
+
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstLeftView.h"
+#include "kinora/app/DstPlotDrawing.h"
+#include "kinora/app/Resource.h"
+
+#include "common/CVerticalRangeDlg.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CWinApp.h"
+
+#include "platform/base/NumberText.h"
+
+#include <QLabel>
+
+namespace kinora {
+
+using namespace platform;
+
+CDstDataView::CDstDataView() : CFormView(IDD_DST_PLOTS)
+{
+    m_pColumn = AddControl(new CComboBox(CBS_DROPDOWNLIST, this), IDC_DST_COLUMN, 3, 0, 38, 107);
+    m_pRangeBar = AddControl(new common::CSampleRangeBar(this), IDC_DST_RANGE_BAR, 44, 4, 316, 8);
+    m_pPlotPane = AddControl(new CDstPlotPane(this), IDC_DST_PLOT_PANE, 44, 16, 316, 146);
+    m_pValueAxis = AddControl(new CDstValueAxis(this), IDC_DST_VALUE_AXIS, 5, 16, 35, 146);
+    m_pSampleAxis = AddControl(new CDstSampleAxis(this), IDC_DST_SAMPLE_AXIS, 44, 165, 316, 19);
+    m_pSlider = AddControl(new CSliderCtrl(Qt::Vertical, this), IDC_DST_SLIDER, 366, 16, 12, 146);
+    m_pSlider->setTickPosition(QSlider::NoTicks);
+    m_pSlider->hide();
+    auto *reference = AddControl(new QLabel(this), IDC_DST_REFERENCE, 370, 175, 9, 8);
+    reference->hide();
+    // The combo's height in the template is that of its open list; closed it is one line.
+    m_pColumn->setFixedHeight(m_pColumn->sizeHint().height());
+    m_pColumn->hide();
+
+    QObject::connect(m_pColumn, &CComboBox::selChange, this, [this] { OnColumnChosen(); });
+    QObject::connect(m_pSlider, &CSliderCtrl::valueChanged, this, [this](int) {
+        m_pPlotPane->Invalidate();
+        m_pValueAxis->Invalidate();
+    });
+
+    OnCommand(ID_ZOOM_IN_VERT, &CDstDataView::OnZoomInVertically);
+    OnCommand(ID_ZOOM_OUT_VERT, &CDstDataView::OnZoomOutVertically);
+    OnCommand(ID_ZOOM_IN_HORZ, &CDstDataView::OnZoomInHorizontally);
+    OnCommand(ID_ZOOM_OUT_HORZ, &CDstDataView::OnZoomOutHorizontally);
+    OnCommand(ID_SET_VERTICAL_RANGE, &CDstDataView::OnSetVerticalRange);
+    OnCommand(ID_VIEW_NEXT, &CDstDataView::OnNext);
+    OnCommand(ID_VIEW_PREVIOUS, &CDstDataView::OnPrevious);
+    OnCommand(ID_EDIT_COPY, &CDstDataView::OnEditCopy);
+    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CDstDataView::OnUpdateZoomInVertically);
+    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CDstDataView::OnUpdateZoomOutVertically);
+    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CDstDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CDstDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CDstDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_EDIT_COPY, &CDstDataView::OnUpdateAlways);
+    OnUpdateCommandUI(ID_VIEW_NEXT, &CDstDataView::OnUpdateColumnStep);
+    OnUpdateCommandUI(ID_VIEW_PREVIOUS, &CDstDataView::OnUpdateColumnStep);
+    EnableStandardPrinting();
+}
+
+CDstDoc *CDstDataView::GetDstDoc() const
+{
+    return dynamic_cast<CDstDoc *>(GetDocument());
+}
+
+COLORREF CDstDataView::GetDisplayColor(int nSlot) const
+{
+    const std::array<COLORREF, 8> colors = DisplayColors();
+    return nSlot >= 0 && nSlot < 8 ? colors[std::size_t(nSlot)] : RGB(0, 0, 0);
+}
+
+void CDstDataView::OnSampleWindowMoved()
+{
+    m_pPlotPane->Invalidate();
+    m_pSampleAxis->Invalidate();
+    m_pValueAxis->Invalidate();
+}
+
+void CDstDataView::InitLayout()
+{
+    SetReferenceControl(IDC_DST_REFERENCE);
+    SetAnchors(IDC_DST_RANGE_BAR, 0, 100, 0, 0);
+    SetAnchors(IDC_DST_PLOT_PANE, 0, 100, 0, 100);
+    SetAnchors(IDC_DST_SAMPLE_AXIS, 0, 100, 100, 100);
+    SetAnchors(IDC_DST_VALUE_AXIS, 0, 0, 0, 100);
+    SetAnchors(IDC_DST_SLIDER, 100, 100, 0, 100);
+    SetAnchors(IDC_DST_COLUMN, 0, 0, 0, 0);
+    CDstDoc *doc = GetDstDoc();
+    m_pRangeBar->m_pDoc = doc;
+    m_pRangeBar->m_pView = this;
+    m_pPlotPane->m_pDoc = doc;
+    m_pPlotPane->m_pValueAxis = m_pValueAxis;
+    m_pValueAxis->m_pDoc = doc;
+    m_pSampleAxis->m_pDoc = doc;
+    LayoutControls();
+    m_bLayoutReady = TRUE;
+}
+
+void CDstDataView::OnUpdate(CView *, long, CObject *)
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc)
+        return;
+    if (!m_bLayoutReady)
+        InitLayout();
+    m_pPlotPane->m_pSlider = m_pSlider;
+    m_pValueAxis->m_pSlider = m_pSlider;
+    const CGcdData *section = doc->GetSelectedSection();
+    if (!doc->GetRefresh(1) || !section || section->m_bText)
+        return;
+    const int rows = section->GetRowCount();
+    // The plots need first < last inside the section.
+    doc->ValidateWindow();
+    m_pRangeBar->SetRange(0, rows - 1);
+    const int columns = section->GetColumnCount();
+    {
+        const QSignalBlocker quiet(m_pColumn);
+        m_pColumn->ResetContent();
+        if (doc->GetColumn() >= columns)
+            doc->SetColumn(-1);
+        if (columns > 1) {
+            m_pColumn->AddString("All");
+            for (int c = 1; c <= columns; ++c)
+                m_pColumn->AddString(QString::fromStdString(platform::formatv("Col %d", c)));
+            m_pColumn->SetCurSel(doc->GetColumn() + 1);
+            m_pColumn->show();
+        } else {
+            m_pColumn->hide();
+        }
+    }
+    doc->SetRefresh(1, FALSE);
+    RepaintView();
+}
+
+void CDstDataView::RepaintView()
+{
+    m_pRangeBar->Invalidate();
+    m_pSampleAxis->Invalidate();
+    InvalidatePlots();
+    update();
+}
+
+void CDstDataView::InvalidatePlots()
+{
+    m_pPlotPane->Invalidate();
+    m_pValueAxis->Invalidate();
+}
+
+void CDstDataView::OnZoomInVertically()
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc || !CanZoomInVertically(doc->GetZoom()))
+        return;
+    doc->SetZoom(ZoomInVertically(doc->GetZoom()));
+    InvalidatePlots();
+}
+
+void CDstDataView::OnZoomOutVertically()
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc || !CanZoomOutVertically(doc->GetZoom()))
+        return;
+    doc->SetZoom(ZoomOutVertically(doc->GetZoom()));
+    InvalidatePlots();
+}
+
+void CDstDataView::OnZoomInHorizontally()
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc || !doc->GetSelectedSection())
+        return;
+    const auto window =
+        ZoomInHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, doc->GetMinVisible());
+    if (!window)
+        return;
+    doc->SetFirstSample(window->first);
+    doc->SetLastSample(window->last);
+    RepaintView();
+}
+
+void CDstDataView::OnZoomOutHorizontally()
+{
+    CDstDoc *doc = GetDstDoc();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section)
+        return;
+    const auto window =
+        ZoomOutHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, section->GetRowCount());
+    if (!window)
+        return;
+    doc->SetFirstSample(window->first);
+    doc->SetLastSample(window->last);
+    RepaintView();
+}
+
+void CDstDataView::OnSetVerticalRange()
+{
+    CDstDoc *doc = GetDstDoc();
+    CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section)
+        return;
+    common::CVerticalRangeDlg dialog(this);
+    dialog.m_bUseRange = section->m_bUserRange ? TRUE : FALSE;
+    dialog.m_fMin = section->m_fUserMin;
+    dialog.m_fMax = section->m_fUserMax;
+    if (dialog.DoModal() != IDOK)
+        return;
+    section->m_bUserRange = dialog.m_bUseRange != FALSE;
+    section->m_fUserMin = dialog.m_fMin;
+    section->m_fUserMax = dialog.m_fMax;
+    InvalidatePlots();
+}
+
+void CDstDataView::SelectChooserItem()
+{
+    const QSignalBlocker quiet(m_pColumn);
+    m_pColumn->SetCurSel(GetDstDoc()->GetColumn() + 1);
+}
+
+void CDstDataView::OnNext()
+{
+    CDstDoc *doc = GetDstDoc();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->GetColumnCount() <= 1)
+        return;
+    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
+    SelectChooserItem();
+    RepaintView();
+}
+
+void CDstDataView::OnPrevious()
+{
+    CDstDoc *doc = GetDstDoc();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->GetColumnCount() <= 1)
+        return;
+    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    SelectChooserItem();
+    RepaintView();
+}
+
+void CDstDataView::OnColumnChosen()
+{
+    CDstDoc *doc = GetDstDoc();
+    const int choice = m_pColumn->GetCurSel();
+    if (!doc || choice < 0 || choice == doc->GetColumn() + 1)
+        return;
+    doc->SetColumn(choice - 1);
+    RepaintView();
+}
+
+QImage CDstDataView::DrawPlots()
+{
+    CDstDoc *doc = GetDstDoc();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section)
+        return {};
+    const int plots = ShownPlotCount(*section, doc->GetColumn());
+    const std::optional<PictureSize> size = CopiedPictureSize(plots);
+    if (!size) {
+        AfxMessageBox(QString::fromStdString(platform::formatv(
+                          "This section has %d columns: too many to copy as one picture (at most "
+                          "%d). Choose a column to copy it alone.",
+                          plots, kMaxCopiedPlots)),
+                      MB_OK);
+        return {};
+    }
+    CImageDC dc(size->width, size->height);
+    if (!dc.IsValid()) {
+        AfxMessageBox("Not enough memory to copy the plots", MB_OK);
+        return {};
+    }
+    DrawCopiedPlots(dc, *doc, plots);
+    return dc.GetImage();
+}
+
+void CDstDataView::OnEditCopy()
+{
+    const QImage picture = DrawPlots();
+    if (!picture.isNull())
+        AfxSetClipboardImage(picture);
+}
+
+BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    return PrepareSectionPrinting(*this, GetDstDoc(), pInfo);
+}
+
+void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    BeginSectionPrinting(GetDstDoc(), pDC, pInfo);
+}
+
+void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    if (CDstDoc *doc = GetDstDoc())
+        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, true);
+}
+
+void CDstDataView::OnUpdateZoomInVertically(CCmdUI *pCmdUI)
+{
+    CDstDoc *doc = GetDstDoc();
+    pCmdUI->Enable(doc && CanZoomInVertically(doc->GetZoom()) ? TRUE : FALSE);
+}
+
+void CDstDataView::OnUpdateZoomOutVertically(CCmdUI *pCmdUI)
+{
+    CDstDoc *doc = GetDstDoc();
+    pCmdUI->Enable(doc && CanZoomOutVertically(doc->GetZoom()) ? TRUE : FALSE);
+}
+
+void CDstDataView::OnUpdateColumnStep(CCmdUI *pCmdUI)
+{
+    CDstDoc *doc = GetDstDoc();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    pCmdUI->Enable(section && section->GetColumnCount() > 1 ? TRUE : FALSE);
+}
+
+void CDstDataView::OnUpdateAlways(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+} // namespace kinora

@@ -1,0 +1,80 @@
+// The right pane of a DST/GCD window while a numeric section is shown as plots: the column
+// chooser, the range bar over the whole section, the plot pane with its value and sample axes
+// and a slider when the plots do not fit. It zooms, steps through the columns, sets the
+// section's vertical range, copies the plots as a picture and prints them.
+#pragma once
+
+#include "kinora/app/CDstPlotPane.h"
+
+#include "common/CSampleRangeBar.h"
+#include "common/ISampleRangeDoc.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CSliderCtrl.h"
+
+namespace platform {
+class CCmdUI;
+}
+
+namespace kinora {
+
+class CDstDoc;
+
+constexpr platform::UINT IDD_DST_PLOTS = 109;
+constexpr int IDC_DST_COLUMN = 1031;
+constexpr int IDC_DST_RANGE_BAR = 1030;
+constexpr int IDC_DST_PLOT_PANE = 1036;
+constexpr int IDC_DST_VALUE_AXIS = 1040;
+constexpr int IDC_DST_SAMPLE_AXIS = 1041;
+constexpr int IDC_DST_SLIDER = 1049;
+constexpr int IDC_DST_REFERENCE = 1000;
+
+class CDstDataView : public platform::CFormView, public common::ISampleRangeView
+{
+public:
+    CDstDataView();
+
+    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
+    platform::COLORREF GetDisplayColor(int nSlot) const override;
+    void OnSampleWindowMoved() override;
+
+    void InitLayout();
+    // Repaints the plot pane, then the value axis.
+    void InvalidatePlots();
+    CDstDoc *GetDstDoc() const;
+
+    void OnZoomInVertically();
+    void OnZoomOutVertically();
+    void OnZoomInHorizontally();
+    void OnZoomOutHorizontally();
+    void OnSetVerticalRange();
+    void OnNext();
+    void OnPrevious();
+    void OnColumnChosen();
+    void OnEditCopy();
+    // The picture Copy puts on the clipboard; a null picture (after a message) when the
+    // section has more plots than a picture may hold.
+    QImage DrawPlots();
+
+    platform::CComboBox *m_pColumn;
+    common::CSampleRangeBar *m_pRangeBar;
+    CDstPlotPane *m_pPlotPane;
+    CDstValueAxis *m_pValueAxis;
+    CDstSampleAxis *m_pSampleAxis;
+    platform::CSliderCtrl *m_pSlider;
+    platform::BOOL m_bLayoutReady = platform::FALSE;
+
+private:
+    void OnUpdateZoomInVertically(platform::CCmdUI *pCmdUI);
+    void OnUpdateZoomOutVertically(platform::CCmdUI *pCmdUI);
+    void OnUpdateColumnStep(platform::CCmdUI *pCmdUI);
+    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
+    void SelectChooserItem();
+    void RepaintView();
+};
+
+} // namespace kinora

@@ -1,0 +1,108 @@
+// A DST/GCD window's document: the file, the selected section and plotted column, the visible
+// window of samples, the zoom, the plot and interpolation switches, the refresh flags of the
+// views and the layout values the plot panes share. It decides which view fills the right
+// pane. The window: the section tree on the left, that pane on the right.
+#pragma once
+
+#include "kinora/models/CGcd.h"
+
+#include "common/ISampleRangeDoc.h"
+
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CSplitterWnd.h"
+
+#include <QStringList>
+
+namespace platform {
+struct CRuntimeClass;
+class CCmdUI;
+} // namespace platform
+
+namespace kinora {
+
+using platform::BOOL;
+
+class CDstDoc : public platform::CDocument, public common::ISampleRangeDoc
+{
+public:
+    CDstDoc();
+
+    BOOL OnNewDocument() override { return platform::FALSE; }
+    BOOL OnOpenDocument(const QString &path) override;
+    BOOL OnSaveDocument(const QString &path) override;
+    void OnCloseDocument() override;
+
+    // Kind 0: the tree must rebuild; kind 1: the right pane must reload.
+    BOOL GetRefresh(int kind) const;
+    void SetRefresh(int kind, BOOL value);
+    BOOL IsTreeReady() const { return m_bTreeReady; }
+    void SetTreeReady(BOOL ready) { m_bTreeReady = ready; }
+    // The selected section, or null with the file (or nothing) selected.
+    CGcdData *GetSelectedSection() const;
+    int GetSelectedIndex() const { return m_nSection; }
+    void SetSelectedSection(int index) { m_nSection = index; }
+    int GetColumn() const { return m_nColumn; }
+    void SetColumn(int column) { m_nColumn = column; }
+    float GetZoom() const { return m_fZoom; }
+    void SetZoom(float zoom) { m_fZoom = zoom; }
+    int GetFirstSample() const override { return m_nFirstSample; }
+    void SetFirstSample(int sample) override { m_nFirstSample = sample; }
+    int GetLastSample() const override { return m_nLastSample; }
+    void SetLastSample(int sample) override { m_nLastSample = sample; }
+    int GetMinVisible() const { return m_nMinVisible; }
+    void SetMinVisible(int span) override { m_nMinVisible = span; }
+    int GetSelectedRowCount() const override;
+    void SetDragging(BOOL dragging) override { m_bDragging = dragging; }
+    BOOL GetPlots() const { return m_bPlots; }
+    void SetPlots(BOOL plots) { m_bPlots = plots; }
+    float GetMinPlotSize() const { return m_fMinPlotSize; }
+    void SetMinPlotSize(float inches) { m_fMinPlotSize = inches; }
+
+    // Puts the right view for the selected section into the right pane.
+    void ShowSection();
+    // Puts a view of the class into the right pane (nothing when one is there already); the old
+    // view stays when the new one cannot be made.
+    BOOL SwitchRightPane(const platform::CRuntimeClass *pViewClass);
+    // Makes the visible window valid for the selected section (the whole section otherwise).
+    void ValidateWindow();
+    // The right pane's view.
+    platform::CView *GetRightView() const;
+
+    CGcd m_gcd;
+    float m_fPaneHeight = 0.0f;
+    float m_fPlotHeight = 0.0f;
+    float m_fNeededHeight = 0.0f;
+    QStringList m_arAxisValues;
+    BOOL m_bDragging = platform::FALSE;
+    BOOL m_bInterpolate = platform::TRUE;
+    float m_fMinPlotSize = 2.0f;
+    BOOL m_bTreeReady = platform::TRUE;
+    BOOL m_bRefreshTree = platform::FALSE;
+    BOOL m_bRefreshData = platform::FALSE;
+    int m_nSection = -1;
+    int m_nColumn = 0;
+    BOOL m_bPlots = platform::TRUE;
+    float m_fZoom = 1.0f;
+    int m_nFirstSample = 0;
+    int m_nLastSample = 0;
+    int m_nMinVisible = 1;
+
+private:
+    void OnPlots();
+    void OnInterpolate();
+    void OnOptions();
+    void OnUpdatePlots(platform::CCmdUI *pCmdUI);
+    void OnUpdateInterpolate(platform::CCmdUI *pCmdUI);
+};
+
+class CDstChildFrame : public platform::CMDIChildWnd
+{
+public:
+    BOOL OnCreateClient(platform::CCreateContext *pContext) override;
+    void ActivateFrame(int nCmdShow = -1) override;
+    platform::CSplitterWnd m_wndSplitter;
+    BOOL m_bFirstActivation = platform::TRUE;
+};
+
+} // namespace kinora

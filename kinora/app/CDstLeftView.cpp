@@ -1,0 +1,144 @@
+// The tree of a DST/GCD window.
+#include "kinora/app/CDstLeftView.h"
+
+#include "kinora/app/CDstDataView.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstListView.h"
+#include "kinora/app/DstPlotDrawing.h"
+
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/Text.h"
+
+namespace kinora {
+
+using namespace platform;
+
+CDstLeftView::CDstLeftView()
+{
+    CTreeCtrl &tree = GetTreeCtrl();
+    tree.setRootIsDecorated(true);
+    tree.setHeaderHidden(true);
+    QObject::connect(&tree, &CTreeCtrl::selChanged, this,
+                     [this](HTREEITEM item) { OnSelChanged(item); });
+}
+
+CDstDoc *CDstLeftView::GetDstDoc() const
+{
+    return dynamic_cast<CDstDoc *>(GetDocument());
+}
+
+void CDstLeftView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    // Bitmap 132: the file, a text section, a numeric section; 18 pixels wide, white
+    // transparent. The tree was filled when the file was opened; its items take their images.
+    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 132), 18, QColor(255, 255, 255));
+    GetTreeCtrl().SetImageList(&m_imageList);
+    m_bInitialised = true;
+    RebuildTree();
+    if (CDstDoc *doc = GetDstDoc())
+        doc->SetRefresh(0, FALSE);
+}
+
+void CDstLeftView::OnUpdate(CView *, long, CObject *)
+{
+    CDstDoc *doc = GetDstDoc();
+    // The tree is built once its images are there (the first update of a new window).
+    if (!doc || !doc->GetRefresh(0) || !m_bInitialised)
+        return;
+    RebuildTree();
+    doc->SetRefresh(0, FALSE);
+}
+
+void CDstLeftView::RebuildTree()
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc)
+        return;
+    CTreeCtrl &tree = GetTreeCtrl();
+    doc->SetTreeReady(FALSE);
+    tree.DeleteAllItems();
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->m_gcd.m_strFileName), 0, 0);
+    tree.SetItemData(root, 0);
+    // The sections go in as one batch: a file of tens of thousands of sections fills at once.
+    const auto &sections = doc->m_gcd.m_arSections;
+    const QIcon icons[2] = {m_imageList.GetIcon(1), m_imageList.GetIcon(2)};
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(sections.size()));
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        auto *item = new QTreeWidgetItem(QStringList{FromWindows1252(sections[i]->m_strName)});
+        if (m_imageList.GetImageCount() > 2)
+            item->setIcon(0, icons[sections[i]->m_bText ? 0 : 1]);
+        tree.SetItemData(item, quintptr(i + 1));
+        items.push_back(item);
+    }
+    root->addChildren(items);
+    tree.Expand(root);
+    doc->SetTreeReady(TRUE);
+}
+
+void CDstLeftView::OnSelChanged(HTREEITEM item)
+{
+    CDstDoc *doc = GetDstDoc();
+    // No item (the tree was emptied) selects nothing.
+    if (!doc || !item || !doc->IsTreeReady())
+        return;
+    const quintptr data = GetTreeCtrl().GetItemData(item);
+    const auto &sections = doc->m_gcd.m_arSections;
+    if (data > sections.size())
+        return;
+    const CRuntimeClass *target = RUNTIME_CLASS(CDstListView);
+    SampleWindow window{doc->GetFirstSample(), doc->GetLastSample()};
+    if (data > 0) {
+        const CGcdData &section = *sections[data - 1];
+        const int rows = section.GetRowCount();
+        if (!section.m_bText && rows > 1 && doc->GetPlots()) {
+            target = RUNTIME_CLASS(CDstDataView);
+            window = CarryOverWindow(window, rows, doc->GetSelectedSection());
+        }
+    }
+    if (!doc->SwitchRightPane(target))
+        return;
+    doc->SetFirstSample(window.first);
+    doc->SetLastSample(window.last);
+    doc->SetSelectedSection(int(data) - 1);
+    doc->SetRefresh(1, TRUE);
+    doc->UpdateAllViews(nullptr);
+}
+
+BOOL PrepareSectionPrinting(CView &view, CDstDoc *doc, CPrintInfo *pInfo)
+{
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText || section->GetRowCount() < 2)
+        return FALSE;
+    return view.DoPreparePrinting(pInfo);
+}
+
+void BeginSectionPrinting(CDstDoc *doc, CDC *pDC, CPrintInfo *pInfo)
+{
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || !pDC)
+        return;
+    const PrintLayout layout =
+        LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(layout.pages);
+}
+
+BOOL CDstLeftView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    return PrepareSectionPrinting(*this, GetDstDoc(), pInfo);
+}
+
+void CDstLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    BeginSectionPrinting(GetDstDoc(), pDC, pInfo);
+}
+
+void CDstLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    if (CDstDoc *doc = GetDstDoc())
+        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, false);
+}
+
+} // namespace kinora

@@ -1,0 +1,37 @@
+// The left pane of a DST/GCD window: the file with its sections, from which the user picks
+// what the right pane shows. It prints the selected section's plots.
+#pragma once
+
+#include "platform/ui/CTreeCtrl.h"
+#include "platform/ui/CTreeView.h"
+
+namespace kinora {
+
+class CDstDoc;
+
+class CDstLeftView : public platform::CTreeView
+{
+public:
+    CDstLeftView();
+
+    void OnInitialUpdate() override;
+    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
+    void RebuildTree();
+    void OnSelChanged(platform::HTREEITEM item);
+    CDstDoc *GetDstDoc() const;
+
+    platform::CImageList m_imageList;
+    bool m_bInitialised = false;
+};
+
+// Printing a section's plots from the tree or the plot view: only a numeric section of two
+// rows or more prints; the pages hold as many plots as fit.
+platform::BOOL PrepareSectionPrinting(platform::CView &view, CDstDoc *doc,
+                                      platform::CPrintInfo *pInfo);
+void BeginSectionPrinting(CDstDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
+
+} // namespace kinora

@@ -1,0 +1,127 @@
+// The tables of a DST/GCD window.
+#include "kinora/app/CDstListView.h"
+
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/DstViewRules.h"
+
+#include "common/ClipboardRows.h"
+#include "common/ListHelpers.h"
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/NumberText.h"
+
+namespace kinora {
+
+using namespace platform;
+
+CDstListView::CDstListView()
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list.SetMultipleSelection(true);
+    OnCommand(ID_EDIT_COPY, &CDstListView::OnEditCopy);
+    OnUpdateCommandUI(ID_EDIT_COPY, &CDstListView::OnUpdateEditCopy);
+    EnableStandardPrinting();
+}
+
+CDstDoc *CDstListView::GetDstDoc() const
+{
+    return dynamic_cast<CDstDoc *>(GetDocument());
+}
+
+void CDstListView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+}
+
+void CDstListView::OnUpdate(CView *, long, CObject *)
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc || !doc->GetRefresh(1))
+        return;
+    {
+        CWaitCursor wait;
+        const CGcdData *section = doc->GetSelectedSection();
+        DstTable table;
+        if (!section) {
+            table = SectionListTable(doc->m_gcd);
+        } else if (section->m_bText) {
+            table = TextSectionTable(*section);
+        } else {
+            ShowNumericSection();
+            doc->SetRefresh(1, FALSE);
+            return;
+        }
+        SetColumns(table.headings);
+        FillRows(table.rows);
+        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    }
+    doc->SetRefresh(1, FALSE);
+}
+
+void CDstListView::ShowNumericSection()
+{
+    const CGcdData &section = *GetDstDoc()->GetSelectedSection();
+    const std::vector<std::string> headings = NumericHeadings(section);
+    if (int(headings.size()) > kMaxTableColumns) {
+        // A title whose dimensions multiply to more columns than a table can show.
+        SetColumns({});
+        AfxMessageBox(QString::fromStdString(platform::formatv(
+                          "This section has %d columns: too many to show as a table (at most %d)",
+                          int(headings.size()), kMaxTableColumns)),
+                      MB_OK);
+        return;
+    }
+    SetColumns(headings);
+    const int rows = std::max(section.GetRowCount(), 0);
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        cells[std::size_t(r)] = NumericRow(section, r);
+    FillRows(cells);
+    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+}
+
+void CDstListView::SetColumns(const std::vector<std::string> &headings)
+{
+    CListCtrl &list = GetListCtrl();
+    list.DeleteAllItems();
+    for (int col = list.GetColumnCount() - 1; col >= 0; --col)
+        list.DeleteColumn(col);
+    m_nColumns = int(headings.size());
+    for (int col = 0; col < m_nColumns; ++col)
+        list.InsertColumn(col, FromWindows1252(headings[std::size_t(col)]), LVCFMT_LEFT, 200);
+}
+
+void CDstListView::FillRows(const std::vector<std::vector<std::string>> &rows)
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetRedraw(FALSE);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto &cells = rows[r];
+        const int row =
+            list.InsertItem(int(r), cells.empty() ? QString() : FromWindows1252(cells[0]));
+        for (std::size_t c = 1; c < cells.size(); ++c)
+            list.SetItemText(row, int(c), FromWindows1252(cells[c]));
+    }
+    list.SetRedraw(TRUE);
+}
+
+void CDstListView::OnEditCopy()
+{
+    CDstDoc *doc = GetDstDoc();
+    if (!doc)
+        return;
+    CWaitCursor wait;
+    common::CopyListRows(GetListCtrl(), CopiedCellCount(doc->GetSelectedSection()));
+}
+
+void CDstListView::OnUpdateEditCopy(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+} // namespace kinora

@@ -1,0 +1,62 @@
+// Drawing the plots of a numeric DST/GCD section: one column's curves, a plot's grid, a
+// printed page and the copied picture. The plot pane, the plot view and the tree view share
+// them; each states where the curves go and how they are drawn.
+#pragma once
+
+#include "kinora/app/DstViewRules.h"
+
+#include "platform/ui/CDC.h"
+
+#include <array>
+
+namespace kinora {
+
+class CDstDoc;
+
+// The display colours of the application (the defaults while no application runs).
+std::array<platform::COLORREF, 8> DisplayColors();
+
+// Where one plot's curves go and how: x runs from left over width for the visible window, y
+// from top to bottom for the value span.
+struct CurveFrame
+{
+    double left = 0.0;
+    double width = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+struct CurveStyle
+{
+    bool interpolate = false;
+    bool circles = false;
+    int radius = 2;
+    // With interpolation, circles at the first pixel that reaches each sample (else at every
+    // sample of the straight pieces).
+};
+
+// The mean curve of the column in meanPen and, for an averaged section, mean + and - its
+// deviation in deviationPen. Nothing while the window holds fewer than two samples.
+void DrawColumnCurves(platform::CDC &dc, const CGcdData &section, int column, SampleWindow window,
+                      const ValueSpan &span, const CurveFrame &frame, const CurveStyle &style,
+                      platform::CPen &meanPen, platform::CPen &deviationPen);
+
+// Five dotted horizontal lines and eleven vertical ones over one plot, inside 0..clientHeight.
+void DrawPlotGrid(platform::CDC &dc, int top, int bottom, int left, int right, int clientHeight,
+                  platform::CPen &gridPen);
+
+// Printing a section's plots: pages of plots per page (at least one); page p (from 1) holds
+// the columns from (p - 1) x perPage on. fromPlotView: the plot view's pens and interpolation.
+struct PrintLayout
+{
+    int perPage = 1;
+    int pages = 1;
+};
+PrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight, int pixelsPerInchY);
+void PrintSectionPage(platform::CDC &dc, const CDstDoc &doc, int page, const QRect &printable,
+                      bool fromPlotView);
+
+// Draws the shown plots (every column, or the chosen one) at the copied picture's fixed layout
+// into a picture of the size CopiedPictureSize gives.
+void DrawCopiedPlots(platform::CDC &dc, const CDstDoc &doc, int plots);
+
+} // namespace kinora

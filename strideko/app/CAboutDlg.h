@@ -1,0 +1,19 @@
+// The About box: the program's icon, the maker, the program's name and its version.
+#pragma once
+
+#include "platform/ui/CDialog.h"
+
+namespace strideko::app {
+
+class CStyledLabel;
+
+class CAboutDlg : public platform::CDialog
+{
+public:
+    explicit CAboutDlg(QWidget *pParent = nullptr);
+    platform::BOOL OnInitDialog() override;
+
+    CStyledLabel *m_pLabels[3];
+};
+
+} // namespace strideko::app

@@ -1,0 +1,88 @@
+// Strideko's application object: start-up and exit, the options kept in the profile, the known
+// spreadsheet variable names, the mapping set, the log, the application's commands (File Open,
+// Configuration, Batch Export, the log commands, Options, Lock Channel Selection, About) and the
+// conversion of one spreadsheet with its progress window.
+#pragma once
+
+#include "strideko/CKnownNames.h"
+#include "strideko/CMappingSet.h"
+#include "strideko/CStridekoLog.h"
+
+#include "platform/ui/CWinApp.h"
+
+#include <QStringList>
+
+namespace platform {
+class CDocTemplate;
+}
+
+namespace strideko {
+class CSKXls;
+}
+
+namespace strideko::app {
+
+using platform::BOOL;
+
+class CMainFrame;
+
+class CStridekoApp : public platform::CWinApp
+{
+public:
+    CStridekoApp();
+    ~CStridekoApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    platform::CDocument *OpenDocumentFile(const QString &path) override;
+    // By extension, case ignored: "xls" opens a spreadsheet; "gcd" and "dst" go to the GCD
+    // document type, which never opens; anything else opens nothing.
+    platform::CDocument *OpenFileByExtension(const QString &path);
+
+    void LoadSettings();
+    void SaveSettings();
+    // The profile's mapping file when it exists, else the default one; empty when neither.
+    std::string GetMappingFilePath() const;
+    void AddKnownName(const std::string &name) { m_knownNames.AddKnownName(name); }
+
+    // Converts one spreadsheet with the progress window; 1 when the user cancelled.
+    int ConvertToGcd(const CSKXls &xls);
+    // After a run: when errors were logged, offers the log file.
+    void AskToShowLog();
+    void OpenLogFile();
+    bool ClearLog();
+    void FlushLog();
+    // The files of a Batch Export, in order: converted with the cycles found in them.
+    void BatchExport(const QStringList &paths);
+    // Lock Channel Selection: every other spreadsheet chooses the channel of that shown name.
+    void SyncChannelSelection(const QString &displayName, const std::string &sourcePath);
+
+    void OnFileOpen();
+    void OnConfiguration();
+    void OnBatchExport();
+    void OnViewLogFile();
+    void OnClearLogFile();
+    void OnOptions();
+    void OnLockChannels();
+    void OnUpdateLockChannels(platform::CCmdUI *pUI);
+    void OnAppAbout();
+
+    CMainFrame *MainFrame() const;
+
+    BOOL m_bClearLog = platform::TRUE;
+    BOOL m_bLockChannelSelection = platform::FALSE;
+    platform::CDocTemplate *m_pXlsTemplate = nullptr;
+    platform::CDocTemplate *m_pGcdTemplate = nullptr;
+    CKnownNames m_knownNames;
+    CMappingSet m_mappings;
+    BOOL m_bShowGcdNamesOption = platform::FALSE;
+    CStridekoLog m_log;
+    std::string m_strKnownNamesPath;
+    // The show command the program was started with (restoring the window placement).
+    int m_nCmdShow = 1;
+};
+
+// The application object while Strideko runs.
+CStridekoApp *StridekoApp();
+
+} // namespace strideko::app
