@@ -148,6 +148,14 @@ bool CC3DObject::SameName(const std::string &a, const std::string &b) const
     return true;
 }
 
+HRESULT CC3DObject::NewNameChecks(BSTR sName, int badName, std::string &name)
+{
+    if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+        return hr;
+    name = support::Trim(support::Text(sName));
+    return CC3dFile::IsValidName(name) ? S_OK : Error(badName);
+}
+
 // ---- File and object ----
 
 HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
@@ -298,118 +306,93 @@ HRESULT CC3DObject::SetStrictParameterChecking(INT nValue)
 
 HRESULT CC3DObject::GetNumber3DPoints(INT *n3dPoints)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(n3dPoints, [&] { return m_file.m_nPoints; }); });
+    return Header(n3dPoints, [&] { return m_file.m_nPoints; });
 }
 
 HRESULT CC3DObject::GetAnalogChannels(INT *nAnalog)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; }); });
+    return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; });
 }
 
 HRESULT CC3DObject::GetMaxInterpolationGap(INT *nIntGap)
 {
-    return Guarded([&]() -> HRESULT { return Header(nIntGap, [&] { return m_file.m_nMaxGap; }); });
+    return Header(nIntGap, [&] { return m_file.m_nMaxGap; });
 }
 
 HRESULT CC3DObject::GetHeaderScaleFactor(float *fScale)
 {
-    return Guarded([&]() -> HRESULT { return Header(fScale, [&] { return m_file.m_fScale; }); });
+    return Header(fScale, [&] { return m_file.m_fScale; });
 }
 
 HRESULT CC3DObject::GetStartingRecord(INT *nRecord)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(nRecord, [&] { return m_file.m_nDataStart; }); });
+    return Header(nRecord, [&] { return m_file.m_nDataStart; });
 }
 
 HRESULT CC3DObject::GetAnalogVideoRatio(INT *nAVRatio)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(nAVRatio, [&] { return m_file.m_nAVRatio; }); });
+    return Header(nAVRatio, [&] { return m_file.m_nAVRatio; });
 }
 
 HRESULT CC3DObject::GetVideoFrameRate(float *fVideoRate)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(fVideoRate, [&] { return m_file.m_fFrameRate; }); });
+    return Header(fVideoRate, [&] { return m_file.m_fFrameRate; });
 }
 
 HRESULT CC3DObject::GetFileType(INT *pType)
 {
-    return Guarded([&]() -> HRESULT { return Header(pType, [&] { return m_file.m_nFileType; }); });
+    return Header(pType, [&] { return m_file.m_nFileType; });
 }
 
 HRESULT CC3DObject::GetDataType(INT *pType)
 {
-    return Guarded(
-        [&]() -> HRESULT { return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; }); });
+    return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; });
 }
 
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(nFrame, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        *nFrame = nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame;
-        return S_OK;
-    });
+    return Header(nFrame,
+                  [&] { return nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame; });
 }
 
 HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(nFrame, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        *nFrame = nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
-        return S_OK;
+    return Header(nFrame, [&] {
+        return nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
     });
 }
 
 HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = 0;
-        if (DataMissing())
-            return Error(ErrorNotLoaded);
-        if (!IsOpen())
-            return Error(ErrorNotOpen);
-        // The gap is header word 6: a value past 65535 cannot be stored.
-        if (nGap < 0 || nGap > 65535)
-            return Error(ErrorInterpolationGap);
-        m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+                return hr;
+            // The gap is header word 6: a value past 65535 cannot be stored.
+            return nGap < 0 || nGap > 65535 ? Error(ErrorInterpolationGap) : S_OK;
+        },
+        [&] { m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap); });
 }
 
 HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        // Header word 10 holds the ratio: past 65535 it cannot be stored.
-        if (nAVRatio < 0 || nAVRatio > 65535)
-            return Error(ErrorNegativeRatio);
-        if (m_file.m_nAnalogChannels != 0)
-            return Error(ErrorChannelsExist);
-        m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
-        m_file.SetParameterText("ANALOG", "RATE",
-                                platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireOpen(); FAILED(hr))
+                return hr;
+            // Header word 10 holds the ratio: past 65535 it cannot be stored.
+            if (nAVRatio < 0 || nAVRatio > 65535)
+                return Error(ErrorNegativeRatio);
+            return m_file.m_nAnalogChannels != 0 ? Error(ErrorChannelsExist) : S_OK;
+        },
+        [&] {
+            m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
+            m_file.SetParameterText(
+                "ANALOG", "RATE",
+                platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
+        });
 }
 
 } // namespace kestrum

@@ -4,6 +4,7 @@
 // thread's error information.
 #pragma once
 
+#include "kestrum/CC3DObjectSupport.h"
 #include "kestrum/CC3dFile.h"
 #include "kestrum/IC3D.h"
 #include "platform/com/ObjectRoot.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 namespace kestrum {
 
@@ -158,16 +160,67 @@ private:
         }
     }
     HRESULT Failure(std::exception_ptr e) noexcept;
+    // The frame of a method: reset sets the out value to its default (E_POINTER without one),
+    // checks are the opening checks in the contract's order, fill does the work. The first
+    // failure ends the method.
+    template <typename Reset, typename Checks, typename Fill>
+    HRESULT Method(Reset &&reset, Checks &&checks, Fill &&fill)
+    {
+        return Guarded([&]() -> HRESULT {
+            if (const HRESULT hr = reset(); platform::com::FAILED(hr))
+                return hr;
+            if (const HRESULT hr = checks(); platform::com::FAILED(hr))
+                return hr;
+            return fill();
+        });
+    }
+    // A value getter: out is def until the checks pass, then value().
+    template <typename T, typename Checks, typename Value>
+    HRESULT Get(T *out, std::type_identity_t<T> def, Checks &&checks, Value &&value)
+    {
+        return Method([&] { return support::SetOut(out, def); }, checks,
+                      [&] {
+                          *out = static_cast<T>(value());
+                          return platform::com::S_OK;
+                      });
+    }
+    // A text getter: out is an empty text until the checks pass, then value()'s text.
+    template <typename Checks, typename Value>
+    HRESULT GetText(BSTR *out, Checks &&checks, Value &&value)
+    {
+        return Method([&] { return support::SetOutText(out); }, checks,
+                      [&] {
+                          const std::string text = value();
+                          platform::com::SysFreeString(*out);
+                          *out = support::NewText(text);
+                          return platform::com::S_OK;
+                      });
+    }
+    // A change: out 0 until the checks pass and change() succeeds (it returns nothing or an
+    // HRESULT); then the file is modified, force-plate roles are assigned again where roles says,
+    // and out is 1.
+    template <typename Checks, typename Change>
+    HRESULT Edit(INT *pReturn, Checks &&checks, Change &&change, bool roles = false)
+    {
+        return Method([&] { return support::SetOut(pReturn, 0); }, checks,
+                      [&]() -> HRESULT {
+                          if constexpr (std::is_void_v<decltype(change())>) {
+                              change();
+                          } else if (const HRESULT hr = change(); platform::com::FAILED(hr)) {
+                              return hr;
+                          }
+                          m_bModified = true;
+                          if (roles)
+                              Roles();
+                          *pReturn = 1;
+                          return platform::com::S_OK;
+                      });
+    }
     // A header field: 2010 when no file is open, the out value 0 then.
     template <typename T, typename F> HRESULT Header(T *out, F &&value)
     {
-        if (!out)
-            return platform::com::E_POINTER;
-        *out = 0;
-        if (!IsOpen())
-            return Error(ErrorNotOpen);
-        *out = static_cast<T>(value());
-        return platform::com::S_OK;
+        return Get(
+            out, 0, [&] { return RequireOpen(); }, value);
     }
     // The opening checks the methods share, each in the order its contract names: 2010 without an
     // open file, 2015 when what the method needs was not loaded; S_OK when they pass.
@@ -184,17 +237,41 @@ private:
             return Error(ErrorNotLoaded);
         return RequireOpen();
     }
+    HRESULT RequireOpenThenParams()
+    {
+        if (!IsOpen())
+            return Error(ErrorNotOpen);
+        return ParamsMissing() ? Error(ErrorNotLoaded) : platform::com::S_OK;
+    }
     // Then the method's own index: open, data, channel 2013 (analog channel or point).
     HRESULT AnalogChecks(INT nChannel);
+    // The analog checks, then frame and sub-sample (2012 otherwise): the sample index.
+    HRESULT AnalogSampleChecks(INT nChannel, INT nFrame, INT nSubframe, std::int64_t &sample);
+    HRESULT AnalogFrameChecks(INT nChannel, INT nFrame);
+    HRESULT ZeroChecks(INT nChannel, INT nMethod, INT nUseFrames);
     HRESULT PointChecks(INT nChannel);
     // A frame number in range (2012 otherwise) as the 0-based frame.
     HRESULT FrameCheck(INT nFrame, std::size_t &frame);
-    // An event index in range (2011 otherwise); the setters check out, data, open, index.
+    // The point checks, then the frame.
+    HRESULT PointFrameChecks(INT nChannel, INT nFrame, std::size_t &frame);
+    HRESULT SetPointChecks(INT nChannel, INT nCord, INT nFrame, std::size_t &frame);
+    // The Ex getters of a point: out VT_EMPTY, the point checks, the coordinate (0 to 2, 2011
+    // otherwise), then fill(out, start, count) fills the new array of the frames nStart to nEnd.
+    template <typename Fill>
+    HRESULT PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData, Fill &&fill);
+    // An event index in range (2011 otherwise). The getters check open (then data where data
+    // says) and index; the setters data, open, index.
     HRESULT EventIndexCheck(INT nIndex);
-    HRESULT EventSetterChecks(INT nIndex, INT *pReturn);
+    HRESULT EventChecks(INT nIndex, bool data);
+    HRESULT EventSetterChecks(INT nIndex);
     // Open, parameters, index 2011 (group, or parameter where -1 may name the held copy).
     HRESULT GroupChecks(INT nIndex);
     HRESULT ParamChecks(INT nIndex, bool copyAllowed);
+    // The setters' checks: data then open (groups), open then data (parameters), then the index.
+    HRESULT GroupSetterChecks(INT nIndex);
+    HRESULT ParamSetterChecks(INT nIndex, bool copyAllowed);
+    // The renaming setters: data, then open, then the new name (trimmed) valid, badName otherwise.
+    HRESULT NewNameChecks(BSTR sName, int badName, std::string &name);
     // Force-plate roles after a change of groups, parameters or channels.
     void Roles() { m_file.AssignForcePlateChannels(); }
 
@@ -211,6 +288,11 @@ private:
     void FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int64_t &count) const;
     bool ValidFrame(INT nFrame) const;
     HRESULT ForceChecks(INT nCord, INT nFP, int &plateType);
+    // Adding or deleting frames, channels or points: out -1 until open, data and the checks pass,
+    // then what resize() returns (force-plate roles assigned again where roles says); the file is
+    // modified.
+    template <typename Checks, typename Count>
+    HRESULT Resize(INT *out, Checks &&checks, Count &&resize, bool roles = false);
     // SetPointDataEx (coordinates in the file's kind) and SetPointDataExFP (as reals).
     HRESULT SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData, INT *pReturn,
                           bool floats);

@@ -35,151 +35,148 @@ HRESULT CC3DObject::AnalogChecks(INT nChannel)
     return ValidChannel(nChannel) ? S_OK : Error(ErrorBadChannel);
 }
 
+HRESULT CC3DObject::AnalogSampleChecks(INT nChannel, INT nFrame, INT nSubframe,
+                                       std::int64_t &sample)
+{
+    if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+        return hr;
+    if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
+        return Error(ErrorBadFrame);
+    sample = std::int64_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio + nSubframe - 1;
+    return S_OK;
+}
+
+// The frame an analog array is written from: in range, and a file with samples (2012 otherwise).
+HRESULT CC3DObject::AnalogFrameChecks(INT nChannel, INT nFrame)
+{
+    if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+        return hr;
+    return !ValidFrame(nFrame) || m_file.m_nAVRatio == 0 ? Error(ErrorBadFrame) : S_OK;
+}
+
+// Zeroing: methods 1 to 4, and for 3 and 4 a count of frames the file has (2053, 2052 otherwise).
+HRESULT CC3DObject::ZeroChecks(INT nChannel, INT nMethod, INT nUseFrames)
+{
+    if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
+        return hr;
+    if (nMethod == 3 || nMethod == 4) {
+        if (nUseFrames < 0 || nUseFrames > m_file.GetFrameCount())
+            return Error(ErrorZeroFrames);
+    } else if (nMethod != 1 && nMethod != 2) {
+        return Error(ErrorZeroMethod);
+    }
+    return S_OK;
+}
+
 HRESULT CC3DObject::GetAnalogData(INT nChannel, INT nFrame, INT nSubframe, BYTE byScaled,
                                   float fOffset, float fScale, BYTE byUseScale, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-            return hr;
-        if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
-            return Error(ErrorBadFrame);
-        const std::int64_t sample =
-            std::int64_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio + nSubframe - 1;
-        float value = 0;
-        if (m_file.GetAnalogValues(nChannel, sample, 1, byScaled != 0, false, fScale, fOffset,
-                                   byUseScale != 0, &value) != 0)
-            return Error(ErrorType4Scaling);
-        pData->vt = VT_R4;
-        pData->fltVal = value;
-        return S_OK;
-    });
+    std::int64_t sample = 0;
+    return Method([&] { return support::SetOutEmpty(pData); },
+                  [&] { return AnalogSampleChecks(nChannel, nFrame, nSubframe, sample); },
+                  [&]() -> HRESULT {
+                      float value = 0;
+                      if (m_file.GetAnalogValues(nChannel, sample, 1, byScaled != 0, false, fScale,
+                                                 fOffset, byUseScale != 0, &value) != 0)
+                          return Error(ErrorType4Scaling);
+                      pData->vt = VT_R4;
+                      pData->fltVal = value;
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byScaled,
                                     float fOffset, float fScale, BYTE byUseScale, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-            return hr;
-        std::int64_t start = 0, frames = 0;
-        FrameRange(nStart, nEnd, start, frames);
-        const std::int64_t first = start * m_file.m_nAVRatio;
-        const std::int64_t count = frames * m_file.m_nAVRatio;
-        std::vector<float> values(static_cast<std::size_t>(count));
-        if (m_file.GetAnalogValues(nChannel, first, count, byScaled != 0, false, fScale, fOffset,
-                                   byUseScale != 0, values.data()) != 0)
-            return Error(ErrorType4Scaling);
-        VARIANT *out = support::NewVariantArray(values.size(), pData);
-        if (!out)
-            return E_OUTOFMEMORY;
-        if (!byScaled && m_file.m_bIntegerData) {
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                out[i].vt = VT_I2;
-                out[i].iVal = word16(values[i]);
+    return Method(
+        [&] { return support::SetOutEmpty(pData); }, [&] { return AnalogChecks(nChannel); },
+        [&]() -> HRESULT {
+            std::int64_t start = 0, frames = 0;
+            FrameRange(nStart, nEnd, start, frames);
+            const std::int64_t first = start * m_file.m_nAVRatio;
+            const std::int64_t count = frames * m_file.m_nAVRatio;
+            std::vector<float> values(static_cast<std::size_t>(count));
+            if (m_file.GetAnalogValues(nChannel, first, count, byScaled != 0, false, fScale,
+                                       fOffset, byUseScale != 0, values.data()) != 0)
+                return Error(ErrorType4Scaling);
+            VARIANT *out = support::NewVariantArray(values.size(), pData);
+            if (!out)
+                return E_OUTOFMEMORY;
+            if (!byScaled && m_file.m_bIntegerData) {
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    out[i].vt = VT_I2;
+                    out[i].iVal = word16(values[i]);
+                }
+            } else {
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    out[i].vt = VT_R4;
+                    out[i].fltVal = values[i];
+                }
             }
-        } else {
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                out[i].vt = VT_R4;
-                out[i].fltVal = values[i];
-            }
-        }
-        return S_OK;
-    });
+            return S_OK;
+        });
 }
 
 HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIANT vData,
                                   INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = 0;
-        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-            return hr;
-        if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
-            return Error(ErrorBadFrame);
-        const std::size_t sample = std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio +
-                                   std::size_t(nSubframe - 1);
-        const bool integer = m_file.m_bIntegerData;
-        CValue value;
-        if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-            !m_file.m_arAnalog[nChannel].SetSample(sample, integer, value))
-            return Error(ErrorArgumentType);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    std::int64_t sample = 0;
+    return Edit(
+        pReturn, [&] { return AnalogSampleChecks(nChannel, nFrame, nSubframe, sample); },
+        [&]() -> HRESULT {
+            const bool integer = m_file.m_bIntegerData;
+            CValue value;
+            if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+                !m_file.m_arAnalog[nChannel].SetSample(static_cast<std::size_t>(sample), integer,
+                                                       value))
+                return Error(ErrorArgumentType);
+            return S_OK;
+        });
 }
 
 HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = 0;
-        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-            return hr;
-        if (!ValidFrame(nFrame) || m_file.m_nAVRatio == 0)
-            return Error(ErrorBadFrame);
-        VARTYPE vt = VT_I2;
-        SAFEARRAY *array = support::ArrayOf(vData, VT_I2);
-        if (!array) {
-            vt = VT_R4;
-            array = support::ArrayOf(vData, VT_R4);
-        }
-        if (!array)
-            return Error(ErrorArgumentType);
-        CAnalog &channel = m_file.m_arAnalog[nChannel];
-        const bool integer = m_file.m_bIntegerData;
-        const std::size_t first = std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio;
-        const std::size_t samples = std::min<std::size_t>(
-            static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.m_pData.Size());
-        const std::size_t n =
-            first < samples ? std::min(support::ElementCount(array), samples - first) : 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            VARIANT element;
-            VariantInit(&element);
-            element.vt = vt;
-            if (vt == VT_I2)
-                element.iVal = support::Elements<std::int16_t>(array)[i];
-            else
-                element.fltVal = support::Elements<float>(array)[i];
-            // An element that does not fit the file's sample type is skipped.
-            CValue value;
-            if (support::ToValue(element, integer ? VT_I2 : VT_R4, value))
-                channel.SetSample(first + i, integer, value);
-        }
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return AnalogFrameChecks(nChannel, nFrame); },
+        [&]() -> HRESULT {
+            VARTYPE vt = VT_I2;
+            SAFEARRAY *array = support::ArrayOf(vData, VT_I2);
+            if (!array) {
+                vt = VT_R4;
+                array = support::ArrayOf(vData, VT_R4);
+            }
+            if (!array)
+                return Error(ErrorArgumentType);
+            CAnalog &channel = m_file.m_arAnalog[nChannel];
+            const bool integer = m_file.m_bIntegerData;
+            const std::size_t first =
+                std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio;
+            const std::size_t samples = std::min<std::size_t>(
+                static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.m_pData.Size());
+            const std::size_t n =
+                first < samples ? std::min(support::ElementCount(array), samples - first) : 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                VARIANT element;
+                VariantInit(&element);
+                element.vt = vt;
+                if (vt == VT_I2)
+                    element.iVal = support::Elements<std::int16_t>(array)[i];
+                else
+                    element.fltVal = support::Elements<float>(array)[i];
+                // An element that does not fit the file's sample type is skipped.
+                CValue value;
+                if (support::ToValue(element, integer ? VT_I2 : VT_R4, value))
+                    channel.SetSample(first + i, integer, value);
+            }
+            return S_OK;
+        });
 }
 
 HRESULT CC3DObject::ZeroAnalogChannel(INT nChannel, INT nMethod, INT nUseFrames, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = 0;
-        if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
-            return hr;
-        if (nMethod == 3 || nMethod == 4) {
-            if (nUseFrames < 0 || nUseFrames > m_file.GetFrameCount())
-                return Error(ErrorZeroFrames);
-        } else if (nMethod != 1 && nMethod != 2) {
-            return Error(ErrorZeroMethod);
-        }
-        m_file.ZeroAnalogChannel(nChannel, nMethod, nUseFrames);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return ZeroChecks(nChannel, nMethod, nUseFrames); },
+        [&] { m_file.ZeroAnalogChannel(nChannel, nMethod, nUseFrames); });
 }
 
 } // namespace kestrum

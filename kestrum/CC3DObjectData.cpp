@@ -59,170 +59,151 @@ HRESULT CC3DObject::FrameCheck(INT nFrame, std::size_t &frame)
     return S_OK;
 }
 
+HRESULT CC3DObject::PointFrameChecks(INT nChannel, INT nFrame, std::size_t &frame)
+{
+    if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+        return hr;
+    return FrameCheck(nFrame, frame);
+}
+
+template <typename Fill>
+HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData,
+                                Fill &&fill)
+{
+    return Method([&] { return support::SetOutEmpty(pData); },
+                  [&]() -> HRESULT {
+                      if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
+                          return hr;
+                      return nCord < 0 || nCord > 2 ? Error(ErrorBadIndex) : S_OK;
+                  },
+                  [&]() -> HRESULT {
+                      std::int64_t start = 0, count = 0;
+                      FrameRange(nStart, nEnd, start, count);
+                      VARIANT *out =
+                          support::NewVariantArray(static_cast<std::size_t>(count), pData);
+                      if (!out)
+                          return E_OUTOFMEMORY;
+                      fill(out, start, count);
+                      return S_OK;
+                  });
+}
+
 HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::size_t frame = 0;
-        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
-            return hr;
-        if (nCord < 0 || nCord > 2)
-            return Error(ErrorBadIndex);
-        setR4(*pData, m_file.m_arPoints[nChannel].GetValue(frame, nCord, m_file.m_fScale,
-                                                           m_file.m_bIntegerData, byScaled != 0));
-        return S_OK;
-    });
+    std::size_t frame = 0;
+    return Method(
+        [&] { return support::SetOutEmpty(pData); },
+        [&]() -> HRESULT {
+            if (const HRESULT hr = PointFrameChecks(nChannel, nFrame, frame); FAILED(hr))
+                return hr;
+            return nCord < 0 || nCord > 2 ? Error(ErrorBadIndex) : S_OK;
+        },
+        [&] {
+            setR4(*pData, m_file.m_arPoints[nChannel].GetValue(
+                              frame, nCord, m_file.m_fScale, m_file.m_bIntegerData, byScaled != 0));
+            return S_OK;
+        });
 }
 
 HRESULT CC3DObject::GetPointResidual(INT nChannel, INT nFrame, float *fValue)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!fValue)
-            return E_POINTER;
-        *fValue = 0;
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::size_t frame = 0;
-        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
-            return hr;
-        *fValue = m_file.GetPointResidual(nChannel, static_cast<int>(frame));
-        return S_OK;
-    });
+    std::size_t frame = 0;
+    return Get(
+        fValue, 0, [&] { return PointFrameChecks(nChannel, nFrame, frame); },
+        [&] { return m_file.GetPointResidual(nChannel, static_cast<int>(frame)); });
 }
 
 HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pMask)
-            return E_POINTER;
-        *pMask = NewText("");
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::size_t frame = 0;
-        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
-            return hr;
-        std::string mask;
-        m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
-        SysFreeString(*pMask);
-        *pMask = NewText(mask);
-        return S_OK;
-    });
+    std::size_t frame = 0;
+    return GetText(
+        pMask, [&] { return PointFrameChecks(nChannel, nFrame, frame); },
+        [&] {
+            std::string mask;
+            m_file.GetPointMask(nChannel, static_cast<int>(frame), mask);
+            return mask;
+        });
 }
 
 HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
                                    VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        if (nCord < 0 || nCord > 2)
-            return Error(ErrorBadIndex);
-        std::int64_t start = 0, count = 0;
-        FrameRange(nStart, nEnd, start, count);
-        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-        if (!out)
-            return E_OUTOFMEMORY;
-        const CVideo &point = m_file.m_arPoints[nChannel];
-        const CSampleBuffer &data = point.m_pData;
-        if (m_file.m_bIntegerData && !byScaled) {
-            // Raw words: 4 per frame, the coordinate at offset nCord.
-            for (std::int64_t i = 0; i < count; ++i) {
-                out[i].vt = VT_I2;
-                out[i].iVal =
-                    static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
+    return PointFrames(
+        nChannel, nCord, nStart, nEnd, pData,
+        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+            const CVideo &point = m_file.m_arPoints[nChannel];
+            const CSampleBuffer &data = point.m_pData;
+            if (m_file.m_bIntegerData && !byScaled) {
+                // Raw words: 4 per frame, the coordinate at offset nCord.
+                for (std::int64_t i = 0; i < count; ++i) {
+                    out[i].vt = VT_I2;
+                    out[i].iVal =
+                        static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
+                }
+                return;
             }
-            return S_OK;
-        }
-        for (std::int64_t i = 0; i < count; ++i) {
-            setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
-                                         m_file.m_bIntegerData, byScaled != 0));
-        }
-        return S_OK;
-    });
+            for (std::int64_t i = 0; i < count; ++i) {
+                setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
+                                             m_file.m_bIntegerData, byScaled != 0));
+            }
+        });
 }
 
 HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::int64_t start = 0, count = 0;
-        FrameRange(nStart, nEnd, start, count);
-        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-        if (!out)
-            return E_OUTOFMEMORY;
-        for (std::int64_t i = 0; i < count; ++i)
-            setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
-        return S_OK;
-    });
+    return PointFrames(
+        nChannel, 0, nStart, nEnd, pData,
+        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+            for (std::int64_t i = 0; i < count; ++i)
+                setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
+        });
 }
 
 HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pData)
-            return E_POINTER;
-        VariantInit(pData);
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::int64_t start = 0, count = 0;
-        FrameRange(nStart, nEnd, start, count);
-        VARIANT *out = support::NewVariantArray(static_cast<std::size_t>(count), pData);
-        if (!out)
-            return E_OUTOFMEMORY;
-        std::string mask;
-        for (std::int64_t i = 0; i < count; ++i) {
-            m_file.GetPointMask(nChannel, static_cast<int>(start + i), mask);
-            out[i].bstrVal = NewText(mask);
-            out[i].vt = VT_BSTR;
-        }
-        return S_OK;
-    });
+    return PointFrames(nChannel, 0, nStart, nEnd, pData,
+                       [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+                           std::string mask;
+                           for (std::int64_t i = 0; i < count; ++i) {
+                               m_file.GetPointMask(nChannel, static_cast<int>(start + i), mask);
+                               out[i].bstrVal = NewText(mask);
+                               out[i].vt = VT_BSTR;
+                           }
+                       });
+}
+
+// The checks of the point setters: the point, the frame, then the coordinate (0 to 4).
+HRESULT CC3DObject::SetPointChecks(INT nChannel, INT nCord, INT nFrame, std::size_t &frame)
+{
+    if (const HRESULT hr = PointFrameChecks(nChannel, nFrame, frame); FAILED(hr))
+        return hr;
+    return nCord < 0 || nCord > 4 ? Error(ErrorBadIndex) : S_OK;
 }
 
 HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = 0;
-        if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-            return hr;
-        std::size_t frame = 0;
-        if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
-            return hr;
-        if (nCord < 0 || nCord > 4)
-            return Error(ErrorBadIndex);
-        CVideo &point = m_file.m_arPoints[nChannel];
-        const bool integer = m_file.m_bIntegerData;
-        CValue value;
-        if (nCord <= 2) {
-            if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-                !point.SetRawValue(frame, nCord, integer, value))
-                return Error(ErrorArgumentType);
-        } else if (nCord == 3) {
-            if (!support::ToValue(vData, VT_R4, value))
-                return Error(ErrorArgumentType);
-            point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
-        } else {
-            if (!support::ToValue(vData, VT_BSTR, value))
-                return Error(ErrorArgumentType);
-            point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
-        }
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    std::size_t frame = 0;
+    return Edit(
+        pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
+        [&]() -> HRESULT {
+            CVideo &point = m_file.m_arPoints[nChannel];
+            const bool integer = m_file.m_bIntegerData;
+            CValue value;
+            if (nCord <= 2) {
+                if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
+                    !point.SetRawValue(frame, nCord, integer, value))
+                    return Error(ErrorArgumentType);
+            } else if (nCord == 3) {
+                if (!support::ToValue(vData, VT_R4, value))
+                    return Error(ErrorArgumentType);
+                point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
+            } else {
+                if (!support::ToValue(vData, VT_BSTR, value))
+                    return Error(ErrorArgumentType);
+                point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
+            }
+            return S_OK;
+        });
 }
 
 namespace {
@@ -242,56 +223,49 @@ VARTYPE pointArrayType(INT nCord, bool integerFile, bool floats)
 
 HRESULT CC3DObject::SetPointDataEx(INT nChannel, INT nCord, INT nFrame, VARIANT vData, INT *pReturn)
 {
-    return Guarded(
-        [&]() -> HRESULT { return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false); });
+    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, false);
 }
 
 HRESULT CC3DObject::SetPointDataExFP(INT nChannel, INT nCord, INT nFrame, VARIANT vData,
                                      INT *pReturn)
 {
-    return Guarded(
-        [&]() -> HRESULT { return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, true); });
+    return SetPointArray(nChannel, nCord, nFrame, vData, pReturn, true);
 }
 
 HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VARIANT &vData,
                                   INT *pReturn, bool floats)
 {
-    if (!pReturn)
-        return E_POINTER;
-    *pReturn = 0;
-    if (const HRESULT hr = PointChecks(nChannel); FAILED(hr))
-        return hr;
     std::size_t frame = 0;
-    if (const HRESULT hr = FrameCheck(nFrame, frame); FAILED(hr))
-        return hr;
-    if (nCord < 0 || nCord > 4)
-        return Error(ErrorBadIndex);
-    const bool integer = m_file.m_bIntegerData;
-    SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
-    if (!array)
-        return Error(ErrorArgumentType);
-    CVideo &point = m_file.m_arPoints[nChannel];
-    const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
-    const std::size_t n = std::min(support::ElementCount(array), frames - frame);
-    const float scale = m_file.m_fResidualScale;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t f = frame + i;
-        if (nCord == 3) {
-            point.SetResidual(f, integer, support::Elements<float>(array)[i], scale);
-        } else if (nCord == 4) {
-            point.SetMask(f, support::Text(support::Elements<BSTR>(array)[i]), integer, scale);
-        } else if (floats) {
-            point.SetValue(f, nCord, integer, support::Elements<float>(array)[i]);
-        } else if (integer) {
-            point.SetRawValue(f, nCord, true,
-                              CValue::Int16(support::Elements<std::int16_t>(array)[i]));
-        } else {
-            point.SetRawValue(f, nCord, false, CValue::Real(support::Elements<float>(array)[i]));
-        }
-    }
-    m_bModified = true;
-    *pReturn = 1;
-    return S_OK;
+    return Edit(
+        pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
+        [&]() -> HRESULT {
+            const bool integer = m_file.m_bIntegerData;
+            SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
+            if (!array)
+                return Error(ErrorArgumentType);
+            CVideo &point = m_file.m_arPoints[nChannel];
+            const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
+            const std::size_t n = std::min(support::ElementCount(array), frames - frame);
+            const float scale = m_file.m_fResidualScale;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t f = frame + i;
+                if (nCord == 3) {
+                    point.SetResidual(f, integer, support::Elements<float>(array)[i], scale);
+                } else if (nCord == 4) {
+                    point.SetMask(f, support::Text(support::Elements<BSTR>(array)[i]), integer,
+                                  scale);
+                } else if (floats) {
+                    point.SetValue(f, nCord, integer, support::Elements<float>(array)[i]);
+                } else if (integer) {
+                    point.SetRawValue(f, nCord, true,
+                                      CValue::Int16(support::Elements<std::int16_t>(array)[i]));
+                } else {
+                    point.SetRawValue(f, nCord, false,
+                                      CValue::Real(support::Elements<float>(array)[i]));
+                }
+            }
+            return S_OK;
+        });
 }
 
 } // namespace kestrum

@@ -10,9 +10,7 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
-using support::SetOutText;
 using support::Text;
 
 namespace {
@@ -29,61 +27,37 @@ HRESULT CC3DObject::EventIndexCheck(INT nIndex)
     return S_OK;
 }
 
+HRESULT CC3DObject::EventChecks(INT nIndex, bool data)
+{
+    if (const HRESULT hr = data ? RequireOpenThenData() : RequireOpen(); FAILED(hr))
+        return hr;
+    return EventIndexCheck(nIndex);
+}
+
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pEvents, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        *pEvents = static_cast<INT>(m_file.m_arEvents.size());
-        return S_OK;
-    });
+    return Header(pEvents, [&] { return m_file.m_arEvents.size(); });
 }
 
 HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(fTime, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
-            return hr;
-        *fTime = m_file.m_arEvents[nIndex].m_fTime;
-        return S_OK;
-    });
+    return Get(
+        fTime, 0, [&] { return EventChecks(nIndex, false); },
+        [&] { return m_file.m_arEvents[nIndex].m_fTime; });
 }
 
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutText(sLabel); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (DataMissing())
-            return Error(ErrorNotLoaded);
-        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
-            return hr;
-        SysFreeString(*sLabel);
-        *sLabel = NewText(m_file.m_arEvents[nIndex].m_strLabel);
-        return S_OK;
-    });
+    return GetText(
+        sLabel, [&] { return EventChecks(nIndex, true); },
+        [&] { return m_file.m_arEvents[nIndex].m_strLabel; });
 }
 
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pbyStatus, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = EventIndexCheck(nIndex); FAILED(hr))
-            return hr;
-        *pbyStatus = m_file.m_arEvents[nIndex].m_bDisplay;
-        return S_OK;
-    });
+    return Get(
+        pbyStatus, 0, [&] { return EventChecks(nIndex, false); },
+        [&] { return m_file.m_arEvents[nIndex].m_bDisplay; });
 }
 
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
@@ -91,10 +65,8 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
     return Guarded([&]() -> HRESULT {
         if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
             return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
             return hr;
-        if (DataMissing())
-            return Error(ErrorNotLoaded);
         if (m_file.m_arEvents.size() >= kMaxEvents)
             return Error(ErrorEventsFull);
         if (!(fTime >= 0) || !std::isfinite(fTime))
@@ -112,10 +84,8 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
     });
 }
 
-HRESULT CC3DObject::EventSetterChecks(INT nIndex, INT *pReturn)
+HRESULT CC3DObject::EventSetterChecks(INT nIndex)
 {
-    if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-        return hr;
     if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
         return hr;
     return EventIndexCheck(nIndex);
@@ -123,50 +93,30 @@ HRESULT CC3DObject::EventSetterChecks(INT nIndex, INT *pReturn)
 
 HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
-            return hr;
-        m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return EventSetterChecks(nIndex); },
+        [&] { m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength); });
 }
 
 HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
-            return hr;
-        m_file.m_arEvents[nIndex].m_fTime = fTime;
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return EventSetterChecks(nIndex); },
+        [&] { m_file.m_arEvents[nIndex].m_fTime = fTime; });
 }
 
 HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
-            return hr;
-        m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0;
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return EventSetterChecks(nIndex); },
+        [&] { m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0; });
 }
 
 HRESULT CC3DObject::DeleteEvent(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = EventSetterChecks(nIndex, pReturn); FAILED(hr))
-            return hr;
-        m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return EventSetterChecks(nIndex); },
+        [&] { m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex); });
 }
 
 } // namespace kestrum

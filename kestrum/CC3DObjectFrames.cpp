@@ -49,151 +49,137 @@ HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
 HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData,
                                bool moments)
 {
-    if (!pData)
-        return E_POINTER;
-    VariantInit(pData);
     int type = 0;
-    if (HRESULT hr = ForceChecks(nCord, nFP, type); FAILED(hr))
-        return hr;
-    static constexpr Compute kForces[2][3] = {
-        {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ},
-        {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8}};
-    static constexpr Compute kMoments[2][3] = {
-        {&CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment},
-        {&CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8}};
-    const int eight = type == 3 ? 1 : 0;
-    const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
+    return Method(
+        [&] { return support::SetOutEmpty(pData); }, [&] { return ForceChecks(nCord, nFP, type); },
+        [&]() -> HRESULT {
+            static constexpr Compute kForces[2][3] = {
+                {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ},
+                {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8}};
+            static constexpr Compute kMoments[2][3] = {
+                {&CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment},
+                {&CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8}};
+            const int eight = type == 3 ? 1 : 0;
+            const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
 
-    std::int64_t start = 0, frames = 0;
-    FrameRange(nStart, nEnd, start, frames);
-    const std::int64_t first = start * m_file.m_nAVRatio;
-    const std::int64_t count = frames * m_file.m_nAVRatio;
-    std::vector<float> values(static_cast<std::size_t>(count));
-    if ((m_file.*compute)(nFP, values.data(), first, count) == 0)
-        return Error(moments ? ErrorMomentData : ErrorForceData);
-    VARIANT *out = support::NewVariantArray(values.size(), pData);
-    if (!out)
-        return E_OUTOFMEMORY;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out[i].vt = VT_R4;
-        out[i].fltVal = values[i];
-    }
-    return S_OK;
+            std::int64_t start = 0, frames = 0;
+            FrameRange(nStart, nEnd, start, frames);
+            const std::int64_t first = start * m_file.m_nAVRatio;
+            const std::int64_t count = frames * m_file.m_nAVRatio;
+            std::vector<float> values(static_cast<std::size_t>(count));
+            if ((m_file.*compute)(nFP, values.data(), first, count) == 0)
+                return Error(moments ? ErrorMomentData : ErrorForceData);
+            VARIANT *out = support::NewVariantArray(values.size(), pData);
+            if (!out)
+                return E_OUTOFMEMORY;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                out[i].vt = VT_R4;
+                out[i].fltVal = values[i];
+            }
+            return S_OK;
+        });
 }
 
 HRESULT CC3DObject::GetForceData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT { return ForceArray(nCord, nFP, nStart, nEnd, pData, false); });
+    return ForceArray(nCord, nFP, nStart, nEnd, pData, false);
 }
 
 HRESULT CC3DObject::GetMomentData(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return Guarded([&]() -> HRESULT { return ForceArray(nCord, nFP, nStart, nEnd, pData, true); });
+    return ForceArray(nCord, nFP, nStart, nEnd, pData, true);
+}
+
+template <typename Checks, typename Count>
+HRESULT CC3DObject::Resize(INT *out, Checks &&checks, Count &&resize, bool roles)
+{
+    const auto opening = [&]() -> HRESULT {
+        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+            return hr;
+        return checks();
+    };
+    return Method([&] { return SetOut(out, -1); }, opening,
+                  [&] {
+                      *out = resize();
+                      if (roles)
+                          Roles();
+                      m_bModified = true;
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::AddFrames(INT nFrames, INT nInsertAt, INT *nReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(nReturn, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
-            return Error(ErrorFrameLimit);
-        if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
-            return Error(ErrorStartFrame);
-        *nReturn = m_file.AddFrames(nFrames, nInsertAt);
-        m_bModified = true;
-        return S_OK;
-    });
+    return Resize(
+        nReturn,
+        [&]() -> HRESULT {
+            if (std::int64_t(m_file.GetFrameCount()) + nFrames > kMaxFrames)
+                return Error(ErrorFrameLimit);
+            if (nInsertAt != -1 && nInsertAt != -2 && !ValidFrame(nInsertAt))
+                return Error(ErrorStartFrame);
+            return S_OK;
+        },
+        [&] { return m_file.AddFrames(nFrames, nInsertAt); });
 }
 
 HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidFrame(nStartAt))
-            return Error(ErrorStartFrame);
-        if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
-            return Error(ErrorFrameCount);
-        std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
-        for (int i = 0; i < nNumFrames; ++i)
-            frames[i] = nStartAt - m_file.m_nFirstFrame + i;
-        m_file.DeleteFrames(frames);
-        *pReturn = m_file.GetFrameCount();
-        m_bModified = true;
-        return S_OK;
-    });
+    return Resize(
+        pReturn,
+        [&]() -> HRESULT {
+            if (!ValidFrame(nStartAt))
+                return Error(ErrorStartFrame);
+            if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
+                return Error(ErrorFrameCount);
+            return S_OK;
+        },
+        [&] {
+            std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
+            for (int i = 0; i < nNumFrames; ++i)
+                frames[i] = nStartAt - m_file.m_nFirstFrame + i;
+            m_file.DeleteFrames(frames);
+            return m_file.GetFrameCount();
+        });
 }
 
 HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pChannelIndex, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
-        if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
-            return Error(ErrorBadChannel);
-        *pChannelIndex = m_file.AddAnalogChannel();
-        Roles();
-        m_bModified = true;
-        return S_OK;
-    });
+    return Resize(
+        pChannelIndex,
+        [&]() -> HRESULT {
+            const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
+            if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
+                return Error(ErrorBadChannel);
+            return S_OK;
+        },
+        [&] { return m_file.AddAnalogChannel(); }, true);
 }
 
 HRESULT CC3DObject::DeleteAnalogChannel(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidChannel(nIndex))
-            return Error(ErrorBadChannel);
-        if (!m_file.DeleteAnalogChannel(nIndex))
-            return Error(ErrorDeleteChannel);
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return AnalogChecks(nIndex); },
+        [&] { return m_file.DeleteAnalogChannel(nIndex) ? S_OK : Error(ErrorDeleteChannel); },
+        true);
 }
 
 HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pMarkerIndex, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
-            return Error(ErrorBadChannel);
-        *pMarkerIndex = m_file.AddMarker();
-        m_bModified = true;
-        return S_OK;
-    });
+    return Resize(
+        pMarkerIndex,
+        [&]() -> HRESULT {
+            if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
+                return Error(ErrorBadChannel);
+            return S_OK;
+        },
+        [&] { return m_file.AddMarker(); });
 }
 
 HRESULT CC3DObject::DeleteMarker(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arPoints.size()))
-            return Error(ErrorBadChannel);
-        if (!m_file.DeleteMarker(nIndex))
-            return Error(ErrorDeleteMarker);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return PointChecks(nIndex); },
+        [&] { return m_file.DeleteMarker(nIndex) ? S_OK : Error(ErrorDeleteMarker); });
 }
 
 } // namespace kestrum

@@ -9,9 +9,7 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
-using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -29,182 +27,126 @@ bool CC3DObject::ValidGroup(int index) const
 
 HRESULT CC3DObject::GetNumberGroups(INT *nGroups)
 {
-    return Guarded([&]() -> HRESULT {
-        if (!nGroups)
-            return E_POINTER;
-        *nGroups = 0;
-        if (ParamsMissing())
-            return Error(ErrorNotLoaded);
-        if (!IsOpen())
-            return Error(ErrorNotOpen);
-        *nGroups = m_file.GetGroupCount();
-        return S_OK;
-    });
+    return Get(
+        nGroups, 0,
+        [&]() -> HRESULT {
+            if (ParamsMissing())
+                return Error(ErrorNotLoaded);
+            return RequireOpen();
+        },
+        [&] { return m_file.GetGroupCount(); });
 }
 
 HRESULT CC3DObject::GroupChecks(INT nIndex)
 {
-    if (const HRESULT hr = RequireOpen(); FAILED(hr))
+    if (const HRESULT hr = RequireOpenThenParams(); FAILED(hr))
         return hr;
-    if (ParamsMissing())
-        return Error(ErrorNotLoaded);
+    return ValidGroup(nIndex) ? S_OK : Error(ErrorBadIndex);
+}
+
+HRESULT CC3DObject::GroupSetterChecks(INT nIndex)
+{
+    if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+        return hr;
     return ValidGroup(nIndex) ? S_OK : Error(ErrorBadIndex);
 }
 
 HRESULT CC3DObject::GetGroupName(INT nIndex, BSTR *sName)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutText(sName); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
-            return hr;
-        SysFreeString(*sName);
-        *sName = NewText(m_file.m_arGroups[nIndex].m_strName);
-        return S_OK;
-    });
+    return GetText(
+        sName, [&] { return GroupChecks(nIndex); },
+        [&] { return m_file.m_arGroups[nIndex].m_strName; });
 }
 
 HRESULT CC3DObject::GetGroupNumber(INT nIndex, INT *pNumber)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
-            return hr;
-        *pNumber = m_file.m_arGroups[nIndex].m_nNumber;
-        return S_OK;
-    });
+    return Get(
+        pNumber, 0, [&] { return GroupChecks(nIndex); },
+        [&] { return m_file.m_arGroups[nIndex].m_nNumber; });
 }
 
 HRESULT CC3DObject::GetGroupDescription(INT nIndex, BSTR *pDesc)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutText(pDesc); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
-            return hr;
-        SysFreeString(*pDesc);
-        *pDesc = NewText(m_file.m_arGroups[nIndex].m_strDescription);
-        return S_OK;
-    });
+    return GetText(
+        pDesc, [&] { return GroupChecks(nIndex); },
+        [&] { return m_file.m_arGroups[nIndex].m_strDescription; });
 }
 
 HRESULT CC3DObject::GetGroupLock(INT nIndex, BYTE *byLock)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(byLock, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = GroupChecks(nIndex); FAILED(hr))
-            return hr;
-        *byLock = m_file.m_arGroups[nIndex].m_bLocked ? 1 : 0;
-        return S_OK;
-    });
+    return Get(
+        byLock, 0, [&] { return GroupChecks(nIndex); },
+        [&] { return m_file.m_arGroups[nIndex].m_bLocked ? 1 : 0; });
 }
 
 HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pIndex, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (ParamsMissing())
-            return Error(ErrorNotLoaded);
-        *pIndex = m_file.GetGroupIndex(Trim(Text(sGroup)));
-        return S_OK;
-    });
+    return Get(
+        pIndex, -1, [&] { return RequireOpenThenParams(); },
+        [&] { return m_file.GetGroupIndex(Trim(Text(sGroup))); });
 }
 
 // The checks every group setter starts with: D, then 2010.
 HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        const std::string name = Trim(Text(sName));
-        if (!CC3dFile::IsValidName(name))
-            return Error(ErrorGroupName);
-        if (!ValidGroup(nIndex))
-            return Error(ErrorBadIndex);
-        for (int i = 0; i < m_file.GetGroupCount(); ++i) {
-            if (i != nIndex && SameName(m_file.m_arGroups[i].m_strName, name))
-                return Error(ErrorGroupNameExists);
-        }
-        m_file.m_arGroups[nIndex].m_strName = name;
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    std::string name;
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = NewNameChecks(sName, ErrorGroupName, name); FAILED(hr))
+                return hr;
+            if (!ValidGroup(nIndex))
+                return Error(ErrorBadIndex);
+            for (int i = 0; i < m_file.GetGroupCount(); ++i) {
+                if (i != nIndex && SameName(m_file.m_arGroups[i].m_strName, name))
+                    return Error(ErrorGroupNameExists);
+            }
+            return S_OK;
+        },
+        [&] { m_file.m_arGroups[nIndex].m_strName = name; }, true);
 }
 
 HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        if (nNumber >= 0 || nNumber < kLowestGroupNumber)
-            return Error(ErrorGroupNumber);
-        if (!ValidGroup(nIndex))
-            return Error(ErrorBadIndex);
-        for (int i = 0; i < m_file.GetGroupCount(); ++i) {
-            if (i != nIndex && m_file.m_arGroups[i].m_nNumber == nNumber)
-                return Error(ErrorGroupNumberExists);
-        }
-        m_file.m_arGroups[nIndex].m_nNumber = nNumber;
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+                return hr;
+            if (nNumber >= 0 || nNumber < kLowestGroupNumber)
+                return Error(ErrorGroupNumber);
+            if (!ValidGroup(nIndex))
+                return Error(ErrorBadIndex);
+            for (int i = 0; i < m_file.GetGroupCount(); ++i) {
+                if (i != nIndex && m_file.m_arGroups[i].m_nNumber == nNumber)
+                    return Error(ErrorGroupNumberExists);
+            }
+            return S_OK;
+        },
+        [&] { m_file.m_arGroups[nIndex].m_nNumber = nNumber; }, true);
 }
 
 HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        if (!ValidGroup(nIndex))
-            return Error(ErrorBadIndex);
-        m_file.m_arGroups[nIndex].m_strDescription = Text(sDesc);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return GroupSetterChecks(nIndex); },
+        [&] { m_file.m_arGroups[nIndex].m_strDescription = Text(sDesc); });
 }
 
 HRESULT CC3DObject::SetGroupLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        if (!ValidGroup(nIndex))
-            return Error(ErrorBadIndex);
-        m_file.m_arGroups[nIndex].m_bLocked = byLock != 0;
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return GroupSetterChecks(nIndex); },
+        [&] { m_file.m_arGroups[nIndex].m_bLocked = byLock != 0; });
 }
 
 HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, INT *pReturn)
 {
     return Guarded([&]() -> HRESULT {
-        if (!pReturn)
-            return E_POINTER;
-        *pReturn = -1;
-        if (DataMissing())
-            return Error(ErrorNotLoaded);
-        if (!IsOpen())
-            return Error(ErrorNotOpen);
+        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
+            return hr;
+        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+            return hr;
         if (nNumber >= 1 || nNumber < kLowestGroupNumber)
             return Error(ErrorGroupNumber);
         const std::string name = Trim(Text(sName));
@@ -239,24 +181,17 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
 
 HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        if (!ValidGroup(nIndex))
-            return Error(ErrorBadIndex);
-        const int number = std::abs(m_file.m_arGroups[nIndex].m_nNumber);
-        m_file.m_arGroups.erase(m_file.m_arGroups.begin() + nIndex);
-        if (byDeleteParams != 0) {
-            std::erase_if(m_file.m_arParams,
-                          [number](const CParam &p) { return p.m_nGroupNumber == number; });
-        }
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return GroupSetterChecks(nIndex); },
+        [&] {
+            const int number = std::abs(m_file.m_arGroups[nIndex].m_nNumber);
+            m_file.m_arGroups.erase(m_file.m_arGroups.begin() + nIndex);
+            if (byDeleteParams != 0) {
+                std::erase_if(m_file.m_arParams,
+                              [number](const CParam &p) { return p.m_nGroupNumber == number; });
+            }
+        },
+        true);
 }
 
 } // namespace kestrum

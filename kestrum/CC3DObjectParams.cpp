@@ -10,10 +10,8 @@
 namespace kestrum {
 
 using namespace platform::com;
-using support::NewText;
 using support::SetOut;
 using support::SetOutEmpty;
-using support::SetOutText;
 using support::Text;
 using support::Trim;
 
@@ -52,310 +50,209 @@ CParam &CC3DObject::Param(int index)
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (ParamsMissing())
-            return Error(ErrorNotLoaded);
-        *pNumber = m_file.GetParameterCount();
-        return S_OK;
-    });
+    return Get(
+        pNumber, 0, [&] { return RequireOpenThenParams(); },
+        [&] { return m_file.GetParameterCount(); });
 }
 
 HRESULT CC3DObject::ParamChecks(INT nIndex, bool copyAllowed)
 {
-    if (const HRESULT hr = RequireOpen(); FAILED(hr))
+    if (const HRESULT hr = RequireOpenThenParams(); FAILED(hr))
         return hr;
-    if (ParamsMissing())
-        return Error(ErrorNotLoaded);
+    return ValidParam(nIndex, copyAllowed) ? S_OK : Error(ErrorBadIndex);
+}
+
+HRESULT CC3DObject::ParamSetterChecks(INT nIndex, bool copyAllowed)
+{
+    if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+        return hr;
     return ValidParam(nIndex, copyAllowed) ? S_OK : Error(ErrorBadIndex);
 }
 
 HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutText(pName); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        SysFreeString(*pName);
-        *pName = NewText(p.m_strName);
-        return S_OK;
-    });
+    return GetText(
+        pName, [&] { return ParamChecks(nIndex, true); }, [&] { return Param(nIndex).m_strName; });
 }
 
 HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutText(pDesc); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        SysFreeString(*pDesc);
-        *pDesc = NewText(p.m_strDescription);
-        return S_OK;
-    });
+    return GetText(
+        pDesc, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).m_strDescription; });
 }
 
 HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pNumber, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        *pNumber = p.m_nGroupNumber;
-        return S_OK;
-    });
+    return Get(
+        pNumber, 0, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).m_nGroupNumber; });
 }
 
 HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pType, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        *pType = p.m_nType;
-        return S_OK;
-    });
+    return Get(
+        pType, 0, [&] { return ParamChecks(nIndex, true); }, [&] { return Param(nIndex).m_nType; });
 }
 
 HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pNumDim, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        *pNumDim = static_cast<INT>(p.m_pDims.size());
-        return S_OK;
-    });
+    return Get(
+        pNumDim, -1, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).m_pDims.size(); });
 }
 
 HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pValue, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, false); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        if (nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()))
-            return Error(ErrorBadIndex);
-        *pValue = p.m_pDims[nDim];
-        return S_OK;
-    });
+    return Get(
+        pValue, -1,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = ParamChecks(nIndex, false); FAILED(hr))
+                return hr;
+            const CParam &p = Param(nIndex);
+            return nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()) ? Error(ErrorBadIndex)
+                                                                          : S_OK;
+        },
+        [&] { return Param(nIndex).m_pDims[nDim]; });
 }
 
 HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pLength, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        *pLength = p.GetElementCount();
-        return S_OK;
-    });
+    return Get(
+        pLength, -1, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).GetElementCount(); });
 }
 
 HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOutEmpty(pValue); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        support::FromValue(p.GetValueVariant(nItem, m_file.m_bSigned), pValue);
-        return S_OK;
-    });
+    return Method([&] { return SetOutEmpty(pValue); }, [&] { return ParamChecks(nIndex, true); },
+                  [&] {
+                      support::FromValue(Param(nIndex).GetValueVariant(nItem, m_file.m_bSigned),
+                                         pValue);
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(byLock, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = ParamChecks(nIndex, true); FAILED(hr))
-            return hr;
-        const CParam &p = Param(nIndex);
-        *byLock = p.m_bLocked ? 1 : 0;
-        return S_OK;
-    });
+    return Get(
+        byLock, 0, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).m_bLocked ? 1 : 0; });
 }
 
 HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pIndex, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpen(); FAILED(hr))
-            return hr;
-        if (ParamsMissing())
-            return Error(ErrorNotLoaded);
-        *pIndex = m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam)));
-        return S_OK;
-    });
+    return Get(
+        pIndex, -1, [&] { return RequireOpenThenParams(); },
+        [&] { return m_file.GetParameterIndex(Trim(Text(sGroup)), Trim(Text(sParam))); });
 }
 
 // The start of the parameter setters: 2010 and D in the order given.
 HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        const std::string name = Trim(Text(sName));
-        if (!CC3dFile::IsValidName(name))
-            return Error(ErrorParamName);
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        if (nIndex != -1) {
-            const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
-            for (int i = 0; i < m_file.GetParameterCount(); ++i) {
-                const CParam &other = m_file.m_arParams[i];
-                if (i != nIndex && other.m_nGroupNumber == group && SameName(other.m_strName, name))
-                    return Error(ErrorParamExists);
+    std::string name;
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = NewNameChecks(sName, ErrorParamName, name); FAILED(hr))
+                return hr;
+            if (!ValidParam(nIndex, true))
+                return Error(ErrorBadIndex);
+            if (nIndex != -1) {
+                const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
+                for (int i = 0; i < m_file.GetParameterCount(); ++i) {
+                    const CParam &other = m_file.m_arParams[i];
+                    if (i != nIndex && other.m_nGroupNumber == group &&
+                        SameName(other.m_strName, name))
+                        return Error(ErrorParamExists);
+                }
             }
-        }
-        Param(nIndex).m_strName = name;
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+            return S_OK;
+        },
+        [&] { Param(nIndex).m_strName = name; }, true);
 }
 
 HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        // The record keeps the number in one byte.
-        if (nNumber <= 0 || nNumber > kMaxGroupNumber)
-            return Error(ErrorParamNumber);
-        Param(nIndex).m_nGroupNumber = nNumber;
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireDataThenOpen(); FAILED(hr))
+                return hr;
+            if (!ValidParam(nIndex, true))
+                return Error(ErrorBadIndex);
+            // The record keeps the number in one byte.
+            return nNumber <= 0 || nNumber > kMaxGroupNumber ? Error(ErrorParamNumber) : S_OK;
+        },
+        [&] { Param(nIndex).m_nGroupNumber = nNumber; }, true);
 }
 
 HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        Param(nIndex).m_bLocked = byLock != 0;
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return ParamSetterChecks(nIndex, true); },
+        [&] { Param(nIndex).m_bLocked = byLock != 0; });
 }
 
 HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        Param(nIndex).m_strDescription = Text(sDesc);
-        m_bModified = true;
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return ParamSetterChecks(nIndex, true); },
+        [&] { Param(nIndex).m_strDescription = Text(sDesc); });
 }
 
 HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!CParam::IsValidType(nType))
-            return Error(ErrorDataType);
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        Param(nIndex).SetType(nType);
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+                return hr;
+            if (!CParam::IsValidType(nType))
+                return Error(ErrorDataType);
+            return ValidParam(nIndex, true) ? S_OK : Error(ErrorBadIndex);
+        },
+        [&] { Param(nIndex).SetType(nType); }, true);
 }
 
 HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        CParam &p = Param(nIndex);
-        if (nItem < 0 || nItem >= p.GetElementCount())
-            return Error(ErrorBadIndex);
-        CValue value;
-        if (support::ToValue(vValue, valueType(p.m_nType), value) &&
-            p.SetValueVariant(nItem, value))
-            *pReturn = 1;
-        Roles();
-        return S_OK;
-    });
+    return Method([&] { return SetOut(pReturn, 0); },
+                  [&] { return ParamSetterChecks(nIndex, true); },
+                  [&]() -> HRESULT {
+                      CParam &p = Param(nIndex);
+                      if (nItem < 0 || nItem >= p.GetElementCount())
+                          return Error(ErrorBadIndex);
+                      CValue value;
+                      if (support::ToValue(vValue, valueType(p.m_nType), value) &&
+                          p.SetValueVariant(nItem, value))
+                          *pReturn = 1;
+                      Roles();
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::CopyParameter(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (nIndex != -1 && !ValidParam(nIndex, false))
-            return Error(ErrorBadIndex);
-        *pReturn = m_file.CopyParameter(nIndex);
-        return S_OK;
-    });
+    return Get(
+        pReturn, 0,
+        [&]() -> HRESULT {
+            if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+                return hr;
+            return nIndex != -1 && !ValidParam(nIndex, false) ? Error(ErrorBadIndex) : S_OK;
+        },
+        [&] { return m_file.CopyParameter(nIndex); });
 }
 
 HRESULT CC3DObject::RetrieveParameter(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, false))
-            return Error(ErrorBadIndex);
-        *pReturn = m_file.RetrieveParameter(nIndex);
-        Roles();
-        return S_OK;
-    });
+    return Method([&] { return SetOut(pReturn, 0); },
+                  [&] { return ParamSetterChecks(nIndex, false); },
+                  [&] {
+                      *pReturn = m_file.RetrieveParameter(nIndex);
+                      Roles();
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLock, INT nType,
@@ -433,68 +330,55 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
 
 HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, false))
-            return Error(ErrorBadIndex);
-        m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex);
-        m_bModified = true;
-        Roles();
-        *pReturn = 1;
-        return S_OK;
-    });
+    return Edit(
+        pReturn, [&] { return ParamSetterChecks(nIndex, false); },
+        [&] { m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex); }, true);
 }
 
 HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, -1); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (nItems <= 0)
-            return Error(ErrorTooLarge);
-        if (!ValidParam(nIndex, true))
-            return Error(ErrorBadIndex);
-        CParam &p = Param(nIndex);
-        if (!p.m_pDims.empty()) {
-            // A dimension is one byte: growing past 255 would cut it and lose the values beyond.
-            const int last = static_cast<int>(p.m_pDims.size()) - 1;
-            const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
-            std::vector<std::uint8_t> dims = p.m_pDims;
-            if (grown > 255)
-                return Error(ErrorTooLarge);
-            dims[last] = static_cast<std::uint8_t>(grown);
-            if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
-                return Error(ErrorTooLarge);
-            p.SetDimension(last, static_cast<int>(grown));
-            *pReturn = 1;
-        }
-        Roles();
-        return S_OK;
-    });
+    return Method([&] { return SetOut(pReturn, -1); },
+                  [&]() -> HRESULT {
+                      if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
+                          return hr;
+                      if (nItems <= 0)
+                          return Error(ErrorTooLarge);
+                      return ValidParam(nIndex, true) ? S_OK : Error(ErrorBadIndex);
+                  },
+                  [&]() -> HRESULT {
+                      CParam &p = Param(nIndex);
+                      if (!p.m_pDims.empty()) {
+                          // A dimension is one byte: growing past 255 would cut it and lose the
+                          // values beyond.
+                          const int last = static_cast<int>(p.m_pDims.size()) - 1;
+                          const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
+                          std::vector<std::uint8_t> dims = p.m_pDims;
+                          if (grown > 255)
+                              return Error(ErrorTooLarge);
+                          dims[last] = static_cast<std::uint8_t>(grown);
+                          if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
+                              return Error(ErrorTooLarge);
+                          p.SetDimension(last, static_cast<int>(grown));
+                          *pReturn = 1;
+                      }
+                      Roles();
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
 {
-    return Guarded([&]() -> HRESULT {
-        if (const HRESULT hr = SetOut(pReturn, 0); FAILED(hr))
-            return hr;
-        if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
-            return hr;
-        if (!ValidParam(nIndex, false))
-            return Error(ErrorBadIndex);
-        // An item at or past the last dimension is none to remove: nothing changes, and that is no
-        // failure. Only a negative item is refused.
-        CParam &p = Param(nIndex);
-        const bool past = !p.m_pDims.empty() && nItem >= p.m_pDims.back();
-        *pReturn = past || p.RemoveItem(nItem) ? 1 : 0;
-        Roles();
-        return S_OK;
-    });
+    return Method([&] { return SetOut(pReturn, 0); },
+                  [&] { return ParamSetterChecks(nIndex, false); },
+                  [&] {
+                      // An item at or past the last dimension is none to remove: nothing changes,
+                      // and that is no failure. Only a negative item is refused.
+                      CParam &p = Param(nIndex);
+                      const bool past = !p.m_pDims.empty() && nItem >= p.m_pDims.back();
+                      *pReturn = past || p.RemoveItem(nItem) ? 1 : 0;
+                      Roles();
+                      return S_OK;
+                  });
 }
 
 } // namespace kestrum

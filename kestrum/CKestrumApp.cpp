@@ -16,54 +16,8 @@ namespace {
 
 CKestrumApp theApp;
 
-// The class object of C3D: creating the object lets no exception out.
-class C3DFactory final : public IClassFactory, private ObjectRoot
-{
-public:
-    explicit C3DFactory(ComModule &module) : ObjectRoot(module) {}
-
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return internalAddRef(); }
-    ULONG Release() override { return internalRelease(); }
-
-    HRESULT CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (pUnkOuter)
-            return CLASS_E_NOAGGREGATION;
-        try {
-            auto *object = new CC3DObject(module());
-            const HRESULT hr = object->QueryInterface(riid, ppv);
-            object->Release();
-            return hr;
-        } catch (const std::bad_alloc &) {
-            return E_OUTOFMEMORY;
-        } catch (...) {
-            return E_UNEXPECTED;
-        }
-    }
-    HRESULT LockServer(int fLock) override
-    {
-        if (fLock)
-            module().lock();
-        else
-            module().unlock();
-        return S_OK;
-    }
-};
+// The class object of C3D.
+using C3DFactory = ClassFactory<CC3DObject>;
 
 } // namespace
 

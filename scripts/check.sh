@@ -4,7 +4,8 @@
 #   - no program's code includes another program's headers (tests and fuzz targets may use another
 #     program's reader as a second, independent reader);
 #   - platform/ and common/ include no program at all;
-#   - no module includes another module's tests/ folder (shared test code lives in testing/).
+#   - no module includes another module's tests/ folder (shared test code lives in testing/); a
+#     program's windows may use the test fixtures of the same program's core.
 # Qt-free targets are checked at configure time (kvq_qt_free in cmake/Kvq.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +38,9 @@ for f in "${sources[@]}"; do
         if [[ "$inc" == */tests/* ]]; then
             inc_module=${inc%%/tests/*}
             file_module=${f%%/tests/*}
-            if [ "$inc_module" != "$file_module" ]; then
+            # A program's windows may share its core's test fixtures (one program, one folder).
+            if [ "$inc_module" != "$file_module" ] &&
+                ! { [[ "$owner" =~ ^($programs)$ ]] && [ "${inc_module%%/*}" = "$owner" ]; }; then
                 echo "check: $f includes $inc from another module's tests"
                 status=1
             fi

@@ -365,14 +365,6 @@ double ResidualBarValue(float residual)
     return residual < 0 ? -0.5 : double(residual);
 }
 
-int PlotsPerPage(int vertRes, int dpiY)
-{
-    if (dpiY <= 0)
-        return 1;
-    const int p = Trunc((vertRes - 2.0 * dpiY) / (2.25 * dpiY));
-    return std::max(p, 1);
-}
-
 int PrintPageCount(bool channel, int vertRes, int dpiY)
 {
     if (channel)

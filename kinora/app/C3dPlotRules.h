@@ -3,6 +3,8 @@
 // rows and the printed pages. The screen, the copied bitmap and the printout all draw with them.
 #pragma once
 
+#include "kinora/app/PrintRules.h"
+
 #include "kinora/models/CC3d.h"
 
 #include <functional>
@@ -130,8 +132,7 @@ std::vector<MaskRow> MaskRows(const std::vector<std::string> &masks, double d, d
 // The value a residual bar is drawn to: -0.5 for an invalid frame (negative residual).
 double ResidualBarValue(float residual);
 
-// Printing: plots per page (at least one), pages of a point (a channel: 1).
-int PlotsPerPage(int vertRes, int dpiY);
+// Printing: pages of a point at PlotsPerPage (PrintRules.h) plots a page (a channel: 1).
 int PrintPageCount(bool channel, int vertRes, int dpiY);
 struct PrintLayout
 {

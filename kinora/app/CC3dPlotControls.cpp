@@ -36,22 +36,6 @@ PlotState PlotStateOf(const CC3dDoc &doc)
     return s;
 }
 
-void RegisterPlotMenu()
-{
-    CWinApp *app = AfxGetApp();
-    if (!app || app->FindMenu(IDR_PLOT_MENU))
-        return;
-    app->SetMenu(IDR_PLOT_MENU, {{"Plot",
-                                  0,
-                                  {{"Zoom In Vertically", ID_ZOOM_IN_VERT},
-                                   {"Zoom Out Vertically", ID_ZOOM_OUT_VERT},
-                                   {"", 0},
-                                   {"Zoom In Horizontally", ID_ZOOM_IN_HORZ},
-                                   {"Zoom Out Horizontally", ID_ZOOM_OUT_HORZ},
-                                   {"", 0},
-                                   {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}}}});
-}
-
 // --- The frame-range strip ----------------------------------------------------------------
 
 void CFrameRangeBar::OnPaint(CDC &dc)
@@ -123,7 +107,6 @@ void CFrameRangeBar::OnContextMenu(QPoint screenPoint)
 {
     if (screenPoint == QPoint(-1, -1))
         screenPoint = ClientToScreen(QPoint(0, 0)) + QPoint(5, 5);
-    RegisterPlotMenu();
     if (CFrameWnd *frame = GetTopLevelFrame())
         frame->TrackPopupMenu(IDR_PLOT_MENU, 0, screenPoint);
 }

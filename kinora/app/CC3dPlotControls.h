@@ -20,9 +20,9 @@ class CC3dDataView;
 // What the controls show of their document.
 PlotState PlotStateOf(const CC3dDoc &doc);
 
-// The menu of the strip (106): the zoom commands and Set Vertical Range.
+// The menu of the strips (106, with the program's resources): the zoom commands and Set
+// Vertical Range.
 constexpr platform::UINT IDR_PLOT_MENU = 106;
-void RegisterPlotMenu();
 
 class CFrameRangeBar : public platform::CPaintedCtrl
 {

@@ -198,14 +198,6 @@ std::optional<PictureSize> CopiedPictureSize(int plots)
     return PictureSize{510, 205 * plots + 45};
 }
 
-int PlotsPerPage(int printableHeight, int pixelsPerInchY)
-{
-    if (pixelsPerInchY <= 0)
-        return 1;
-    const double n = (double(printableHeight) - 2.0 * pixelsPerInchY) / (2.25 * pixelsPerInchY);
-    return n >= 1.0 ? int(n) : 1;
-}
-
 int PrintedPageCount(int columns, int plotsPerPage)
 {
     if (columns <= 1)

@@ -5,6 +5,8 @@
 // keeping them here lets them be checked without a window.
 #pragma once
 
+#include "kinora/app/PrintRules.h"
+
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/models/CGcd.h"
 #include "kinora/models/CParFile.h"
@@ -99,9 +101,8 @@ struct PictureSize
 };
 std::optional<PictureSize> CopiedPictureSize(int plots);
 
-// Printing: plots on a page of the printable height and vertical resolution (at least one), and
-// the pages that a section of the columns needs.
-int PlotsPerPage(int printableHeight, int pixelsPerInchY);
+// Printing: the pages that a section of the columns needs at PlotsPerPage (PrintRules.h) plots
+// a page.
 int PrintedPageCount(int columns, int plotsPerPage);
 
 // The right pane's tables. The numeric table is refused when it would need more than

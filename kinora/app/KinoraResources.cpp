@@ -175,7 +175,7 @@ void RegisterKinoraResources(CKinoraApp &app)
     app.SetMenu(IDR_DSTTYPE, DstMenu());
     app.SetMenu(IDR_C3DTYPE, C3dMenu());
     app.SetMenu(IDR_PRMTYPE, PrmMenu());
-    // The range bar's context menu over the DST plots.
+    // The context menu of the range strips over the C3D and DST plots.
     app.SetMenu(106, {{"Zoom",
                        0,
                        {{"Zoom In Vertically", ID_ZOOM_IN_VERT},

@@ -62,12 +62,17 @@ public:
         *ppv = nullptr;
         if (pUnkOuter)
             return CLASS_E_NOAGGREGATION;
-        T *object = new (std::nothrow) T(module());
-        if (!object)
+        // Creating the object lets no exception out to the client.
+        try {
+            T *object = new T(module());
+            const HRESULT hr = object->QueryInterface(riid, ppv);
+            object->Release();
+            return hr;
+        } catch (const std::bad_alloc &) {
             return E_OUTOFMEMORY;
-        const HRESULT hr = object->QueryInterface(riid, ppv);
-        object->Release();
-        return hr;
+        } catch (...) {
+            return E_UNEXPECTED;
+        }
     }
     HRESULT LockServer(int fLock) override
     {

@@ -25,6 +25,20 @@ struct Scalar
     bool isBool = false;
 };
 
+HRESULT integer(Scalar &s, std::int64_t i)
+{
+    s.kind = Scalar::Integer;
+    s.i = i;
+    return S_OK;
+}
+
+HRESULT real(Scalar &s, double r)
+{
+    s.kind = Scalar::Real;
+    s.r = r;
+    return S_OK;
+}
+
 HRESULT readScalar(const VARIANT &v, Scalar &s)
 {
     switch (v.vt) {
@@ -32,50 +46,28 @@ HRESULT readScalar(const VARIANT &v, Scalar &s)
         s.kind = Scalar::Empty;
         return S_OK;
     case VT_I1:
-        s.kind = Scalar::Integer;
-        s.i = v.cVal;
-        return S_OK;
+        return integer(s, v.cVal);
     case VT_UI1:
-        s.kind = Scalar::Integer;
-        s.i = v.bVal;
-        return S_OK;
+        return integer(s, v.bVal);
     case VT_I2:
-        s.kind = Scalar::Integer;
-        s.i = v.iVal;
-        return S_OK;
+        return integer(s, v.iVal);
     case VT_UI2:
-        s.kind = Scalar::Integer;
-        s.i = v.uiVal;
-        return S_OK;
+        return integer(s, v.uiVal);
     case VT_I4:
-        s.kind = Scalar::Integer;
-        s.i = v.lVal;
-        return S_OK;
+        return integer(s, v.lVal);
     case VT_INT:
-        s.kind = Scalar::Integer;
-        s.i = v.intVal;
-        return S_OK;
+        return integer(s, v.intVal);
     case VT_UI4:
-        s.kind = Scalar::Integer;
-        s.i = v.ulVal;
-        return S_OK;
+        return integer(s, v.ulVal);
     case VT_UINT:
-        s.kind = Scalar::Integer;
-        s.i = v.uintVal;
-        return S_OK;
+        return integer(s, v.uintVal);
     case VT_BOOL:
-        s.kind = Scalar::Integer;
-        s.i = v.boolVal ? -1 : 0;
         s.isBool = true;
-        return S_OK;
+        return integer(s, v.boolVal ? -1 : 0);
     case VT_R4:
-        s.kind = Scalar::Real;
-        s.r = v.fltVal;
-        return S_OK;
+        return real(s, v.fltVal);
     case VT_R8:
-        s.kind = Scalar::Real;
-        s.r = v.dblVal;
-        return S_OK;
+        return real(s, v.dblVal);
     case VT_BSTR:
         s.kind = Scalar::Text;
         s.text = bstrView(v.bstrVal);
