@@ -1,22 +1,81 @@
-// The plot pane.
+// The plot view.
 #include "stavlo/app/CDstDataView.h"
 
 #include "stavlo/app/CDstDoc.h"
 #include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/PlotPanes.h"
+#include "stavlo/app/PlotRules.h"
 #include "stavlo/app/Resource.h"
-#include "stavlo/app/SectionRules.h"
 
+#include "common/CSampleRangeBar.h"
+#include "common/CVerticalRangeDlg.h"
+
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/CSliderCtrl.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace stavlo {
 
 using namespace platform;
 
+namespace {
+constexpr int kTopBand = 28;    // chooser and range bar
+constexpr int kLabelStrip = 70; // value labels
+constexpr int kAxisHeight = 40; // sample axis
+constexpr int kSliderWidth = 20;
+constexpr int kChooserWidth = 80;
+const char *const kMsgCopyTooLarge = "The plots are too large to be copied to the Clipboard.";
+} // namespace
+
 CDstDataView::CDstDataView()
 {
+    m_pChooser = new CComboBox(CBS_DROPDOWNLIST, this);
+    m_pChooser->setObjectName(QString::number(IDC_COLUMN_CHOOSER));
+    m_pRangeBar = new common::CSampleRangeBar(this);
+    m_pValueAxis = new CValueAxisPane(this);
+    m_pWaveform = new CWaveformPane(this);
+    m_pSampleAxis = new CSampleAxisPane(this);
+    m_pSlider = new CSliderCtrl(Qt::Vertical, this);
+    m_pSlider->setObjectName(QString::number(IDC_PLOT_SLIDER));
+    m_pSlider->SetRange(0, 0);
+    m_pSlider->hide();
+    m_pWaveform->m_pSlider = m_pSlider;
+    m_pValueAxis->m_pSlider = m_pSlider;
+    m_pWaveform->m_onPainted = [this] { m_pValueAxis->update(); };
+    m_pRangeBar->m_pView = this;
+    m_pChooser->hide();
+
+    connect(m_pChooser, &CComboBox::selChange, this, [this] { OnChooserChange(); });
+    connect(m_pSlider, &CSliderCtrl::scrolled, this, [this](int pos) {
+        if (CDstDoc *doc = GetDocument())
+            doc->m_nScrollPos = pos;
+        m_pWaveform->Invalidate();
+        m_pValueAxis->update();
+    });
+
+    OnCommand(ID_ZOOM_IN_VERT, &CDstDataView::OnZoomInVert);
+    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CDstDataView::OnUpdateZoomInVert);
+    OnCommand(ID_ZOOM_OUT_VERT, &CDstDataView::OnZoomOutVert);
+    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CDstDataView::OnUpdateZoomOutVert);
+    OnCommand(ID_ZOOM_IN_HORZ, &CDstDataView::OnZoomInHorz);
+    OnCommand(ID_ZOOM_OUT_HORZ, &CDstDataView::OnZoomOutHorz);
+    OnCommand(ID_SET_VERTICAL_RANGE, &CDstDataView::OnSetVerticalRange);
+    OnCommand(ID_VIEW_NEXT, &CDstDataView::OnNext);
+    OnUpdateCommandUI(ID_VIEW_NEXT, &CDstDataView::OnUpdateColumns);
+    OnCommand(ID_VIEW_PREVIOUS, &CDstDataView::OnPrevious);
+    OnUpdateCommandUI(ID_VIEW_PREVIOUS, &CDstDataView::OnUpdateColumns);
     OnCommand(ID_EDIT_DELETE_FILL, &CDstDataView::OnDeleteAndFill);
     OnUpdateCommandUI(ID_EDIT_DELETE_FILL, &CDstDataView::OnUpdateDeleteAndFill);
+    OnCommand(ID_EDIT_COPY, &CDstDataView::OnEditCopy);
+    OnUpdateCommandUI(ID_EDIT_COPY, &CDstDataView::OnUpdateEditCopy);
+    EnableStandardPrinting();
 }
 
 CDstDoc *CDstDataView::GetDocument() const
@@ -24,30 +83,242 @@ CDstDoc *CDstDataView::GetDocument() const
     return dynamic_cast<CDstDoc *>(CView::GetDocument());
 }
 
+CGcdData *CDstDataView::Section() const
+{
+    const CDstDoc *doc = GetDocument();
+    CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    return section && !section->m_bText ? section : nullptr;
+}
+
+void CDstDataView::LayOut()
+{
+    if (m_bLaidOut)
+        return;
+    CDstDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    m_bLaidOut = TRUE;
+    m_pWaveform->m_pDoc = doc;
+    m_pValueAxis->m_pDoc = doc;
+    m_pSampleAxis->m_pDoc = doc;
+    m_pRangeBar->m_pDoc = doc;
+    PlaceControls();
+}
+
+void CDstDataView::PlaceControls()
+{
+    const int w = width();
+    const int h = height();
+    m_pChooser->setGeometry(4, 3, kChooserWidth, kTopBand - 6);
+    m_pRangeBar->setGeometry(kChooserWidth + 10, 4, std::max(1, w - kChooserWidth - 14),
+                             kTopBand - 8);
+    const int plotsHeight = std::max(1, h - kTopBand - kAxisHeight);
+    const int plotsWidth = std::max(1, w - kLabelStrip - kSliderWidth - 4);
+    m_pValueAxis->setGeometry(0, kTopBand, kLabelStrip, plotsHeight);
+    m_pWaveform->setGeometry(kLabelStrip, kTopBand, plotsWidth, plotsHeight);
+    m_pSlider->setGeometry(kLabelStrip + plotsWidth + 2, kTopBand, kSliderWidth, plotsHeight);
+    m_pSampleAxis->setGeometry(kLabelStrip, kTopBand + plotsHeight, plotsWidth, kAxisHeight);
+}
+
+void CDstDataView::resizeEvent(QResizeEvent *event)
+{
+    CView::resizeEvent(event);
+    PlaceControls();
+}
+
+void CDstDataView::OnInitialUpdate()
+{
+    LayOut();
+    CView::OnInitialUpdate();
+}
+
 void CDstDataView::OnUpdate(CView *, long, CObject *)
 {
+    LayOut();
     CDstDoc *doc = GetDocument();
     if (!doc || !doc->m_bRefreshData)
         return;
+    CGcdData *section = Section();
+    if (!section) {
+        RedrawPanes();
+        return;
+    }
     doc->m_bRefreshData = FALSE;
-    if (const CGcdData *section = doc->GetSelectedSection(); section && section->m_nRows > 1)
-        KeepWindow(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows);
+    if (!ValidateWindow(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows)) {
+        // Too few samples left to plot (rows deleted while the plots were shown): the table
+        // takes the pane once this update is over, and not under the dialog that deletes the
+        // rows; its closing updates the views again.
+        RedrawPanes();
+        QPointer<CDstDoc> guard(doc);
+        QMetaObject::invokeMethod(
+            doc,
+            [guard] {
+                if (!guard || QApplication::activeModalWidget())
+                    return;
+                guard->ShowSection();
+                guard->m_bRefreshData = TRUE;
+                guard->UpdateAllViews(nullptr);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_pRangeBar->SetRange(0, section->m_nRows - 1);
+    m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+    FillChooser();
+    RedrawPanes();
+}
+
+void CDstDataView::FillChooser()
+{
+    CDstDoc *doc = GetDocument();
+    const CGcdData *section = Section();
+    m_pChooser->ResetContent();
+    if (!doc || !section)
+        return;
+    const int columns = section->GetColumnCount();
+    doc->m_nColumn = ValidColumn(doc->m_nColumn, columns);
+    if (columns > 1) {
+        m_pChooser->AddString("All");
+        for (int c = 1; c <= columns; ++c)
+            m_pChooser->AddString(QString("Col %1").arg(c));
+        m_pChooser->SetCurSel(doc->m_nColumn + 1);
+        m_pChooser->show();
+    } else {
+        m_pChooser->hide();
+    }
+}
+
+void CDstDataView::OnChooserChange()
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const int choice = m_pChooser->GetCurSel();
+    if (choice < 0 || choice == doc->m_nColumn + 1)
+        return;
+    doc->m_nColumn = choice - 1;
+    RedrawPanes();
+}
+
+void CDstDataView::RedrawPanes()
+{
+    m_pWaveform->Invalidate();
+    m_pValueAxis->update();
+    m_pSampleAxis->update();
+    m_pRangeBar->update();
     update();
 }
 
-void CDstDataView::OnDraw(CDC *pDC)
+COLORREF CDstDataView::GetDisplayColor(int nSlot) const
 {
-    const CStavloApp *app = StavloApp();
-    const COLORREF background = app ? app->m_colors[1] : RGB(255, 255, 255);
-    const COLORREF text = app ? app->m_colors[4] : RGB(0, 0, 0);
-    pDC->FillSolidRect(rect(), background);
+    const PlotColors colors = CurrentPlotColors();
+    return nSlot == 0 ? colors.waveform : colors.background;
+}
+
+void CDstDataView::OnSampleWindowMoved()
+{
+    if (CDstDoc *doc = GetDocument())
+        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+    m_pWaveform->Invalidate();
+    m_pSampleAxis->update();
+}
+
+void CDstDataView::OnZoomInVert()
+{
+    if (CDstDoc *doc = GetDocument()) {
+        doc->m_fZoom = ZoomInVertTenths(ZoomTenths(doc->m_fZoom)) / 10.0f;
+        m_pWaveform->Invalidate();
+        update();
+    }
+}
+
+void CDstDataView::OnZoomOutVert()
+{
+    if (CDstDoc *doc = GetDocument()) {
+        doc->m_fZoom = ZoomOutVertTenths(ZoomTenths(doc->m_fZoom)) / 10.0f;
+        m_pWaveform->Invalidate();
+        update();
+    }
+}
+
+void CDstDataView::OnUpdateZoomInVert(CCmdUI *pUI)
+{
     const CDstDoc *doc = GetDocument();
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    pUI->Enable(doc && CanZoomInVert(ZoomTenths(doc->m_fZoom)) ? TRUE : FALSE);
+}
+
+void CDstDataView::OnUpdateZoomOutVert(CCmdUI *pUI)
+{
+    const CDstDoc *doc = GetDocument();
+    pUI->Enable(doc && CanZoomOutVert(ZoomTenths(doc->m_fZoom)) ? TRUE : FALSE);
+}
+
+void CDstDataView::OnZoomInHorz()
+{
+    CDstDoc *doc = GetDocument();
+    if (!doc || !Section())
+        return;
+    if (ZoomInHorz(doc->m_nFirstSample, doc->m_nLastSample, doc->m_nMinVisible)) {
+        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+        RedrawPanes();
+    }
+}
+
+void CDstDataView::OnZoomOutHorz()
+{
+    CDstDoc *doc = GetDocument();
+    const CGcdData *section = Section();
+    if (!doc || !section)
+        return;
+    if (ZoomOutHorz(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows)) {
+        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+        RedrawPanes();
+    }
+}
+
+void CDstDataView::OnSetVerticalRange()
+{
+    CGcdData *section = Section();
     if (!section)
         return;
-    pDC->SetTextColor(text);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(10, 10, FromWindows1252(section->m_strHeader));
+    common::CVerticalRangeDlg dialog(this);
+    dialog.m_bUseRange = section->m_bUserRange ? TRUE : FALSE;
+    dialog.m_fMin = section->m_fUserMin;
+    dialog.m_fMax = section->m_fUserMax;
+    if (dialog.DoModal() != IDOK)
+        return;
+    section->m_bUserRange = dialog.m_bUseRange != FALSE;
+    section->m_fUserMin = dialog.m_fMin;
+    section->m_fUserMax = dialog.m_fMax;
+    RedrawPanes();
+}
+
+void CDstDataView::OnNext()
+{
+    CDstDoc *doc = GetDocument();
+    const CGcdData *section = Section();
+    if (!doc || !section)
+        return;
+    doc->m_nColumn = NextColumn(doc->m_nColumn, section->GetColumnCount());
+    m_pChooser->SetCurSel(doc->m_nColumn + 1);
+    RedrawPanes();
+}
+
+void CDstDataView::OnPrevious()
+{
+    CDstDoc *doc = GetDocument();
+    const CGcdData *section = Section();
+    if (!doc || !section)
+        return;
+    doc->m_nColumn = PreviousColumn(doc->m_nColumn, section->GetColumnCount());
+    m_pChooser->SetCurSel(doc->m_nColumn + 1);
+    RedrawPanes();
+}
+
+void CDstDataView::OnUpdateColumns(CCmdUI *pUI)
+{
+    const CGcdData *section = Section();
+    pUI->Enable(section && section->GetColumnCount() > 1 ? TRUE : FALSE);
 }
 
 void CDstDataView::OnDeleteAndFill()
@@ -58,9 +329,64 @@ void CDstDataView::OnDeleteAndFill()
 
 void CDstDataView::OnUpdateDeleteAndFill(CCmdUI *pUI)
 {
+    const CGcdData *section = Section();
+    pUI->Enable(section && section->m_nRows > 1 ? TRUE : FALSE);
+}
+
+void CDstDataView::OnEditCopy()
+{
     const CDstDoc *doc = GetDocument();
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    pUI->Enable(section && !section->m_bText && section->m_nRows > 1 ? TRUE : FALSE);
+    const CGcdData *section = Section();
+    if (!doc || !section || section->m_nRows < 2 || doc->m_nLastSample <= doc->m_nFirstSample)
+        return;
+    const int columns = section->GetColumnCount();
+    const int plots = ShownPlots(ValidColumn(doc->m_nColumn, columns), columns);
+    CImageDC dc(BitmapGeometry::kWidth, BitmapGeometry::Height(plots));
+    if (!dc.IsValid()) {
+        AfxMessageBox(kMsgCopyTooLarge, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    RenderPlotBitmap(dc, *section, doc->m_nColumn, doc->m_nFirstSample, doc->m_nLastSample,
+                     doc->m_fZoom, SampleAxisChosen(), CurrentPlotColors());
+    dc.GdiFlush();
+    AfxSetClipboardImage(dc.GetImage());
+}
+
+void CDstDataView::OnUpdateEditCopy(CCmdUI *pUI)
+{
+    pUI->Enable(Section() ? TRUE : FALSE);
+}
+
+BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    const CGcdData *section = Section();
+    if (!section || section->m_nRows < 2)
+        return FALSE;
+    return DoPreparePrinting(pInfo);
+}
+
+void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    const CGcdData *section = Section();
+    const int columns = section ? section->GetColumnCount() : 1;
+    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    const int pages = PageCount(columns, m_nPlotsPerPage);
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(pages);
+    pInfo->m_nToPage = pages;
+}
+
+void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = Section();
+    if (!doc || !section || section->m_nRows < 2)
+        return;
+    int first = doc->m_nFirstSample;
+    int last = doc->m_nLastSample;
+    ValidateWindow(first, last, section->m_nRows);
+    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
+                 last, doc->m_fZoom, SampleAxisChosen());
 }
 
 } // namespace stavlo

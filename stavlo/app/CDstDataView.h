@@ -1,25 +1,81 @@
-// The plot pane of a Stavlo window for a numeric section of several samples. It keeps the
-// visible sample window inside the section; the plots themselves are drawn on it.
+// The plot view of a Stavlo window: the selected numeric section as stacked plots, one per
+// column or one chosen column, with the column chooser and the sample range bar above, the
+// value labels left, the sample axis below and the slider that scrolls the plots. It carries
+// the zoom, Next and Previous, Vertical Range, Copy, Print and Delete and Fill commands.
 #pragma once
 
+#include "common/ISampleRangeDoc.h"
+
 #include "platform/ui/CView.h"
+
+namespace common {
+class CSampleRangeBar;
+}
+namespace platform {
+class CComboBox;
+class CSliderCtrl;
+} // namespace platform
 
 namespace stavlo {
 
 class CDstDoc;
+class CGcdData;
+class CSampleAxisPane;
+class CValueAxisPane;
+class CWaveformPane;
 
-class CDstDataView : public platform::CView
+class CDstDataView : public platform::CView, public common::ISampleRangeView
 {
 public:
     CDstDataView();
     CDstDoc *GetDocument() const;
 
+    void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    void OnDraw(platform::CDC *pDC) override;
+
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
+    platform::COLORREF GetDisplayColor(int nSlot) const override;
+    void OnSampleWindowMoved() override;
+
+    void OnZoomInVert();
+    void OnZoomOutVert();
+    void OnZoomInHorz();
+    void OnZoomOutHorz();
+    void OnSetVerticalRange();
+    void OnNext();
+    void OnPrevious();
+    void OnDeleteAndFill();
+    void OnEditCopy();
+
+    CWaveformPane *m_pWaveform = nullptr;
+    CValueAxisPane *m_pValueAxis = nullptr;
+    CSampleAxisPane *m_pSampleAxis = nullptr;
+    platform::CSliderCtrl *m_pSlider = nullptr;
+    common::CSampleRangeBar *m_pRangeBar = nullptr;
+    platform::CComboBox *m_pChooser = nullptr;
+    platform::BOOL m_bLaidOut = platform::FALSE;
+    int m_nVisibleSpan = 0;
+    int m_nPlotsPerPage = 1;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void OnDeleteAndFill();
+    void LayOut();
+    void PlaceControls();
+    // The selected numeric section, or null.
+    CGcdData *Section() const;
+    void FillChooser();
+    void OnChooserChange();
+    void RedrawPanes();
+    void OnUpdateZoomInVert(platform::CCmdUI *pUI);
+    void OnUpdateZoomOutVert(platform::CCmdUI *pUI);
+    void OnUpdateColumns(platform::CCmdUI *pUI);
     void OnUpdateDeleteAndFill(platform::CCmdUI *pUI);
+    void OnUpdateEditCopy(platform::CCmdUI *pUI);
 };
 
 } // namespace stavlo

@@ -147,6 +147,12 @@ CFrameWnd *CDstDoc::GetOwnFrame() const
     return GetViews().empty() ? nullptr : GetViews().front()->GetParentFrame();
 }
 
+int CDstDoc::GetSelectedRowCount() const
+{
+    const CGcdData *section = GetSelectedSection();
+    return section && !section->m_bText ? section->m_nRows : -1;
+}
+
 BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
 {
     // The pane of this document's own window, whichever window is active.
@@ -172,6 +178,7 @@ BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
         return FALSE;
     view->OnInitialUpdate();
     frame->SetActiveView(view);
+    view->show();
     frame->m_wndSplitter.RecalcLayout();
     view->update();
     return TRUE;

@@ -5,6 +5,8 @@
 
 #include "stavlo/CGcd.h"
 
+#include "common/ISampleRangeDoc.h"
+
 #include "platform/ui/CDocument.h"
 
 #include <string>
@@ -19,7 +21,7 @@ namespace stavlo {
 
 using platform::BOOL;
 
-class CDstDoc : public platform::CDocument
+class CDstDoc : public platform::CDocument, public common::ISampleRangeDoc
 {
 public:
     CDstDoc();
@@ -41,11 +43,14 @@ public:
     int GetColumn() const { return m_nColumn; }
     void SetColumn(int column) { m_nColumn = column; }
     BOOL GetPlots() const { return m_bPlots; }
-    int GetFirstSample() const { return m_nFirstSample; }
-    int GetLastSample() const { return m_nLastSample; }
-    void SetFirstSample(int sample) { m_nFirstSample = sample; }
-    void SetLastSample(int sample) { m_nLastSample = sample; }
-    void SetMinVisible(int span) { m_nMinVisible = span < 1 ? 1 : span; }
+    int GetFirstSample() const override { return m_nFirstSample; }
+    int GetLastSample() const override { return m_nLastSample; }
+    void SetFirstSample(int sample) override { m_nFirstSample = sample; }
+    void SetLastSample(int sample) override { m_nLastSample = sample; }
+    void SetMinVisible(int span) override { m_nMinVisible = span < 1 ? 1 : span; }
+    // The selected numeric section's sample count, or -1.
+    int GetSelectedRowCount() const override;
+    void SetDragging(BOOL dragging) override { m_bDragging = dragging; }
     void ClearSelection();
     // The sample's place in the selection, appending it when absent.
     int AddToSelection(int sample);

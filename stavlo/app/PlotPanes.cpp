@@ -1,0 +1,445 @@
+// The plot panes and the drawing shared by screen, clipboard bitmap and printer.
+#include "stavlo/app/PlotPanes.h"
+
+#include "stavlo/CGcdData.h"
+#include "stavlo/app/CDstDoc.h"
+#include "stavlo/app/CStavloApp.h"
+
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/NumberText.h"
+
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace stavlo {
+
+using namespace platform;
+
+namespace {
+
+const CGcdData *PlottedSection(const CDstDoc *doc)
+{
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText || section->m_nRows < 2 ||
+        doc->m_nLastSample <= doc->m_nFirstSample || doc->m_nLastSample >= section->m_nRows ||
+        doc->m_nFirstSample < 0)
+        return nullptr;
+    return section;
+}
+
+int ChosenColumn(const CDstDoc *doc, const CGcdData &section)
+{
+    return ValidColumn(doc->m_nColumn, section.GetColumnCount());
+}
+
+} // namespace
+
+PlotColors CurrentPlotColors()
+{
+    PlotColors colors;
+    if (const CStavloApp *app = StavloApp()) {
+        colors.waveform = app->m_colors[0];
+        colors.background = app->m_colors[1];
+        colors.grid = app->m_colors[2];
+        colors.ticks = app->m_colors[3];
+        colors.labels = app->m_colors[4];
+        colors.labelBackground = app->m_colors[5];
+    }
+    return colors;
+}
+
+bool SampleAxisChosen()
+{
+    const CStavloApp *app = StavloApp();
+    return !app || app->m_nXAxis != 0;
+}
+
+ValueScale ColumnScale(const CGcdData &section, int column, float zoom)
+{
+    GcdColumnRange range;
+    if (column >= 0 && static_cast<std::size_t>(column) < section.m_pRanges.size())
+        range = section.m_pRanges[static_cast<std::size_t>(column)];
+    return VerticalScale(range.fMin, range.fMax, section.m_nRows, section.m_bUserRange,
+                         section.m_fUserMin, section.m_fUserMax, zoom);
+}
+
+void DrawPlotGrid(CDC &dc, int top, int bottom, int left, int right, COLORREF color, int clipTop,
+                  int clipBottom)
+{
+    CPen pen(PS_DOT, 1, color);
+    CPen *old = dc.SelectObject(&pen);
+    for (int i = 0; i <= 4; ++i) {
+        const int y = bottom - i * (bottom - top) / 4;
+        if (y < clipTop || y > clipBottom)
+            continue;
+        dc.MoveTo(left, y);
+        dc.LineTo(right, y);
+    }
+    const int y0 = std::max(top, clipTop);
+    const int y1 = std::min(bottom, clipBottom);
+    if (y0 < y1) {
+        for (int i = 0; i <= 10; ++i) {
+            const int x = left + i * (right - left) / 10;
+            dc.MoveTo(x, y0);
+            dc.LineTo(x, y1);
+        }
+    }
+    dc.SelectObject(old);
+}
+
+void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int last,
+                    const QRect &plot, const ValueScale &scale, const CurveStyle &style)
+{
+    if (last <= first || first < 0 || last >= section.m_nRows)
+        return;
+    const int top = std::max(plot.top(), style.clipTop);
+    const int bottom = std::min(plot.top() + plot.height(), style.clipBottom);
+    if (top > bottom)
+        return;
+    const int width = plot.width();
+    auto pointOf = [&](int k, double value) {
+        const int y = ValueToY(value, scale, plot.top(), plot.top() + plot.height());
+        return QPoint(SampleToX(k, first, last, plot.left(), width), std::clamp(y, top, bottom));
+    };
+    const int columns = section.GetColumnCount();
+    QPolygon curve;
+    for (int k = first; k <= last; ++k)
+        curve << pointOf(k, section.GetValue(k, column));
+    CPen solid(PS_SOLID, 1, style.solid);
+    CPen *old = dc.SelectObject(&solid);
+    // Circles first, so that the line runs through them unbroken.
+    if (style.circleDiameter > 0 && DrawsCircles(first, last, width)) {
+        CBrush fill(style.circleFill);
+        CBrush *oldBrush = dc.SelectObject(&fill);
+        const int r = style.circleDiameter / 2;
+        for (const QPoint &p : curve)
+            dc.Ellipse(p.x() - r, p.y() - r, p.x() + r, p.y() + r);
+        dc.SelectObject(oldBrush);
+    }
+    dc.Polyline(curve);
+    if (section.m_bAverage) {
+        CPen dotted(PS_DOT, 1, style.dotted);
+        dc.SelectObject(&dotted);
+        for (int sign : {1, -1}) {
+            QPolygon band;
+            for (int k = first; k <= last; ++k)
+                band << pointOf(
+                    k, static_cast<double>(section.GetValue(k, column)) +
+                           sign * static_cast<double>(section.GetValue(k, columns + column)));
+            dc.Polyline(band);
+        }
+    }
+    dc.SelectObject(old);
+}
+
+void DrawSampleAxis(CDC &dc, const QRect &area, int first, int last, int samples, bool sampleAxis,
+                    const PlotColors &colors)
+{
+    const std::vector<SampleTick> ticks =
+        SampleTicks(first, last, samples, sampleAxis, area.width() - 1);
+    CPen pen(PS_SOLID, 1, colors.ticks);
+    CPen *old = dc.SelectObject(&pen);
+    std::vector<int> xs;
+    std::vector<int> widths;
+    for (const SampleTick &tick : ticks) {
+        dc.MoveTo(area.left() + tick.x, area.top());
+        dc.LineTo(area.left() + tick.x, area.top() + 3);
+        xs.push_back(tick.x);
+        widths.push_back(dc.GetTextExtent(QString::fromStdString(tick.label)).width());
+    }
+    dc.SelectObject(old);
+    dc.SetTextColor(colors.labels);
+    dc.SetBkColor(colors.labelBackground);
+    dc.SetBkMode(OPAQUE);
+    const std::vector<int> lefts = PlaceSampleLabels(xs, widths, area.width());
+    for (std::size_t j = 0; j < ticks.size(); ++j)
+        if (lefts[j] >= 0)
+            dc.TextOut(area.left() + lefts[j], area.top() + 4,
+                       QString::fromStdString(ticks[j].label));
+    dc.DrawText(SampleAxisTitle(sampleAxis), area, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+}
+
+void DrawValueLabels(CDC &dc, const ValueScale &scale, int plotTop, int plotHeight, int rightEdge,
+                     int paneHeight, const PlotColors &colors, bool ticks)
+{
+    const int textHeight = dc.GetTextExtent("0").height();
+    const std::vector<int> tops = PlaceValueLabels(plotTop, plotHeight, textHeight, paneHeight);
+    dc.SetTextColor(colors.labels);
+    dc.SetBkColor(colors.labelBackground);
+    dc.SetBkMode(OPAQUE);
+    for (int i = 0; i < 5; ++i) {
+        const int top = tops[static_cast<std::size_t>(i)];
+        if (top < 0)
+            continue;
+        const QString text = QString::fromStdString(ValueLabel(scale, i));
+        const int width = dc.GetTextExtent(text).width();
+        dc.TextOut(rightEdge - width, top, text);
+    }
+    if (!ticks)
+        return;
+    CPen pen(PS_SOLID, 1, colors.ticks);
+    CPen *old = dc.SelectObject(&pen);
+    for (int i = 0; i < 5; ++i) {
+        const int y = plotTop + plotHeight - i * plotHeight / 4;
+        if (y < 0 || y > paneHeight)
+            continue;
+        dc.MoveTo(rightEdge + 3, y);
+        dc.LineTo(rightEdge, y);
+    }
+    dc.SelectObject(old);
+}
+
+void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, int last, float zoom,
+                      bool sampleAxis, const PlotColors &colors)
+{
+    using G = BitmapGeometry;
+    const int columns = section.GetColumnCount();
+    column = ValidColumn(column, columns);
+    const int plots = ShownPlots(column, columns);
+    const int height = G::Height(plots);
+    const int plotLeft = G::kLabelWidth + G::kMargin;
+    const int plotRight = plotLeft + G::kPlotWidth;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    dc.FillSolidRect(QRect(0, 0, G::kWidth, height), colors.background);
+    for (int k = 0; k < plots; ++k) {
+        const int top = G::PlotTop(k);
+        DrawPlotGrid(dc, top, top + G::kPlotHeight, plotLeft, plotRight - G::kMargin, colors.grid,
+                     0, height);
+    }
+    const int axisTop = height - G::kAxisHeight;
+    dc.FillSolidRect(QRect(0, 0, G::kLabelWidth, axisTop), colors.labelBackground);
+    dc.FillSolidRect(QRect(0, axisTop, G::kWidth, G::kAxisHeight), colors.labelBackground);
+    dc.FillSolidRect(QRect(0, 0, G::kWidth, G::kMargin), face);
+    dc.FillSolidRect(QRect(0, 0, G::kMargin, axisTop), face);
+    dc.FillSolidRect(QRect(G::kWidth - G::kMargin, 0, G::kMargin, axisTop), face);
+    CFont font;
+    font.CreatePointFont(80, "Arial", &dc);
+    CFont *oldFont = dc.SelectObject(&font);
+    CurveStyle style;
+    style.solid = style.dotted = colors.waveform;
+    style.circleFill = colors.background;
+    for (int k = 0; k < plots; ++k) {
+        const int c = PlottedColumn(k, column);
+        const int top = G::PlotTop(k);
+        const ValueScale scale = ColumnScale(section, c, zoom);
+        DrawPlotCurves(dc, section, c, first, last,
+                       QRect(plotLeft, top, G::kPlotWidth, G::kPlotHeight), scale, style);
+        DrawValueLabels(dc, scale, top, G::kPlotHeight, G::kLabelWidth - 10, height, colors, false);
+        dc.FillSolidRect(
+            QRect(G::kLabelWidth, top + G::kPlotHeight, G::kWidth - G::kLabelWidth, G::kMargin),
+            face);
+    }
+    DrawSampleAxis(dc, QRect(plotLeft, axisTop, G::kPlotWidth, G::kAxisHeight), first, last,
+                   section.m_nRows, sampleAxis, colors);
+    dc.SelectObject(oldFont);
+}
+
+void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, int first, int last,
+                  float zoom, bool sampleAxis)
+{
+    const int px = dc.GetDeviceCaps(LOGPIXELSX);
+    const int py = dc.GetDeviceCaps(LOGPIXELSY);
+    const int horz = dc.GetDeviceCaps(HORZRES);
+    const int vert = dc.GetDeviceCaps(VERTRES);
+    const int columns = section.GetColumnCount();
+    const PageGeometry page = PageLayout(horz, vert, px, py, count, firstColumn, columns);
+
+    CFont title;
+    title.CreatePointFont(120, "Arial", &dc);
+    CFont *oldFont = dc.SelectObject(&title);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText(
+        FromWindows1252(section.m_strName.empty() ? section.m_strHeader : section.m_strName),
+        QRect(px, py / 2, horz - 2 * px, py / 2), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    CFont labels;
+    labels.CreatePointFont(100, "Arial", &dc);
+    dc.SelectObject(&labels);
+
+    PlotColors colors;
+    colors.labelBackground = RGB(255, 255, 255);
+    CurveStyle style;
+    style.solid = RGB(0, 0, 255);
+    style.dotted = RGB(0, 0, 196);
+    style.circleDiameter = (last > first && page.plotWidth / (last - first) > 2)
+                               ? std::max(2, static_cast<int>(0.06 * px))
+                               : 0;
+    for (int k = 0; k < page.count; ++k) {
+        const int c = firstColumn + k;
+        const int top = page.top + k * page.step;
+        const QRect plot(page.left, top, page.plotWidth, page.plotHeight);
+        CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
+        CBrush white(RGB(255, 255, 255));
+        CPen *oldPen = dc.SelectObject(&frame);
+        CBrush *oldBrush = dc.SelectObject(&white);
+        dc.Rectangle(plot.left(), plot.top(), plot.left() + plot.width(),
+                     plot.top() + plot.height());
+        dc.SelectObject(oldBrush);
+        dc.SelectObject(oldPen);
+        DrawPlotGrid(dc, top, top + page.plotHeight, page.left, page.left + page.plotWidth,
+                     RGB(196, 196, 196), top, top + page.plotHeight);
+        const ValueScale scale = ColumnScale(section, c, zoom);
+        // The curves ignore circles unless the step between samples is wide enough.
+        CurveStyle plotStyle = style;
+        if (!DrawsCircles(first, last, page.plotWidth))
+            plotStyle.circleDiameter = 0;
+        DrawPlotCurves(dc, section, c, first, last, plot, scale, plotStyle);
+        DrawValueLabels(dc, scale, top, page.plotHeight, page.left - py / 10, vert, colors, false);
+        DrawSampleAxis(dc, QRect(page.left, top + page.plotHeight, page.plotWidth, py / 2), first,
+                       last, section.m_nRows, sampleAxis, colors);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(page.left, top - dc.GetTextExtent("C").height() - 2,
+                   QString::fromStdString("Col " + std::to_string(c + 1)));
+    }
+    dc.SelectObject(oldFont);
+}
+
+CWaveformPane::CWaveformPane(QWidget *parent) : CPaintedCtrl(parent) {}
+
+void CWaveformPane::OnLayout()
+{
+    if (!m_pDoc)
+        return;
+    const CGcdData *section = PlottedSection(m_pDoc);
+    const int paneHeight = height();
+    m_pDoc->m_fPaneHeight = static_cast<float>(paneHeight);
+    PlotLayout layout;
+    if (section) {
+        const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
+        layout = LayoutPlots(paneHeight, plots, logicalDpiY(), m_pDoc->m_fMinPlotSize);
+    }
+    m_pDoc->m_fPlotHeight = static_cast<float>(layout.plotHeight);
+    m_pDoc->m_fNeededHeight = static_cast<float>(layout.neededHeight);
+    if (!m_pSlider)
+        return;
+    if (layout.slider) {
+        m_pSlider->SetRange(0, layout.sliderMax);
+        if (layout.sliderMax < m_pDoc->m_nScrollPos) {
+            m_pDoc->m_nScrollPos = 0;
+            m_pSlider->SetPos(0);
+        }
+        m_pDoc->m_nScrollPos = m_pSlider->GetPos();
+        m_pSlider->show();
+    } else {
+        m_pSlider->SetRange(0, 0);
+        m_pSlider->SetPos(0);
+        m_pDoc->m_nScrollPos = 0;
+        m_pSlider->hide();
+    }
+}
+
+void CWaveformPane::OnPaint(CDC &dc)
+{
+    const PlotColors colors = CurrentPlotColors();
+    dc.FillSolidRect(rect(), colors.background);
+    if (!m_pDoc)
+        return;
+    m_pDoc->m_arAxisValues.clear();
+    const CGcdData *section = PlottedSection(m_pDoc);
+    if (!section)
+        return;
+    CWaitCursor wait;
+    const int column = ChosenColumn(m_pDoc, *section);
+    const int plots = ShownPlots(column, section->GetColumnCount());
+    const int plotHeight = static_cast<int>(m_pDoc->m_fPlotHeight);
+    const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
+    const int paneHeight = height();
+    for (int k = 0; k < plots; ++k) {
+        const int top = PlotTop(k, plotHeight, scroll);
+        DrawPlotGrid(dc, top, top + plotHeight, 0, width() - 1, colors.grid, 0, paneHeight);
+    }
+    CurveStyle style;
+    style.solid = style.dotted = colors.waveform;
+    style.circleFill = colors.background;
+    style.clipTop = 0;
+    style.clipBottom = paneHeight;
+    for (int k = 0; k < plots; ++k) {
+        const int c = PlottedColumn(k, column);
+        const ValueScale scale = ColumnScale(*section, c, m_pDoc->m_fZoom);
+        m_pDoc->m_arAxisValues.push_back(platform::formatFixed(scale.top, 6));
+        m_pDoc->m_arAxisValues.push_back(platform::formatFixed(scale.bottom, 6));
+        const int top = PlotTop(k, plotHeight, scroll);
+        if (top > paneHeight || top + plotHeight < 0)
+            continue;
+        DrawPlotCurves(dc, *section, c, m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample,
+                       QRect(0, top, width(), plotHeight), scale, style);
+    }
+    if (m_onPainted)
+        m_onPainted();
+}
+
+int CWaveformPane::SampleAt(int x) const
+{
+    const CGcdData *section = PlottedSection(m_pDoc);
+    if (!section)
+        return -1;
+    const int sample = SampleAtX(x, m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample, width());
+    return sample >= 0 && sample < section->m_nRows ? sample : -1;
+}
+
+void CWaveformPane::OnLButtonDblClk(UINT, QPoint point)
+{
+    const int sample = SampleAt(point.x());
+    if (sample >= 0)
+        m_pDoc->EditNumericAt(m_pDoc->GetSelectedSectionIndex(), sample);
+}
+
+void CWaveformPane::OnRButtonDblClk(UINT, QPoint point)
+{
+    const int sample = SampleAt(point.x());
+    if (sample >= 0)
+        m_pDoc->AddToSelection(sample);
+}
+
+CValueAxisPane::CValueAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
+
+void CValueAxisPane::OnPaint(CDC &dc)
+{
+    const PlotColors colors = CurrentPlotColors();
+    dc.FillSolidRect(rect(), colors.labelBackground);
+    const CGcdData *section = PlottedSection(m_pDoc);
+    if (!section)
+        return;
+    CFont font;
+    font.CreatePointFont(80, "Arial", &dc);
+    CFont *old = dc.SelectObject(&font);
+    const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
+    const int plotHeight = static_cast<int>(m_pDoc->m_fPlotHeight);
+    const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
+    const std::vector<std::string> &values = m_pDoc->m_arAxisValues;
+    for (int k = 0; k < plots; ++k) {
+        const std::size_t at = 2 * static_cast<std::size_t>(k);
+        if (at + 1 >= values.size())
+            break;
+        ValueScale scale;
+        scale.top = platform::parseDouble(values[at]);
+        scale.bottom = platform::parseDouble(values[at + 1]);
+        DrawValueLabels(dc, scale, PlotTop(k, plotHeight, scroll), plotHeight, width() - 3,
+                        static_cast<int>(m_pDoc->m_fPaneHeight), colors, true);
+    }
+    dc.SelectObject(old);
+}
+
+CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
+
+void CSampleAxisPane::OnPaint(CDC &dc)
+{
+    const PlotColors colors = CurrentPlotColors();
+    dc.FillSolidRect(rect(), colors.labelBackground);
+    const CGcdData *section = PlottedSection(m_pDoc);
+    if (!section)
+        return;
+    CFont font;
+    font.CreatePointFont(80, "Arial", &dc);
+    CFont *old = dc.SelectObject(&font);
+    DrawSampleAxis(dc, rect(), m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample, section->m_nRows,
+                   SampleAxisChosen(), colors);
+    dc.SelectObject(old);
+}
+
+} // namespace stavlo
