@@ -4,9 +4,12 @@
 #include "stavlo/app/CDstDataView.h"
 #include "stavlo/app/CDstDoc.h"
 #include "stavlo/app/CRListView.h"
+#include "stavlo/app/PlotPanes.h"
+#include "stavlo/app/PlotRules.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/AfxImages.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +25,7 @@ CLeftView::CLeftView()
         if (item)
             OnSelChanged(GetTreeCtrl().GetItemData(item));
     });
+    EnableStandardPrinting();
 }
 
 CDstDoc *CLeftView::GetDocument() const
@@ -50,10 +54,43 @@ void CLeftView::OnUpdate(CView *, long, CObject *)
     doc->m_bRefreshTree = FALSE;
 }
 
-BOOL CLeftView::OnPreparePrinting(CPrintInfo *)
+const CGcdData *CLeftView::PrintedSection() const
 {
-    // The tree prints the selected section's plots, which the plot view draws.
-    return FALSE;
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
+}
+
+BOOL CLeftView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    if (!PrintedSection())
+        return FALSE;
+    return DoPreparePrinting(pInfo);
+}
+
+void CLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    const CGcdData *section = PrintedSection();
+    const int columns = section ? section->GetColumnCount() : 1;
+    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    const int pages = PageCount(columns, m_nPlotsPerPage);
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(pages);
+    pInfo->m_nToPage = pages;
+}
+
+void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    const CDstDoc *doc = GetDocument();
+    const CGcdData *section = PrintedSection();
+    if (!doc || !section)
+        return;
+    // The window is checked first: one left from a longer section would read past this one.
+    int first = doc->m_nFirstSample;
+    int last = doc->m_nLastSample;
+    ValidateWindow(first, last, section->m_nRows);
+    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
+                 last, doc->m_fZoom, SampleAxisChosen());
 }
 
 void CLeftView::FillTree()

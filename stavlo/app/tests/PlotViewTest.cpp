@@ -264,3 +264,28 @@ TEST_F(StavloPlotTest, NewAllZeroSection_PlottedAsStraightLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StavloPlotTest, TreePrintsTheSelectedSectionsPlots_WhileTheTableIsShown)
+{
+    m_doc->SetPlots(platform::FALSE);
+    testing_support::processEvents();
+    ASSERT_NE(dynamic_cast<CRListView *>(RightPane(m_doc)), nullptr);
+    // A window left over from a longer section is checked before printing.
+    m_doc->m_nFirstSample = 40;
+    m_doc->m_nLastSample = 400;
+    const testing_support::PrintedPages pages =
+        testing_support::PrintToPngPages(TreeOf(m_doc), "stavlo-tree-print");
+    if (testing_support::PdfToPpmPath().isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+    EXPECT_EQ(pages.pngs.size(), 1);
+
+    // A text section prints nothing from the tree.
+    SelectItem(m_doc, 1);
+    platform::CPrintInfo info;
+    EXPECT_FALSE(TreeOf(m_doc)->OnPreparePrinting(&info));
+}
+
+} // namespace
