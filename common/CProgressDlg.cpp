@@ -92,6 +92,23 @@ BOOL CProgressDlg::DestroyWindow()
     return platform::CDialog::DestroyWindow();
 }
 
+void CProgressDlg::Prepare(int lower, int upper, int step, bool showCancel, const QString &text)
+{
+    const bool known = lower >= 0 && upper >= 0;
+    m_nLower = known ? lower : 0;
+    m_nUpper = known ? upper : 100;
+    m_progress->setRange(m_nLower, m_nUpper);
+    SetStep(known ? step : 10);
+    m_progress->setValue(m_progress->minimum());
+    m_progress->setVisible(known);
+    m_progress->setEnabled(known);
+    m_pPercent->setVisible(known);
+    m_pPercent->setEnabled(known);
+    SetStatus(text);
+    m_pCancel->setVisible(showCancel);
+    m_pCancel->setEnabled(showCancel);
+}
+
 void CProgressDlg::SetStatus(const QString &text)
 {
     m_pStatus->setText(text);

@@ -44,6 +44,10 @@ public:
     BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
 
+    // Sets the dialog up for one operation: the bar's range lower..upper with its step, or, when
+    // either end is negative, no bar and no percent (a range of 0..100 by 10 kept behind them);
+    // the status text; Cancel shown or hidden.
+    void Prepare(int lower, int upper, int step, bool showCancel, const QString &text);
     void SetStatus(const QString &text);
     int SetPos(int nPos);
     int SetStep(int nStep);

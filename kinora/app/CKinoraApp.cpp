@@ -277,25 +277,7 @@ void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, 
     if (!m_dlgProgress.Create())
         return;
     m_bProgressShown = TRUE;
-    QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
-    QLabel &percent = m_dlgProgress.GetPercentLabel();
-    const bool known = lower >= 0 && upper >= 0;
-    if (known) {
-        bar.setRange(lower, upper);
-        m_dlgProgress.SetStep(step);
-    } else {
-        bar.setRange(0, 100);
-        m_dlgProgress.SetStep(10);
-    }
-    bar.setValue(bar.minimum());
-    bar.setVisible(known);
-    bar.setEnabled(known);
-    percent.setVisible(known);
-    percent.setEnabled(known);
-    m_dlgProgress.SetStatus(text);
-    QPushButton &cancel = m_dlgProgress.GetCancelButton();
-    cancel.setVisible(showCancel != FALSE);
-    cancel.setEnabled(showCancel != FALSE);
+    m_dlgProgress.Prepare(lower, upper, step, showCancel != FALSE, text);
 }
 
 bool CKinoraApp::PumpDue()

@@ -135,18 +135,8 @@ void CSeekwellApp::BeginProgress(BOOL showCancel, const QString &text)
     if (!m_dlgProgress.Create())
         return;
     m_bProgressShown = TRUE;
-    QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
-    bar.setRange(0, 100);
-    bar.setValue(0);
-    m_dlgProgress.SetStep(10);
-    bar.setVisible(false);
-    bar.setEnabled(false);
-    m_dlgProgress.GetPercentLabel().setVisible(false);
-    m_dlgProgress.GetPercentLabel().setEnabled(false);
-    m_dlgProgress.SetStatus(text);
-    QPushButton &cancel = m_dlgProgress.GetCancelButton();
-    cancel.setVisible(showCancel != FALSE);
-    cancel.setEnabled(showCancel != FALSE);
+    // No range yet: SetProgressRange gives the bar.
+    m_dlgProgress.Prepare(-1, -1, 10, showCancel != FALSE, text);
 }
 
 void CSeekwellApp::SetProgressRange(int lower, int upper)
