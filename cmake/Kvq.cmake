@@ -72,9 +72,13 @@ set(KVQ_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
 # that links the interface test support kvq_ui_testing) gets that support and the screenshots
 # folder, is labelled "ui" and is built by kvq_ui_test_targets, so that the interface tests alone
 # can be built and run (under the sanitizers in CI).
-if(NOT TARGET kvq_ui_test_targets)
-    add_custom_target(kvq_ui_test_targets)
-endif()
+# Qt-free tests are labelled "core" and built by kvq_core_test_targets, fuzz targets by
+# kvq_fuzz_targets, so that one sanitizer build serves all three without building the programs.
+foreach(_kvq_group IN ITEMS kvq_ui_test_targets kvq_core_test_targets kvq_fuzz_targets)
+    if(NOT TARGET ${_kvq_group})
+        add_custom_target(${_kvq_group})
+    endif()
+endforeach()
 function(kvq_add_test)
     cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -86,6 +90,8 @@ function(kvq_add_test)
         target_link_libraries(${T_NAME} PRIVATE kvq_ui_testing)
         target_compile_definitions(${T_NAME} PRIVATE KVQ_SCREENSHOT_DIR="${KVQ_SCREENSHOT_DIR}")
         add_dependencies(kvq_ui_test_targets ${T_NAME})
+    else()
+        add_dependencies(kvq_core_test_targets ${T_NAME})
     endif()
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${labels})
@@ -101,6 +107,7 @@ function(kvq_add_fuzzer)
     add_executable(${F_NAME} ${F_SOURCES})
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} kvq_options)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(kvq_fuzz_targets ${F_NAME})
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}.corpus)
     set(seeds "")
     foreach(seed IN LISTS F_SEEDS)

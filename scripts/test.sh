@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds the whole suite in Release and runs every test.
-#   --sanitize:    instead builds the Qt-free modules with AddressSanitizer and
-#                  UndefinedBehaviorSanitizer (clang), with their fuzz targets, and runs those tests
-#                  and each fuzz target for a few seconds.
-#   --sanitize-ui: instead builds the interface tests (Qt, offscreen) with the same sanitizers and
-#                  runs them, so that a division by zero or a NaN cast in a painting rule fails.
+#   --sanitize:    instead builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+#                  (clang) in one build folder and runs them: the Qt-free tests and each fuzz
+#                  target for a few seconds (leaks checked), then the interface tests (Qt,
+#                  offscreen), so that a division by zero or a NaN cast in a painting rule fails.
+#   --sanitize-core, --sanitize-ui: only the first or only the second half of that.
 # Under CI (CI=true) compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,25 +16,26 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 
 case "${1:-}" in
---sanitize)
+--sanitize | --sanitize-core | --sanitize-ui)
+    # One build with the sanitizers serves the Qt-free tests, the fuzz targets and the interface
+    # tests: the Qt-free modules are compiled once, and the programs themselves are not linked.
     dir=build/sanitize
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKVQ_QT=OFF -DKVQ_SANITIZE=ON -DKVQ_FUZZ=ON -DKVQ_BENCH=OFF -DKVQ_WERROR=$werror \
+        -DKVQ_QT=ON -DKVQ_SANITIZE=ON -DKVQ_FUZZ=ON -DKVQ_BENCH=OFF -DKVQ_WERROR=$werror \
         -DKVQ_FUZZ_SECONDS="${KVQ_FUZZ_SECONDS:-10}" >/dev/null
-    cmake --build "$dir" -j "$jobs"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900
-    ;;
---sanitize-ui)
-    dir=build/sanitize-ui
-    CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKVQ_QT=ON -DKVQ_SANITIZE=ON -DKVQ_BENCH=OFF -DKVQ_WERROR=$werror >/dev/null
-    cmake --build "$dir" -j "$jobs" --target kvq_ui_test_targets
-    # Qt and the font libraries keep caches for the life of the process: leaks are not checked here.
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir "$dir" -L '^ui$' -j "$jobs" --output-on-failure --timeout 900
+    if [ "$1" != --sanitize-ui ]; then
+        cmake --build "$dir" -j "$jobs" --target kvq_core_test_targets kvq_fuzz_targets
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+            ctest --test-dir "$dir" -L '^(core|fuzz)$' -j "$jobs" --output-on-failure --timeout 900
+    fi
+    if [ "$1" != --sanitize-core ]; then
+        cmake --build "$dir" -j "$jobs" --target kvq_ui_test_targets
+        # Qt and the font libraries keep caches for the life of the process: leaks are not
+        # checked here.
+        ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+            ctest --test-dir "$dir" -L '^ui$' -j "$jobs" --output-on-failure --timeout 900
+    fi
     ;;
 *)
     dir=build/release
