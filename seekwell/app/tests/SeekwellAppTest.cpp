@@ -9,6 +9,8 @@
 
 #include "platform/base/AppPaths.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -193,6 +195,39 @@ TEST_F(SeekwellAppTest, SearchWindow_RelaidOutAtEveryResize_ScrollsWhenSmallerTh
                                            views.front()->GetVertScrollBar()->maximum()));
     EXPECT_FALSE(
         testing_support::SaveScreenshot(Main(), "seekwell-smaller-than-form-scrolled").isEmpty());
+}
+
+// The wizard chooser shows its longest item, "Parameter Data", whole, in the box and in its
+// list; the Parameter and Parameter Data forms are both dialog 133, "Parameter Search".
+TEST_F(SeekwellAppTest, SyntaxHelp_ShowsItsItemsWhole_ParameterFormsCaptionedParameterSearch)
+{
+    ASSERT_TRUE(Start());
+    Main()->resize(900, 600);
+    testing_support::processEvents();
+    for (int item : {3, 4}) {
+        QString caption;
+        RunWizard(item, [&](QWidget *modal) {
+            caption = modal->windowTitle();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        testing_support::processEvents();
+        EXPECT_EQ(caption.toStdString(), "Parameter Search") << item;
+    }
+    platform::CComboBox *chooser = View()->m_pWizard;
+    EXPECT_EQ(chooser->currentText().toStdString(), "Parameter Data");
+    // The box is as wide as Qt needs for its longest item.
+    EXPECT_GE(chooser->width(), chooser->sizeHint().width());
+    // The open list's column fits every item's text.
+    chooser->showPopup();
+    testing_support::processEvents();
+    QAbstractItemView *list = chooser->view();
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GE(list->viewport()->width(),
+              list->fontMetrics().horizontalAdvance("Parameter Data") + 8);
+    EXPECT_FALSE(testing_support::SaveScreenshot(list->window(), "seekwell-syntax-help-list")
+                     .isEmpty());
+    chooser->hidePopup();
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-syntax-help").isEmpty());
 }
 
 } // namespace
