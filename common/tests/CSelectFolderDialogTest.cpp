@@ -170,9 +170,7 @@ TEST_F(CSelectFolderDialogTest, CurrentFolderBoxFollowsTheFolders_FileTypesHidde
         // Text in the hidden name field (a folder chosen in the list) does not count.
         dialog->findChild<QLineEdit *>("fileNameEdit")->setText("data");
         testing_support::SaveScreenshot(dialog, "folder-picker-up");
-        dialog->findChild<QDialogButtonBox *>("buttonBox")
-            ->button(QDialogButtonBox::Open)
-            ->click();
+        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open)->click();
     });
     ASSERT_EQ(picker.DoModal(), platform::IDOK);
     EXPECT_EQ(picker.GetSelectedFolder().toStdString(), (m_root + "/").toStdString());

@@ -144,7 +144,8 @@ int CFileDialog::DoModal()
     m_pDialog = &dialog;
     // The user enters folders from the list, the sidebar or the path box; the program (and
     // the history buttons) set the list's root, which its model reports.
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [this] { OnFolderChange(); });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                     [this] { OnFolderChange(); });
     if (auto *model = dialog.findChild<QFileSystemModel *>())
         QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog,
                          [this] { OnFolderChange(); });

@@ -26,10 +26,10 @@ struct FormScrollState
 {
     bool horizontal = false;
     bool vertical = false;
-    QSize client;      // the room for the form, without the bars
-    int hMax = 0;      // the farthest scroll positions, in pixels
+    QSize client; // the room for the form, without the bars
+    int hMax = 0; // the farthest scroll positions, in pixels
     int vMax = 0;
-    QSize growth;      // the room beyond the designed size that the anchors share out
+    QSize growth; // the room beyond the designed size that the anchors share out
 };
 FormScrollState ComputeFormScroll(QSize view, QSize designed, int barExtent);
 

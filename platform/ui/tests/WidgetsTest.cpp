@@ -24,8 +24,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 
 using namespace platform;
 
@@ -175,8 +175,8 @@ TEST_F(WidgetsTest, FormView_ScrollsWhenSmallerThanDesigned_GrowsWhenLarger)
         // has moved it.
         form.ScrollToPosition(QPoint(hbar->maximum(), vbar->maximum()));
         const QPoint scrolled = form.GetScrollPosition();
-        EXPECT_EQ(scrolled, QPoint(c.horizontal ? W - room.width() : 0,
-                                   c.vertical ? H - room.height() : 0));
+        EXPECT_EQ(scrolled,
+                  QPoint(c.horizontal ? W - room.width() : 0, c.vertical ? H - room.height() : 0));
         EXPECT_EQ(fixed->geometry(), fixed0.translated(-scrolled));
         EXPECT_EQ(pane->geometry(), pane0.adjusted(0, 0, dx, dy).translated(-scrolled));
         for (QWidget *control : {pane, strip, fixed}) {

@@ -224,8 +224,8 @@ TEST_F(SeekwellAppTest, SyntaxHelp_ShowsItsItemsWhole_ParameterFormsCaptionedPar
     EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
     EXPECT_GE(list->viewport()->width(),
               list->fontMetrics().horizontalAdvance("Parameter Data") + 8);
-    EXPECT_FALSE(testing_support::SaveScreenshot(list->window(), "seekwell-syntax-help-list")
-                     .isEmpty());
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(list->window(), "seekwell-syntax-help-list").isEmpty());
     chooser->hidePopup();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-syntax-help").isEmpty());
 }

@@ -322,8 +322,8 @@ TEST_F(CXLSViewTest, TileCascadeAndMaximise_RelayTheViewOutForItsNewSize)
             // With them, scrolling to their ends brings it (and the plot's right edge) in.
             const int roomHeight = view->height() - (hbar ? horizontal->height() : 0);
             if (hbar || vbar) {
-                view->ScrollToPosition(QPoint(hbar ? horizontal->maximum() : 0,
-                                              vbar ? vertical->maximum() : 0));
+                view->ScrollToPosition(
+                    QPoint(hbar ? horizontal->maximum() : 0, vbar ? vertical->maximum() : 0));
             }
             EXPECT_LE(view->m_pSampleList->geometry().right(), room - 1);
             EXPECT_LE(view->m_pSampleList->geometry().bottom(), roomHeight - 1);
