@@ -306,10 +306,10 @@ TEST_F(CXLSViewTest, TileCascadeAndMaximise_RelayTheViewOutForItsNewSize)
         testing_support::processEvents();
         for (CXLSView *view : views) {
             SCOPED_TRACE(step);
-            auto *vertical = view->findChild<QScrollBar *>("formVertScrollBar");
-            auto *horizontal = view->findChild<QScrollBar *>("formHorzScrollBar");
-            const bool vbar = vertical && !vertical->isHidden();
-            const bool hbar = horizontal && !horizontal->isHidden();
+            QScrollBar *vertical = view->GetVertScrollBar();
+            QScrollBar *horizontal = view->GetHorzScrollBar();
+            const bool vbar = !vertical->isHidden();
+            const bool hbar = !horizontal->isHidden();
             const int room = view->width() - (vbar ? vertical->width() : 0);
             const int grow = std::max(0, room - view->GetDesignedSize().width());
             const QRect designedPlot = MapDialogRect(view->font(), QRect(7, 102, 386, 90));
@@ -344,6 +344,11 @@ TEST_F(CXLSViewTest, TileCascadeAndMaximise_RelayTheViewOutForItsNewSize)
     ASSERT_TRUE(Main()->ExecuteCommand(ID_WINDOW_TILE_HORZ));
     check("tiled");
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-after-tile").isEmpty());
+    for (CXLSView *view : views)
+        view->ScrollToPosition(QPoint(view->GetHorzScrollBar()->maximum(), 0));
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-after-tile-scrolled").isEmpty());
+    for (CXLSView *view : views)
+        view->ScrollToPosition(QPoint(0, 0));
     ASSERT_TRUE(Main()->ExecuteCommand(ID_WINDOW_CASCADE));
     check("cascaded");
     Main()->GetChildFrames().back()->GetSubWindow()->showMaximized();
