@@ -3,8 +3,13 @@
 
 #include "platform/ui/CWinApp.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace common {
 
@@ -15,7 +20,8 @@ CSelectFolderDialog::CSelectFolderDialog(platform::BOOL bShowFiles, const QStrin
                                          QWidget *pParentWnd)
     : CFileDialog(platform::TRUE, QString(), QString(), flags, bShowFiles ? filter : QString(),
                   pParentWnd),
-      m_bShowFiles(bShowFiles != platform::FALSE)
+      m_bShowFiles(bShowFiles != platform::FALSE),
+      m_bFilter(bShowFiles != platform::FALSE && !filter.isEmpty())
 {
     if (!initialFolder.isEmpty())
         m_ofn.lpstrInitialDir = initialFolder;
@@ -27,12 +33,57 @@ int CSelectFolderDialog::DoModal()
     m_strSelectedFolder.clear();
     m_ofn.lpstrTitle = m_strTitle;
     QString selected;
-    SetFolderMode(m_bShowFiles,
-                  [&selected](const QString &folder) { return AcceptFolder(folder, selected); });
+    // Select takes the folder the box shows (the name field is hidden, whatever Qt puts in it).
+    SetFolderMode(m_bShowFiles, [this, &selected](const QString &) {
+        QString path = m_pFolderEdit ? m_pFolderEdit->text() : QString();
+        if (path.isEmpty())
+            path = GetFolderPath();
+        return AcceptFolder(path, selected);
+    });
     const int result = CFileDialog::DoModal();
     if (result == platform::IDOK)
         m_strSelectedFolder = selected;
     return result;
+}
+
+void CSelectFolderDialog::OnInitDone()
+{
+    QFileDialog *dialog = GetDialogWindow();
+    if (!dialog)
+        return;
+    auto *nameEdit = dialog->findChild<QLineEdit *>("fileNameEdit");
+    dialog->setLabelText(QFileDialog::FileName, "Current Folder");
+    auto *box = new QLineEdit(dialog);
+    box->setObjectName("102");
+    box->setReadOnly(true);
+    m_pFolderEdit = box;
+    if (nameEdit) {
+        nameEdit->hide();
+        box->setFont(nameEdit->font());
+        // The box takes the name field's place in the dialog's grid.
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout())) {
+            const int index = grid->indexOf(nameEdit);
+            int row = 0, column = 0, rows = 1, columns = 1;
+            if (index >= 0) {
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                grid->addWidget(box, row, column, rows, columns);
+            }
+        }
+    }
+    if (auto *list = dialog->findChild<QWidget *>("listView"))
+        QWidget::setTabOrder(list, box);
+    box->setText(GetFolderPath());
+    if (!m_bFilter) {
+        for (const char *name : {"fileTypeLabel", "fileTypeCombo"})
+            if (auto *control = dialog->findChild<QWidget *>(name))
+                control->hide();
+    }
+}
+
+void CSelectFolderDialog::OnFolderChange()
+{
+    if (m_pFolderEdit)
+        m_pFolderEdit->setText(GetFolderPath());
 }
 
 bool CSelectFolderDialog::AcceptFolder(QString path, QString &selected)

@@ -1,12 +1,17 @@
 // The folder picker: the open dialog turned into a folder chooser whose OK button reads
-// "Select". Pressing it checks the folder (asking to create a missing one) and gives it back
-// ending in the path separator. Gaitsmith and Seekwell choose their folders with it.
+// "Select". In place of the file-name box it shows the current folder, labelled "Current
+// Folder", in a read-only box that follows the user through the folders; the file-type
+// controls show only when files are listed with a filter. Pressing Select checks the folder
+// (asking to create a missing one) and gives it back ending in the path separator. Gaitsmith
+// and Seekwell choose their folders with it.
 #pragma once
 
 #include "platform/ui/CFileDialog.h"
 
+#include <QPointer>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace common {
@@ -37,6 +42,15 @@ public:
     bool m_bShowFiles;
     QString m_strSelectedFolder;
     QString m_strTitle = "Select folder";
+    // The read-only folder box (object name "102"), while the dialog is shown.
+    QPointer<QLineEdit> m_pFolderEdit;
+
+protected:
+    void OnInitDone() override;
+    void OnFolderChange() override;
+
+private:
+    bool m_bFilter; // files are listed with a filter
 };
 
 } // namespace common

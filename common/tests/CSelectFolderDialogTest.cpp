@@ -5,14 +5,18 @@
 #include "platform/ui/CWinApp.h"
 #include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
+#include "testing/WindowShots.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -111,14 +115,15 @@ TEST_F(CSelectFolderDialogTest, SelectGivesTheShownFolderWithASeparator)
 
 TEST_F(CSelectFolderDialogTest, RefusalKeepsTheDialogOpenAndCancelGivesNothing)
 {
-    CSelectFolderDialog picker(platform::FALSE, m_root);
+    QDir(m_root).mkdir("gone");
+    CSelectFolderDialog picker(platform::FALSE, m_root + "/gone");
     bool stayedOpen = false;
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText("plain.gcd"); // a file is no folder
+        // The folder shown is replaced by a file before Select is pressed.
+        QDir(m_root).rmdir("gone");
+        std::ofstream(m_dir.file("gone")) << "x";
         static_cast<QDialog *>(dialog)->accept();
         stayedOpen = dialog->isVisible();
         dialog->reject();
@@ -127,6 +132,79 @@ TEST_F(CSelectFolderDialogTest, RefusalKeepsTheDialogOpenAndCancelGivesNothing)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(m_sink.texts(), std::vector<std::string>{"Invalid Folder"});
     EXPECT_TRUE(picker.GetSelectedFolder().isEmpty());
+}
+
+// In place of the name field: "Current Folder" and a read-only box with the folder shown, which
+// follows the user from folder to folder and is what Select takes; the file-type controls only
+// when files are listed with a filter.
+TEST_F(CSelectFolderDialogTest, CurrentFolderBoxFollowsTheFolders_FileTypesHidden)
+{
+    CSelectFolderDialog picker(platform::FALSE, m_root + "/data");
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        testing_support::processEvents();
+        auto *label = dialog->findChild<QLabel *>("fileNameLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), "Current Folder");
+        auto *box = dialog->findChild<QLineEdit *>("102");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->text().toStdString(), (m_root + "/data").toStdString());
+        EXPECT_FALSE(dialog->findChild<QLineEdit *>("fileNameEdit")->isVisible());
+        EXPECT_FALSE(dialog->findChild<QWidget *>("fileTypeLabel")->isVisible());
+        EXPECT_FALSE(dialog->findChild<QWidget *>("fileTypeCombo")->isVisible());
+        EXPECT_FALSE(testing_support::SaveScreenshot(dialog, "folder-picker").isEmpty());
+        // Up one folder with the dialog's button, then back.
+        dialog->findChild<QToolButton *>("toParentButton")->click();
+        testing_support::processEvents();
+        EXPECT_EQ(box->text().toStdString(), m_root.toStdString());
+        dialog->findChild<QToolButton *>("backButton")->click();
+        testing_support::processEvents();
+        EXPECT_EQ(box->text().toStdString(), (m_root + "/data").toStdString());
+        dialog->setDirectory(m_root); // as the program or the path box would
+        testing_support::processEvents();
+        EXPECT_EQ(box->text().toStdString(), m_root.toStdString());
+        EXPECT_FALSE(dialog->findChild<QWidget *>("fileTypeCombo")->isVisible());
+        // Text in the hidden name field (a folder chosen in the list) does not count.
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText("data");
+        testing_support::SaveScreenshot(dialog, "folder-picker-up");
+        dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open)->click();
+    });
+    ASSERT_EQ(picker.DoModal(), platform::IDOK);
+    EXPECT_EQ(picker.GetSelectedFolder().toStdString(), (m_root + "/").toStdString());
+    EXPECT_TRUE(m_sink.texts().empty());
+}
+
+TEST_F(CSelectFolderDialogTest, FileTypesShowOnlyWithFilesAndAFilter)
+{
+    const struct
+    {
+        platform::BOOL showFiles;
+        const char *filter;
+        bool typesShown;
+    } cases[] = {
+        {platform::FALSE, "", false},
+        {platform::FALSE, "GCD Files (*.gcd)|*.gcd||", false},
+        {platform::TRUE, "", false},
+        {platform::TRUE, "GCD Files (*.gcd)|*.gcd||", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter);
+        CSelectFolderDialog picker(c.showFiles, m_root, platform::OFN_HIDEREADONLY, c.filter);
+        bool shown = !c.typesShown, boxShown = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            testing_support::processEvents();
+            shown = modal->findChild<QWidget *>("fileTypeCombo")->isVisible() &&
+                    modal->findChild<QWidget *>("fileTypeLabel")->isVisible();
+            boxShown = modal->findChild<QLineEdit *>("102")->isVisible();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        EXPECT_EQ(picker.DoModal(), platform::IDCANCEL);
+        EXPECT_EQ(shown, c.typesShown);
+        EXPECT_TRUE(boxShown);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 
 namespace platform {
@@ -92,6 +93,11 @@ QStringList CFileDialog::QtFilters(const QString &filter)
     return result;
 }
 
+QString CFileDialog::GetFolderPath() const
+{
+    return m_pDialog ? m_pDialog->directory().absolutePath() : QString();
+}
+
 void CFileDialog::SetFolderMode(bool bShowFiles, FolderCheck check)
 {
     m_bFolders = true;
@@ -135,7 +141,18 @@ int CFileDialog::DoModal()
         dialog.setDirectory(m_ofn.lpstrInitialDir);
     if (!m_strFileName.isEmpty() && !m_bFolders)
         dialog.selectFile(m_strFileName);
-    if (dialog.exec() != QDialog::Accepted ||
+    m_pDialog = &dialog;
+    // The user enters folders from the list, the sidebar or the path box; the program (and
+    // the history buttons) set the list's root, which its model reports.
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                     [this] { OnFolderChange(); });
+    if (auto *model = dialog.findChild<QFileSystemModel *>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog,
+                         [this] { OnFolderChange(); });
+    OnInitDone();
+    const int shown = dialog.exec();
+    m_pDialog = nullptr;
+    if (shown != QDialog::Accepted ||
         (dialog.m_strFolder.isEmpty() && dialog.selectedFiles().isEmpty()))
         return IDCANCEL;
     m_paths =

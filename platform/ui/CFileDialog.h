@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -29,6 +30,7 @@ public:
                 const QString &fileName = QString(),
                 UINT flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                 const QString &filter = QString(), QWidget *pParentWnd = nullptr);
+    virtual ~CFileDialog() = default;
 
     int DoModal();
     // The chosen path; with several chosen, the first.
@@ -55,6 +57,18 @@ public:
     // "Name|*.a;*.b" pairs as Qt name filters whose patterns ignore case.
     static QStringList QtFilters(const QString &filter);
 
+    // While the dialog is shown: its window, and the folder it shows (a full path without a
+    // trailing separator).
+    QFileDialog *GetDialogWindow() const { return m_pDialog; }
+    QString GetFolderPath() const;
+
+protected:
+    // Called once the dialog is set up, before it shows: a derived dialog changes its controls
+    // (found by their object names) here.
+    virtual void OnInitDone() {}
+    // Called whenever the dialog comes to show another folder, by the user or the program.
+    virtual void OnFolderChange() {}
+
 private:
     bool m_bOpen;
     QString m_strDefExt;
@@ -65,6 +79,7 @@ private:
     bool m_bFolders = false;
     bool m_bShowFiles = false;
     FolderCheck m_folderCheck;
+    QFileDialog *m_pDialog = nullptr;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@
 
 #include "platform/base/NumberText.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -61,8 +62,9 @@ CSeekwellView::CSeekwellView() : CFormView(IDD_SEEKWELL_FORM)
     m_pSubfolders =
         AddControl(new QCheckBox("Include Subdirectories"), IDC_SUBFOLDERS, 7, 33, 120, 10);
     AddControl(new QLabel("Filter Conditions"), IDC_STATIC, 7, 50, 100, 8);
-    AddControl(new QLabel("Syntax Help"), IDC_STATIC, 264, 50, 44, 8);
-    m_pWizard = AddControl(new CComboBox(CBS_DROPDOWNLIST), IDC_WIZARD, 312, 47, 60, 80);
+    // The chooser is wide enough for its longest item, "Parameter Data".
+    AddControl(new QLabel("Syntax Help"), IDC_STATIC, 244, 50, 44, 8);
+    m_pWizard = AddControl(new CComboBox(CBS_DROPDOWNLIST), IDC_WIZARD, 292, 47, 80, 80);
     m_pFilter = AddControl(new QPlainTextEdit, IDC_FILTER, 7, 62, 365, 70);
     m_pFilter->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pFind = AddControl(new QPushButton("Find"), IDC_FIND, 312, 136, 60, 14);
@@ -114,6 +116,9 @@ void CSeekwellView::OnInitialUpdate()
         m_pWizard->SetItemData(index, static_cast<std::uintptr_t>(i + 1));
     }
     m_pWizard->SetCurSel(-1);
+    // Its open list shows every item whole, whatever the font.
+    m_pWizard->SetDroppedWidth(m_pWizard->view()->sizeHintForColumn(0) +
+                               2 * m_pWizard->view()->frameWidth());
     m_pSubfolders->setChecked(true);
     if (doc)
         SetFilterText(doc->m_data.m_strFilter);

@@ -221,7 +221,6 @@ CParamSearchDlg::CParamSearchDlg(KnownNames &names, QWidget *parent)
 BOOL CParamSearchDlg::OnInitDialog()
 {
     if (m_bDataMode) {
-        setWindowTitle("Parameter Data Search");
         m_strGroup = WizardString("ParamGroup1", "ANALOG");
         m_bExists = WizardInt("ParamExist1", 1) != 0 ? TRUE : FALSE;
         m_strData = WizardString("ParamData", QString());

@@ -23,7 +23,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 
 using namespace platform;
 
@@ -108,6 +110,96 @@ TEST_F(WidgetsTest, FormView_ControlsTakeTheirShareOfTheGrowth)
     form.resize(designed.width() - 30, designed.height() - 30);
     form.LayoutControls();
     EXPECT_EQ(pane->geometry(), pane0);
+}
+
+// A form view smaller than its designed size scrolls, as the platform's form views do: a bar in
+// each direction where the room left for the form is smaller than the designed size, every
+// control reachable by scrolling to the bar's end, and the anchored controls grown by their
+// shares in a direction with room to spare.
+TEST_F(WidgetsTest, FormView_ScrollsWhenSmallerThanDesigned_GrowsWhenLarger)
+{
+    CFormView form(110);
+    form.AddControl(new QLabel, 1000, 100, 80, 8, 8); // the hidden reference
+    QWidget *pane = form.AddControl(new QWidget, 1002, 10, 10, 80, 60);
+    QWidget *strip = form.AddControl(new QWidget, 1005, 10, 2, 80, 6);
+    QWidget *fixed = form.AddControl(new QPushButton("Fixed"), 1006, 70, 74, 30, 10);
+    form.GetDlgItem(1000)->hide();
+    const QRect pane0 = pane->geometry(), strip0 = strip->geometry(), fixed0 = fixed->geometry();
+    form.SetReferenceControl(1000);
+    form.SetAnchors(1002, 0, 100, 0, 100);
+    form.SetAnchors(1005, 0, 100, 0, 0);
+    const QSize designed = form.GetDesignedSize();
+    QScrollBar *hbar = form.GetHorzScrollBar();
+    QScrollBar *vbar = form.GetVertScrollBar();
+    const int e = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &form);
+    const int W = designed.width(), H = designed.height();
+    const struct
+    {
+        const char *what;
+        QSize size;
+        bool horizontal, vertical;
+    } cases[] = {
+        {"larger both ways", {W + 100, H + 40}, false, false},
+        {"the designed size", {W, H}, false, false},
+        {"narrower", {W - 30, H + 100}, true, false},
+        {"lower", {W + 100, H - 30}, false, true},
+        {"smaller both ways", {W - 30, H - 30}, true, true},
+        {"one pixel narrower", {W - 1, H + 100}, true, false},
+        // The vertical bar leaves less than the designed width.
+        {"lower, barely wider", {W + e / 2, H - 30}, true, true},
+    };
+    form.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.ScrollToPosition(QPoint(0, 0));
+        form.resize(c.size);
+        testing_support::processEvents();
+        EXPECT_EQ(!hbar->isHidden(), c.horizontal);
+        EXPECT_EQ(!vbar->isHidden(), c.vertical);
+        const FormScrollState state = ComputeFormScroll(c.size, designed, e);
+        EXPECT_EQ(state.horizontal, c.horizontal);
+        EXPECT_EQ(state.vertical, c.vertical);
+        const QRect room(0, 0, c.size.width() - (c.vertical ? e : 0),
+                         c.size.height() - (c.horizontal ? e : 0));
+        // At the start: the designed places, grown by the shares where there is room.
+        const int dx = std::max(0, room.width() - W), dy = std::max(0, room.height() - H);
+        EXPECT_EQ(pane->geometry(), pane0.adjusted(0, 0, dx, dy));
+        EXPECT_EQ(strip->geometry(), strip0.adjusted(0, 0, dx, 0));
+        EXPECT_EQ(fixed->geometry(), fixed0);
+        for (QWidget *control : {pane, strip, fixed}) {
+            EXPECT_GE(control->geometry().left(), 0) << control->objectName().toStdString();
+            EXPECT_GE(control->geometry().top(), 0) << control->objectName().toStdString();
+        }
+        // Scrolled to the end, the lower-right corner of the form is in sight (so every part of
+        // every control comes into sight on the way), and every control lies where scrolling
+        // has moved it.
+        form.ScrollToPosition(QPoint(hbar->maximum(), vbar->maximum()));
+        const QPoint scrolled = form.GetScrollPosition();
+        EXPECT_EQ(scrolled,
+                  QPoint(c.horizontal ? W - room.width() : 0, c.vertical ? H - room.height() : 0));
+        EXPECT_EQ(fixed->geometry(), fixed0.translated(-scrolled));
+        EXPECT_EQ(pane->geometry(), pane0.adjusted(0, 0, dx, dy).translated(-scrolled));
+        for (QWidget *control : {pane, strip, fixed}) {
+            EXPECT_LE(control->geometry().right(), room.right())
+                << control->objectName().toStdString();
+            EXPECT_LE(control->geometry().bottom(), room.bottom())
+                << control->objectName().toStdString();
+        }
+        EXPECT_TRUE(room.contains(form.GetDlgItem(1000)->geometry().bottomRight()));
+        // The bars lie on the view's edges and above the controls.
+        if (c.horizontal) {
+            EXPECT_EQ(hbar->geometry(), QRect(0, c.size.height() - e, room.width(), e));
+        }
+        if (c.vertical) {
+            EXPECT_EQ(vbar->geometry(), QRect(c.size.width() - e, 0, e, room.height()));
+        }
+    }
+    // Growing again brings the scrolled controls back to their places.
+    form.resize(W + 10, H + 10);
+    testing_support::processEvents();
+    EXPECT_EQ(form.GetScrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(fixed->geometry(), fixed0);
+    EXPECT_EQ(pane->geometry(), pane0.adjusted(0, 0, 10, 10));
 }
 
 class TestPage : public CPropertyPage

@@ -5,12 +5,19 @@
 #include "seekwell/app/CChildFrame.h"
 #include "seekwell/app/Resource.h"
 
+#include "platform/ui/CMDIChildWnd.h"
+
 #include "platform/base/AppPaths.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <filesystem>
 #include <fstream>
@@ -126,6 +133,101 @@ TEST_F(SeekwellAppTest, ProgressRange_BarAndPercent)
     m_app->EndProgress();
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_TRUE(Main()->isEnabled());
+}
+
+// The search window is laid out again at every resize (Window > Tile, Cascade, maximise): the
+// result list, the filter edit and the status line take the growth, and a window smaller than
+// the form shows scroll bars that bring every control into sight.
+TEST_F(SeekwellAppTest, SearchWindow_RelaidOutAtEveryResize_ScrollsWhenSmallerThanTheForm)
+{
+    ASSERT_TRUE(Start());
+    Main()->resize(1200, 800);
+    testing_support::processEvents();
+    ASSERT_TRUE(Main()->ExecuteCommand(platform::ID_FILE_NEW));
+    testing_support::processEvents();
+    std::vector<CSeekwellView *> views;
+    for (platform::CMDIChildWnd *child : Main()->GetChildFrames())
+        views.push_back(dynamic_cast<CSeekwellView *>(child->GetActiveView()));
+    ASSERT_EQ(views.size(), 2u);
+    auto check = [&](const char *step) {
+        testing_support::processEvents();
+        for (CSeekwellView *view : views) {
+            SCOPED_TRACE(step);
+            ASSERT_NE(view, nullptr);
+            const int e = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+            const QSize designed = view->GetDesignedSize();
+            const platform::FormScrollState state =
+                platform::ComputeFormScroll(view->size(), designed, e);
+            EXPECT_EQ(!view->GetHorzScrollBar()->isHidden(), state.horizontal);
+            EXPECT_EQ(!view->GetVertScrollBar()->isHidden(), state.vertical);
+            EXPECT_EQ(state.horizontal, state.client.width() < designed.width());
+            EXPECT_EQ(state.vertical, state.client.height() < designed.height());
+            const QRect list = platform::MapDialogRect(view->font(), QRect(7, 153, 365, 90));
+            const QRect filter = platform::MapDialogRect(view->font(), QRect(7, 62, 365, 70));
+            const QRect status = platform::MapDialogRect(view->font(), QRect(7, 246, 365, 9));
+            const int dx = state.growth.width(), dy = state.growth.height();
+            EXPECT_EQ(view->m_pResults->geometry(), list.adjusted(0, 0, dx, dy));
+            EXPECT_EQ(view->m_pFilter->geometry(), filter.adjusted(0, 0, dx, 0));
+            EXPECT_EQ(view->m_pStatus->geometry(), status.adjusted(0, dy, dx, dy));
+            // Scrolled to the ends, the Browse button, the list and the status line are in.
+            view->ScrollToPosition(QPoint(state.hMax, state.vMax));
+            for (QWidget *control : std::initializer_list<QWidget *>{
+                     view->m_pBrowse, view->m_pFind, view->m_pResults, view->m_pStatus}) {
+                EXPECT_LE(control->geometry().right(), state.client.width() - 1);
+                EXPECT_LE(control->geometry().bottom(), state.client.height() - 1);
+            }
+            view->ScrollToPosition(QPoint(0, 0));
+        }
+    };
+    check("maximised");
+    ASSERT_TRUE(Main()->ExecuteCommand(platform::ID_WINDOW_TILE_HORZ));
+    check("tiled");
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-tiled").isEmpty());
+    ASSERT_TRUE(Main()->ExecuteCommand(platform::ID_WINDOW_CASCADE));
+    check("cascaded");
+    Main()->GetChildFrames().front()->GetSubWindow()->showMaximized();
+    Main()->resize(560, 420);
+    check("maximised in a small main window");
+    EXPECT_FALSE(views.front()->GetHorzScrollBar()->isHidden());
+    EXPECT_FALSE(views.front()->GetVertScrollBar()->isHidden());
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-smaller-than-form").isEmpty());
+    views.front()->ScrollToPosition(QPoint(views.front()->GetHorzScrollBar()->maximum(),
+                                           views.front()->GetVertScrollBar()->maximum()));
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(Main(), "seekwell-smaller-than-form-scrolled").isEmpty());
+}
+
+// The wizard chooser shows its longest item, "Parameter Data", whole, in the box and in its
+// list; the Parameter and Parameter Data forms are both dialog 133, "Parameter Search".
+TEST_F(SeekwellAppTest, SyntaxHelp_ShowsItsItemsWhole_ParameterFormsCaptionedParameterSearch)
+{
+    ASSERT_TRUE(Start());
+    Main()->resize(900, 600);
+    testing_support::processEvents();
+    for (int item : {3, 4}) {
+        QString caption;
+        RunWizard(item, [&](QWidget *modal) {
+            caption = modal->windowTitle();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        testing_support::processEvents();
+        EXPECT_EQ(caption.toStdString(), "Parameter Search") << item;
+    }
+    platform::CComboBox *chooser = View()->m_pWizard;
+    EXPECT_EQ(chooser->currentText().toStdString(), "Parameter Data");
+    // The box is as wide as Qt needs for its longest item.
+    EXPECT_GE(chooser->width(), chooser->sizeHint().width());
+    // The open list's column fits every item's text.
+    chooser->showPopup();
+    testing_support::processEvents();
+    QAbstractItemView *list = chooser->view();
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GE(list->viewport()->width(),
+              list->fontMetrics().horizontalAdvance("Parameter Data") + 8);
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(list->window(), "seekwell-syntax-help-list").isEmpty());
+    chooser->hidePopup();
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-syntax-help").isEmpty());
 }
 
 } // namespace

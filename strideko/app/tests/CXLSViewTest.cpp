@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace strideko::app;
@@ -290,6 +291,70 @@ TEST_F(CXLSViewTest, FailedOpen_ShowsTheReadersTextAndLeavesNoWindow)
     EXPECT_EQ(Open(path), nullptr);
     ASSERT_EQ(m_messages.entries.size(), 1u);
     EXPECT_TRUE(Main()->GetChildFrames().empty());
+}
+
+// Window > Tile, Cascade, maximise and restore resize the spreadsheet windows: each view lays
+// its controls out for its new size at once, the plot draws for its new width and the sample
+// list (with its scroll bar) stays inside the view.
+TEST_F(CXLSViewTest, TileCascadeAndMaximise_RelayTheViewOutForItsNewSize)
+{
+    CXLSDoc *first = Open(Write("one.xls", strideko::fixture::Walk(2)));
+    CXLSDoc *second = Open(Write("two.xls", strideko::fixture::Walk(3)));
+    CXLSView *views[] = {ViewOf(first), ViewOf(second)};
+    ASSERT_TRUE(views[0] && views[1]);
+    auto check = [&](const char *step) {
+        testing_support::processEvents();
+        for (CXLSView *view : views) {
+            SCOPED_TRACE(step);
+            QScrollBar *vertical = view->GetVertScrollBar();
+            QScrollBar *horizontal = view->GetHorzScrollBar();
+            const bool vbar = !vertical->isHidden();
+            const bool hbar = !horizontal->isHidden();
+            const int room = view->width() - (vbar ? vertical->width() : 0);
+            const int grow = std::max(0, room - view->GetDesignedSize().width());
+            const QRect designedPlot = MapDialogRect(view->font(), QRect(7, 102, 386, 90));
+            const QRect plot = view->m_pPlot->geometry();
+            const QRect samples = view->m_pSampleList->geometry();
+            // Plot and list take all the growth to the right.
+            EXPECT_EQ(plot.width(), designedPlot.width() + grow);
+            EXPECT_EQ(samples.width(), plot.width());
+            // Without scroll bars the sample list, its own scroll bar included, lies inside.
+            // With them, scrolling to their ends brings it (and the plot's right edge) in.
+            const int roomHeight = view->height() - (hbar ? horizontal->height() : 0);
+            if (hbar || vbar) {
+                view->ScrollToPosition(
+                    QPoint(hbar ? horizontal->maximum() : 0, vbar ? vertical->maximum() : 0));
+            }
+            EXPECT_LE(view->m_pSampleList->geometry().right(), room - 1);
+            EXPECT_LE(view->m_pSampleList->geometry().bottom(), roomHeight - 1);
+            EXPECT_LE(view->m_pPlot->geometry().right(), room - 1);
+            view->ScrollToPosition(QPoint(0, 0));
+            // The plot paints for the size it has now: its curve reaches the right edge.
+            const QImage image = view->m_pPlot->grab().toImage();
+            ASSERT_EQ(image.width(), plot.width());
+            const QRgb ink = ColorFromRef(GetSysColor(COLOR_CAPTIONTEXT)).rgb();
+            bool curveAtRight = false;
+            for (int y = 0; y < image.height(); ++y)
+                curveAtRight = curveAtRight || image.pixel(image.width() - 1, y) == ink;
+            EXPECT_TRUE(curveAtRight);
+        }
+    };
+    Main()->GetChildFrames().front()->GetSubWindow()->showMaximized();
+    check("maximised");
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_WINDOW_TILE_HORZ));
+    check("tiled");
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-after-tile").isEmpty());
+    for (CXLSView *view : views)
+        view->ScrollToPosition(QPoint(view->GetHorzScrollBar()->maximum(), 0));
+    EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-after-tile-scrolled").isEmpty());
+    for (CXLSView *view : views)
+        view->ScrollToPosition(QPoint(0, 0));
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_WINDOW_CASCADE));
+    check("cascaded");
+    Main()->GetChildFrames().back()->GetSubWindow()->showMaximized();
+    check("maximised again");
+    Main()->GetChildFrames().back()->GetSubWindow()->showNormal();
+    check("restored");
 }
 
 } // namespace
