@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitterHandle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -188,6 +190,65 @@ TEST_F(CFrameWndTest, Splitter_ReplacedPaneKeepsItsCellSizeAndTheDocument)
     EXPECT_EQ(splitter.ReplaceView(0, 1, RUNTIME_CLASS(CTestDoc), &context), nullptr);
     EXPECT_EQ(splitter.GetPane(0, 1), replaced);
     EXPECT_EQ(doc->GetViews().size(), 2u);
+}
+
+// A pane replaced in a shown window is shown at once, in the width of the one it replaces,
+// with the splitter's handle still between the two, whichever way the classes go.
+TEST_F(CFrameWndTest, Splitter_ReplacedPaneInAShownWindowKeepsBothColumnWidths)
+{
+    Main()->resize(1000, 700);
+    Main()->show();
+    CDocument *doc = Open("shown.tdoc");
+    ASSERT_NE(doc, nullptr);
+    auto *child = dynamic_cast<CTestChildFrame *>(Main()->GetChildFrames().front());
+    ASSERT_NE(child, nullptr);
+    child->GetSubWindow()->resize(900, 500);
+    testing_support::processEvents();
+    CSplitterWnd &splitter = child->m_wndSplitter;
+    ASSERT_TRUE(splitter.isVisible());
+    const QList<int> before = splitter.sizes();
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[0], 250);
+    EXPECT_GT(before[1], 500);
+
+    const CRuntimeClass *classes[] = {RUNTIME_CLASS(CTestView), RUNTIME_CLASS(CTestListView),
+                                      RUNTIME_CLASS(CTestView), RUNTIME_CLASS(CTestListView)};
+    for (const CRuntimeClass *viewClass : classes) {
+        SCOPED_TRACE(viewClass->m_lpszClassName);
+        doc->m_bAutoDelete = FALSE;
+        CCreateContext context;
+        context.m_pCurrentDoc = doc;
+        CView *replaced = splitter.ReplaceView(0, 1, viewClass, &context);
+        doc->m_bAutoDelete = TRUE;
+        ASSERT_NE(replaced, nullptr);
+        testing_support::processEvents();
+        EXPECT_TRUE(replaced->isVisible());
+        EXPECT_EQ(splitter.count(), 2);
+        EXPECT_EQ(splitter.sizes(), before);
+        EXPECT_EQ(replaced->width(), before[1]);
+        EXPECT_TRUE(splitter.handle(1)->isVisible());
+    }
+}
+
+// The first column keeps its width while the window is resized; the last takes the rest.
+TEST_F(CFrameWndTest, Splitter_FirstColumnKeepsItsWidthAsTheWindowIsResized)
+{
+    Main()->resize(1700, 900);
+    Main()->show();
+    CDocument *doc = Open("resized.tdoc");
+    ASSERT_NE(doc, nullptr);
+    auto *child = dynamic_cast<CTestChildFrame *>(Main()->GetChildFrames().front());
+    ASSERT_NE(child, nullptr);
+    CSplitterWnd &splitter = child->m_wndSplitter;
+    for (int width : {960, 1600, 700, 1280}) {
+        SCOPED_TRACE(width);
+        child->GetSubWindow()->resize(width, 500);
+        testing_support::processEvents();
+        const QList<int> sizes = splitter.sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_EQ(sizes[0], 250);
+        EXPECT_EQ(sizes[0] + splitter.handleWidth() + sizes[1], splitter.width());
+    }
 }
 
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
