@@ -251,6 +251,51 @@ TEST_F(CFrameWndTest, Splitter_FirstColumnKeepsItsWidthAsTheWindowIsResized)
     }
 }
 
+TEST(MDIFrameTitle, NameOnceAndInBracketsWhileMaximised)
+{
+    const struct
+    {
+        const char *doc;
+        bool maximized;
+        const char *title;
+    } cases[] = {
+        {"", false, "Kinora"},
+        {"", true, "Kinora"},
+        {"Vicon.c3d", false, "Kinora - Vicon.c3d"},
+        {"Vicon.c3d", true, "Kinora - [Vicon.c3d]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MDIFrameTitle("Kinora", c.doc, c.maximized), c.title) << c.doc << c.maximized;
+}
+
+// The main window's title as the user sees it: with no window, a normal one, a maximised one,
+// and after it is restored and closed.
+TEST_F(CFrameWndTest, Title_ShowsTheDocumentOnce)
+{
+    Main()->resize(900, 600);
+    Main()->show();
+    const QString app = Main()->GetTitle();
+    ASSERT_FALSE(app.isEmpty());
+    EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
+    ASSERT_NE(Open("walk.tdoc"), nullptr);
+    CMDIChildWnd *child = Main()->GetChildFrames().front();
+    child->GetSubWindow()->showNormal();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - walk.tdoc").toStdString());
+    child->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - [walk.tdoc]").toStdString());
+    child->GetSubWindow()->showNormal();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - walk.tdoc").toStdString());
+    child->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_CLOSE));
+    testing_support::processEvents();
+    EXPECT_TRUE(Main()->GetChildFrames().empty());
+    EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
+}
+
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
 {
     CDocument *doc = Open("panes.tdoc");
