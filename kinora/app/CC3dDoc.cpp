@@ -216,8 +216,7 @@ void CC3dDoc::OnUpdateShowEvents(CCmdUI *pCmdUI)
 QRect C3dWindowOpeningRect(QSize content, QSize decoration, QPoint placed, QSize area)
 {
     const int width = std::max(0, std::min(content.width() + decoration.width(), area.width()));
-    const int height =
-        std::max(0, std::min(content.height() + decoration.height(), area.height()));
+    const int height = std::max(0, std::min(content.height() + decoration.height(), area.height()));
     const int x = std::max(0, std::min(placed.x(), area.width() - width));
     const int y = std::max(0, std::min(placed.y(), area.height() - height));
     return QRect(x, y, width, height);

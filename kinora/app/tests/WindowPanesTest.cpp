@@ -6,11 +6,11 @@
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
-#include "kinora/app/COptions.h"
 #include "kinora/app/CDstDataView.h"
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CDstListView.h"
+#include "kinora/app/COptions.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
@@ -136,8 +136,7 @@ protected:
     }
     // After a switch: the right pane is of the kind, on screen, as wide as before, the handle
     // between the panes is there and the tree kept its width.
-    static void ExpectPane(CDocument *doc, const std::function<bool(QWidget *)> &isKind,
-                           int width)
+    static void ExpectPane(CDocument *doc, const std::function<bool(QWidget *)> &isKind, int width)
     {
         CSplitterWnd *splitter = Splitter(doc);
         QWidget *pane = RightPane(doc);
@@ -249,8 +248,8 @@ TEST_F(WindowPanesTest, DstPanes_EverySwitchKeepsTheRightPaneWidth)
                                 .text("NOTES", {"a", "b"})
                                 .ramp("!HipAngles-2", 30, 2)
                                 .str();
-    auto *doc = dynamic_cast<CDstDoc *>(
-        OpenPath(QString::fromStdString(m_dir.write("walk.gcd", gcd))));
+    auto *doc =
+        dynamic_cast<CDstDoc *>(OpenPath(QString::fromStdString(m_dir.write("walk.gcd", gcd))));
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->GetPlots());
     ASSERT_TRUE(Frame(doc)->GetSubWindow()->isMaximized());
@@ -265,12 +264,8 @@ TEST_F(WindowPanesTest, DstPanes_EverySwitchKeepsTheRightPaneWidth)
         QTreeWidgetItem *item;
         std::function<bool(QWidget *)> kind;
     } steps[] = {
-        {root, table},
-        {root->child(0), plots},
-        {root->child(1), table},
-        {root->child(2), plots},
-        {root, table},
-        {root->child(0), plots},
+        {root, table},           {root->child(0), plots}, {root->child(1), table},
+        {root->child(2), plots}, {root, table},           {root->child(0), plots},
     };
     int step = 0;
     for (const auto &s : steps) {

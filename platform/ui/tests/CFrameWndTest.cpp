@@ -14,10 +14,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSplitterHandle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSplitterHandle>
 #include <QTest>
 #include <QToolButton>
 

@@ -1,11 +1,11 @@
 // Lists, trees, form views, dialogs, property sheets, drawing, text and printing.
+#include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMessageBoxSink.h"
-#include "platform/ui/AfxShell.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/CSliderCtrl.h"
