@@ -154,8 +154,9 @@ protected:
         QWidget *before = RightPane(doc);
         Click(tree, item);
         ExpectPane(doc, isKind, width);
-        if (RightPane(doc) != before)
+        if (RightPane(doc) != before) {
             EXPECT_EQ(Frame(doc)->GetActiveView(), RightPane(doc));
+        }
     }
     // Runs the Options sheet; the action works on it while it is shown.
     void RunOptions(const std::function<void(COptions &)> &action)
