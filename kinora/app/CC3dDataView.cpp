@@ -23,12 +23,20 @@ constexpr int IDC_PLOT = 1002;
 constexpr int IDC_XAXIS = 1003;
 constexpr int IDC_SCROLL = 1004;
 constexpr int IDC_RANGEBAR = 1005;
+// The hidden grip in the lower-right corner marks the size the form is laid out for.
+constexpr int kGripX = 351, kGripY = 175, kGripWidth = 9, kGripHeight = 8;
 } // namespace
+
+QSize CC3dDataView::FormSize(const QFont &font)
+{
+    const QRect grip = MapDialogRect(font, QRect(kGripX, kGripY, kGripWidth, kGripHeight));
+    return QSize(grip.right() + 1, grip.bottom() + 1);
+}
 
 CC3dDataView::CC3dDataView() : CFormView(IDD), m_wndScroll(Qt::Vertical)
 {
     m_wndScroll.setTickPosition(QSlider::NoTicks);
-    AddControl(&m_wndGrip, IDC_GRIP, 351, 175, 9, 8);
+    AddControl(&m_wndGrip, IDC_GRIP, kGripX, kGripY, kGripWidth, kGripHeight);
     m_wndGrip.hide();
     AddControl(&m_wndPlot, IDC_PLOT, 51, 16, 293, 146);
     AddControl(&m_wndXAxis, IDC_XAXIS, 51, 165, 293, 19);

@@ -17,6 +17,9 @@ class CC3dDataView : public platform::CFormView
 public:
     static constexpr platform::UINT IDD = 110;
     CC3dDataView();
+    // The size the form is laid out for in the font (its designed size): from this size up the
+    // plots and axes show whole.
+    static QSize FormSize(const QFont &font);
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;

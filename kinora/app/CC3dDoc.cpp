@@ -13,6 +13,11 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
 namespace kinora {
 
 using namespace platform;
@@ -208,13 +213,48 @@ void CC3dDoc::OnUpdateShowEvents(CCmdUI *pCmdUI)
     pCmdUI->SetCheck(m_bShowEvents ? 1 : 0);
 }
 
+QRect C3dWindowOpeningRect(QSize content, QSize decoration, QPoint placed, QSize area)
+{
+    const int width = std::max(0, std::min(content.width() + decoration.width(), area.width()));
+    const int height = std::max(0, std::min(content.height() + decoration.height(), area.height()));
+    const int x = std::max(0, std::min(placed.x(), area.width() - width));
+    const int y = std::max(0, std::min(placed.y(), area.height() - height));
+    return QRect(x, y, width, height);
+}
+
 BOOL CC3dChildFrame::OnCreateClient(CCreateContext *pContext)
 {
     if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
-        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CC3dLeftView), QSize(250, 100), pContext) ||
+        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CC3dLeftView), QSize(kTreeWidth, 100),
+                                  pContext) ||
         !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CC3dListView), QSize(100, 100), pContext))
         return FALSE;
     return TRUE;
+}
+
+void CC3dChildFrame::ActivateFrame(int nCmdShow)
+{
+    // Left to itself the MDI area opens the window at the size its panes ask for, which cuts
+    // off the right part of the plots and the frame axis.
+    QMdiSubWindow *sub = GetSubWindow();
+    const bool opening = m_bFirstActivation && sub && sub->mdiArea() && nCmdShow == -1;
+    m_bFirstActivation = FALSE;
+    if (!opening) {
+        CMDIChildWnd::ActivateFrame(nCmdShow);
+        return;
+    }
+    const QSize form = CC3dDataView::FormSize(m_wndSplitter.font());
+    const QSize content(kTreeWidth + m_wndSplitter.handleWidth() + form.width(), form.height());
+    // What the sub-window adds around this frame: its border and caption.
+    sub->adjustSize();
+    const QSize decoration = sub->size() - size();
+    const QSize area = sub->mdiArea()->viewport()->size();
+    // The size first, so that the MDI area still places the window as it places every other.
+    sub->resize(C3dWindowOpeningRect(content, decoration, QPoint(), area).size());
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+    const QRect rect = C3dWindowOpeningRect(content, decoration, sub->pos(), area);
+    if (rect != sub->geometry())
+        sub->setGeometry(rect);
 }
 
 } // namespace kinora

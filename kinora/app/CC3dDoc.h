@@ -96,11 +96,21 @@ private:
     void RefreshShownRecord();
 };
 
+// Where a new C3D window opens: wide and tall enough for the content (the tree and the plot
+// form) with the window's own decoration, but never beyond the main window's client area, and
+// moved back into that area when the place it was given would cut it off.
+QRect C3dWindowOpeningRect(QSize content, QSize decoration, QPoint placed, QSize area);
+
 class CC3dChildFrame : public platform::CMDIChildWnd
 {
 public:
+    // The tree pane's width when the window opens.
+    static constexpr int kTreeWidth = 250;
     BOOL OnCreateClient(platform::CCreateContext *pContext) override;
+    // The first activation opens the window at the size its plots need.
+    void ActivateFrame(int nCmdShow = -1) override;
     platform::CSplitterWnd m_wndSplitter;
+    BOOL m_bFirstActivation = platform::TRUE;
 };
 
 } // namespace kinora

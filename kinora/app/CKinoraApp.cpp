@@ -176,8 +176,13 @@ CDocument *CKinoraApp::OpenFileByExtension(const QString &path)
         tpl = m_pDstTemplate;
     else if (ext.compare(".prm", Qt::CaseInsensitive) == 0)
         tpl = m_pPrmTemplate;
+    if (!tpl)
+        return nullptr;
+    // Reading a large file takes seconds with nothing else on screen: the wait cursor tells the
+    // user the program is at work, and goes when the window is there or the open has failed.
+    CWaitCursor wait;
     // The template is asked directly, so a file already open opens in a second window.
-    return tpl ? tpl->OpenDocumentFile(path, TRUE) : nullptr;
+    return tpl->OpenDocumentFile(path, TRUE);
 }
 
 void CKinoraApp::GetDefaultColors(COLORREF *colors) const

@@ -42,6 +42,11 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, UINT, CFrameWnd *pParentWnd,
     m_pSubWindow = m_pMDIFrame->GetMDIClient()->addSubWindow(this);
     m_pSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     m_pSubWindow->hide();
+    // Maximising and restoring change the main window's title.
+    QObject::connect(m_pSubWindow, &QMdiSubWindow::windowStateChanged, this, [this] {
+        if (m_pMDIFrame)
+            m_pMDIFrame->OnUpdateFrameTitle(TRUE);
+    });
     OnUpdateFrameTitle(TRUE);
     return TRUE;
 }

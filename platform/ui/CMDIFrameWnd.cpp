@@ -96,13 +96,24 @@ CFrameWnd *CMDIFrameWnd::GetActiveFrame()
     return child ? static_cast<CFrameWnd *>(child) : this;
 }
 
+QString MDIFrameTitle(const QString &appTitle, const QString &docTitle, bool bMaximized)
+{
+    if (docTitle.isEmpty())
+        return appTitle;
+    return bMaximized ? appTitle + " - [" + docTitle + "]" : appTitle + " - " + docTitle;
+}
+
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
+    // The whole title is made here, the maximised child's bracketed name included; the MDI
+    // area, which would add that name itself, finds it there and leaves the title alone.
+    CMDIChildWnd *child = MDIGetActive();
     CDocument *doc = GetActiveDocument();
-    if (bAddToTitle && doc && !doc->GetTitle().isEmpty())
-        setWindowTitle(m_strTitle + " - " + doc->GetTitle());
-    else
-        setWindowTitle(m_strTitle);
+    const QString docTitle = bAddToTitle && doc ? doc->GetTitle() : QString();
+    const bool maximized = child && child->GetSubWindow() && child->GetSubWindow()->isMaximized();
+    const QString title = MDIFrameTitle(m_strTitle, docTitle, maximized);
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI *pUI)

@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace platform {
@@ -62,7 +63,15 @@ platform::MessageAnswer CMessageBoxSink::ShowText(const QString &text, platform:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    // A message that comes while the program shows its wait cursor (a reader's, during an open)
+    // waits for the user: the box gets the ordinary pointer, and the wait cursor comes back after.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+    switch (answer) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
     case QMessageBox::Yes:

@@ -73,7 +73,28 @@ void CSplitterWnd::PlaceView(int cell, CView *view, int size)
     insertWidget(index, view);
     m_panes[static_cast<std::size_t>(cell)] = view;
     m_sizes[static_cast<std::size_t>(cell)] = size;
+    // A view made in a splitter that is on screen stays hidden unless it is shown, and a hidden
+    // pane has no width and no handle.
+    view->show();
     RecalcLayout();
+}
+
+void CSplitterWnd::KeepPaneSizes()
+{
+    // Only panes of this splitter that are on it: a view being made may already be listed.
+    const QList<int> now = sizes();
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i] && indexOf(m_panes[i]) >= 0)
+            m_sizes[i] = now.value(indexOf(m_panes[i]), m_sizes[i]);
+}
+
+void CSplitterWnd::RemovePane(int cell)
+{
+    QWidget *pane = m_panes[static_cast<std::size_t>(cell)];
+    m_panes[static_cast<std::size_t>(cell)] = nullptr;
+    if (m_pFrame && m_pFrame->GetActiveView() == pane)
+        m_pFrame->SetActiveView(nullptr, FALSE);
+    delete pane;
 }
 
 void CSplitterWnd::DeleteView(int row, int col)
@@ -82,16 +103,8 @@ void CSplitterWnd::DeleteView(int row, int col)
     if (cell < 0 || !m_panes[static_cast<std::size_t>(cell)])
         return;
     // Keep what the user made of the sizes.
-    const QList<int> now = sizes();
-    int index = 0;
-    for (std::size_t i = 0; i < m_panes.size(); ++i)
-        if (m_panes[i])
-            m_sizes[i] = now.value(index++, m_sizes[i]);
-    QWidget *pane = m_panes[static_cast<std::size_t>(cell)];
-    m_panes[static_cast<std::size_t>(cell)] = nullptr;
-    if (m_pFrame && m_pFrame->GetActiveView() == pane)
-        m_pFrame->SetActiveView(nullptr, FALSE);
-    delete pane;
+    KeepPaneSizes();
+    RemovePane(cell);
 }
 
 CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewClass,
@@ -100,12 +113,15 @@ CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewCla
     const int cell = CellIndex(row, col);
     if (cell < 0)
         return nullptr;
+    // The sizes as the user sees them, before the new view joins the splitter.
+    KeepPaneSizes();
     // The new view is made first: when it cannot be, the old one stays and the window keeps
     // a working pane.
     CView *view = MakeView(row, col, pViewClass, pContext);
     if (!view)
         return nullptr;
-    DeleteView(row, col);
+    if (m_panes[static_cast<std::size_t>(cell)])
+        RemovePane(cell);
     PlaceView(cell, view, m_sizes[static_cast<std::size_t>(cell)]);
     emit viewCreated(row, col, view);
     return view;
@@ -119,20 +135,22 @@ QWidget *CSplitterWnd::GetPane(int row, int col) const
 
 void CSplitterWnd::RecalcLayout()
 {
-    // Every pane but the last gets its size; the last takes the rest.
+    // Every pane but the last gets its size; the last takes the rest, now and whenever the
+    // window is resized (only the last pane stretches).
     QList<int> list;
     int used = 0;
     std::size_t last = 0;
     for (std::size_t i = 0; i < m_panes.size(); ++i)
         if (m_panes[i])
             last = i;
+    const int total = orientation() == Qt::Horizontal ? width() : height();
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         if (!m_panes[i])
             continue;
-        const int total = orientation() == Qt::Horizontal ? width() : height();
         int size = m_sizes[i] > 0 ? m_sizes[i] : 100;
         if (i == last)
             size = std::max(size, total - used - handleWidth());
+        setStretchFactor(indexOf(m_panes[i]), i == last ? 1 : 0);
         list << size;
         used += size + handleWidth();
     }

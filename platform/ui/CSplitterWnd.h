@@ -51,6 +51,9 @@ private:
     int CellIndex(int row, int col) const;
     CView *MakeView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
     void PlaceView(int cell, CView *view, int size);
+    // Notes the panes' present sizes as the sizes of their cells.
+    void KeepPaneSizes();
+    void RemovePane(int cell);
     CFrameWnd *m_pFrame = nullptr;
     int m_nRows = 0;
     int m_nCols = 0;

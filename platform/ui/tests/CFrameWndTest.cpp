@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSplitterHandle>
 #include <QTest>
 #include <QToolButton>
 
@@ -188,6 +190,110 @@ TEST_F(CFrameWndTest, Splitter_ReplacedPaneKeepsItsCellSizeAndTheDocument)
     EXPECT_EQ(splitter.ReplaceView(0, 1, RUNTIME_CLASS(CTestDoc), &context), nullptr);
     EXPECT_EQ(splitter.GetPane(0, 1), replaced);
     EXPECT_EQ(doc->GetViews().size(), 2u);
+}
+
+// A pane replaced in a shown window is shown at once, in the width of the one it replaces,
+// with the splitter's handle still between the two, whichever way the classes go.
+TEST_F(CFrameWndTest, Splitter_ReplacedPaneInAShownWindowKeepsBothColumnWidths)
+{
+    Main()->resize(1000, 700);
+    Main()->show();
+    CDocument *doc = Open("shown.tdoc");
+    ASSERT_NE(doc, nullptr);
+    auto *child = dynamic_cast<CTestChildFrame *>(Main()->GetChildFrames().front());
+    ASSERT_NE(child, nullptr);
+    child->GetSubWindow()->resize(900, 500);
+    testing_support::processEvents();
+    CSplitterWnd &splitter = child->m_wndSplitter;
+    ASSERT_TRUE(splitter.isVisible());
+    const QList<int> before = splitter.sizes();
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_EQ(before[0], 250);
+    EXPECT_GT(before[1], 500);
+
+    const CRuntimeClass *classes[] = {RUNTIME_CLASS(CTestView), RUNTIME_CLASS(CTestListView),
+                                      RUNTIME_CLASS(CTestView), RUNTIME_CLASS(CTestListView)};
+    for (const CRuntimeClass *viewClass : classes) {
+        SCOPED_TRACE(viewClass->m_lpszClassName);
+        doc->m_bAutoDelete = FALSE;
+        CCreateContext context;
+        context.m_pCurrentDoc = doc;
+        CView *replaced = splitter.ReplaceView(0, 1, viewClass, &context);
+        doc->m_bAutoDelete = TRUE;
+        ASSERT_NE(replaced, nullptr);
+        testing_support::processEvents();
+        EXPECT_TRUE(replaced->isVisible());
+        EXPECT_EQ(splitter.count(), 2);
+        EXPECT_EQ(splitter.sizes(), before);
+        EXPECT_EQ(replaced->width(), before[1]);
+        EXPECT_TRUE(splitter.handle(1)->isVisible());
+    }
+}
+
+// The first column keeps its width while the window is resized; the last takes the rest.
+TEST_F(CFrameWndTest, Splitter_FirstColumnKeepsItsWidthAsTheWindowIsResized)
+{
+    Main()->resize(1700, 900);
+    Main()->show();
+    CDocument *doc = Open("resized.tdoc");
+    ASSERT_NE(doc, nullptr);
+    auto *child = dynamic_cast<CTestChildFrame *>(Main()->GetChildFrames().front());
+    ASSERT_NE(child, nullptr);
+    CSplitterWnd &splitter = child->m_wndSplitter;
+    for (int width : {960, 1600, 700, 1280}) {
+        SCOPED_TRACE(width);
+        child->GetSubWindow()->resize(width, 500);
+        testing_support::processEvents();
+        const QList<int> sizes = splitter.sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_EQ(sizes[0], 250);
+        EXPECT_EQ(sizes[0] + splitter.handleWidth() + sizes[1], splitter.width());
+    }
+}
+
+TEST(MDIFrameTitle, NameOnceAndInBracketsWhileMaximised)
+{
+    const struct
+    {
+        const char *doc;
+        bool maximized;
+        const char *title;
+    } cases[] = {
+        {"", false, "Kinora"},
+        {"", true, "Kinora"},
+        {"Vicon.c3d", false, "Kinora - Vicon.c3d"},
+        {"Vicon.c3d", true, "Kinora - [Vicon.c3d]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MDIFrameTitle("Kinora", c.doc, c.maximized), c.title) << c.doc << c.maximized;
+}
+
+// The main window's title as the user sees it: with no window, a normal one, a maximised one,
+// and after it is restored and closed.
+TEST_F(CFrameWndTest, Title_ShowsTheDocumentOnce)
+{
+    Main()->resize(900, 600);
+    Main()->show();
+    const QString app = Main()->GetTitle();
+    ASSERT_FALSE(app.isEmpty());
+    EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
+    ASSERT_NE(Open("walk.tdoc"), nullptr);
+    CMDIChildWnd *child = Main()->GetChildFrames().front();
+    child->GetSubWindow()->showNormal();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - walk.tdoc").toStdString());
+    child->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - [walk.tdoc]").toStdString());
+    child->GetSubWindow()->showNormal();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), (app + " - walk.tdoc").toStdString());
+    child->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_CLOSE));
+    testing_support::processEvents();
+    EXPECT_TRUE(Main()->GetChildFrames().empty());
+    EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
 }
 
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)

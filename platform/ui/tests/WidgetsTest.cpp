@@ -1,9 +1,11 @@
 // Lists, trees, form views, dialogs, property sheets, drawing, text and printing.
+#include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMessageBoxSink.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/CSliderCtrl.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,6 +386,28 @@ TEST_F(WidgetsTest, DroppedFiles_OpenThroughTheApplication)
         {QUrl::fromLocalFile(QString::fromStdString(dir.write("dropped.tdoc", "ok"))),
          QUrl("https://example.com/not-a-file.tdoc")});
     EXPECT_EQ(app.GetDocManager()->GetOpenDocumentCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A message shown while the wait cursor is on (a reader's message during an open) has the
+// ordinary pointer over it; the wait cursor is back once it is answered.
+TEST_F(WidgetsTest, MessageBox_ShowsThePointerOverAWaitCursor)
+{
+    CWaitCursor wait;
+    int shapeOnBox = -1;
+    testing_support::onNextModal([&](QWidget *modal) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapeOnBox = cursor ? int(cursor->shape()) : -1;
+        static_cast<QDialog *>(modal)->accept();
+    });
+    CMessageBoxSink sink;
+    sink.show("Not Enough memory to open file", MessageIcon::Warning, MessageButtons::Ok);
+    EXPECT_EQ(shapeOnBox, int(Qt::ArrowCursor));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
 } // namespace

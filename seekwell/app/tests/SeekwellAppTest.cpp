@@ -44,10 +44,27 @@ TEST_F(SeekwellAppTest, StartsWithAMaximisedSearchWindow)
     EXPECT_EQ(View()->m_pWizard->GetItemData(4), 5u);
     EXPECT_EQ(View()->m_pResults->GetColumnCount(), 5);
     EXPECT_EQ(View()->m_pResults->GetHeaderImage(0), 1); // file name, ascending
-    EXPECT_EQ(Main()->windowTitle().toStdString(), "Seekwell - Search1");
+    // The maximised window's name shows once, in brackets.
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "Seekwell - [Search1]");
     Main()->resize(900, 600);
     testing_support::processEvents();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-start").isEmpty());
+}
+
+TEST_F(SeekwellAppTest, Title_NamesTheSearchOnce)
+{
+    ASSERT_TRUE(Start());
+    Main()->show();
+    auto *child = dynamic_cast<CChildFrame *>(Main()->GetActiveFrame());
+    ASSERT_NE(child, nullptr);
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "Seekwell - [Search1]");
+    child->GetSubWindow()->showNormal();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "Seekwell - Search1");
+    m_app->CloseAllDocuments();
+    testing_support::processEvents();
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "Seekwell");
 }
 
 TEST_F(SeekwellAppTest, FilterFileOnTheCommandLine_OpensIt_AndAMissingOneEndsTheStart)
