@@ -564,6 +564,55 @@ TEST_F(DstWindowTest, Print_WithPlotsOffUsesAValidWindow)
     EXPECT_EQ(pages.pngs.size(), 1);
 }
 
+TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
+{
+    const struct
+    {
+        bool plots;
+        const char *name;
+    } cases[] = {{true, "kinora-dst-tree-printout"}, {false, "kinora-dst-tree-printout-table"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->m_bDstPlots = c.plots ? TRUE : FALSE;
+        CDstDoc *doc = Open(GaitFile(), c.plots ? "walk.gcd" : "table.gcd");
+        ASSERT_NE(doc, nullptr);
+        // The keyboard focus, which chooses the active view, needs an active main window.
+        Main()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+        Select(doc, "RightTen");
+        // The new right pane took the focus; a second click gives it back to the tree, which
+        // is then the active view whose print commands run.
+        Select(doc, "RightTen");
+        ASSERT_EQ(Tree(doc)->GetParentFrame()->GetActiveView(), Tree(doc));
+        Main()->UpdateCmdUI();
+        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
+        bool dialog = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->reject();
+        });
+        QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
+        testing_support::processEvents();
+        EXPECT_TRUE(dialog);
+
+        // Ten columns at four plots a page of the PDF printer.
+        const testing_support::PrintedPages pages =
+            testing_support::PrintToPngPages(Tree(doc), c.name);
+        ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+        EXPECT_EQ(pages.pngs.size(), 3);
+        // The first page holds four plots: blue curves on it.
+        const QImage first(pages.pngs[0]);
+        int blue = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x) {
+                const QColor pixel = first.pixelColor(x, y);
+                blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80;
+            }
+        EXPECT_GT(blue, 200);
+    }
+}
+
 TEST_F(DstWindowTest, FlatColumn_DrawsAStraightLineInTheMiddle)
 {
     m_app->m_bDstSmooth = FALSE;
