@@ -4,6 +4,7 @@
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 
@@ -193,7 +194,7 @@ int ShownPlotCount(const CGcdData &section, int column)
 
 std::optional<PictureSize> CopiedPictureSize(int plots)
 {
-    if (plots < 1 || plots > kMaxCopiedPlots)
+    if (plots < 1 || plots > (std::numeric_limits<int>::max() - 45) / 205)
         return std::nullopt;
     return PictureSize{510, 205 * plots + 45};
 }
