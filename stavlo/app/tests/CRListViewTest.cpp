@@ -174,6 +174,7 @@ TEST_F(StavloOpenedTableTest, Open_ShowsTheHeaderLineAsTheFirstRowWithoutAClick)
     EXPECT_FALSE(doc->m_bRefreshData);
     ExpectFirstRowAtTop(doc, "after open");
     Screenshot(Main(), "stavlo-opened-sections");
+
 }
 
 TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
@@ -195,8 +196,12 @@ TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
         {0, true, "the sections in a new table after the plots"},
     };
     for (const auto &s : steps) {
-        if (Table(doc))
-            Table(doc)->GetListCtrl().scrollToBottom();
+        if (Table(doc)) {
+            platform::CListCtrl &list = Table(doc)->GetListCtrl();
+            list.scrollToBottom();
+            testing_support::processEvents();
+            ASSERT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+        }
         doc->m_bPlots = s.plots ? TRUE : FALSE;
         SelectItem(doc, s.item);
         if (s.item == 2 && s.plots)
