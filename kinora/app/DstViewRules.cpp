@@ -4,9 +4,9 @@
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kinora {
 

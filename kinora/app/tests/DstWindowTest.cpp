@@ -730,7 +730,8 @@ TEST_F(DstWindowTest, WideSections_TableRefusedWithAMessage_EveryPictureThatFits
         m_messages.entries.clear();
         ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
         if (c.copied.isEmpty()) {
-            EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Not enough memory to copy the plots"});
+            EXPECT_EQ(m_messages.texts(),
+                      std::vector<std::string>{"Not enough memory to copy the plots"});
             EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
         } else {
             EXPECT_TRUE(m_messages.texts().empty());

@@ -174,7 +174,6 @@ TEST_F(StavloOpenedTableTest, Open_ShowsTheHeaderLineAsTheFirstRowWithoutAClick)
     EXPECT_FALSE(doc->m_bRefreshData);
     ExpectFirstRowAtTop(doc, "after open");
     Screenshot(Main(), "stavlo-opened-sections");
-
 }
 
 TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)

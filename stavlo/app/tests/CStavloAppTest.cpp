@@ -10,9 +10,9 @@
 #include "platform/base/Registry.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>

@@ -276,7 +276,9 @@ TEST_F(StavloDialogTest, TextSection_RowsTwoToFourChosen_DeleteRemovesAllThree)
         testing_support::processEvents();
         platform::CListCtrl &list = *d.m_listData;
         QWidget *rows = list.viewport();
-        auto centre = [&](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+        auto centre = [&](int row) {
+            return list.visualRect(list.model()->index(row, 0)).center();
+        };
         auto moveTo = [&](int row) {
             const QPoint at = centre(row);
             QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton,
