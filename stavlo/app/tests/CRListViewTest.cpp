@@ -207,4 +207,13 @@ TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
             continue; // the plot pane: no table
         ExpectFirstRowAtTop(doc, s.when);
     }
+    // View > Plots twice on a section's values: the plots, then a new table of the values.
+    m_app->m_bPlots = FALSE;
+    doc->m_bPlots = FALSE;
+    SelectItem(doc, 3);
+    Table(doc)->GetListCtrl().scrollToBottom();
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ASSERT_EQ(Table(doc), nullptr);
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ExpectFirstRowAtTop(doc, "the values in a new table after View > Plots twice");
 }
