@@ -607,7 +607,7 @@ void PrintPlots(CDC &dc, const PlotState &s, int firstPlot, int count, bool tree
         if (C > 0) {
             CPen *old = dc.SelectObject(&data);
             const PlotBox box{layout.left, layout.width, top, bottom, double(V)};
-            const CircleRule circles{tree ? d > 0.1 * X : d > 0.1 * X, 0.03 * Y};
+            const CircleRule circles{PrintedSampleCircles(d, X), 0.03 * Y};
             DrawPlotData(dc, s, plot, range, box, !tree && d > 1 && s.smooth, circles, true);
             dc.SelectObject(old);
         }

@@ -373,6 +373,11 @@ int PrintPageCount(bool channel, int vertRes, int dpiY)
     return (kPointPlots + p - 1) / p;
 }
 
+bool PrintedSampleCircles(double d, int X)
+{
+    return d > 0.1 * X;
+}
+
 PrintLayout LayoutPrintedPlots(int W, int V, int X, int Y, int g)
 {
     PrintLayout layout;

@@ -143,6 +143,10 @@ struct PrintLayout
 };
 // The geometry of g plots on a page of W x V pixels at X, Y dots per inch.
 PrintLayout LayoutPrintedPlots(int W, int V, int X, int Y, int g);
+// Printed plots, from the plot view and from the tree alike, mark every sample with a circle
+// when the samples lie more than a tenth of an inch apart (d pixels per sample, X dots per inch
+// across).
+bool PrintedSampleCircles(double d, int X);
 
 // "%.6f" of a value and its reading back, as the axis labels keep them.
 std::string LabelNumber(double v);

@@ -40,6 +40,8 @@ CC3dGroupView::CC3dGroupView() : CFormView(IDD)
     AddControl(new QLineEdit(this), IDC_NUMBER, 50, 25, 40, 12);
     AddControl(new QLineEdit(this), IDC_DESCRIPTION, 50, 43, 143, 12);
     AddControl(new QCheckBox("Locked", this), IDC_LOCKED, 50, 61, 60, 10);
+    // Print runs the print dialog; the panel draws nothing on the page.
+    EnableStandardPrinting();
 }
 
 void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
@@ -88,6 +90,7 @@ CC3dPrmView::CC3dPrmView() : CFormView(IDD)
     m_listValues->SetMultipleSelection(true);
     SetAnchors(IDC_TEXT, 0, 0, 0, 100);
     SetAnchors(IDC_VALUES, 0, 100, 0, 100);
+    EnableStandardPrinting();
 }
 
 void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)

@@ -258,16 +258,11 @@ QImage CDstDataView::DrawPlots()
     if (!section)
         return {};
     const int plots = ShownPlotCount(*section, doc->GetColumn());
-    const std::optional<PictureSize> size = CopiedPictureSize(plots);
-    if (!size) {
-        AfxMessageBox(QString::fromStdString(platform::formatv(
-                          "This section has %d columns: too many to copy as one picture (at most "
-                          "%d). Choose a column to copy it alone.",
-                          plots, kMaxCopiedPlots)),
-                      MB_OK);
+    if (plots < 1)
         return {};
-    }
-    CImageDC dc(size->width, size->height);
+    // Any number of plots is copied; only a picture that cannot be made is refused.
+    const std::optional<PictureSize> size = CopiedPictureSize(plots);
+    CImageDC dc(size ? size->width : 0, size ? size->height : 0);
     if (!dc.IsValid()) {
         AfxMessageBox("Not enough memory to copy the plots", MB_OK);
         return {};

@@ -20,6 +20,8 @@ CDstLeftView::CDstLeftView()
     tree.setHeaderHidden(true);
     QObject::connect(&tree, &CTreeCtrl::selChanged, this,
                      [this](HTREEITEM item) { OnSelChanged(item); });
+    // Print, Print Direct and Print Preview print the selected section's plots from here too.
+    EnableStandardPrinting();
 }
 
 CDstDoc *CDstLeftView::GetDstDoc() const

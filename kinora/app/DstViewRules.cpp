@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kinora {
 
@@ -193,7 +194,7 @@ int ShownPlotCount(const CGcdData &section, int column)
 
 std::optional<PictureSize> CopiedPictureSize(int plots)
 {
-    if (plots < 1 || plots > kMaxCopiedPlots)
+    if (plots < 1 || plots > (std::numeric_limits<int>::max() - 45) / 205)
         return std::nullopt;
     return PictureSize{510, 205 * plots + 45};
 }

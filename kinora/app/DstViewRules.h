@@ -90,9 +90,9 @@ PlotStack StackPlots(float paneHeight, int plots, float minPlotSizeInches, int p
 // How many plots the pane shows: every column, or one with a column chosen.
 int ShownPlotCount(const CGcdData &section, int column);
 
-// The copied picture: 510 pixels wide and 205 x plots + 45 high. None when the plots are more
-// than a picture may hold (kMaxCopiedPlots).
-constexpr int kMaxCopiedPlots = 100;
+// The copied picture: 510 pixels wide and 205 x plots + 45 high, for any number of plots; none
+// for no plots or a height past what a number of pixels holds. Whether a picture of that size
+// can be made is the memory's to say.
 struct PictureSize
 {
     int width = 0;

@@ -269,6 +269,9 @@ void CFrameWnd::UpdateCommand(UINT id, QAction *action)
     action->setEnabled(handled && ui.m_bEnabled);
     if (ui.m_nCheck) {
         action->setCheckable(true);
+        // A menu item shows a picture or its check mark, not both: a command with a check
+        // shows the check in the menus, while a toolbar button keeps its picture, pressed.
+        action->setIconVisibleInMenu(false);
         action->setChecked(*ui.m_nCheck != 0);
     } else if (action->isCheckable()) {
         action->setChecked(false);

@@ -428,6 +428,15 @@ void CListCtrl::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
+void CListCtrl::mousePressEvent(QMouseEvent *event)
+{
+    // A click makes the selection itself: the rest that led up to it selects nothing after it,
+    // or a range just chosen with Shift or Ctrl would fall back to the one row under the mouse.
+    // Only a move onto another row starts the track selection again.
+    m_hoverTimer.stop();
+    QTreeView::mousePressEvent(event);
+}
+
 void CListCtrl::leaveEvent(QEvent *event)
 {
     m_hoverRow = -1;

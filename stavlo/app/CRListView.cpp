@@ -45,6 +45,16 @@ CDstDoc *CRListView::GetDocument() const
     return dynamic_cast<CDstDoc *>(CView::GetDocument());
 }
 
+void CRListView::OnInitialUpdate()
+{
+    // The table of a window just opened lists the file's sections, its header line first,
+    // before the user selects anything in the tree.
+    CDstDoc *doc = GetDocument();
+    if (doc && m_nMode == -1 && !doc->GetSelectedSection())
+        doc->m_bRefreshData = TRUE;
+    CListView::OnInitialUpdate();
+}
+
 void CRListView::OnUpdate(CView *, long, CObject *)
 {
     CDstDoc *doc = GetDocument();

@@ -16,6 +16,7 @@ public:
     CRListView();
     CDstDoc *GetDocument() const;
 
+    void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
 

@@ -383,6 +383,22 @@ TEST(C3dPlotRules, PrintedPages)
         EXPECT_EQ(PrintPageCount(false, c.vertRes, c.dpi), c.pages) << c.vertRes;
         EXPECT_EQ(PrintPageCount(true, c.vertRes, c.dpi), 1);
     }
+    // Circles on the printed samples, from the plot view and the tree alike: only when the
+    // samples lie more than 0.1 inch apart.
+    const struct
+    {
+        double d;
+        int dpiX;
+        bool circles;
+    } marks[] = {
+        {10.5, 100, true}, {10.0, 100, false}, {2.0, 100, false}, // more than, not at 0.1 inch
+        {60.1, 600, true}, {60.0, 600, false}, {5.0, 600, false},
+        {1.0, 600, false}, // a single frame (d = 1) on a printer
+        {0.0, 100, false},
+    };
+    for (const auto &c : marks)
+        EXPECT_EQ(PrintedSampleCircles(c.d, c.dpiX), c.circles) << c.d << " at " << c.dpiX;
+
     // Letter at 100 dpi: four plots, then one tall one.
     const PrintLayout four = LayoutPrintedPlots(850, 1100, 100, 100, 4);
     EXPECT_DOUBLE_EQ(four.left, 150);

@@ -423,6 +423,47 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     testing_support::SaveScreenshot(Main(), "kinora-c3d-parameter-panel");
 }
 
+TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintEmptyPages)
+{
+    CC3dDoc *doc = Open(File("walk.c3d"));
+    ASSERT_NE(doc, nullptr);
+    const struct
+    {
+        const char *item;
+        const char *parent;
+        const char *name;
+    } cases[] = {{"POINT", "", "kinora-c3d-group-print"},
+                 {"USED", "POINT", "kinora-c3d-parameter-print"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        Select(doc, c.item, c.parent);
+        CView *panel = Pane(doc);
+        ASSERT_TRUE(dynamic_cast<CC3dGroupView *>(panel) || dynamic_cast<CC3dPrmView *>(panel));
+        // A click into the panel makes it the active view.
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 5, 5));
+        testing_support::processEvents();
+        ASSERT_EQ(panel->GetParentFrame()->GetActiveView(), panel);
+        Main()->UpdateCmdUI();
+        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
+        bool dialog = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->reject();
+        });
+        ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT));
+        EXPECT_TRUE(dialog);
+        // One page with nothing drawn on it.
+        const testing_support::PrintedPages pages = testing_support::PrintToPngPages(panel, c.name);
+        ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+        ASSERT_EQ(pages.pngs.size(), 1);
+        const QImage page(pages.pngs[0]);
+        for (int y = 0; y < page.height(); y += 3)
+            for (int x = 0; x < page.width(); x += 3)
+                ASSERT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    }
+}
+
 TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
 {
     CC3dDoc *doc = OpenCorpus("DEC_integer.c3d");

@@ -224,10 +224,12 @@ TEST(DstViewRules, PictureSizeAndPagination)
         std::optional<PictureSize> size;
     } pictures[] = {{1, PictureSize{510, 250}},
                     {3, PictureSize{510, 660}},
-                    {kMaxCopiedPlots, PictureSize{510, 205 * kMaxCopiedPlots + 45}},
-                    {kMaxCopiedPlots + 1, std::nullopt},
+                    {100, PictureSize{510, 20545}},
+                    {101, PictureSize{510, 20750}},
+                    {1 << 20, PictureSize{510, 205 * (1 << 20) + 45}},
                     {0, std::nullopt},
-                    {1 << 20, std::nullopt}};
+                    {-1, std::nullopt},
+                    {std::numeric_limits<int>::max() / 205 + 1, std::nullopt}};
     for (const auto &c : pictures)
         EXPECT_EQ(CopiedPictureSize(c.plots), c.size) << c.plots;
 
@@ -564,6 +566,55 @@ TEST_F(DstWindowTest, Print_WithPlotsOffUsesAValidWindow)
     EXPECT_EQ(pages.pngs.size(), 1);
 }
 
+TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
+{
+    const struct
+    {
+        bool plots;
+        const char *name;
+    } cases[] = {{true, "kinora-dst-tree-printout"}, {false, "kinora-dst-tree-printout-table"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->m_bDstPlots = c.plots ? TRUE : FALSE;
+        CDstDoc *doc = Open(GaitFile(), c.plots ? "walk.gcd" : "table.gcd");
+        ASSERT_NE(doc, nullptr);
+        // The keyboard focus, which chooses the active view, needs an active main window.
+        Main()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+        Select(doc, "RightTen");
+        // The new right pane took the focus; a second click gives it back to the tree, which
+        // is then the active view whose print commands run.
+        Select(doc, "RightTen");
+        ASSERT_EQ(Tree(doc)->GetParentFrame()->GetActiveView(), Tree(doc));
+        Main()->UpdateCmdUI();
+        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
+        bool dialog = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->reject();
+        });
+        QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
+        testing_support::processEvents();
+        EXPECT_TRUE(dialog);
+
+        // Ten columns at four plots a page of the PDF printer.
+        const testing_support::PrintedPages pages =
+            testing_support::PrintToPngPages(Tree(doc), c.name);
+        ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+        EXPECT_EQ(pages.pngs.size(), 3);
+        // The first page holds four plots: blue curves on it.
+        const QImage first(pages.pngs[0]);
+        int blue = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x) {
+                const QColor pixel = first.pixelColor(x, y);
+                blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80;
+            }
+        EXPECT_GT(blue, 200);
+    }
+}
+
 TEST_F(DstWindowTest, FlatColumn_DrawsAStraightLineInTheMiddle)
 {
     m_app->m_bDstSmooth = FALSE;
@@ -636,15 +687,20 @@ TEST_F(DstWindowTest, SaveAndUnreadableFile)
 
 namespace {
 
-TEST_F(DstWindowTest, WideSections_RefusedWithAMessageInsteadOfHugeTablesAndPictures)
+TEST_F(DstWindowTest, WideSections_TableRefusedWithAMessage_EveryPictureThatFitsCopied)
 {
     std::vector<double> wide(5000, 1.0);
-    std::vector<std::vector<double>> many(10, std::vector<double>(150, 2.0));
-    for (int r = 0; r < 10; ++r)
-        many[std::size_t(r)][0] = r;
+    // Rows of 101 and of 700 columns, the first column counting the rows.
+    auto columns = [](int count) {
+        std::vector<std::vector<double>> rows(10, std::vector<double>(std::size_t(count), 2.0));
+        for (int r = 0; r < 10; ++r)
+            rows[std::size_t(r)][0] = r;
+        return rows;
+    };
     CDstDoc *doc = Open(testing_support::GcdBuilder()
                             .numeric("!Wide-5000", {wide}, 1)
-                            .numeric("!Many-150", many, 1)
+                            .numeric("!Many-101", columns(101), 1)
+                            .numeric("!Huge-700", columns(700), 1)
                             .str());
     ASSERT_NE(doc, nullptr);
     // A single row of 5000 columns is a table: refused with a message, the table left empty.
@@ -653,20 +709,35 @@ TEST_F(DstWindowTest, WideSections_RefusedWithAMessageInsteadOfHugeTablesAndPict
     EXPECT_NE(m_messages.texts().back().find("too many to show as a table"), std::string::npos);
     EXPECT_EQ(Table(doc).GetColumnCount(), 0);
 
-    // 150 plots do not make a picture of 30,795 rows: Copy says so and leaves the clipboard.
-    Select(doc, "Many");
-    ASSERT_NE(Plots(doc), nullptr);
-    doc->SetColumn(-1);
-    QGuiApplication::clipboard()->setText("before");
-    m_messages.entries.clear();
-    ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
-    ASSERT_EQ(m_messages.texts().size(), 1u);
-    EXPECT_NE(m_messages.texts()[0].find("too many to copy"), std::string::npos);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
-    // One column of them copies.
-    doc->SetColumn(4);
-    ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(510, 250));
+    const struct
+    {
+        const char *section;
+        int column;
+        QSize copied; // empty: refused with the message, the clipboard left as it was
+    } cases[] = {
+        {"Many", -1, QSize(510, 20750)}, // 101 plots, as Stavlo copies them
+        {"Many", 100, QSize(510, 250)},
+        // 700 plots would need a picture of 510 x 143,545 pixels: more than can be made.
+        {"Huge", -1, QSize()},
+        {"Huge", 699, QSize(510, 250)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + std::to_string(c.column));
+        Select(doc, c.section);
+        ASSERT_NE(Plots(doc), nullptr);
+        doc->SetColumn(c.column);
+        QGuiApplication::clipboard()->setText("before");
+        m_messages.entries.clear();
+        ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
+        if (c.copied.isEmpty()) {
+            EXPECT_EQ(m_messages.texts(),
+                      std::vector<std::string>{"Not enough memory to copy the plots"});
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+        } else {
+            EXPECT_TRUE(m_messages.texts().empty());
+            EXPECT_EQ(QGuiApplication::clipboard()->image().size(), c.copied);
+        }
+    }
 }
 
 TEST_F(DstWindowTest, ValueAxis_PaintsOnlyItsBackgroundUntilItHasItsDocument)

@@ -9,6 +9,8 @@
 
 #include "platform/base/IniFile.h"
 
+#include <QScrollBar>
+
 using namespace stavlo;
 using namespace stavlo_test;
 using platform::FALSE;
@@ -125,4 +127,93 @@ TEST_F(StavloTableTest, PlotsOn_SeveralSamplesGoToThePlotPane_OneSampleStaysATab
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemCount(), 1);
     SelectItem(m_doc, 1);
     EXPECT_NE(Table(m_doc), nullptr);
+}
+
+// A file of many sections and long ones, in a window the user has just opened.
+class StavloOpenedTableTest : public StavloTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        Main()->show();
+        testing_support::GcdBuilder file("#!DST-2.0 many sections");
+        file.text("Notes", {"one", "two"});
+        for (int i = 0; i < 60; ++i)
+            file.ramp("!Curve" + std::to_string(i) + "-2", 200, 2);
+        m_path = m_dir.write("many.gcd", file.str());
+    }
+    // The table's vertical scroll bar and the row shown at its top.
+    static void ExpectFirstRowAtTop(CDstDoc *doc, const char *when)
+    {
+        SCOPED_TRACE(when);
+        ASSERT_NE(Table(doc), nullptr);
+        platform::CListCtrl &list = Table(doc)->GetListCtrl();
+        testing_support::processEvents();
+        ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the rows fit: nothing to scroll";
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list.indexAt(QPoint(5, 2)).row(), 0);
+    }
+    std::string m_path;
+};
+
+TEST_F(StavloOpenedTableTest, Open_ShowsTheHeaderLineAsTheFirstRowWithoutAClick)
+{
+    // File > Open goes through the document template.
+    auto *doc = dynamic_cast<CDstDoc *>(
+        m_app->m_pDstTemplate->OpenDocumentFile(QString::fromStdString(m_path)));
+    testing_support::processEvents();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(Table(doc), nullptr);
+    platform::CListCtrl &list = Table(doc)->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 62);
+    EXPECT_EQ(list.GetItemText(0, 0), "#!DST-2.0 many sections");
+    EXPECT_EQ(list.GetItemText(1, 0), "$Notes");
+    EXPECT_EQ(list.GetItemText(61, 0), "!Curve59-2");
+    EXPECT_EQ(doc->m_nSection, -1);
+    EXPECT_FALSE(doc->m_bRefreshData);
+    ExpectFirstRowAtTop(doc, "after open");
+    Screenshot(Main(), "stavlo-opened-sections");
+}
+
+TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
+{
+    m_app->m_bPlots = FALSE;
+    CDstDoc *doc = Open(m_path);
+    ASSERT_NE(doc, nullptr);
+    ExpectFirstRowAtTop(doc, "after open");
+    const struct
+    {
+        int item;
+        bool plots;
+        const char *when;
+    } steps[] = {
+        {2, false, "a section's values after the sections scrolled down"},
+        {3, false, "another section's values after those scrolled down"},
+        {0, false, "the sections again"},
+        {2, true, "the plots"},
+        {0, true, "the sections in a new table after the plots"},
+    };
+    for (const auto &s : steps) {
+        if (Table(doc)) {
+            platform::CListCtrl &list = Table(doc)->GetListCtrl();
+            list.scrollToBottom();
+            testing_support::processEvents();
+            ASSERT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+        }
+        doc->m_bPlots = s.plots ? TRUE : FALSE;
+        SelectItem(doc, s.item);
+        if (s.item == 2 && s.plots)
+            continue; // the plot pane: no table
+        ExpectFirstRowAtTop(doc, s.when);
+    }
+    // View > Plots twice on a section's values: the plots, then a new table of the values.
+    m_app->m_bPlots = FALSE;
+    doc->m_bPlots = FALSE;
+    SelectItem(doc, 3);
+    Table(doc)->GetListCtrl().scrollToBottom();
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ASSERT_EQ(Table(doc), nullptr);
+    ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+    ExpectFirstRowAtTop(doc, "the values in a new table after View > Plots twice");
 }

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
@@ -130,4 +132,37 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
     EXPECT_EQ(opened[0].toString().toStdString(), kHomePageUrl);
     EXPECT_TRUE(opened[1].toLocalFile().endsWith("/camarc.html"))
         << opened[1].toString().toStdString();
+}
+
+TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
+{
+    ASSERT_TRUE(Start());
+    Main()->show();
+    CDstDoc *doc = Open(WalkFile());
+    ASSERT_NE(doc, nullptr);
+    QMenu *view = nullptr;
+    for (QAction *top : Main()->menuBar()->actions())
+        if (top->text() == "&View")
+            view = top->menu();
+    ASSERT_NE(view, nullptr);
+    QAction *plots = Main()->GetCommandAction(ID_VIEW_PLOTS);
+    ASSERT_TRUE(view->actions().contains(plots));
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        if ((doc->m_bPlots != FALSE) != on) {
+            ASSERT_TRUE(Command(ID_VIEW_PLOTS));
+        }
+        Main()->UpdateCmdUI();
+        EXPECT_EQ(doc->m_bPlots != FALSE, on);
+        EXPECT_TRUE(plots->isCheckable());
+        EXPECT_EQ(plots->isChecked(), on);
+        // The menu item draws a check mark, not the toolbar's picture in its place.
+        EXPECT_FALSE(plots->isIconVisibleInMenu());
+    }
+    // The toolbar keeps its picture, shown pressed while plots are on.
+    EXPECT_FALSE(plots->icon().isNull());
+    view->popup(Main()->mapToGlobal(QPoint(100, 30)));
+    testing_support::processEvents();
+    EXPECT_FALSE(testing_support::SaveScreenshot(view, "stavlo-view-menu-plots-checked").isEmpty());
+    view->hide();
 }

@@ -9,6 +9,10 @@
 #include "stavlo/app/Resource.h"
 #include "stavlo/app/SectionRules.h"
 
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
 using namespace stavlo;
 using namespace stavlo_test;
 using platform::FALSE;
@@ -250,4 +254,54 @@ TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
     name.m_pGcd = &m_doc->m_gcd;
     name.OnInitDialog();
     EXPECT_FALSE(Screenshot(&name, "stavlo-section-name").empty());
+}
+
+TEST_F(StavloDialogTest, TextSection_RowsTwoToFourChosen_DeleteRemovesAllThree)
+{
+    // The list tracks the mouse (the row it rests on becomes the selection), so the mouse goes
+    // where a user's goes: onto each row it clicks, and it stays on the last one a while.
+    const struct
+    {
+        const char *name;
+        bool keyboard; // Shift+Down from row 2, else a click on row 2 and a Shift-click on row 4
+    } cases[] = {{"Shift-click", false}, {"Shift+Down", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextSectionDlg d;
+        d.m_bEdit = TRUE;
+        d.m_pGcd = &m_doc->m_gcd;
+        d.m_arLines = {"one", "two", "three", "four", "five"};
+        d.OnInitDialog();
+        d.show();
+        testing_support::processEvents();
+        platform::CListCtrl &list = *d.m_listData;
+        QWidget *rows = list.viewport();
+        auto centre = [&](int row) {
+            return list.visualRect(list.model()->index(row, 0)).center();
+        };
+        auto moveTo = [&](int row) {
+            const QPoint at = centre(row);
+            QMouseEvent move(QEvent::MouseMove, at, rows->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(rows, &move);
+        };
+        moveTo(1);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, centre(1));
+        if (c.keyboard) {
+            QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(&list, Qt::Key_Down, Qt::ShiftModifier);
+        } else {
+            moveTo(3);
+            QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, centre(3));
+        }
+        QTest::qWait(2 * platform::CListCtrl::hoverTimeMs);
+        EXPECT_EQ(list.GetSelectedCount(), 3);
+        QTest::mouseClick(static_cast<QPushButton *>(d.GetDlgItem(IDC_TEXT_DELETE)),
+                          Qt::LeftButton);
+        testing_support::processEvents();
+        EXPECT_EQ(d.m_arLines, (std::vector<std::string>{"one", "five"}));
+        EXPECT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(1, 0), "five");
+        d.hide();
+    }
 }
