@@ -47,6 +47,13 @@ private:
 // process killed mid-save leaves nothing behind; elsewhere the temporary is named after the
 // target and the saving process, and the next save of the target removes one whose process has
 // gone.
+//
+// A file the user may write in a folder where no temporary can be made beside it is replaced in
+// place instead: the bytes go to an unnamed temporary in the user's cache folder
+// ($XDG_CACHE_HOME/KVQ/, default ~/.cache/KVQ/), and commit() first copies the old contents to a
+// file there, then writes the new ones over the target and flushes them. A failure puts the old
+// contents back; the copy is removed once the target holds either the new or the old contents
+// again, and is left for the user only when even putting them back failed.
 class AtomicFile
 {
 public:
@@ -70,13 +77,20 @@ public:
 private:
     FileError openUnnamed(const std::string &folder);
     FileError openNamed();
+    FileError openStaging();
+    FileError commitInPlace(bool sync);
 
     int m_fd = -1;
     std::string m_target;
     std::string m_temp; // the named temporary, empty while it has no name
     bool m_unnamed = false;
+    bool m_inPlace = false; // m_fd is the staging file in the cache folder
     FileError m_error = FileError::None;
 };
+
+// The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
+// ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.
+std::string saveCacheFolder();
 
 // Writes bytes to path through AtomicFile.
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync = true);

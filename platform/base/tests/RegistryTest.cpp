@@ -219,7 +219,7 @@ TEST(Registry, Write_FailsAndChangesNothingWhereTheUserMayNotWrite)
     ::chmod(fs::path(home.userFolder()).parent_path().c_str(), 0755);
     ::chmod(home.machineFolder().c_str(), 0755);
     ::chmod(folder.c_str(), 0555);
-    ::chmod(file.c_str(), 0644);
+    ::chmod(file.c_str(), 0444);
     const int result = platform_test::runInChild(
         [] {
             if (Registry::getString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe") != "old")
