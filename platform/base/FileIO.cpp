@@ -294,7 +294,34 @@ FileError openRegularFile(const std::string &path, int &fd)
     return FileError::None;
 }
 
-FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes)
+namespace {
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+} // namespace
+
+bool fileStamp(const std::string &path, FileStamp &stamp)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    stamp = stampOf(st);
+    return true;
+}
+
+FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
+                        FileStamp *stamp)
 {
     bytes.clear();
     int fd = -1;
@@ -315,8 +342,11 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
         result = readToEnd(fd, data, maxBytes);
     }
     ::close(fd);
-    if (result == FileError::None)
+    if (result == FileError::None) {
         bytes = std::move(data);
+        if (stamp)
+            *stamp = stampOf(st);
+    }
     return result;
 }
 

@@ -15,9 +15,27 @@ enum class FileError { None, NotFound, AccessDenied, TooLarge, ReadFailed, Write
 // caller closes.
 FileError openRegularFile(const std::string &path, int &fd);
 
+// What tells one state of a file from another without reading it: its device and inode (a file
+// renamed over it is another), its size and its modification time to the nanosecond.
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at path (following links); false when it cannot be had.
+bool fileStamp(const std::string &path, FileStamp &stamp);
+
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
+// With stamp, also gives the stamp of the file that was read.
 FileError readWholeFile(const std::string &path, std::string &bytes,
-                        std::uint64_t maxBytes = std::uint64_t(4) << 30);
+                        std::uint64_t maxBytes = std::uint64_t(4) << 30,
+                        FileStamp *stamp = nullptr);
 
 // A file opened for reading at any offset (pread), for readers that go block by block.
 class FileReader
