@@ -37,13 +37,16 @@ public:
     }
 };
 
-// The text of a cell: the frame number, an empty event column, then samples as "%.6f".
-QString cellText(int row, int col, unsigned &seed)
+// The text of a cell: the frame number, an empty event column, then samples as "%.6f" (a
+// value of its own for each cell, so that a cell's text can be made on its own).
+QString cellText(int row, int col)
 {
     if (col == 0)
         return QString::number(row + 1);
     if (col == 1)
         return QString();
+    unsigned seed = static_cast<unsigned>(row * columnCount + col) * 2654435761u;
+    seed ^= seed >> 15;
     seed = seed * 1103515245u + 12345u;
     return QString::fromStdString(
         platform::formatFixed((static_cast<int>(seed >> 8) % 200000) / 100.0 - 1000.0, 6));
@@ -53,21 +56,21 @@ std::vector<QString> makeTexts()
 {
     std::vector<QString> texts;
     texts.reserve(std::size_t(rowCount) * columnCount);
-    unsigned seed = 12345;
     for (int r = 0; r < rowCount; ++r)
         for (int c = 0; c < columnCount; ++c)
-            texts.push_back(cellText(r, c, seed));
+            texts.push_back(cellText(r, c));
     return texts;
 }
+
+enum class Fill { Formatting, Premade, Callback };
 
 // As a view fills its table: each text made as its cell is set.
 void fillFormatting(platform::CListCtrl &list)
 {
-    unsigned seed = 12345;
     for (int r = 0; r < rowCount; ++r) {
-        list.InsertItem(r, cellText(r, 0, seed));
+        list.InsertItem(r, cellText(r, 0));
         for (int c = 1; c < columnCount; ++c)
-            list.SetItemText(r, c, cellText(r, c, seed));
+            list.SetItemText(r, c, cellText(r, c));
     }
 }
 
@@ -80,6 +83,14 @@ void fill(platform::CListCtrl &list, const std::vector<QString> &texts)
         for (int c = 1; c < columnCount; ++c)
             list.SetItemText(r, c, texts[i++]);
     }
+}
+
+// Rows of callback cells: each text made when the list needs it (a row shown, measured).
+void fillCallback(platform::CListCtrl &list)
+{
+    list.SetTextCallback(cellText);
+    for (int r = 0; r < rowCount; ++r)
+        list.InsertItem(r, platform::LPSTR_TEXTCALLBACK);
 }
 
 void waitForPaint(platform::CListCtrl &list, PaintWatch &watch)
@@ -100,7 +111,7 @@ struct Figures
 };
 
 // One list from its creation to its first paint, then the work a view does on it afterwards.
-Figures run(const std::vector<QString> *texts)
+Figures run(Fill how, const std::vector<QString> &texts)
 {
     platform::CListCtrl list;
     list.resize(1000, 700);
@@ -112,7 +123,12 @@ Figures run(const std::vector<QString> *texts)
     list.viewport()->installEventFilter(&watch);
     auto refill = [&] {
         list.DeleteAllItems();
-        texts ? fill(list, *texts) : fillFormatting(list);
+        if (how == Fill::Formatting)
+            fillFormatting(list);
+        else if (how == Fill::Premade)
+            fill(list, texts);
+        else
+            fillCallback(list);
     };
     Figures f;
     auto start = Clock::now();
@@ -182,17 +198,22 @@ int main(int argc, char **argv)
     std::printf("list of %d rows x %d columns, %d runs (target: fill, show and first paint"
                 " < 200 ms)\n",
                 rowCount, columnCount, runs);
+    const std::vector<QString> none;
     std::vector<Figures> formatting;
     for (int i = 0; i < runs; ++i)
-        formatting.push_back(run(nullptr));
+        formatting.push_back(run(Fill::Formatting, none));
     report("texts formatted as the cells are set, as a view does:", formatting);
+    std::vector<Figures> callback;
+    for (int i = 0; i < runs; ++i)
+        callback.push_back(run(Fill::Callback, none));
+    report("texts formatted when the list needs them (LPSTR_TEXTCALLBACK):", callback);
     const auto start = Clock::now();
     const std::vector<QString> texts = makeTexts();
     std::printf("(formatting the %d texts alone: %.1f ms)\n", rowCount * columnCount,
                 msSince(start));
     std::vector<Figures> premade;
     for (int i = 0; i < runs; ++i)
-        premade.push_back(run(&texts));
+        premade.push_back(run(Fill::Premade, texts));
     report("texts made beforehand (the list's own cost):", premade);
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -210,30 +211,53 @@ TEST(GaitsmithGcdSave, UnopenablePath_ShowsMessageAndKeepsFileName)
     EXPECT_EQ(w.progress.begins, 0);
 }
 
-TEST(GaitsmithGcdSave, ReadOnlyFolder_KeepsOldFileAndReportsFailure)
+// A folder the user may not write: a file there that the user may write is saved in place, one
+// the user may not write is refused with the message, and the old file stays as it was.
+TEST(GaitsmithGcdSave, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesReadOnlyFile)
 {
-    TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    fs::create_directory(dir.file("ro"));
-    const std::string path = dir.write("ro/avg.gcd", kInput);
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.file("ro").c_str(), 0555);
-    // The child runs as an ordinary user, for whom the folder's permissions hold.
-    const int result = platform_test::runInChild(
-        [&] {
+    struct Case
+    {
+        mode_t mode;
+        bool saved;
+    };
+    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+        SCOPED_TRACE(c.mode);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0755);
+        fs::create_directory(dir.file("ro"));
+        fs::create_directory(dir.file("cache"));
+        ::chmod(dir.file("cache").c_str(), 0777);
+        const std::string path = dir.write("ro/avg.gcd", kInput);
+        ::chmod(path.c_str(), c.mode);
+        ::chmod(dir.file("ro").c_str(), 0555);
+        std::string written; // what the same save writes where nothing stops it
+        {
             Writer w;
             buildAverage(w.gcd);
-            if (w.gcd.Save(path))
-                return 10;
-            const std::string expected = "Could not open (or create) " + path + " for writing";
-            return w.messages.texts() == std::vector<std::string>{expected} ? 0 : 11;
-        },
-        true);
-    if (result == platform_test::kChildCannotDropRights)
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(readFile(path), kInput);
-    EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+            ASSERT_TRUE(w.gcd.Save(dir.file("free.gcd")));
+            written = readFile(dir.file("free.gcd"));
+        }
+        // The child runs as an ordinary user, for whom the folder's permissions hold.
+        const int result = platform_test::runInChild(
+            [&] {
+                ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+                Writer w;
+                buildAverage(w.gcd);
+                if (w.gcd.Save(path) != c.saved)
+                    return 10;
+                if (c.saved)
+                    return w.messages.texts().empty() ? 0 : 11;
+                const std::string expected = "Could not open (or create) " + path + " for writing";
+                return w.messages.texts() == std::vector<std::string>{expected} ? 0 : 12;
+            },
+            true);
+        ::chmod(dir.file("ro").c_str(), 0755);
+        if (result == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readFile(path), c.saved ? written : std::string(kInput));
+        EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+    }
 }
 
 TEST(GaitsmithGcdSave, WriteFailingPartWay_KeepsOldFileAndReportsFailure)

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,13 +97,24 @@ std::string folderWithSlash(const std::string &path)
 
 // ".<target>.<pid>.<8 hex digits>.tmp": the saving process in the name lets a later save tell a
 // temporary left by a killed process from one still being written.
-std::string tempName(const std::string &target)
+std::string uniqueSuffix()
 {
     static std::atomic<unsigned> counter{0};
     const unsigned long stamp = static_cast<unsigned long>(std::time(nullptr)) ^
                                 (static_cast<unsigned long>(counter.fetch_add(1)) * 2654435761ul);
-    return folderWithSlash(target) + "." + baseOf(target) +
-           format(".%ld.%08lx.tmp", {static_cast<long>(::getpid()), stamp & 0xFFFFFFFFul});
+    return format(".%ld.%08lx", {static_cast<long>(::getpid()), stamp & 0xFFFFFFFFul});
+}
+
+std::string tempName(const std::string &target)
+{
+    return folderWithSlash(target) + "." + baseOf(target) + uniqueSuffix() + ".tmp";
+}
+
+// "<target>.<pid>.<8 hex digits>.old" in the cache folder: the old contents of an in-place save,
+// named after the file so that a user who finds one left behind knows what it holds.
+std::string backupName(const std::string &folder, const std::string &target)
+{
+    return folder + baseOf(target) + uniqueSuffix() + ".old";
 }
 
 // The process id in a temporary's name of the target's, or 0 when the name is no such temporary.
@@ -160,6 +172,56 @@ void removeStaleTemporaries(const std::string &target)
 std::string procPathOf(int fd)
 {
     return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Copies the whole of from over the start of to (both from offset 0, positions untouched) and
+// gives to exactly that length. Sets errno on failure.
+bool copyOver(int from, int to, std::uint64_t &copied)
+{
+    char buffer[65536];
+    copied = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, static_cast<off_t>(copied));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(n)) {
+            const ssize_t w = ::pwrite(to, buffer + done, static_cast<std::size_t>(n) - done,
+                                       static_cast<off_t>(copied + done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                if (w == 0)
+                    errno = EIO;
+                return false;
+            }
+            done += static_cast<std::size_t>(w);
+        }
+        copied += static_cast<std::uint64_t>(n);
+    }
+    return ::ftruncate(to, static_cast<off_t>(copied)) == 0;
+}
+
+// The cache folder, created when missing (only for the user).
+bool makeCacheFolder(const std::string &folder)
+{
+    std::string path;
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        path = folder.substr(0, i);
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st
+    {
+    };
+    // Only a folder of the user's own: another user's could read or swap the copies.
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -232,7 +294,34 @@ FileError openRegularFile(const std::string &path, int &fd)
     return FileError::None;
 }
 
-FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes)
+namespace {
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
+} // namespace
+
+bool fileStamp(const std::string &path, FileStamp &stamp)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    stamp = stampOf(st);
+    return true;
+}
+
+FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
+                        FileStamp *stamp)
 {
     bytes.clear();
     int fd = -1;
@@ -253,8 +342,11 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
         result = readToEnd(fd, data, maxBytes);
     }
     ::close(fd);
-    if (result == FileError::None)
+    if (result == FileError::None) {
         bytes = std::move(data);
+        if (stamp)
+            *stamp = stampOf(st);
+    }
     return result;
 }
 
@@ -338,6 +430,9 @@ FileError AtomicFile::open(const std::string &targetPath)
     FileError e = openUnnamed(folderOf(m_target));
     if (e == FileError::Other)
         e = openNamed();
+    // A folder the user may not write still lets a file the user may write be replaced in place.
+    if (e == FileError::AccessDenied && exists)
+        return m_error = openStaging();
     if (e != FileError::None)
         return m_error = e;
     if (exists && !copyOwnerAndMode(m_fd, st)) {
@@ -390,6 +485,32 @@ FileError AtomicFile::openNamed()
     return FileError::Other;
 }
 
+// The new contents of an in-place save, kept without a name in the cache folder until commit().
+// Where no such file can be made either, the save is refused as the folder refused it.
+FileError AtomicFile::openStaging()
+{
+    const std::string folder = saveCacheFolder();
+    if (!makeCacheFolder(folder))
+        return FileError::AccessDenied;
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const std::string temp = folder + "." + baseOf(m_target) + uniqueSuffix() + ".tmp";
+        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::unlink(temp.c_str());
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return FileError::AccessDenied;
+    m_fd = fd;
+    m_inPlace = true;
+    return FileError::None;
+}
+
 bool AtomicFile::write(const void *data, std::size_t count)
 {
     if (m_error != FileError::None)
@@ -415,6 +536,8 @@ FileError AtomicFile::commit(bool sync)
         m_error = failed;
         return failed;
     }
+    if (m_inPlace)
+        return commitInPlace(sync);
     bool ok = !sync || ::fsync(m_fd) == 0;
     if (ok && m_unnamed) {
         // The complete file gets its temporary name only now, and keeps it only until the rename.
@@ -459,15 +582,96 @@ FileError AtomicFile::commit(bool sync)
     return FileError::None;
 }
 
+// The staging file's bytes over the target, with the old contents copied to the cache folder
+// first and put back when anything fails.
+FileError AtomicFile::commitInPlace(bool sync)
+{
+    const int staging = m_fd;
+    m_fd = -1;
+    m_inPlace = false;
+    const auto done = [&](FileError result) {
+        ::close(staging);
+        return m_error = result;
+    };
+    const auto failure = [](int err) {
+        return err == EFBIG ? FileError::TooLarge : errorFromErrno(err, FileError::WriteFailed);
+    };
+    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+    if (target < 0)
+        return done(errorFromErrno(errno, FileError::WriteFailed));
+    struct stat st
+    {
+    };
+    if (::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(target);
+        return done(FileError::Other);
+    }
+    // The old contents, kept under a name so that they survive a process killed mid-write.
+    const std::string folder = saveCacheFolder();
+    std::string backup;
+    int old = -1;
+    for (int attempt = 0; old < 0 && attempt < 100; ++attempt) {
+        backup = backupName(folder, m_target);
+        old = ::open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (old < 0 && errno != EEXIST)
+            break;
+    }
+    if (old < 0) {
+        ::close(target);
+        return done(FileError::AccessDenied);
+    }
+    std::uint64_t copied = 0;
+    if (!copyOver(target, old, copied) || (sync && ::fsync(old) != 0)) {
+        const int err = errno;
+        ::close(old);
+        ::unlink(backup.c_str());
+        ::close(target);
+        return done(failure(err));
+    }
+    bool ok = copyOver(staging, target, copied) && (!sync || ::fsync(target) == 0);
+    int err = errno;
+    // close() reports delayed write errors (network file systems, quotas).
+    if (::close(target) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    bool restored = true;
+    if (!ok) {
+        const int again = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+        restored = again >= 0 && copyOver(old, again, copied) && ::fsync(again) == 0;
+        if (again >= 0)
+            restored = ::close(again) == 0 && restored;
+    }
+    ::close(old);
+    // Left behind only when the target holds neither the old nor the new contents.
+    if (restored)
+        ::unlink(backup.c_str());
+    return done(ok ? FileError::None : failure(err));
+}
+
 void AtomicFile::cancel()
 {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
     m_unnamed = false;
+    m_inPlace = false;
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();
+}
+
+std::string saveCacheFolder()
+{
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache == '/')
+        return std::string(cache) + "/KVQ/";
+    const char *home = std::getenv("HOME");
+    if (home && *home == '/')
+        return std::string(home) + "/.cache/KVQ/";
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return std::string(pw->pw_dir) + "/.cache/KVQ/";
+    return "/tmp/KVQ-" + std::to_string(::getuid()) + "/";
 }
 
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync)

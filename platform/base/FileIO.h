@@ -15,9 +15,27 @@ enum class FileError { None, NotFound, AccessDenied, TooLarge, ReadFailed, Write
 // caller closes.
 FileError openRegularFile(const std::string &path, int &fd);
 
+// What tells one state of a file from another without reading it: its device and inode (a file
+// renamed over it is another), its size and its modification time to the nanosecond.
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the file at path (following links); false when it cannot be had.
+bool fileStamp(const std::string &path, FileStamp &stamp);
+
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
+// With stamp, also gives the stamp of the file that was read.
 FileError readWholeFile(const std::string &path, std::string &bytes,
-                        std::uint64_t maxBytes = std::uint64_t(4) << 30);
+                        std::uint64_t maxBytes = std::uint64_t(4) << 30,
+                        FileStamp *stamp = nullptr);
 
 // A file opened for reading at any offset (pread), for readers that go block by block.
 class FileReader
@@ -47,6 +65,13 @@ private:
 // process killed mid-save leaves nothing behind; elsewhere the temporary is named after the
 // target and the saving process, and the next save of the target removes one whose process has
 // gone.
+//
+// A file the user may write in a folder where no temporary can be made beside it is replaced in
+// place instead: the bytes go to an unnamed temporary in the user's cache folder
+// ($XDG_CACHE_HOME/KVQ/, default ~/.cache/KVQ/), and commit() first copies the old contents to a
+// file there, then writes the new ones over the target and flushes them. A failure puts the old
+// contents back; the copy is removed once the target holds either the new or the old contents
+// again, and is left for the user only when even putting them back failed.
 class AtomicFile
 {
 public:
@@ -70,13 +95,20 @@ public:
 private:
     FileError openUnnamed(const std::string &folder);
     FileError openNamed();
+    FileError openStaging();
+    FileError commitInPlace(bool sync);
 
     int m_fd = -1;
     std::string m_target;
     std::string m_temp; // the named temporary, empty while it has no name
     bool m_unnamed = false;
+    bool m_inPlace = false; // m_fd is the staging file in the cache folder
     FileError m_error = FileError::None;
 };
+
+// The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
+// ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.
+std::string saveCacheFolder();
 
 // Writes bytes to path through AtomicFile.
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync = true);

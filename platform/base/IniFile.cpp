@@ -67,10 +67,10 @@ IniFile IniFile::parse(std::string_view text)
     return ini;
 }
 
-std::optional<IniFile> IniFile::tryLoad(const std::string &path)
+std::optional<IniFile> IniFile::tryLoad(const std::string &path, FileStamp *stamp)
 {
     std::string bytes;
-    const FileError e = readWholeFile(path, bytes, kMaxProfileBytes);
+    const FileError e = readWholeFile(path, bytes, kMaxProfileBytes, stamp);
     if (e == FileError::NotFound)
         return IniFile();
     if (e != FileError::None)

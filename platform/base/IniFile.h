@@ -15,6 +15,8 @@
 
 namespace platform {
 
+struct FileStamp;
+
 class IniFile
 {
 public:
@@ -22,7 +24,8 @@ public:
     static IniFile load(const std::string &path);
     // As load(), but nothing when the file exists and cannot be read (so a caller that writes
     // it back does not replace what it could not see).
-    static std::optional<IniFile> tryLoad(const std::string &path);
+    // With stamp, also gives the stamp of the file read (left as it is when there is no file).
+    static std::optional<IniFile> tryLoad(const std::string &path, FileStamp *stamp = nullptr);
     // Parses text (CR LF or LF) as a profile, for files already in memory.
     static IniFile parse(std::string_view text);
 

@@ -2,12 +2,17 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include <pwd.h>
@@ -23,6 +28,93 @@ constexpr std::string_view kSharedFile = "Registry.ini";
 constexpr std::string_view kNumberPrefix = "dword:";
 
 using Path = std::vector<std::string>;
+
+// The store's files as last read, so that a program reading its settings one value at a time
+// parses each file once. Before a value is served the file is looked at (stat, no open): a file
+// another program has since written (a rename gives another inode; a write in place another
+// size or modification time) is read again, and so is one after this process's own write.
+// A file modified shortly before it was read may be modified again within the same tick of
+// the file system's clock without its stamp changing, so it is trusted only once its
+// modification time lies well before the read; until then every access reads it again.
+class StoreFiles
+{
+public:
+    // The profile in the file, empty when there is none; nullptr when the file exists and
+    // cannot be read.
+    std::shared_ptr<const IniFile> read(const std::string &path)
+    {
+        FileStamp now;
+        if (!fileStamp(path, now)) {
+            const std::lock_guard lock(m_mutex);
+            m_files.erase(path);
+            return empty();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto found = m_files.find(path);
+            if (found != m_files.end() && found->second.trusted && found->second.stamp == now)
+                return found->second.ini;
+        }
+        const std::int64_t readAt = static_cast<std::int64_t>(std::time(nullptr));
+        FileStamp stamp;
+        std::optional<IniFile> loaded = IniFile::tryLoad(path, &stamp);
+        if (!loaded)
+            return nullptr;
+        auto ini = std::make_shared<const IniFile>(std::move(*loaded));
+        const std::lock_guard lock(m_mutex);
+        m_files[path] = {stamp, stamp.modifiedSeconds + kSettledSeconds < readAt, ini};
+        return ini;
+    }
+
+    // Saves the profile as IniFile::save does; the next read reads the file again.
+    bool write(const std::string &path, const IniFile &ini)
+    {
+        forget(path);
+        const bool saved = ini.save(path);
+        forget(path);
+        return saved;
+    }
+
+    void forget(const std::string &path)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files.erase(path);
+    }
+
+private:
+    // Longer than the coarsest modification times of the file systems a store may live on.
+    static constexpr std::int64_t kSettledSeconds = 2;
+
+    struct Entry
+    {
+        FileStamp stamp;
+        bool trusted = false;
+        std::shared_ptr<const IniFile> ini;
+    };
+
+    static std::shared_ptr<const IniFile> empty()
+    {
+        static const auto none = std::make_shared<const IniFile>();
+        return none;
+    }
+
+    std::mutex m_mutex;
+    std::map<std::string, Entry> m_files;
+};
+
+StoreFiles &storeFiles()
+{
+    static StoreFiles files;
+    return files;
+}
+
+// IniFile::load through the store's files: unreadable reads as empty.
+const IniFile &loadProfile(const std::string &path, std::shared_ptr<const IniFile> &holder)
+{
+    holder = storeFiles().read(path);
+    static const IniFile none;
+    return holder ? *holder : none;
+}
 
 Path splitKey(std::string_view key)
 {
@@ -185,12 +277,13 @@ std::vector<Path> storedKeys(Hive hive)
 {
     const std::string folder = Registry::hiveFolder(hive);
     std::vector<Path> keys;
-    for (const std::string &s : IniFile::load(folder + std::string(kSharedFile)).sections())
+    std::shared_ptr<const IniFile> holder;
+    for (const std::string &s : loadProfile(folder + std::string(kSharedFile), holder).sections())
         keys.push_back(splitSection(s));
     for (const auto &[name, stem] : programFiles(folder)) {
         const Path root = {"Software", "KVQ", stem};
         keys.push_back(root);
-        for (const std::string &s : IniFile::load(folder + name).sections()) {
+        for (const std::string &s : loadProfile(folder + name, holder).sections()) {
             Path full = root;
             for (std::string &p : splitSection(s))
                 full.push_back(std::move(p));
@@ -301,7 +394,8 @@ struct StoredValue
 std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::string_view name)
 {
     const Location loc = locate(hive, hivePath(hive, key));
-    const IniFile ini = IniFile::load(loc.file);
+    std::shared_ptr<const IniFile> holder;
+    const IniFile &ini = loadProfile(loc.file, holder);
     if (!ini.hasSection(loc.section))
         return std::nullopt;
     const std::optional<std::string> raw = ini.rawValue(loc.section, encodeName(name, true));
@@ -328,12 +422,13 @@ template <typename Change> bool modify(Hive hive, std::string_view key, Change c
     const Location loc = locate(hive, hivePath(hive, key));
     std::error_code ec;
     fs::create_directories(Registry::hiveFolder(hive), ec);
-    std::optional<IniFile> ini = IniFile::tryLoad(loc.file);
-    if (!ini)
+    const std::shared_ptr<const IniFile> read = storeFiles().read(loc.file);
+    if (!read)
         return false;
-    if (!change(*ini, loc.section))
+    IniFile ini = *read;
+    if (!change(ini, loc.section))
         return false;
-    return ini->save(loc.file);
+    return storeFiles().write(loc.file, ini);
 }
 
 } // namespace
@@ -433,9 +528,10 @@ namespace {
 // Removes from one file every section whose key, below root, lies inside wanted.
 bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
 {
-    std::optional<IniFile> ini = IniFile::tryLoad(file);
-    if (!ini)
+    const std::shared_ptr<const IniFile> read = storeFiles().read(file);
+    if (!read)
         return false;
+    std::optional<IniFile> ini = *read;
     const std::string before = ini->text();
     for (const std::string &s : ini->sections()) {
         Path full = root;
@@ -446,7 +542,7 @@ bool removeSectionsInside(const std::string &file, const Path &root, const Path 
     }
     if (startsWith(root, wanted))
         ini->removeSection({});
-    return ini->text() == before || ini->save(file);
+    return ini->text() == before || storeFiles().write(file, *ini);
 }
 
 } // namespace
@@ -461,9 +557,10 @@ bool Registry::deleteKey(Hive hive, std::string_view key)
     // Program files wholly inside the key go; keys inside one program file lose their sections.
     for (const auto &[name, stem] : programFiles(folder)) {
         const Path root = {"Software", "KVQ", stem};
-        if (startsWith(root, wanted))
+        if (startsWith(root, wanted)) {
             ok = ::unlink((folder + name).c_str()) == 0 && ok;
-        else if (startsWith(wanted, root))
+            storeFiles().forget(folder + name);
+        } else if (startsWith(wanted, root))
             ok = removeSectionsInside(folder + name, root, wanted) && ok;
     }
     return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted) && ok;
@@ -488,7 +585,8 @@ std::vector<std::string> Registry::subKeys(Hive hive, std::string_view key)
 std::vector<std::string> Registry::valueNames(Hive hive, std::string_view key)
 {
     const Location loc = locate(hive, hivePath(hive, key));
-    const IniFile ini = IniFile::load(loc.file);
+    std::shared_ptr<const IniFile> holder;
+    const IniFile &ini = loadProfile(loc.file, holder);
     std::vector<std::string> names;
     if (!ini.hasSection(loc.section))
         return names;

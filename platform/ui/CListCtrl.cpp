@@ -108,10 +108,15 @@ void CListCtrl::measureContent() const
     const QFontMetrics fm(font());
     std::array<int, 256> advance;
     advance.fill(-1);
+    QString made;
     for (int r = 0; r < GetItemCount(); ++r) {
         const ListCtrlModel::Row &row = m_model->row(r);
         for (std::size_t c = 0; c < std::min(columns, static_cast<std::size_t>(row.cells())); ++c) {
-            const QStringView text = row.text(static_cast<int>(c));
+            QStringView text = row.text(static_cast<int>(c));
+            if (row.isCallback(static_cast<int>(c))) {
+                made = m_model->text(r, static_cast<int>(c));
+                text = made;
+            }
             int w = 0;
             for (const QChar ch : text) {
                 const char16_t u = ch.unicode();
@@ -169,6 +174,34 @@ int CListCtrl::InsertItem(int row, const QString &text)
     return row;
 }
 
+int CListCtrl::InsertItem(int row, TextCallbackTag)
+{
+    const int count = GetItemCount();
+    if (row < 0 || row > count)
+        row = count;
+    m_model->insertCallbackRow(row);
+    rowsChanged();
+    return row;
+}
+
+BOOL CListCtrl::SetItemText(int row, int col, TextCallbackTag)
+{
+    if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
+        return FALSE;
+    m_contentWidthsValid = false;
+    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
+    m_model->setCallbackText(row, col, notify);
+    if (!notify && m_layoutPending)
+        viewport()->update();
+    return TRUE;
+}
+
+void CListCtrl::SetTextCallback(TextCallback callback)
+{
+    m_model->setTextCallback(std::move(callback));
+    m_contentWidthsValid = false;
+}
+
 BOOL CListCtrl::SetItemText(int row, int col, const QString &text)
 {
     if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
@@ -187,8 +220,7 @@ QString CListCtrl::GetItemText(int row, int col) const
 {
     if (!validRow(row) || col < 0)
         return QString();
-    const ListCtrlModel::Row &r = m_model->row(row);
-    return col < r.cells() ? r.text(col).toString() : QString();
+    return m_model->text(row, col);
 }
 
 BOOL CListCtrl::SetItemData(int row, quintptr data)

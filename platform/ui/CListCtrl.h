@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -26,6 +27,15 @@ constexpr UINT LVS_EX_FLATSB = 0x100;
 // Which rectangle of a row GetItemRect gives: the whole row, or the first column's cell.
 constexpr UINT LVIR_BOUNDS = 0;
 constexpr UINT LVIR_LABEL = 2;
+
+// In place of a text: the cell's text is asked of the list's text callback whenever it is
+// needed (painted, read back, measured, copied), so that a long table is filled without making
+// texts that nobody looks at.
+struct TextCallbackTag
+{
+    explicit constexpr TextCallbackTag() = default;
+};
+inline constexpr TextCallbackTag LPSTR_TEXTCALLBACK{};
 
 class CListCtrl : public QTreeView
 {
@@ -46,7 +56,14 @@ public:
     int GetColumnWidth(int col) const { return columnWidth(col); }
 
     int InsertItem(int row, const QString &text);
+    // A row all of whose cells take their texts from the text callback (until one is set).
+    int InsertItem(int row, TextCallbackTag);
     BOOL SetItemText(int row, int col, const QString &text);
+    BOOL SetItemText(int row, int col, TextCallbackTag);
+    // The texts of callback cells: the row's current index and the column. Without one they
+    // are empty.
+    using TextCallback = std::function<QString(int row, int col)>;
+    void SetTextCallback(TextCallback callback);
     QString GetItemText(int row, int col) const;
     BOOL SetItemData(int row, quintptr data);
     quintptr GetItemData(int row) const;

@@ -3,6 +3,8 @@
 
 #include "platform/ui/AfxIds.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -24,6 +26,8 @@ Qt::Alignment listColumnAlignment(int format)
 
 void ListCtrlModel::Row::setText(int c, QStringView text)
 {
+    if (isCallback(c))
+        callback[at(c)] = false;
     const int begin = c > 0 ? ends[at(c - 1)] : 0;
     const int old = ends[at(c)] - begin;
     chars.replace(begin, old, text.data(), text.size());
@@ -32,15 +36,26 @@ void ListCtrlModel::Row::setText(int c, QStringView text)
         ends[i] += delta;
 }
 
+void ListCtrlModel::Row::setCallback(int c)
+{
+    setText(c, QStringView());
+    callback.resize(ends.size());
+    callback[at(c)] = true;
+}
+
 void ListCtrlModel::Row::insertCell(int c)
 {
     ends.insert(ends.begin() + c, c > 0 ? ends[at(c - 1)] : 0);
+    if (!callback.empty())
+        callback.insert(callback.begin() + std::min<std::ptrdiff_t>(c, callback.size()), false);
 }
 
 void ListCtrlModel::Row::removeCell(int c)
 {
     setText(c, QStringView());
     ends.erase(ends.begin() + c);
+    if (at(c) < callback.size())
+        callback.erase(callback.begin() + c);
 }
 
 int ListCtrlModel::rowCount(const QModelIndex &parent) const
@@ -60,7 +75,7 @@ QVariant ListCtrlModel::data(const QModelIndex &index, int role) const
     const Row &r = m_rows[at(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() < r.cells() ? r.text(index.column()).toString() : QString();
+        return text(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(listColumnAlignment(m_columns[at(index.column())].format));
     case Qt::CheckStateRole:
@@ -161,6 +176,16 @@ void ListCtrlModel::removeAllRows()
     endRemoveRows();
 }
 
+QString ListCtrlModel::text(int row, int col) const
+{
+    const Row &r = m_rows[at(row)];
+    if (col >= r.cells())
+        return QString();
+    if (r.isCallback(col))
+        return m_textCallback ? m_textCallback(row, col) : QString();
+    return r.text(col).toString();
+}
+
 void ListCtrlModel::setText(int row, int col, const QString &text, bool notify)
 {
     m_rows[at(row)].setText(col, text);
@@ -168,6 +193,32 @@ void ListCtrlModel::setText(int row, int col, const QString &text, bool notify)
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
+}
+
+void ListCtrlModel::setCallbackText(int row, int col, bool notify)
+{
+    m_rows[at(row)].setCallback(col);
+    if (notify) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+}
+
+void ListCtrlModel::insertCallbackRow(int row)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    Row r;
+    r.ends.assign(at(std::max(1, columns())), 0);
+    r.callback.assign(r.ends.size(), true);
+    m_rows.insert(m_rows.begin() + row, std::move(r));
+    endInsertRows();
+}
+
+void ListCtrlModel::setTextCallback(TextCallback callback)
+{
+    m_textCallback = std::move(callback);
+    if (rows() > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(rows() - 1, columns() - 1), {Qt::DisplayRole});
 }
 
 bool ListCtrlModel::setChecked(int row, bool checked)

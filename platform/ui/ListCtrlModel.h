@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -18,23 +19,34 @@ class ListCtrlModel : public QAbstractTableModel
 public:
     // A row's texts lie one after another in one string, cell c ending at ends[c], so that a
     // table of a million cells costs two allocations a row instead of one a cell.
+    // A cell may instead take its text from the model's text callback whenever it is needed
+    // (callback[c], empty while no cell of the row does).
     struct Row
     {
         QString chars;
         std::vector<int> ends;
+        std::vector<bool> callback;
         quintptr data = 0;
         bool checked = false;
 
         int cells() const { return static_cast<int>(ends.size()); }
+        // The stored text (empty for a callback cell).
         QStringView text(int c) const
         {
             const int begin = c > 0 ? ends[static_cast<std::size_t>(c - 1)] : 0;
             return QStringView(chars).mid(begin, ends[static_cast<std::size_t>(c)] - begin);
         }
+        bool isCallback(int c) const
+        {
+            return static_cast<std::size_t>(c) < callback.size() &&
+                   callback[static_cast<std::size_t>(c)];
+        }
         void setText(int c, QStringView text);
+        void setCallback(int c);
         void insertCell(int c);
         void removeCell(int c);
     };
+    using TextCallback = std::function<QString(int row, int col)>;
     struct Column
     {
         QString heading;
@@ -61,8 +73,14 @@ public:
     void insertRow(int row, const QString &text);
     void removeRow(int row);
     void removeAllRows();
+    // The text a cell shows: its stored one, or the callback's.
+    QString text(int row, int col) const;
     // Without notify the views are not told; the owner repaints once when it is done.
     void setText(int row, int col, const QString &text, bool notify);
+    void setCallbackText(int row, int col, bool notify);
+    // Rows of callback cells only.
+    void insertCallbackRow(int row);
+    void setTextCallback(TextCallback callback);
     void setRowData(int row, quintptr data) { m_rows[static_cast<std::size_t>(row)].data = data; }
     // Returns whether the state changed.
     bool setChecked(int row, bool checked);
@@ -79,6 +97,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<QIcon> m_headerIcons;
     bool m_checkBoxes = false;
+    TextCallback m_textCallback;
 };
 
 // The alignment of cells and headings for a column format (LVCFMT_LEFT, _RIGHT, _CENTER).

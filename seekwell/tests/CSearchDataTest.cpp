@@ -106,6 +106,8 @@ TEST(CSearchData, ReportsCouldNotOpenAndKeepsTheOldFile_WhenTheFolderIsReadOnly)
     const std::string folder = dir.file("ro");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     const std::string path = dir.write("ro/filter.txt", "GROUP, OLD\r\n");
+    // A file the user may write would be saved in place; this one is the user's to read only.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     CSearchData doc;
     doc.m_strFilter = "GROUP, NEW\r\n";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -37,34 +38,58 @@ std::string longCurve()
 
 } // namespace
 
-TEST(StavloGcdSaveFailure, ReadOnlyFolder_KeepsOldFileAndReportsFailure)
+// A folder the user may not write: a file there that the user may write is saved in place, one
+// the user may not write is refused with the message, and the old file stays as it was.
+TEST(StavloGcdSaveFailure, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesReadOnlyFile)
 {
-    TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    fs::create_directory(dir.file("ro"));
-    const std::string text = stavlo_test::fixtureText();
-    const std::string path = dir.write("ro/walk.gcd", text);
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.file("ro").c_str(), 0555);
-    // The child runs as an ordinary user, for whom the folder's permissions hold.
-    const int result = platform_test::runInChild(
-        [&] {
-            Reader r;
-            r.gcd.m_strFileName = path;
-            if (!r.gcd.Open())
-                return 10;
-            r.section(1).SetValue(0, 0, "1");
-            if (r.gcd.Save(path))
-                return 11;
-            const std::string expected = "Could not open (or create) " + path + " for writing";
-            return r.messages.texts() == std::vector<std::string>{expected} ? 0 : 12;
-        },
-        true);
-    if (result == platform_test::kChildCannotDropRights)
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(readFile(path), text);
-    EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+    struct Case
+    {
+        mode_t mode;
+        bool saved;
+    };
+    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+        SCOPED_TRACE(c.mode);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0755);
+        fs::create_directory(dir.file("ro"));
+        fs::create_directory(dir.file("cache"));
+        ::chmod(dir.file("cache").c_str(), 0777);
+        const std::string text = stavlo_test::fixtureText();
+        const std::string path = dir.write("ro/walk.gcd", text);
+        ::chmod(path.c_str(), c.mode);
+        ::chmod(dir.file("ro").c_str(), 0555);
+        // The child runs as an ordinary user, for whom the folder's permissions hold.
+        const int result = platform_test::runInChild(
+            [&] {
+                ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+                Reader r;
+                r.gcd.m_strFileName = path;
+                if (!r.gcd.Open())
+                    return 10;
+                r.section(1).SetValue(0, 0, "1");
+                if (r.gcd.Save(path) != c.saved)
+                    return 11;
+                if (c.saved)
+                    return r.messages.texts().empty() && r.gcd.m_strFileName == path ? 0 : 12;
+                const std::string expected = "Could not open (or create) " + path + " for writing";
+                return r.messages.texts() == std::vector<std::string>{expected} ? 0 : 13;
+            },
+            true);
+        ::chmod(dir.file("ro").c_str(), 0755);
+        if (result == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+        if (!c.saved) {
+            EXPECT_EQ(readFile(path), text);
+            continue;
+        }
+        Reader back;
+        back.gcd.m_strFileName = path;
+        ASSERT_TRUE(back.gcd.Open());
+        EXPECT_FLOAT_EQ(back.section(1).GetValue(0, 0), 1.0f);
+        EXPECT_EQ(entriesIn(dir.file("cache") + "/KVQ"), 0u) << "the old contents' copy is removed";
+    }
 }
 
 TEST(StavloGcdSaveFailure, WriteFailingPartWay_KeepsOldFileAndReportsFailure)

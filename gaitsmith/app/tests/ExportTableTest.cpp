@@ -2,10 +2,13 @@
 // list with its logs and Cancel, and outputs it refuses.
 #include "gaitsmith/app/ExportTable.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/GcdBuilder.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -237,6 +240,54 @@ TEST(RunExport, AnOutputThatCannotBeCreatedIsTold)
     EXPECT_FALSE(gaitsmith::RunExport(run.entries, choice(), run.dir.file("missing/table.txt"),
                                       run.messages, run.progress));
     EXPECT_EQ(run.messages.texts(), std::vector<std::string>{"Could not open file"});
+}
+
+// A table in a folder the user may not write: one the user may write is exported over in place,
+// one the user may not write is refused with "Could not open file" and stays as it was.
+TEST(RunExport, OutputInReadOnlyFolder_WritableTableIsWrittenReadOnlyOneRefused)
+{
+    struct Case
+    {
+        mode_t mode;
+        bool exported;
+    };
+    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+        SCOPED_TRACE(c.mode);
+        ExportRun run;
+        run.add("a.gcd", trial("1", "1"), true);
+        const std::string free = run.dir.file("free.txt");
+        {
+            ExportRun elsewhere;
+            elsewhere.add("a.gcd", trial("1", "1"), true);
+            ASSERT_TRUE(gaitsmith::RunExport(elsewhere.entries, choice(), free, elsewhere.messages,
+                                             elsewhere.progress));
+        }
+        ::chmod(run.dir.path().c_str(), 0755);
+        ::mkdir(run.dir.file("ro").c_str(), 0755);
+        ::mkdir(run.dir.file("cache").c_str(), 0777);
+        ::chmod(run.dir.file("cache").c_str(), 0777);
+        const std::string out = run.dir.write("ro/table.txt", "old table\r\n");
+        ::chmod(out.c_str(), c.mode);
+        ::chmod(run.dir.file("ro").c_str(), 0555);
+        // The child runs as an ordinary user, for whom the folder's permissions hold.
+        const int result = platform_test::runInChild(
+            [&] {
+                ::setenv("XDG_CACHE_HOME", run.dir.file("cache").c_str(), 1);
+                if (gaitsmith::RunExport(run.entries, choice(), out, run.messages, run.progress) !=
+                    c.exported)
+                    return 10;
+                const std::vector<std::string> expected =
+                    c.exported ? std::vector<std::string>{}
+                               : std::vector<std::string>{"Could not open file"};
+                return run.messages.texts() == expected ? 0 : 11;
+            },
+            true);
+        ::chmod(run.dir.file("ro").c_str(), 0755);
+        if (result == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(readFile(out), c.exported ? readFile(free) : "old table\r\n");
+    }
 }
 
 } // namespace

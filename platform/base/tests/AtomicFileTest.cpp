@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <fcntl.h>
@@ -111,21 +113,153 @@ TEST(AtomicFile, Open_FailsWhenFolderIsMissingOrTargetIsNoFile)
     EXPECT_TRUE(fs::is_directory(dir.file("folder")));
 }
 
-TEST(AtomicFile, Save_FailsInReadOnlyFolderAndKeepsOldFile)
+namespace {
+
+// A folder the user may not write, holding data.txt with the given mode (0: no file), and a
+// cache folder the child's in-place saves may use.
+struct ReadOnlyFolder
 {
     TempDir dir;
-    openToOthers(dir);
-    fs::create_directory(dir.file("ro"));
-    const std::string path = dir.write("ro/data.txt", "old");
-    ::chmod(path.c_str(), 0666);
-    ::chmod(dir.file("ro").c_str(), 0555);
-    const int result = platform_test::runInChild(
-        [&] { return static_cast<int>(platform::saveFileAtomically(path, "new")); }, true);
+    std::string folder = dir.file("ro");
+    std::string path = dir.file("ro/data.txt");
+    std::string cache = dir.file("cache");
+
+    ReadOnlyFolder(const std::string &old, mode_t mode)
+    {
+        openToOthers(dir);
+        fs::create_directory(folder);
+        fs::create_directory(cache);
+        ::chmod(cache.c_str(), 0777);
+        if (mode != 0) {
+            dir.write("ro/data.txt", old);
+            ::chmod(path.c_str(), mode);
+        }
+        ::chmod(folder.c_str(), 0555);
+    }
+    ~ReadOnlyFolder() { ::chmod(folder.c_str(), 0755); }
+    // What an in-place save left in the cache folder.
+    std::size_t leftInCache() const
+    {
+        return fs::exists(cache + "/KVQ") ? entriesIn(cache + "/KVQ") : 0;
+    }
+};
+
+// As a user who may write the file but not its folder (the child runs as an ordinary user, since
+// root ignores folder permissions).
+int saveAsOrdinaryUser(const std::string &cacheHome, const std::function<int()> &body)
+{
+    return platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+            return body();
+        },
+        true);
+}
+
+ino_t inodeOf(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST(AtomicFile, Save_InReadOnlyFolderWritesWritableFileInPlace)
+{
+    struct Case
+    {
+        const char *what;
+        mode_t mode;      // of data.txt, 0: none
+        bool usableCache; // the cache folder may be written
+        FileError result;
+        const char *after; // data.txt afterwards, nullptr: none
+    };
+    const Case cases[] = {
+        {"writable file", 0666, true, FileError::None, "new contents"},
+        {"read-only file", 0444, true, FileError::AccessDenied, "old"},
+        {"no file to write", 0, true, FileError::AccessDenied, nullptr},
+        {"no cache folder to use", 0666, false, FileError::AccessDenied, "old"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadOnlyFolder ro("old", c.mode);
+        const ino_t inode = inodeOf(ro.path);
+        const std::string cacheHome = c.usableCache ? ro.cache : ro.folder;
+        // The target stays as it was until commit(): 1 when it changed before.
+        const int result = saveAsOrdinaryUser(cacheHome, [&] {
+            AtomicFile file;
+            const FileError opened = file.open(ro.path);
+            if (opened != FileError::None)
+                return static_cast<int>(opened);
+            if (!file.write("new contents"))
+                return 100;
+            if (testing_support::readFile(ro.path) != "old")
+                return 101;
+            return static_cast<int>(file.commit());
+        });
+        if (result == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        EXPECT_EQ(result, static_cast<int>(c.result));
+        if (c.after) {
+            EXPECT_EQ(readFile(ro.path), c.after);
+            EXPECT_EQ(inodeOf(ro.path), inode); // the same file, written over
+        } else {
+            EXPECT_FALSE(fs::exists(ro.path));
+        }
+        EXPECT_EQ(entriesIn(ro.folder), c.mode != 0 ? 1u : 0u);
+        EXPECT_EQ(ro.leftInCache(), 0u);
+    }
+}
+
+TEST(AtomicFile, Save_InPlaceWriteFailingPartWayPutsOldContentsBack)
+{
+    const std::string old(5000, 'o');
+    ReadOnlyFolder ro(old, 0666);
+    // The new contents are staged in full; then a file size limit between the old and the new
+    // sizes makes writing them over the target fail part-way, as a full disk would.
+    const int result = saveAsOrdinaryUser(ro.cache, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        AtomicFile file;
+        if (file.open(ro.path) != FileError::None)
+            return 100;
+        if (!file.write(std::string(10000, 'n')))
+            return 101;
+        const rlimit limit{6000, 6000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 102;
+        return static_cast<int>(file.commit());
+    });
     if (result == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_EQ(result, static_cast<int>(FileError::AccessDenied));
-    EXPECT_EQ(readFile(path), "old");
-    EXPECT_EQ(entriesIn(dir.file("ro")), 1u);
+    EXPECT_TRUE(result == static_cast<int>(FileError::TooLarge) ||
+                result == static_cast<int>(FileError::WriteFailed))
+        << "child result " << result;
+    EXPECT_EQ(readFile(ro.path), old);
+    EXPECT_EQ(ro.leftInCache(), 0u);
+}
+
+TEST(AtomicFile, Save_InPlaceCancelledOrDestroyedLeavesTargetAsItWas)
+{
+    ReadOnlyFolder ro("old", 0666);
+    const int result = saveAsOrdinaryUser(ro.cache, [&] {
+        {
+            AtomicFile dropped;
+            if (dropped.open(ro.path) != FileError::None || !dropped.write("never saved"))
+                return 100;
+        }
+        AtomicFile cancelled;
+        if (cancelled.open(ro.path) != FileError::None || !cancelled.write("never saved"))
+            return 101;
+        cancelled.cancel();
+        return cancelled.commit() == FileError::None ? 102 : 0;
+    });
+    if (result == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(ro.path), "old");
+    EXPECT_EQ(ro.leftInCache(), 0u);
 }
 
 TEST(AtomicFile, Save_FailsForReadOnlyTargetInWritableFolder)

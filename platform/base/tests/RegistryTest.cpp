@@ -1,5 +1,6 @@
 // The registry store: where keys live, values that round-trip any bytes, case, enumeration,
-// hand-written and broken files, and writes the user may not make.
+// hand-written and broken files, writes the user may not make, and files read once while they
+// do not change.
 #include "platform/base/Registry.h"
 
 #include "platform/base/NumberText.h"
@@ -8,10 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::Hive;
@@ -219,7 +226,7 @@ TEST(Registry, Write_FailsAndChangesNothingWhereTheUserMayNotWrite)
     ::chmod(fs::path(home.userFolder()).parent_path().c_str(), 0755);
     ::chmod(home.machineFolder().c_str(), 0755);
     ::chmod(folder.c_str(), 0555);
-    ::chmod(file.c_str(), 0644);
+    ::chmod(file.c_str(), 0444);
     const int result = platform_test::runInChild(
         [] {
             if (Registry::getString(Hive::LocalMachine, "Software\\KVQ\\Gaitsmith", "Exe") != "old")
@@ -265,4 +272,176 @@ TEST(Registry, NamedPipeInPlaceOfAProgramFile_FailsReadsAndWritesAtOnce)
     EXPECT_FALSE(Registry::keyExists(Hive::CurrentUser, kKinora));
     EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "Shared", "2"));
     EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+}
+
+namespace {
+
+// Counts the opens of one file of a folder, as the kernel reports them (inotify), so that the
+// count holds whatever opened it.
+class OpenWatch
+{
+public:
+    OpenWatch(const std::string &folder, std::string name) : m_name(std::move(name))
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN);
+    }
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+    bool valid() const { return m_fd >= 0; }
+    // The opens since the last call.
+    int opens()
+    {
+        alignas(inotify_event) char buffer[8192];
+        int n = 0;
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return n;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && m_name == event->name)
+                    ++n;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    std::string m_name;
+};
+
+// Writes a file as another program would, and dates it back as one written in an earlier
+// session (0: leaves the time as it is).
+void writeAs(const std::string &path, const std::string &text, std::time_t modified)
+{
+    std::FILE *f = std::fopen(path.c_str(), "r+b");
+    if (!f)
+        f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    ASSERT_EQ(std::fclose(f), 0);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(text.size())), 0);
+    if (modified != 0) {
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
+
+std::string kinoraText(const char *width, const char *title)
+{
+    return std::string("[Settings]\r\nWidth=dword:") + width + "\r\nTitle=\"" + title + "\"\r\n";
+}
+
+} // namespace
+
+TEST(RegistryStore, ReadsOfAnUnchangedFile_OpenItOnce)
+{
+    ScopedConfigHome home;
+    const std::string folder = home.userFolder() + "/KVQ";
+    fs::create_directories(folder);
+    writeAs(folder + "/Kinora.ini", kinoraText("640", "Gait"), std::time(nullptr) - 3600);
+    OpenWatch watch(folder, "Kinora.ini");
+    ASSERT_TRUE(watch.valid());
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 640u);
+        EXPECT_EQ(Registry::getString(Hive::CurrentUser, kKinora, "Title"), "Gait");
+        EXPECT_FALSE(Registry::getString(Hive::CurrentUser, kKinora, "Missing"));
+    }
+    EXPECT_EQ(Registry::valueNames(Hive::CurrentUser, kKinora).size(), 2u);
+    EXPECT_TRUE(Registry::keyExists(Hive::CurrentUser, kKinora));
+    EXPECT_EQ(watch.opens(), 1);
+}
+
+// Each part of the stamp on its own tells the store that another program changed the file.
+TEST(RegistryStore, AnotherProgramsChange_IsSeen)
+{
+    const std::time_t earlier = std::time(nullptr) - 3600;
+    struct Case
+    {
+        const char *what;
+        std::function<void(const std::string &)> change;
+        std::uint32_t width;
+    };
+    const Case cases[] = {
+        {"renamed over it, same size and time",
+         [&](const std::string &path) {
+             writeAs(path + ".new", kinoraText("641", "Gait"), earlier);
+             ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+         },
+         641},
+        {"written in place, same size, another time",
+         [&](const std::string &path) { writeAs(path, kinoraText("642", "Gait"), earlier + 1); },
+         642},
+        {"written in place, same time, another size",
+         [&](const std::string &path) { writeAs(path, kinoraText("6430", "Gait"), earlier); },
+         6430},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedConfigHome home;
+        const std::string folder = home.userFolder() + "/KVQ";
+        fs::create_directories(folder);
+        const std::string path = folder + "/Kinora.ini";
+        writeAs(path, kinoraText("640", "Gait"), earlier);
+        ASSERT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 640u);
+        c.change(path);
+        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), c.width);
+    }
+}
+
+// A file read just after it was written may be written again within the same tick of the file
+// system's clock, same size and time: until it is older, the store reads it every time.
+TEST(RegistryStore, AFileChangedWithinTheSameClockTick_IsSeen)
+{
+    ScopedConfigHome home;
+    const std::string folder = home.userFolder() + "/KVQ";
+    fs::create_directories(folder);
+    const std::string path = folder + "/Kinora.ini";
+    writeAs(path, kinoraText("640", "Gait"), 0);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 640u);
+    writeAs(path, kinoraText("641", "Gait"), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 641u);
+}
+
+// Two programs writing one store: each sees the other's values and its own, and the file holds
+// exactly the lines a single writer would have written.
+TEST(RegistryStore, TwoWriters_SeeEachOthersValuesAndWriteTheSameBytes)
+{
+    ScopedConfigHome home;
+    const std::string path = home.userFolder() + "/KVQ/Kinora.ini";
+    ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Width", 640));
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 640u);
+    const int result = platform_test::runInChild(
+        [] {
+            if (Registry::getNumber(Hive::CurrentUser, kKinora, "Width") != 640u)
+                return 1;
+            if (!Registry::setString(Hive::CurrentUser, kKinora, "Title", "from the other"))
+                return 2;
+            return Registry::getString(Hive::CurrentUser, kKinora, "Title") == "from the other" ? 0
+                                                                                                : 3;
+        },
+        false);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Registry::getString(Hive::CurrentUser, kKinora, "Title"), "from the other");
+    ASSERT_TRUE(Registry::setNumber(Hive::CurrentUser, kKinora, "Width", 800));
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 800u);
+    EXPECT_EQ(readFile(path), "[Settings]\r\nWidth=dword:800\r\nTitle=\"from the other\"\r\n");
+    const int seen = platform_test::runInChild(
+        [] { return Registry::getNumber(Hive::CurrentUser, kKinora, "Width") == 800u ? 0 : 1; },
+        false);
+    EXPECT_EQ(seen, 0);
 }

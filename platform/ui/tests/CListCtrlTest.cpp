@@ -4,6 +4,7 @@
 
 #include "platform/ui/CTreeCtrl.h"
 #include "testing/UiTestSupport.h"
+#include "testing/WindowShots.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,100 @@ TEST_F(CListCtrlTest, Painting_ShownListShowsTextsSetWhileItLaysOut)
     const QImage shown = onScreen(list);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown, onScreen(reference));
+}
+
+// Callback cells: no text is made while the list is filled, only those of the rows shown when it
+// paints; read back, they are the callback's for the row's current place, until a text is set.
+TEST_F(CListCtrlTest, CallbackTexts_MadeWhenNeededAndReadBackAsSet)
+{
+    int made = 0;
+    list.SetTextCallback([&](int row, int col) {
+        ++made;
+        return row == 7 && col == 2 ? QString("a much longer text than the others")
+                                    : QString("r%1c%2").arg(row).arg(col);
+    });
+    list.InsertColumn(0, "Frame", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Event", LVCFMT_LEFT, 80);
+    list.InsertColumn(2, "X", LVCFMT_LEFT, 80);
+    for (int r = 0; r < 1000; ++r)
+        EXPECT_EQ(list.InsertItem(r, LPSTR_TEXTCALLBACK), r);
+    EXPECT_EQ(made, 0);
+    list.resize(320, 200);
+    list.show();
+    testing_support::processEvents();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 3 * 100) << "only the rows shown";
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        int row;
+        QStringList texts;
+    } cases[] = {
+        {"from the callback", [] {}, 500, {"r500c0", "r500c1", "r500c2"}},
+        {"one cell set", [&] { list.SetItemText(500, 1, "HS"); }, 500, {"r500c0", "HS", "r500c2"}},
+        {"set back to the callback",
+         [&] { list.SetItemText(500, 1, LPSTR_TEXTCALLBACK); },
+         500,
+         {"r500c0", "r500c1", "r500c2"}},
+        {"a row above deleted: asked for its new place",
+         [&] {
+             list.SetItemText(500, 0, "kept");
+             list.DeleteItem(0);
+         },
+         499,
+         {"kept", "r499c1", "r499c2"}},
+        {"a column inserted holds an empty text",
+         [&] { list.InsertColumn(1, "New"); },
+         499,
+         {"kept", "", "r499c2", "r499c3"}},
+        {"the first column deleted", [&] { list.DeleteColumn(0); }, 499, {"", "r499c1", "r499c2"}},
+        {"a row of set texts among them",
+         [&] {
+             list.InsertItem(3, "plain");
+             list.SetItemText(3, 2, "text");
+         },
+         3,
+         {"plain", "", "text"}},
+    };
+    for (const Case &c : cases) {
+        c.act();
+        QStringList texts;
+        for (int col = 0; col < list.GetColumnCount(); ++col)
+            texts << list.GetItemText(c.row, col);
+        EXPECT_EQ(texts, c.texts) << c.what;
+    }
+    // Measured as any text: the long one widens its column.
+    list.SetColumnWidth(1, LVSCW_AUTOSIZE);
+    const int narrow = list.GetColumnWidth(1);
+    list.SetColumnWidth(2, LVSCW_AUTOSIZE);
+    EXPECT_GT(list.GetColumnWidth(2), narrow + 50);
+}
+
+// A list of callback cells paints what the same list with the texts set paints.
+TEST_F(CListCtrlTest, CallbackTexts_PaintAsSetTexts)
+{
+    fill(6);
+    CListCtrl lazy;
+    lazy.SetTextCallback([&](int row, int col) { return list.GetItemText(row, col); });
+    lazy.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    lazy.InsertColumn(1, "Size", LVCFMT_RIGHT, 70);
+    lazy.InsertColumn(2, "Date", LVCFMT_LEFT, 110);
+    for (int r = 0; r < 6; ++r)
+        lazy.InsertItem(r, LPSTR_TEXTCALLBACK);
+    lazy.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    lazy.resize(list.size());
+    lazy.show();
+    testing_support::processEvents();
+    auto onScreen = [](QWidget &w) {
+        return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage();
+    };
+    const QImage shown = onScreen(lazy);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, onScreen(list));
+    testing_support::SaveScreenshot(&lazy, "list-callback-texts");
 }
 
 TEST_F(CListCtrlTest, Screenshot_CheckBoxesAndSortMark)

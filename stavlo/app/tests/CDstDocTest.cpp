@@ -319,14 +319,15 @@ TEST_F(StavloDocTest, CloseWithChanges_AsksToSave)
     EXPECT_EQ(m_app->GetOpenDocuments().size(), 1u);
 }
 
-TEST_F(StavloDocTest, SaveIntoReadOnlyFolder_SaysWhy_KeepsOldFileAndModifiedFlag)
+TEST_F(StavloDocTest, SaveReadOnlyFileInReadOnlyFolder_SaysWhy_KeepsOldFileAndModifiedFlag)
 {
     namespace fs = std::filesystem;
     ::chmod(m_dir.path().c_str(), 0755);
     fs::create_directory(m_dir.file("ro"));
     const std::string old = readFile(m_path);
     const std::string path = m_dir.write("ro/walk.gcd", old);
-    ::chmod(path.c_str(), 0666);
+    // Read-only too: a file the user may write is saved in place (the core's tests show it).
+    ::chmod(path.c_str(), 0444);
     ::chmod(m_dir.file("ro").c_str(), 0555);
     CDstDoc *doc = Open(path);
     ASSERT_NE(doc, nullptr);

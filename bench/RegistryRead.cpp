@@ -1,0 +1,101 @@
+// Times reading values from a 62 KB settings store (Kinora.ini), as a program's start-up reads
+// its options one value at a time: 50 reads of a store last written an hour ago, one write, and
+// 50 reads right after it (while the file is as new as that, the store reads it every time).
+#include "platform/base/NumberText.h"
+#include "platform/base/Registry.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::Hive;
+using platform::Registry;
+
+constexpr int reads = 50;
+constexpr std::size_t storeBytes = 62 * 1024;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string sectionName(int s)
+{
+    return platform::formatv("Software\\Kvq\\Kinora\\Section%d", s);
+}
+
+// Sections of numbers and strings until the file has storeBytes; returns the section count.
+int fill(const std::string &file)
+{
+    std::string text;
+    int sections = 0;
+    while (text.size() < storeBytes) {
+        text += platform::formatv("[Section%d]\r\n", sections);
+        for (int v = 0; v < 20; ++v)
+            text += platform::formatv(
+                "Color%02d=dword:%d\r\nFile%d=\"/home/user/gait/trial%d.c3d\"\r\n", v,
+                sections * 100 + v, v, v);
+        ++sections;
+    }
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        std::exit(1);
+    }
+    // As the settings a program finds at its start: written in an earlier session.
+    const timespec anHourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    return sections;
+}
+
+double timeReads(int sections)
+{
+    const auto start = Clock::now();
+    std::uint64_t sum = 0;
+    for (int i = 0; i < reads; ++i) {
+        const std::string key = sectionName(i % sections);
+        if (i % 2 == 0)
+            sum += Registry::getNumber(Hive::CurrentUser, key, "Color07").value_or(0);
+        else
+            sum += Registry::getString(Hive::CurrentUser, key, "File11").value_or("").size();
+    }
+    if (sum == 0)
+        std::printf("(no values read)\n");
+    return msSince(start);
+}
+
+} // namespace
+
+int main()
+{
+    char folder[] = "/tmp/kvq-bench-registry-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    ::setenv("XDG_CONFIG_HOME", folder, 1);
+    std::filesystem::create_directories(std::string(folder) + "/KVQ");
+    const std::string file = std::string(folder) + "/KVQ/Kinora.ini";
+    const int sections = fill(file);
+    std::printf("store of %ju bytes, %d sections\n",
+                static_cast<std::uintmax_t>(std::filesystem::file_size(file)), sections);
+    for (int run = 0; run < 3; ++run)
+        std::printf("  %d reads: %8.2f ms\n", reads, timeReads(sections));
+    const auto start = Clock::now();
+    Registry::setNumber(Hive::CurrentUser, sectionName(0), "Color07", 1);
+    std::printf("  one write: %8.2f ms\n", msSince(start));
+    std::printf("  %d reads right after it: %8.2f ms\n", reads, timeReads(sections));
+    std::filesystem::remove_all(folder);
+    return 0;
+}
