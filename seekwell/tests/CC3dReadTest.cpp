@@ -221,20 +221,28 @@ TEST(CC3dRead, ReadsNoEventsButTheFile_WhenTheEventKeyOrCountIsOff)
     }
 }
 
-TEST(CC3dRead, CutsLabelsAtTheFirstZeroByte_WhenTheLabelTextEndsEarly)
+TEST(CC3dRead, CutsEachLabelAtItsOwnFirstZeroByte)
 {
     C3dBuilder f = standardFixture();
     f.events = {{"RHS", 0.1f}, {"LHS", 0.2f}, {"", 0.3f}};
     std::string labels(72, ' ');
     labels.replace(0, 8, std::string("RHS L\0S ", 8)); // a zero byte inside the second label
     f.eventLabelBytes = labels;
-    const std::string bytes = f.build();
     CC3d c3d;
-    ASSERT_TRUE(readBytes(c3d, bytes));
+    ASSERT_TRUE(readBytes(c3d, f.build()));
     ASSERT_EQ(c3d.m_arEvents.size(), 3u);
     EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "RHS ");
     EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "L");
-    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "");
+    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "    "); // the zero byte ends only its own label
+
+    C3dBuilder three = standardFixture();
+    three.addZeroPaddedEvents();
+    CC3d padded;
+    ASSERT_TRUE(readBytes(padded, three.build()));
+    ASSERT_EQ(padded.m_arEvents.size(), 3u);
+    EXPECT_EQ(padded.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(padded.m_arEvents[1].m_strLabel, "LTO");
+    EXPECT_EQ(padded.m_arEvents[2].m_strLabel, "RTO ");
 }
 
 // The first record starts at byte 516 (block 2, after the 4-byte section header).
