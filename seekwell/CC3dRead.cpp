@@ -43,13 +43,14 @@ std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t fro
 
 // Character data: string i is the L bytes from i x L up to their own first zero byte (L = the
 // first dimension, 1 with none), untrimmed. Strings past the data are not kept: GetValueText
-// gives the empty text for them.
+// gives the empty text for them. Strings of length 0 need no data: dimensions (0, n) hold n
+// empty strings, as in the other readers.
 std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
 {
     param.m_nElements = elementCount(param.m_pDims, 1);
     const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
     const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
-    const std::size_t whole = length == 0 ? 0 : std::min(count, record.data.size() / length);
+    const std::size_t whole = length == 0 ? count : std::min(count, record.data.size() / length);
     param.m_arStrings.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i)
         param.m_arStrings.emplace_back(common::c3dCharElement(record.data, i, length));

@@ -117,6 +117,7 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
         {{}, "X", {"X"}},
         {{6}, "RHEEL ", {"RHEEL "}},
         {{0, 3}, "", {"", "", ""}},
+        {{0, 2, 2}, "", {"", "", "", ""}},
     };
     for (const StringCase &c : cases) {
         C3dBuilder f = emptyFixture();
@@ -125,6 +126,8 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
         ASSERT_TRUE(readBytes(c3d, f.build()));
         const CParam &p = c3d.m_arParams.at(0);
         ASSERT_EQ(p.m_nElements, std::int16_t(c.strings.size())) << c.data;
+        // Every string is held, empty ones of length 0 included, as the other readers hold them.
+        EXPECT_EQ(p.m_arStrings.size(), c.strings.size()) << c.data;
         for (std::size_t i = 0; i < c.strings.size(); ++i)
             EXPECT_EQ(p.GetValueText(int(i), 0), c.strings[i]) << c.data << " string " << i;
         EXPECT_EQ(p.GetValueText(int(c.strings.size()), 0), "");
