@@ -93,7 +93,11 @@ bool CC3d::ReadHeader(C3dPrefix &source)
         return false;
     m_nParamStart = std::to_integer<std::uint8_t>(bytes[common::c3d_header::ParamStart]);
     const auto section = common::c3dBlockOffset(m_nParamStart);
-    if (!section || !source.ensure(*section + 4))
+    if (!section)
+        return false;
+    // The section's first block as far as the file holds it: its header, and the first records.
+    source.readThrough(*section + common::kC3dBlockSize);
+    if (source.bytes().size() < *section + 4)
         return false;
     const std::uint8_t processor = std::to_integer<std::uint8_t>(source.bytes()[*section + 3]);
     const common::C3dFormatResult format = common::detectC3dFormat(source.bytes(), processor);
@@ -149,6 +153,11 @@ bool CC3d::ReadParameterSection(C3dPrefix &source)
         (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
     const std::uint64_t end = std::uint64_t(m_nDataStart) * common::kC3dBlockSize;
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    // The blocks the section says it spans (byte 2 of its header), as far as the file holds
+    // them; a walk that runs on past them reads more below.
+    const std::uint64_t section = (m_nParamStart - 1) * common::kC3dBlockSize;
+    const unsigned blocks = std::to_integer<std::uint8_t>(source.bytes()[section + 2]);
+    source.readThrough(section + std::max(blocks, 1u) * common::kC3dBlockSize);
     common::C3dWalkEnd result = common::C3dWalkEnd::Truncated;
     do {
         // A walk that ran past the bytes read so far reads on and walks again.
