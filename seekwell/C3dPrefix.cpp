@@ -13,7 +13,9 @@ C3dPrefix::C3dPrefix(const common::C3dSource &source) : m_source(source), m_size
     if (const auto memory = source.memory())
         m_bytes = *memory;
     else
-        readThrough(common::kC3dBlockSize); // the header block, events included
+        // The header block, events included, and the block after it, where nearly every file's
+        // parameter section starts: one read for both.
+        readThrough(2 * common::kC3dBlockSize);
 }
 
 bool C3dPrefix::ensure(std::uint64_t end)

@@ -67,7 +67,10 @@ std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common:
         return 0;
     const std::uint64_t keep = std::min<std::uint64_t>(
         record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
-    common::C3dRecord head = record;
+    // Only the type and the data decide the cells: no copy of the record's texts.
+    common::C3dRecord head;
+    head.type = record.type;
+    head.elementCount = keep;
     head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(param.m_nType)));
     param.m_pData = common::decodeC3dCells(head, numbers);
     return param.m_pData.size() * sizeof(std::uint32_t);
