@@ -489,9 +489,9 @@ std::string modelText(const CC3d &c3d)
         t += platform::formatv("G %s %d %d %s\n", g.m_strName, g.m_nNumber, int(g.m_bLocked),
                                g.m_strDescription);
     for (const CParam &p : c3d.m_arParams) {
-        t += platform::formatv("P %s %d %d %d %d %s:", p.m_strName, p.m_nGroupNumber,
-                               int(p.m_nType), int(p.m_nElements), int(p.m_pDims.size()),
-                               p.m_strDescription);
+        t +=
+            platform::formatv("P %s %d %d %d %d %s:", p.m_strName, p.m_nGroupNumber, int(p.m_nType),
+                              int(p.m_nElements), int(p.m_pDims.size()), p.m_strDescription);
         for (std::uint32_t cell : p.m_pData)
             t += platform::formatv(" %u", cell);
         for (const std::string &text : p.m_arStrings)
