@@ -2,6 +2,9 @@
 // files of several shapes, in subfolders of a temporary folder. Find (the walk, reading each
 // file's header, events and parameter section, and testing the filter) is set against the
 // least any finder has to do: reading each file's header block and parameter section bytes.
+// Then the same two as whole processes, each a fresh start of this program, over a tree of
+// 2,000 generated files: Find against a bare scan (the same walk, then 512 bytes and the
+// parameter blocks of each file), as a user starting a search would see them.
 #include "seekwell/AnalyzeFiles.h"
 #include "seekwell/CFRecords.h"
 #include "seekwell/CollectC3dFiles.h"
@@ -14,9 +17,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -25,6 +35,7 @@ namespace {
 
 constexpr int kFiles = 2000;
 constexpr int kRuns = 5;
+constexpr int kProcessRuns = 20; // a process run is short, and the machine's load varies
 
 double secondsSince(Clock::time_point start)
 {
@@ -71,10 +82,68 @@ bool ReadHeaderAndParameters(const std::string &path, std::string &buffer)
     return file.readAt(at, buffer.data(), std::min<std::uint64_t>(size, file.size() - at));
 }
 
+const std::vector<std::string> kLines = {";Force files", "HEADER , analog, >= 16",
+                                         "GROUP, FORCE_PLATFORM , 1",
+                                         "PARAM_DATA, POINT , LABELS , L* , -3, 1"};
+
+// The child processes: Find over a folder, or the bare scan over the same walk. Each prints
+// what it found so that nothing of the work can be left out.
+int RunFind(const std::string &folder)
+{
+    std::vector<std::string> paths;
+    seekwell::CollectC3dFiles(folder, paths, true);
+    std::size_t matches = 0;
+    seekwell::AnalyzeFiles(paths, kLines, platform::silentProgress(),
+                           [&](seekwell::CFRecords &&) { ++matches; });
+    std::printf("%zu of %zu files match\n", matches, paths.size());
+    return 0;
+}
+
+int RunScan(const std::string &folder)
+{
+    std::vector<std::string> paths;
+    seekwell::CollectC3dFiles(folder, paths, true);
+    std::string buffer;
+    std::size_t read = 0, sum = 0;
+    for (const std::string &path : paths)
+        if (ReadHeaderAndParameters(path, buffer)) {
+            ++read;
+            sum += buffer.size();
+        }
+    std::printf("%zu of %zu files read, %zu parameter bytes\n", read, paths.size(), sum);
+    return 0;
+}
+
+// Runs this program afresh with the mode and folder; the seconds from start to exit, or a
+// negative figure when the child could not run or failed.
+double TimeChild(const char *mode, const std::string &folder)
+{
+    std::string self = "/proc/self/exe", modeArg = mode, folderArg = folder;
+    char *argv[] = {self.data(), modeArg.data(), folderArg.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1.0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return secondsSince(start);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--find") == 0)
+        return RunFind(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--scan") == 0)
+        return RunScan(argv[2]);
+
     const std::string corpus = testing_support::corpusFolder() + "/c3d";
     std::vector<std::string> originals;
     if (fs::is_directory(corpus))
@@ -104,9 +173,7 @@ int main()
     std::printf("%d C3D files (%d copies of %zu corpus files, %d generated), %.1f MB\n", kFiles,
                 copies, originals.size(), kFiles - copies, bytes / 1048576.0);
 
-    const std::vector<std::string> lines = {";Force files", "HEADER , analog, >= 16",
-                                            "GROUP, FORCE_PLATFORM , 1",
-                                            "PARAM_DATA, POINT , LABELS , L* , -3, 1"};
+    const std::vector<std::string> &lines = kLines;
     double bestFind = 1e9, bestRaw = 1e9, bestWalk = 1e9;
     std::size_t found = 0, files = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -137,5 +204,37 @@ int main()
                 files / bestRaw);
     std::printf("Find takes %.2f times the time of the bare reads (best of %d runs)\n",
                 bestFind / bestRaw, kRuns);
+
+    // Whole processes over generated files only.
+    testing_support::TempDir generated;
+    std::uint64_t generatedBytes = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string folder = generated.path() + "/trial" + std::to_string(i / 100);
+        fs::create_directories(folder);
+        const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
+        if (!Generated(i).writeFile(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        generatedBytes += fs::file_size(path);
+    }
+    double bestFindProcess = 1e9, bestScanProcess = 1e9;
+    for (int run = 0; run < kProcessRuns; ++run) {
+        const double find = TimeChild("--find", generated.path());
+        const double scan = TimeChild("--scan", generated.path());
+        if (find < 0 || scan < 0) {
+            std::fprintf(stderr, "a child process failed\n");
+            return 1;
+        }
+        bestFindProcess = std::min(bestFindProcess, find);
+        bestScanProcess = std::min(bestScanProcess, scan);
+    }
+    std::printf("whole processes over %d generated files (%.1f MB):\n", kFiles,
+                generatedBytes / 1048576.0);
+    std::printf("  Find: %.1f ms; bare scan (walk, 512 bytes and the parameter blocks a file): "
+                "%.1f ms\n",
+                bestFindProcess * 1000, bestScanProcess * 1000);
+    std::printf("  Find takes %.2f times the time of the bare scan (best of %d runs)\n",
+                bestFindProcess / bestScanProcess, kProcessRuns);
     return 0;
 }

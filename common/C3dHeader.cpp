@@ -104,16 +104,15 @@ void encodeC3dHeaderWords(std::span<std::byte> out, const C3dHeaderWords &w, C3d
 
 std::string C3dEventBlock::label(int slot) const
 {
+    const std::string bytes = labelSlotBytes(slot);
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::string C3dEventBlock::labelSlotBytes(int slot) const
+{
     if (slot < 0 || slot >= kC3dMaxEvents)
         return {};
-    std::size_t textLength = 0;
-    while (textLength < labelBytes.size() && labelBytes[textLength] != '\0')
-        ++textLength;
-    const std::size_t from = std::size_t(slot) * 4;
-    if (from >= textLength)
-        return {};
-    const std::size_t to = std::min(from + 4, textLength);
-    return std::string(labelBytes.data() + from, to - from);
+    return std::string(labelBytes.data() + std::size_t(slot) * 4, 4);
 }
 
 C3dEventBlock decodeC3dEvents(std::span<const std::byte> header, C3dNumbers n)

@@ -126,9 +126,13 @@ struct C3dEventBlock
 
     // The key is 12345 and the count 0 to 18.
     bool inUse() const { return key == kC3dEventKey && count <= kC3dMaxEvents; }
-    // The label of slot i: characters 4i to 4i + 3 of the 72 label bytes taken as one text that
-    // ends at the first zero byte (shorter or empty where that text ends earlier), blanks kept.
+    // The label of slot i: its own 4 bytes (4i to 4i + 3), ending at the first zero byte among
+    // them, blanks kept. A label padded with zero bytes ends there without cutting the labels
+    // after it short, as a character parameter's strings end each at their own zero byte.
     std::string label(int slot) const;
+    // The 4 bytes of slot i as stored (empty outside 0 to 17), for writing an unchanged label
+    // back exactly as it was read.
+    std::string labelSlotBytes(int slot) const;
 };
 // Bytes missing from a short header read as zeros.
 C3dEventBlock decodeC3dEvents(std::span<const std::byte> header, C3dNumbers numbers);

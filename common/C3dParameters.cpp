@@ -11,14 +11,6 @@ namespace common {
 
 namespace {
 
-std::string cutAtZero(std::string text)
-{
-    const std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    return text;
-}
-
 // Type, dimensions, data and description of a parameter record, after its offset field.
 bool decodeParameterBody(C3dCursor &in, C3dRecord &r)
 {
@@ -56,15 +48,27 @@ bool decodeParameterBody(C3dCursor &in, C3dRecord &r)
 bool decodeC3dRecord(std::span<const std::byte> bytes, std::uint64_t position, C3dNumbers numbers,
                      C3dRecord &r)
 {
-    r = C3dRecord();
+    // Emptied field by field rather than replaced, so that a walk decoding record after record
+    // into one C3dRecord reuses the buffers of its texts and dimensions.
+    r.start = 0;
+    r.nameLength = 0;
+    r.id = 0;
+    r.name.clear();
+    r.offsetPosition = 0;
+    r.offset = 0;
+    r.type = 0;
+    r.dimensions.clear();
+    r.elementCount = 0;
+    r.data = {};
+    r.description.clear();
     C3dCursor in(bytes, numbers);
     if (!in.seek(position) || !in.readI8(r.nameLength) || r.nameLength == 0 || !in.readI8(r.id))
         return false;
     r.start = position;
-    std::string rawName;
-    if (!in.readText(std::uint64_t(std::abs(int(r.nameLength))), rawName))
+    if (!in.readText(std::uint64_t(std::abs(int(r.nameLength))), r.name))
         return false;
-    r.name = cutAtZero(std::move(rawName));
+    if (const std::size_t zero = r.name.find('\0'); zero != std::string::npos)
+        r.name.resize(zero);
     r.offsetPosition = in.position();
     if (!in.readSignedWord(r.offset))
         return false;

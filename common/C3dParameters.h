@@ -23,6 +23,8 @@ constexpr std::int8_t kC3dReal = 4;
 constexpr std::uint64_t kC3dFirstRecord = 4;
 
 // One record as stored. Positions are offsets into the bytes being walked.
+// decodeC3dRecord empties each field in turn (keeping the buffers): a field added here is
+// emptied there too.
 struct C3dRecord
 {
     std::uint64_t start = 0;    // the name length byte

@@ -241,6 +241,14 @@ private:
                       std::int64_t count) const;
     int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                std::int64_t count) const;
+    // Where the top surface's centre lies from the transducer origin, in plate x and y, for a
+    // six-channel plate: ORIGIN x and y as stored when ORIGIN z is negative; negated with z
+    // when z is positive, since such a file gives the vector from the surface to the transducer.
+    void SurfaceCentreOffset(int plate, float &ox, float &oy) const;
+    // Centre of pressure on the top surface relative to its centre, in plate axes, gated (gated
+    // samples and those without vertical force give the centre itself).
+    bool SurfaceCop(int plate, int axis, bool eight, bool rotate, std::int64_t first,
+                    std::int64_t count, std::vector<float> &out) const;
 
     // A plate's axes in lab coordinates, from its corners in three dimensions.
     struct PlateAxes

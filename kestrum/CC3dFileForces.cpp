@@ -18,8 +18,12 @@
 // into the lab's axes, its centre of pressure is the point of the top surface where the force acts,
 // in lab coordinates, and its free moment is the moment about the plate's normal, signed along the
 // lab axis that normal lies closest to. ORIGIN of a six-channel plate is the centre of the top
-// surface relative to the transducer origin in plate axes (x and y as given, the surface |z| above
-// the origin); an eight-channel plate's origin lies under the centre, |az| below the surface.
+// surface relative to the transducer origin in plate axes when its z is negative (the surface |z|
+// above the origin); a positive z marks the opposite vector, from the surface to the transducer,
+// which some systems store, and x and y are then negated with it. Both kinds of rule (per axis
+// and in three dimensions) take the centre of pressure from the surface centre so found, so that a
+// plate gives the same point whichever order its corners are listed in. An eight-channel plate's
+// origin lies under the centre, |az| below the surface.
 #include "kestrum/CC3dFile.h"
 
 #include "kestrum/CC3dFileText.h"
@@ -557,6 +561,39 @@ int CC3dFile::ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::
     return Guarded(out, count, [&] { return GatedLocalCop(plate, 1, true, out, first, count); });
 }
 
+void CC3dFile::SurfaceCentreOffset(int plate, float &ox, float &oy) const
+{
+    ox = oy = 0.0f;
+    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->m_nElements)
+        return;
+    ox = GetForcePlateOrigin(plate, 0);
+    oy = GetForcePlateOrigin(plate, 1);
+    if (GetForcePlateOrigin(plate, 2) > 0.0f) {
+        ox = -ox;
+        oy = -oy;
+    }
+}
+
+bool CC3dFile::SurfaceCop(int plate, int axis, bool eight, bool rotate, std::int64_t first,
+                          std::int64_t count, std::vector<float> &out) const
+{
+    std::vector<float> fz;
+    const bool local = eight ? LocalCop8(plate, axis, first, count, out)
+                             : LocalCop(plate, axis, first, count, out, rotate);
+    if (!local || !VerticalForce(plate, eight, first, count, fz))
+        return false;
+    // The local centre of pressure is taken from the transducer origin; the surface's centre
+    // lies ORIGIN x, y from it (an eight-channel plate's origin lies under the centre).
+    float offset[2] = {0.0f, 0.0f};
+    if (!eight)
+        SurfaceCentreOffset(plate, offset[0], offset[1]);
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] = std::fabs(fz[i]) < kMinFz ? 0.0f : out[i] - offset[axis];
+    Gate(fz, out.data(), count);
+    return true;
+}
+
 int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
                      std::int64_t count) const
 {
@@ -564,11 +601,8 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
     if (PlateFrame(plate, frame))
         return FrameCop(plate, axis, eight, frame, out, first, count);
     Zero(out, count);
-    std::vector<float> own(static_cast<std::size_t>(count)), other(static_cast<std::size_t>(count));
-    auto local = [&](int a, float *dst) {
-        return GatedLocalCop(plate, a, eight, dst, first, count);
-    };
-    if (!local(axis, own.data()))
+    std::vector<float> own, other;
+    if (!SurfaceCop(plate, axis, eight, true, first, count, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
     const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
@@ -576,7 +610,7 @@ int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t f
     if (!ok)
         cx = cy = 0.0f;
     if (ok && angle > kMinRotation) {
-        if (!local(1 - axis, other.data()))
+        if (!SurfaceCop(plate, 1 - axis, eight, true, first, count, other))
             return 0;
         const float r = Radians(angle);
         for (std::int64_t i = 0; i < count; ++i)
@@ -594,28 +628,10 @@ int CC3dFile::FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, 
                        std::int64_t first, std::int64_t count) const
 {
     Zero(out, count);
-    std::vector<float> lx, ly, fz;
-    const bool local =
-        eight ? LocalCop8(plate, 0, first, count, lx) && LocalCop8(plate, 1, first, count, ly)
-              : LocalCop(plate, 0, first, count, lx, false) &&
-                    LocalCop(plate, 1, first, count, ly, false);
-    if (!local || !VerticalForce(plate, eight, first, count, fz))
+    std::vector<float> lx, ly;
+    if (!SurfaceCop(plate, 0, eight, false, first, count, lx) ||
+        !SurfaceCop(plate, 1, eight, false, first, count, ly))
         return 0;
-    // The point of the surface relative to its centre: the local centre of pressure (relative to
-    // the transducer origin) less the centre's own offset; an eight-channel plate has none.
-    float ox = 0.0f, oy = 0.0f;
-    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
-    if (!eight && origin && 3 * static_cast<std::int64_t>(plate) + 1 < origin->m_nElements) {
-        ox = GetForcePlateOrigin(plate, 0);
-        oy = GetForcePlateOrigin(plate, 1);
-    }
-    for (std::int64_t i = 0; i < count; ++i) {
-        const bool none = std::fabs(fz[i]) < kMinFz;
-        lx[i] = none ? 0.0f : lx[i] - ox;
-        ly[i] = none ? 0.0f : ly[i] - oy;
-    }
-    Gate(fz, lx.data(), count); // gated samples report the centre of the surface
-    Gate(fz, ly.data(), count);
     const float *r = frame.r[axis];
     for (std::int64_t i = 0; i < count; ++i)
         out[i] = frame.centre[axis] + r[0] * lx[i] + r[1] * ly[i];

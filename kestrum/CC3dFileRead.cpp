@@ -151,6 +151,7 @@ void CC3dFile::ReadEvents()
     for (int i = 0; i < block.count; ++i) {
         CEvent e;
         e.m_strLabel = block.label(i);
+        e.m_strLabelBytes = block.labelSlotBytes(i);
         e.m_fTime = block.times[i];
         e.m_bDisplay = block.flags[i];
         e.m_nFrame = common::c3dEventFrame(e.m_fTime, m_fFrameRate);

@@ -177,11 +177,10 @@ void CC3dFile::WriteEvents(std::vector<std::byte> &front) const
         numbers.putReal(&front[h::EventTimes + 4 * i], i < e ? m_arEvents[i].m_fTime : 0.0f);
         front[h::EventFlags + i] = std::byte{i < e ? m_arEvents[i].m_bDisplay : std::uint8_t(0)};
     }
-    // Labels blank-padded to 4 characters; the slots after the last event keep the first
-    // block's bytes.
+    // Labels blank-padded to 4 characters, an unchanged one as it was read; the slots after the
+    // last event keep the first block's bytes.
     for (std::size_t i = 0; i < e; ++i) {
-        std::string label = m_arEvents[i].m_strLabel.substr(0, 4);
-        label.resize(4, ' ');
+        const std::string label = m_arEvents[i].LabelBytes();
         std::memcpy(&front[h::EventLabels + 4 * i], label.data(), 4);
     }
 }

@@ -5,7 +5,6 @@
 #include "seekwell/CFRecords.h"
 #include "seekwell/FilterLine.h"
 
-#include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
 
 namespace seekwell {
@@ -18,7 +17,7 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
     CC3d c3d(messages);
     for (std::size_t index = 0; index < files.size(); ++index) {
         const std::string &path = files[index];
-        progress.setProgressText(platform::formatv("Analyzing File %s", path));
+        progress.setProgressText("Analyzing File " + path);
         c3d.m_strFileName = path;
         if (!c3d.Open())
             continue;

@@ -1,6 +1,8 @@
-// The leading bytes of one C3D file for the finder's reader. The finder needs only the leading
-// blocks of what can be a large file, so a file is read as a prefix that grows when the parameter
-// walk needs more; bytes given in memory are all there at once.
+// The leading bytes of one C3D file for the finder's reader. The finder needs only the header
+// block and the parameter section of what can be a large file, so a file is read as a prefix in
+// steps: the header block first, then up to the end of the parameter section that the header
+// and the section's first block name, and on (doubling) only when the parameter walk needs more.
+// Bytes given in memory are all there at once.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +25,13 @@ public:
     // The bytes read so far: a prefix of the file.
     std::span<const std::byte> bytes() const { return m_bytes; }
     bool complete() const { return m_bytes.size() >= m_size; }
-    // Reads on until the prefix holds the first end bytes (or, when growing, at least twice what
-    // it held). False when the file is shorter, when the prefix would pass kMaxPrefixBytes, or
-    // when reading fails.
+    // Reads on until the prefix holds the first end bytes (or, when growing, twice what it held,
+    // the last step ending at kMaxPrefixBytes). False when the file is shorter, when the prefix
+    // would pass kMaxPrefixBytes, or when reading fails.
     bool ensure(std::uint64_t end);
     bool grow();
+    // As ensure, for the first end bytes or the whole of a shorter file.
+    bool readThrough(std::uint64_t end);
 
     // No parameter walk reaches this far into a file: word 9 x 512 is at most 32 MiB.
     static constexpr std::uint64_t kMaxPrefixBytes = 64ull << 20;

@@ -43,13 +43,14 @@ std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t fro
 
 // Character data: string i is the L bytes from i x L up to their own first zero byte (L = the
 // first dimension, 1 with none), untrimmed. Strings past the data are not kept: GetValueText
-// gives the empty text for them.
+// gives the empty text for them. Strings of length 0 need no data: dimensions (0, n) hold n
+// empty strings, as in the other readers.
 std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
 {
     param.m_nElements = elementCount(param.m_pDims, 1);
     const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
     const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
-    const std::size_t whole = length == 0 ? 0 : std::min(count, record.data.size() / length);
+    const std::size_t whole = length == 0 ? count : std::min(count, record.data.size() / length);
     param.m_arStrings.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i)
         param.m_arStrings.emplace_back(common::c3dCharElement(record.data, i, length));
@@ -66,7 +67,10 @@ std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common:
         return 0;
     const std::uint64_t keep = std::min<std::uint64_t>(
         record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
-    common::C3dRecord head = record;
+    // Only the type and the data decide the cells: no copy of the record's texts.
+    common::C3dRecord head;
+    head.type = record.type;
+    head.elementCount = keep;
     head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(param.m_nType)));
     param.m_pData = common::decodeC3dCells(head, numbers);
     return param.m_pData.size() * sizeof(std::uint32_t);
@@ -92,7 +96,11 @@ bool CC3d::ReadHeader(C3dPrefix &source)
         return false;
     m_nParamStart = std::to_integer<std::uint8_t>(bytes[common::c3d_header::ParamStart]);
     const auto section = common::c3dBlockOffset(m_nParamStart);
-    if (!section || !source.ensure(*section + 4))
+    if (!section)
+        return false;
+    // The section's first block as far as the file holds it: its header, and the first records.
+    source.readThrough(*section + common::kC3dBlockSize);
+    if (source.bytes().size() < *section + 4)
         return false;
     const std::uint8_t processor = std::to_integer<std::uint8_t>(source.bytes()[*section + 3]);
     const common::C3dFormatResult format = common::detectC3dFormat(source.bytes(), processor);
@@ -148,6 +156,11 @@ bool CC3d::ReadParameterSection(C3dPrefix &source)
         (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
     const std::uint64_t end = std::uint64_t(m_nDataStart) * common::kC3dBlockSize;
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
+    // The blocks the section says it spans (byte 2 of its header), as far as the file holds
+    // them; a walk that runs on past them reads more below.
+    const std::uint64_t section = (m_nParamStart - 1) * common::kC3dBlockSize;
+    const unsigned blocks = std::to_integer<std::uint8_t>(source.bytes()[section + 2]);
+    source.readThrough(section + std::max(blocks, 1u) * common::kC3dBlockSize);
     common::C3dWalkEnd result = common::C3dWalkEnd::Truncated;
     do {
         // A walk that ran past the bytes read so far reads on and walks again.

@@ -95,6 +95,19 @@ double C3dBuilder::analogDefault(int frame, int sample, int channel)
     return double((frame * 7 + sample * 3) % 1000) - 500.0 + channel;
 }
 
+const std::string &C3dBuilder::zeroPaddedEventLabels()
+{
+    static const std::string labels = std::string("RHS LTO\0RTO ", 12) + std::string(60, ' ');
+    return labels;
+}
+
+C3dBuilder &C3dBuilder::addZeroPaddedEvents()
+{
+    events = {{"RHS", 0.25f, true}, {"LTO", 0.5f, false}, {"RTO", 0.75f, true}};
+    eventLabelBytes = zeroPaddedEventLabels();
+    return *this;
+}
+
 C3dBuilder &C3dBuilder::addGroup(int number, std::string name, std::string description, bool locked)
 {
     C3dBuilderRecord r;

@@ -77,6 +77,11 @@ public:
 
     std::vector<C3dBuilderRecord> records;
 
+    // Three header events whose middle label is padded with a zero byte, as some systems write
+    // it: "RHS ", "LTO" + zero, "RTO ", the other 15 slots blank.
+    C3dBuilder &addZeroPaddedEvents();
+    static const std::string &zeroPaddedEventLabels(); // the 72 label bytes written
+
     // Frame values: coordinate 0-2 X, Y, Z, 3 the residual word. Integer files store each value
     // rounded, as the low 16 bits. Unset: simple formulas of the indexes (pointDefault ...).
     std::function<double(int frame, int point, int coordinate)> pointValue;

@@ -134,7 +134,7 @@ TEST(C3dHeader, Events_AreInUseOnlyWithTheKeyAndAtMost18)
     }
 }
 
-TEST(C3dHeader, EventLabels_EndAtTheFirstZeroByte)
+TEST(C3dHeader, EventLabels_EachEndAtTheirOwnFirstZeroByte)
 {
     C3dBuilder b(C3dProcessor::Dec);
     b.events = {{"HS", 0.015f, true}, {"TO", 1.5f, false}};
@@ -146,7 +146,8 @@ TEST(C3dHeader, EventLabels_EndAtTheFirstZeroByte)
     ASSERT_TRUE(e.inUse());
     EXPECT_EQ(e.count, 2);
     EXPECT_EQ(e.label(0), "HS");
-    EXPECT_EQ(e.label(1), "");
+    EXPECT_EQ(e.label(1), "TO");
+    EXPECT_EQ(e.labelSlotBytes(1), std::string("TO\0\0", 4));
     EXPECT_EQ(e.times[0], 0.015f);
     EXPECT_EQ(e.times[1], 1.5f);
     EXPECT_EQ(e.flags[0], 1);

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 using namespace kestrum;
 using namespace kestrum_test;
@@ -355,12 +356,14 @@ std::vector<float> Corners(const FramedCase &c)
 }
 
 // The stored channels of the load, with the surface |z| above the transducer origin and, for a
-// six-channel plate, its centre at ORIGIN (x, y) from it.
+// six-channel plate, its centre at ORIGIN (x, y) from it, or at (-x, -y) when ORIGIN z is
+// positive (the vector then runs from the surface to the transducer).
 std::vector<float> Channels(const FramedCase &c)
 {
     const Load &l = c.load;
     const float h = std::fabs(c.origin[2]);
-    const float ox = c.eight ? 0 : c.origin[0], oy = c.eight ? 0 : c.origin[1];
+    const float sign = c.origin[2] > 0 ? -1.0f : 1.0f;
+    const float ox = c.eight ? 0 : sign * c.origin[0], oy = c.eight ? 0 : sign * c.origin[1];
     const Load atOrigin = {l.fx, l.fy, l.fz, l.px + ox, l.py + oy, l.tz};
     const Moments m = MomentsAtOrigin(atOrigin, h);
     if (!c.eight)
@@ -437,4 +440,52 @@ TEST(CC3dFileForces, PlatesInTheirOwnAxes_GiveTheLoadInLabAxes)
                 << "centre of pressure " << k;
         EXPECT_NEAR(r.tz, c.momentUp * c.load.tz, 1e-2);
     }
+}
+
+// A six-channel plate whose ORIGIN has non-zero x and y, stored either way (z negative: from the
+// transducer to the surface centre; z positive: the opposite vector), under a known load: the
+// centre of pressure is the point of application whatever the order of the corners, level
+// (corners counter-clockwise from above, the per-axis rules) or mirrored (clockwise, the plate's
+// own axes). The channels come from the physics: the transducer reads F and (P - T) x F.
+TEST(CC3dFileForces, OriginXY_GivesThePointOfApplication_WhateverTheCornerOrderAndOriginSign)
+{
+    const Load load = {35, -20, -750, 80, -125, 2.0f};
+    // The surface centre from the transducer origin, in plate axes (z down, the surface above).
+    const float toCentre[3] = {1.6f, -1.2f, -41.0f};
+    struct Order
+    {
+        const char *name;
+        float axes[3][3];
+    };
+    const Order orders[] = {
+        {"level", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"level, turned half", {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}},
+        {"mirrored", {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+        {"mirrored, turned half", {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}},
+    };
+    for (const Order &o : orders)
+        for (float sign : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << o.name << ", ORIGIN z " << sign * toCentre[2]);
+            FramedCase c{o.name, {}, {450, 820, 0}, {}, false, load, 1};
+            std::memcpy(c.axes, o.axes, sizeof c.axes);
+            for (int k = 0; k < 3; ++k)
+                c.origin[k] = sign * toCentre[k];
+            // The physics by hand: P on the surface, T at the plate's origin.
+            const float p[3] = {toCentre[0] + load.px, toCentre[1] + load.py, toCentre[2]};
+            const float f[3] = {load.fx, load.fy, load.fz};
+            const float m[3] = {p[1] * f[2] - p[2] * f[1], p[2] * f[0] - p[0] * f[2],
+                                p[0] * f[1] - p[1] * f[0] + load.tz};
+            const std::vector<float> channels = {f[0], f[1], f[2], m[0], m[1], m[2]};
+            const std::vector<float> helper = Channels(c); // the other tables' fixture agrees
+            for (std::size_t k = 0; k < channels.size(); ++k)
+                EXPECT_NEAR(helper[k], channels[k], 1e-3) << "channel " << k;
+            CC3dFile file;
+            Plate(file, 2, channels, {c.origin[0], c.origin[1], c.origin[2]});
+            PutReals(file, "FORCE_PLATFORM", "CORNERS", Corners(c));
+            const Results r = Compute(file, false);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_NEAR(r.cop[k], c.centre[k] + c.axes[k][0] * load.px + c.axes[k][1] * load.py,
+                            1e-2)
+                    << "centre of pressure " << k;
+        }
 }

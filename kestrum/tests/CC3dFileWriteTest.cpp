@@ -403,3 +403,35 @@ TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAs
     ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
     EXPECT_EQ(again.GetParameterText("ANALOG", "PADDED", 1, 0), "AB");
 }
+
+TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAsRead)
+{
+    // The middle label is "LTO" and a zero byte: it ends there, and the label after it is read.
+    C3dBuilder b = RichFile(C3dProcessor::Sgi, true);
+    b.addZeroPaddedEvents();
+    testing_support::TempDir dir;
+    const std::string source = dir.write("events.c3d", b.build());
+    CC3dFile f;
+    ASSERT_EQ(f.Open(source, 3), 0);
+    ASSERT_EQ(f.m_arEvents.size(), 3u);
+    EXPECT_EQ(f.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(f.m_arEvents[1].m_strLabel, "LTO");
+    EXPECT_EQ(f.m_arEvents[2].m_strLabel, "RTO ");
+
+    // No event changed: the label block comes back byte for byte; a changed label is padded.
+    auto savedLabels = [&](CC3dFile &file) {
+        const std::string path = dir.file("saved.c3d");
+        EXPECT_EQ(file.SaveFile(path, 0, true), 0);
+        return testing_support::readFile(path).substr(396, 72);
+    };
+    EXPECT_EQ(savedLabels(f), C3dBuilder::zeroPaddedEventLabels());
+    f.m_arEvents[1].m_strLabel = "LFS";
+    std::string changed = C3dBuilder::zeroPaddedEventLabels();
+    changed.replace(4, 4, "LFS ");
+    EXPECT_EQ(savedLabels(f), changed);
+    CC3dFile again;
+    ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
+    ASSERT_EQ(again.m_arEvents.size(), 3u);
+    EXPECT_EQ(again.m_arEvents[1].m_strLabel, "LFS ");
+    EXPECT_EQ(again.m_arEvents[2].m_strLabel, "RTO ");
+}

@@ -4,6 +4,9 @@
 
 #include "platform/base/NumberText.h"
 
+#include <string>
+#include <vector>
+
 using namespace kestrum_test;
 
 namespace {
@@ -87,6 +90,28 @@ TEST_F(ObjectData, EventEdits_AreReadBackFromTheSavedFile)
     BstrHolder label;
     back->GetEventLabel(1, label.out());
     EXPECT_EQ(label.utf8(), "LTO "); // written blank-padded to 4 characters
+}
+
+TEST_F(ObjectData, EventLabelPaddedWithZeros_EndsThereAndTheNextLabelIsRead)
+{
+    testing_support::C3dBuilder b = smallBuilder();
+    b.addZeroPaddedEvents();
+    open(b);
+    auto labels = [](IC3D *o) {
+        std::vector<std::string> all;
+        INT n = 0;
+        EXPECT_EQ(o->GetNumberEvents(&n), S_OK);
+        for (INT i = 0; i < n; ++i) {
+            BstrHolder label;
+            EXPECT_EQ(o->GetEventLabel(i, label.out()), S_OK);
+            all.push_back(label.utf8());
+        }
+        return all;
+    };
+    const std::vector<std::string> expected = {"RHS ", "LTO", "RTO "};
+    EXPECT_EQ(labels(c3d.get()), expected);
+    Ref<IC3D> back = saveAndReopen();
+    EXPECT_EQ(labels(back.get()), expected);
 }
 
 TEST_F(ObjectData, EventTime_WorksInHeaderMode)

@@ -7,11 +7,13 @@
 #include "platform/com/Registration.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -23,7 +25,17 @@ using platform::Hive;
 using platform::Registry;
 
 std::mutex g_mutex;
-std::map<std::string, void *> g_libraries; // path -> dlopen handle
+std::map<std::string, void *> g_libraries; // real path -> dlopen handle
+std::function<void(const std::string &)> g_checkedHook;
+
+// A server library that passed the checks: its real path (no link in it) and the file found
+// there, by device and inode.
+struct CheckedServer
+{
+    std::string real;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 
 bool ownedAndClosed(const struct stat &st)
 {
@@ -55,21 +67,77 @@ bool readTrusted(const std::string &key, std::string &value)
     return true;
 }
 
-HRESULT loadServer(const std::string &path, void *&handle)
+// Loads the checked file by its real path, whatever the registered path (a link) leads to by
+// now, once sure that the real path still names the file that was checked.
+HRESULT loadServer(const CheckedServer &server, void *&handle)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (auto it = g_libraries.find(path); it != g_libraries.end()) {
+    if (auto it = g_libraries.find(server.real); it != g_libraries.end()) {
         handle = it->second;
         return S_OK;
     }
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    struct stat st
+    {
+    };
+    if (lstat(server.real.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_dev != server.device || st.st_ino != server.inode)
+        return E_ACCESSDENIED;
+    handle = dlopen(server.real.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return CO_E_ERRORINDLL;
-    g_libraries.emplace(path, handle);
+    g_libraries.emplace(server.real, handle);
     return S_OK;
 }
 
+bool checkServer(const std::string &path, CheckedServer &server, std::string *why)
+{
+    auto fail = [&](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    struct stat st
+    {
+    };
+    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0)
+        return fail("the server library cannot be found: " + path);
+    if (!S_ISREG(st.st_mode))
+        return fail("the server library is not a regular file: " + path);
+    // A link is judged by the file it leads to and the folder that holds that file; that file is
+    // then the one loaded.
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return fail("the server library cannot be found: " + path);
+    const std::string real(resolved);
+    free(resolved);
+    // The file itself, opened without following a link that might have taken its place.
+    const int fd = open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail("the server library cannot be found: " + real);
+    const bool described = fstat(fd, &st) == 0;
+    close(fd);
+    if (!described || !S_ISREG(st.st_mode))
+        return fail("the server library is not a regular file: " + real);
+    if (!ownedAndClosed(st))
+        return fail("the server library belongs to another user or others can write it: " + real);
+    server.real = real;
+    server.device = st.st_dev;
+    server.inode = st.st_ino;
+    const std::string folder = parentOf(real);
+    if (stat(folder.c_str(), &st) != 0 || !ownedAndClosed(st))
+        return fail("the folder of the server library belongs to another user or others can "
+                    "write it: " +
+                    folder);
+    return true;
+}
+
 } // namespace
+
+void setServerCheckedHook(std::function<void(const std::string &path)> hook)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_checkedHook = std::move(hook);
+}
 
 bool isPrivateStoreFile(const std::string &path, std::string *why)
 {
@@ -111,34 +179,8 @@ bool isPrivateStoreFile(const std::string &path, std::string *why)
 
 bool isTrustedLibrary(const std::string &path, std::string *why)
 {
-    auto fail = [&](const std::string &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    struct stat st
-    {
-    };
-    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0)
-        return fail("the server library cannot be found: " + path);
-    if (!S_ISREG(st.st_mode))
-        return fail("the server library is not a regular file: " + path);
-    // A link is judged by the file it leads to and the folder that holds that file.
-    char *resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return fail("the server library cannot be found: " + path);
-    const std::string real(resolved);
-    free(resolved);
-    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return fail("the server library is not a regular file: " + real);
-    if (!ownedAndClosed(st))
-        return fail("the server library belongs to another user or others can write it: " + real);
-    const std::string folder = parentOf(real);
-    if (stat(folder.c_str(), &st) != 0 || !ownedAndClosed(st))
-        return fail("the folder of the server library belongs to another user or others can "
-                    "write it: " +
-                    folder);
-    return true;
+    CheckedServer server;
+    return checkServer(path, server, why);
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID *pclsid)
@@ -174,10 +216,18 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *, REFIID rii
     };
     if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return CO_E_DLLNOTFOUND;
-    if (!isTrustedLibrary(path))
+    CheckedServer server;
+    if (!checkServer(path, server, nullptr))
         return E_ACCESSDENIED;
+    std::function<void(const std::string &)> hook;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        hook = g_checkedHook;
+    }
+    if (hook)
+        hook(path);
     void *handle = nullptr;
-    if (HRESULT hr = loadServer(path, handle); FAILED(hr))
+    if (HRESULT hr = loadServer(server, handle); FAILED(hr))
         return hr;
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
     if (!getClassObject)

@@ -1,11 +1,13 @@
 // Activation of in-process servers: a program identifier or class identifier is looked up in
 // the classes root, and the library it names is loaded and asked for its class factory. Only a
 // store that no one but its owner can write is trusted, and only an absolute path to a regular
-// file is loaded.
+// file is loaded: the very file the checks passed, by its real path, so that a link swapped
+// after the check cannot lead the load elsewhere.
 #pragma once
 
 #include "platform/com/Interfaces.h"
 
+#include <functional>
 #include <string>
 
 namespace platform::com {
@@ -30,5 +32,9 @@ bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
 // folder holding it, belongs to the user (or root) and cannot be written by group or others.
 // why gets the reason otherwise.
 bool isTrustedLibrary(const std::string &path, std::string *why = nullptr);
+
+// For tests: called with the registered path once a server library has passed the checks and
+// before it is loaded (nullptr removes it).
+void setServerCheckedHook(std::function<void(const std::string &path)> hook);
 
 } // namespace platform::com

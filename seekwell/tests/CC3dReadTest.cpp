@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -117,6 +118,7 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
         {{}, "X", {"X"}},
         {{6}, "RHEEL ", {"RHEEL "}},
         {{0, 3}, "", {"", "", ""}},
+        {{0, 2, 2}, "", {"", "", "", ""}},
     };
     for (const StringCase &c : cases) {
         C3dBuilder f = emptyFixture();
@@ -125,6 +127,8 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
         ASSERT_TRUE(readBytes(c3d, f.build()));
         const CParam &p = c3d.m_arParams.at(0);
         ASSERT_EQ(p.m_nElements, std::int16_t(c.strings.size())) << c.data;
+        // Every string is held, empty ones of length 0 included, as the other readers hold them.
+        EXPECT_EQ(p.m_arStrings.size(), c.strings.size()) << c.data;
         for (std::size_t i = 0; i < c.strings.size(); ++i)
             EXPECT_EQ(p.GetValueText(int(i), 0), c.strings[i]) << c.data << " string " << i;
         EXPECT_EQ(p.GetValueText(int(c.strings.size()), 0), "");
@@ -221,20 +225,28 @@ TEST(CC3dRead, ReadsNoEventsButTheFile_WhenTheEventKeyOrCountIsOff)
     }
 }
 
-TEST(CC3dRead, CutsLabelsAtTheFirstZeroByte_WhenTheLabelTextEndsEarly)
+TEST(CC3dRead, CutsEachLabelAtItsOwnFirstZeroByte)
 {
     C3dBuilder f = standardFixture();
     f.events = {{"RHS", 0.1f}, {"LHS", 0.2f}, {"", 0.3f}};
     std::string labels(72, ' ');
     labels.replace(0, 8, std::string("RHS L\0S ", 8)); // a zero byte inside the second label
     f.eventLabelBytes = labels;
-    const std::string bytes = f.build();
     CC3d c3d;
-    ASSERT_TRUE(readBytes(c3d, bytes));
+    ASSERT_TRUE(readBytes(c3d, f.build()));
     ASSERT_EQ(c3d.m_arEvents.size(), 3u);
     EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "RHS ");
     EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "L");
-    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "");
+    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "    "); // the zero byte ends only its own label
+
+    C3dBuilder three = standardFixture();
+    three.addZeroPaddedEvents();
+    CC3d padded;
+    ASSERT_TRUE(readBytes(padded, three.build()));
+    ASSERT_EQ(padded.m_arEvents.size(), 3u);
+    EXPECT_EQ(padded.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(padded.m_arEvents[1].m_strLabel, "LTO");
+    EXPECT_EQ(padded.m_arEvents[2].m_strLabel, "RTO ");
 }
 
 // The first record starts at byte 516 (block 2, after the 4-byte section header).
@@ -407,12 +419,113 @@ TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
         f.addRawParam(1, platform::formatv("DATA%d", i), 1, {200, 150}, std::string(30000, 'x'));
     f.addGroup(2, "LAST");
     testing_support::TempDir dir;
-    CC3d c3d;
-    c3d.m_strFileName = dir.write("long.c3d", f.build());
-    ASSERT_TRUE(c3d.Open());
-    EXPECT_EQ(c3d.m_nParams, 4);
-    EXPECT_EQ(c3d.GetGroupIndex("LAST"), 1);
-    EXPECT_EQ(c3d.m_arParams[3].GetValueText(29999, 0), "120");
+    // The block count as written, and one that says less than the records take: the walk then
+    // reads on from the file as far as the records go.
+    for (std::optional<std::uint8_t> blocks : {std::optional<std::uint8_t>(), {1}}) {
+        f.blockCount = blocks;
+        CC3d c3d;
+        c3d.m_strFileName = dir.write("long.c3d", f.build());
+        ASSERT_TRUE(c3d.Open());
+        EXPECT_EQ(c3d.m_nParams, 4);
+        EXPECT_EQ(c3d.GetGroupIndex("LAST"), 1);
+        EXPECT_EQ(c3d.m_arParams[3].GetValueText(29999, 0), "120");
+    }
+}
+
+// Bytes this process has read so far (read and pread alike), from the kernel's own count.
+std::optional<std::uint64_t> bytesReadByProcess()
+{
+    const std::string io = testing_support::readFile("/proc/self/io");
+    const std::size_t at = io.find("rchar: ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stoull(io.substr(at + 7));
+}
+
+TEST(CC3dRead, ReadsOnlyTheHeaderBlockAndTheParameterBlocks_WhenTheFileIsLarge)
+{
+    // 6 parameters of 400 bytes: a section of several blocks; frames of about 1 MB after it.
+    testing_support::TempDir dir;
+    for (std::uint8_t paramStart : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << "section at block " << int(paramStart));
+        C3dBuilder f = standardFixture();
+        f.paramStart = paramStart;
+        f.points = 40;
+        f.lastFrame = 1600;
+        f.framesWritten.reset(); // all of them
+        f.events = {{"RHS", 0.5f}};
+        for (int i = 0; i < 6; ++i)
+            f.addRawParam(1, platform::formatv("BULK%d", i), 1, {200, 2}, std::string(400, 'x'));
+        const std::string bytes = f.build();
+        ASSERT_GT(bytes.size(), 1000000u);
+        // The blocks up to the section's end: the header block, any before the section, and
+        // the section's own as its header counts them.
+        const std::size_t blocks = std::uint8_t(bytes[(paramStart - 1) * 512 + 2]);
+        ASSERT_GT(blocks, 4u);
+        const std::uint64_t expected = (paramStart - 1 + blocks) * 512;
+        CC3d c3d;
+        c3d.m_strFileName = dir.write("large.c3d", bytes);
+        const auto first = bytesReadByProcess();
+        if (!first)
+            GTEST_SKIP() << "the kernel gives no count of bytes read";
+        // Reading the count reads a few hundred bytes itself.
+        const std::uint64_t before = *bytesReadByProcess();
+        const std::uint64_t counting = before - *first;
+        ASSERT_TRUE(c3d.Open());
+        const std::uint64_t read = *bytesReadByProcess() - before - counting;
+        EXPECT_NEAR(double(read), double(expected), 8.0);
+        EXPECT_EQ(c3d.m_arEvents.size(), 1u);
+        EXPECT_GE(c3d.GetParameterIndex("POINT", "BULK5"), 0);
+    }
+}
+
+// A file read in steps from disk gives the model that all its bytes in memory give.
+std::string modelText(const CC3d &c3d)
+{
+    std::string t = platform::formatv("type %d points %d groups %d params %d events %d\n",
+                                      int(c3d.m_nFileType), int(c3d.m_nPoints), c3d.m_nGroups,
+                                      c3d.m_nParams, int(c3d.m_arEvents.size()));
+    for (const CGroup &g : c3d.m_arGroups)
+        t += platform::formatv("G %s %d %d %s\n", g.m_strName, g.m_nNumber, int(g.m_bLocked),
+                               g.m_strDescription);
+    for (const CParam &p : c3d.m_arParams) {
+        t +=
+            platform::formatv("P %s %d %d %d %d %s:", p.m_strName, p.m_nGroupNumber, int(p.m_nType),
+                              int(p.m_nElements), int(p.m_pDims.size()), p.m_strDescription);
+        for (std::uint32_t cell : p.m_pData)
+            t += platform::formatv(" %u", cell);
+        for (const std::string &text : p.m_arStrings)
+            t += " [" + text + "]";
+        t += "\n";
+    }
+    for (const CEvent &e : c3d.m_arEvents)
+        t += platform::formatv("E [%s] %d %d\n", e.m_strLabel, e.m_nFrame, int(e.m_bDisplay));
+    return t;
+}
+
+TEST(CC3dRead, GivesTheModelOfTheWholeBytes_WhenReadingTheRealFilesInSteps)
+{
+    std::string vicon;
+    ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile("c3d/Vicon.c3d", vicon));
+    if (vicon.empty())
+        return;
+    const std::filesystem::path folder = std::filesystem::path(vicon).parent_path();
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".c3d")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::string bytes = testing_support::readFile(entry.path().string());
+        CC3d stepped, whole;
+        stepped.m_strFileName = entry.path().string();
+        const bool opened = stepped.Open();
+        EXPECT_EQ(opened, readBytes(whole, bytes));
+        if (opened) {
+            EXPECT_EQ(modelText(stepped), modelText(whole));
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 struct RealFile

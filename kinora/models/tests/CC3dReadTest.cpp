@@ -106,8 +106,9 @@ TEST(CC3dRead, HeaderEvents_AreAbsent_WithoutKeyOrWithTooMany)
     }
 }
 
-TEST(CC3dRead, EventLabels_EndAtTheFirstZeroByte)
+TEST(CC3dRead, EventLabels_EachEndAtTheirOwnFirstZeroByte)
 {
+    // A label padded with zero bytes ends there; the labels after it are read all the same.
     C3dBuilder b;
     b.events = {{"HS", 0.1f, true}, {"TO", 0.2f, true}};
     std::string labels(72, '\0');
@@ -117,7 +118,16 @@ TEST(CC3dRead, EventLabels_EndAtTheFirstZeroByte)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     EXPECT_EQ(r->c3d->m_arEvents[0]->m_strLabel, "HS");
-    EXPECT_EQ(r->c3d->m_arEvents[1]->m_strLabel, "");
+    EXPECT_EQ(r->c3d->m_arEvents[1]->m_strLabel, "TO");
+
+    C3dBuilder three;
+    three.addZeroPaddedEvents();
+    auto t = readBuilt(three);
+    ASSERT_TRUE(t->opened);
+    ASSERT_EQ(t->c3d->m_arEvents.size(), 3u);
+    EXPECT_EQ(t->c3d->m_arEvents[0]->m_strLabel, "RHS ");
+    EXPECT_EQ(t->c3d->m_arEvents[1]->m_strLabel, "LTO");
+    EXPECT_EQ(t->c3d->m_arEvents[2]->m_strLabel, "RTO ");
 }
 
 TEST(CC3dRead, Groups_KeepNameLockDescription_AndSkipEmptyNames)

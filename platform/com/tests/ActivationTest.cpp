@@ -227,3 +227,81 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     }
     EXPECT_EQ(loadedServerCount(), loadedBefore);
 }
+
+namespace {
+
+// True when the process maps the file at path (its real path, as the kernel names it).
+bool isMapped(const std::string &path)
+{
+    const std::string maps = testing_support::readFile("/proc/self/maps");
+    return maps.find(" " + path + "\n") != std::string::npos;
+}
+
+} // namespace
+
+// A registered path that is a link loads the file the link led to when it was checked: a link
+// in a folder others may write, swapped for one to another library between the check and the
+// load, cannot lead the load there.
+TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedAfterTheCheck)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string key = classKey(CLSID_TestObject) + "\\InprocServer32";
+    auto copyServer = [&](const std::string &folder, const std::string &name) {
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        fs::copy_file(KVQ_COM_TEST_SERVER, path);
+        chmod(path.c_str(), 0755);
+        return fs::canonical(path).string();
+    };
+    const std::string target = copyServer(dir.file("private"), "server.so");
+    ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);
+    const std::string openFolder = dir.file("open");
+    const std::string other = copyServer(openFolder, "other.so");
+    ASSERT_EQ(chmod(openFolder.c_str(), 0777), 0);
+    const std::string link = openFolder + "/link.so";
+
+    enum class Swap { None, Link, CheckedFile };
+    struct Case
+    {
+        const char *name;
+        Swap swap; // what changes once the checks passed
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {"a link left alone", Swap::None, S_OK},
+        {"the link pointed at another library", Swap::Link, S_OK},
+        // Only the owner of the closed folder can do this; the load is refused all the same.
+        {"the checked file replaced", Swap::CheckedFile, E_ACCESSDENIED},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        ASSERT_TRUE(Registry::setString(Hive::ClassesRoot, key, "", link));
+        int swaps = 0;
+        setServerCheckedHook([&](const std::string &path) {
+            EXPECT_EQ(path, link);
+            if (c.swap == Swap::Link) {
+                fs::remove(link);
+                fs::create_symlink(other, link);
+            } else if (c.swap == Swap::CheckedFile) {
+                fs::copy_file(KVQ_COM_TEST_SERVER, target + ".new");
+                fs::rename(target + ".new", target);
+            }
+            ++swaps;
+        });
+        IUnknown *object = nullptr;
+        const HRESULT hr = CoCreateInstance(CLSID_TestObject, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IUnknown, reinterpret_cast<void **>(&object));
+        setServerCheckedHook(nullptr);
+        EXPECT_EQ(swaps, 1);
+        EXPECT_EQ(hr, c.result);
+        EXPECT_EQ(isMapped(target), c.result == S_OK);
+        EXPECT_FALSE(isMapped(other));
+        if (object)
+            object->Release();
+        CoFreeUnusedLibraries();
+        EXPECT_FALSE(isMapped(target));
+    }
+}
