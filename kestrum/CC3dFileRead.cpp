@@ -246,6 +246,8 @@ int CC3dFile::ReadFrameData()
     for (CAnalog &a : m_arAnalog)
         buffers.channels.push_back(m_bIntegerData ? static_cast<void *>(a.m_pData.Words())
                                                   : static_cast<void *>(a.m_pData.Reals()));
+    // Buffers in the arena are those of a large file: written past the caches.
+    buffers.stream = !m_arPoints.empty() && m_arPoints.front().m_pData.InArena();
     if (m_nDataStart >= 1)
         common::readC3dFrames(*m_file, dataOffset, frames, codec, buffers);
     else

@@ -248,6 +248,8 @@ bool CC3d::readFrames()
     for (auto &c : m_arAnalog)
         targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c->m_pData.words())
                                                   : static_cast<void *>(c->m_pData.reals()));
+    // Blocks in the arena are those of a large file: written past the caches.
+    targets.stream = !m_arPoints.empty() && m_arPoints.front()->m_pData.inArena();
     const std::size_t frames = std::size_t(GetFrameCount());
     try {
         if (m_nDataStart > 0)
