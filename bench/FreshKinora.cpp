@@ -31,9 +31,9 @@ public:
             if (dynamic_cast<kinora::CC3dListView *>(w)) {
                 m_bSeen = true;
                 QTimer::singleShot(0, [] {
-                    const double s = std::chrono::duration<double>(
-                                         std::chrono::steady_clock::now() - g_start)
-                                         .count();
+                    const double s =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start)
+                            .count();
                     std::printf("seconds %.6f\n", s);
                     std::fflush(stdout);
                     std::_Exit(0);

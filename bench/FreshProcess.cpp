@@ -64,6 +64,9 @@ Run spawnStep(const std::vector<std::string> &args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    // What the programs say on the side (Qt's notes on the offscreen platform) stays out of the
+    // table.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -105,39 +108,56 @@ Run spawnStep(const std::vector<std::string> &args)
     return run;
 }
 
-struct Figures
+struct Step
 {
-    double wall = 0, inside = 0, peak = 0, warm = 0;
+    const char *title;
+    std::vector<std::string> args;
+    bool warm; // the step also runs several times in one process
+    std::vector<Run> runs;
+    double warmSeconds = 0;
+
+    double wall() const { return median(pick(&Run::wall)); }
+    double inside() const { return median(pick(&Run::inside)); }
+    double peak() const { return median(pick(&Run::peak)); }
+    std::vector<double> pick(double Run::*field) const
+    {
+        std::vector<double> v;
+        for (const Run &r : runs)
+            v.push_back(r.*field);
+        return v;
+    }
 };
 
-bool measure(const char *title, const std::vector<std::string> &args, int runs, double fileBytes,
-             Figures &f, bool warm)
+// Every step once a round, round after round, so that the state of the machine's memory (which
+// pages the kernel has at hand, what other work takes) falls on every step alike.
+bool measure(std::vector<Step> &steps, int rounds)
 {
-    std::vector<double> walls, insides, peaks;
-    for (int i = 0; i < runs; ++i) {
-        const Run r = spawnStep(args);
-        if (!r.ok) {
-            std::printf("  %-34s failed\n", title);
-            return false;
+    for (int round = 0; round < rounds; ++round)
+        for (Step &step : steps) {
+            const Run r = spawnStep(step.args);
+            if (!r.ok) {
+                std::printf("  %s failed\n", step.title);
+                return false;
+            }
+            step.runs.push_back(r);
         }
-        walls.push_back(r.wall);
-        insides.push_back(r.inside);
-        peaks.push_back(r.peak);
-    }
-    f = {median(walls), median(insides), median(peaks), 0};
-    if (warm) {
-        std::vector<std::string> again = args;
-        again.push_back("4");
-        const Run r = spawnStep(again);
-        f.warm = r.ok ? r.inside : 0;
-    }
-    std::printf("  %-34s %7.3f s %7.3f s  %7.0f MB (%.2f x file)", title, f.wall, f.inside,
-                f.peak / 1e6, f.peak / fileBytes);
-    if (warm)
-        std::printf("  %7.3f s", f.warm);
-    std::printf("\n");
-    std::fflush(stdout);
+    for (Step &step : steps)
+        if (step.warm) {
+            std::vector<std::string> again = step.args;
+            again.push_back("5");
+            const Run r = spawnStep(again);
+            step.warmSeconds = r.ok ? r.inside : 0;
+        }
     return true;
+}
+
+void report(const Step &step, double fileBytes)
+{
+    std::printf("  %-36s %7.3f s %7.3f s  %5.0f MB %4.2f x file", step.title, step.wall(),
+                step.inside(), step.peak() / 1e6, step.peak() / fileBytes);
+    if (step.warm)
+        std::printf("  %7.3f s", step.warmSeconds);
+    std::printf("\n");
 }
 
 // Reads a file once so that the steps find it in the page cache.
@@ -207,38 +227,40 @@ int main(int argc, char **argv)
     std::printf("Fresh-process benchmark: %.1f MB file (1,300 points, 8 channels x 4 samples, "
                 "17,000 frames, PC floats), %d runs, medians; huge pages: %s",
                 bytes / 1e6, runs, thp);
-    std::printf("  %-34s %9s %9s  %18s  %9s\n", "step", "process", "step", "peak memory",
-                "warm");
 
     const std::string step = beside(argv[0], "bench_fresh_step");
     const std::string kinora = beside(argv[0], "bench_fresh_kinora");
-    Figures plain, huge, engine, reader, window, launch;
-    bool ok = measure("plain read, ordinary pages", {step, "read-plain", big}, runs, bytes, plain,
-                      true);
-    ok = measure("plain read, huge pages", {step, "read-huge", big}, runs, bytes, huge, true) && ok;
-    ok = measure("engine: IC3D::Open", {step, "engine", big}, runs, bytes, engine, true) && ok;
-    ok = measure("Kinora's reader: CC3d::Open", {step, "kinora-reader", big}, runs, bytes, reader,
-                 true) &&
-         ok;
-    ok = measure("kinora big.c3d to its first table", {kinora, big}, runs, bytes, window, false) &&
-         ok;
-    ok = measure("kinora small.c3d to its first table", {kinora, little}, runs, bytes, launch,
-                 false) &&
-         ok;
+    std::vector<Step> steps = {
+        {"plain read, ordinary pages", {step, "read-plain", big}, true, {}},
+        {"plain read, huge pages", {step, "read-huge", big}, true, {}},
+        {"engine: IC3D::Open", {step, "engine", big}, true, {}},
+        {"Kinora's reader: CC3d::Open", {step, "kinora-reader", big}, true, {}},
+        {"kinora big.c3d to its first table", {kinora, big}, false, {}},
+        {"kinora small.c3d to its first table", {kinora, little}, false, {}},
+    };
+    std::printf("  %-36s %9s %9s  %19s  %9s\n", "step", "process", "inside", "peak memory", "warm");
+    const bool ok = measure(steps, runs);
     if (ok) {
-        std::printf("Ratios (whole processes):\n");
-        std::printf("  engine / plain read into huge pages:         %.2f (target 1.3 or less)\n",
-                    engine.wall / huge.wall);
-        std::printf("  engine / plain read into ordinary pages:     %.2f\n",
-                    engine.wall / plain.wall);
-        std::printf("  engine peak memory / file:                   %.2f (target 1.05 or less)\n",
-                    engine.peak / bytes);
-        std::printf("  Kinora's reader / plain read, huge pages:    %.2f\n", reader.wall / huge.wall);
-        std::printf("  Kinora's reader peak memory / file:          %.2f\n", reader.peak / bytes);
-        std::printf("  kinora big.c3d window / reader alone:        %.2f (target 1.5 or less)\n",
-                    window.wall / reader.wall);
-        std::printf("  kinora big.c3d window - small.c3d window:    %.3f s\n",
-                    window.wall - launch.wall);
+        for (const Step &s : steps)
+            report(s, bytes);
+        const Step &plain = steps[0], &huge = steps[1], &engine = steps[2], &reader = steps[3],
+                   &window = steps[4], &launch = steps[5];
+        std::printf("Ratios (medians of whole processes):\n");
+        std::printf("  engine / plain read into huge pages:        %.2f (target 1.3 or less)\n",
+                    engine.wall() / huge.wall());
+        std::printf("  engine / plain read into ordinary pages:    %.2f\n",
+                    engine.wall() / plain.wall());
+        std::printf("  engine peak memory / file:                  %.2f (target 1.05 or less)\n",
+                    engine.peak() / bytes);
+        std::printf("  Kinora's reader / plain read, huge pages:   %.2f\n",
+                    reader.wall() / huge.wall());
+        std::printf("  Kinora's reader / plain read, ordinary:     %.2f\n",
+                    reader.wall() / plain.wall());
+        std::printf("  Kinora's reader peak memory / file:         %.2f\n", reader.peak() / bytes);
+        std::printf("  kinora big.c3d window / reader alone:       %.2f (target 1.5 or less)\n",
+                    window.wall() / reader.wall());
+        std::printf("  kinora big.c3d window - small.c3d window:   %.3f s\n",
+                    window.wall() - launch.wall());
     }
     if (made)
         std::filesystem::remove_all(folder);

@@ -56,7 +56,9 @@ bool readInto(const std::string &path, std::byte *to, std::size_t size)
 
 std::size_t fileSize(const std::string &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
 }
 

@@ -40,8 +40,8 @@ void CSampleBuffer::Allocate(std::size_t count, bool integer)
     m_nSize = m_nCapacity = count;
 }
 
-void CSampleBuffer::Allocate(const std::shared_ptr<platform::SampleArena> &arena,
-                             std::size_t count, bool integer)
+void CSampleBuffer::Allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
+                             bool integer)
 {
     Free();
     m_bInteger = integer;

@@ -91,8 +91,8 @@ private:
 
     bool m_bInteger = true;
     void *m_pValues = nullptr;
-    std::size_t m_nSize = 0;     // values
-    std::size_t m_nCapacity = 0; // values the storage holds
+    std::size_t m_nSize = 0;                         // values
+    std::size_t m_nCapacity = 0;                     // values the storage holds
     std::shared_ptr<platform::SampleArena> m_pArena; // the arena of the slot, or none: the heap
 };
 

@@ -71,8 +71,8 @@ bool Mapped(const void *p)
 {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     unsigned char resident = 0;
-    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page),
-                   1, &resident) == 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
 }
 
 std::uint64_t VirtualBytes()
@@ -152,7 +152,11 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
         bool pointStaysInArena;
     };
     const Case cases[] = {
-        {"delete frames", [](CC3dFile &f) { f.DeleteFrames({3, 4, 5, 6}); }, true},
+        {"delete frames",
+         [](CC3dFile &f) {
+             f.DeleteFrames({3, 4, 5, 6});
+         },
+         true},
         {"delete every frame",
          [](CC3dFile &f) {
              std::vector<int> all(40);

@@ -64,10 +64,7 @@ public:
     {
         return isInteger() ? static_cast<const std::int16_t *>(m_values) : nullptr;
     }
-    const float *reals() const
-    {
-        return isReal() ? static_cast<const float *>(m_values) : nullptr;
-    }
+    const float *reals() const { return isReal() ? static_cast<const float *>(m_values) : nullptr; }
     // Value i as stored; 0 past the end or in the other kind of block.
     std::int16_t word(std::size_t i) const
     {

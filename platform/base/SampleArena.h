@@ -62,8 +62,7 @@ public:
 private:
     SampleArena(std::byte *base, std::size_t capacity, bool hugePages)
         : m_pBase(base), m_nCapacity(capacity), m_bHugePages(hugePages)
-    {
-    }
+    {}
 
     std::byte *m_pBase;
     std::size_t m_nCapacity;

@@ -66,8 +66,8 @@ bool mapped(const void *p)
 {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     unsigned char resident = 0;
-    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page),
-                   1, &resident) == 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
 }
 
 std::uint64_t virtualBytes()
