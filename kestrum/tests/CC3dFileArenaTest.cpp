@@ -21,6 +21,18 @@ using kestrum_test::AsBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
 
+// The address sanitizer reserves far more address space than a limit on it leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 C3dBuilder File(C3dProcessor processor, bool integer)
@@ -75,7 +87,7 @@ bool Mapped(const void *p)
                    &resident) == 0;
 }
 
-std::uint64_t VirtualBytes()
+[[maybe_unused]] std::uint64_t VirtualBytes()
 {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -241,8 +253,8 @@ TEST(CC3dFileArena, ClosingTheFileUnmapsItsArena)
 
 TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#if ADDRESS_SANITIZER
+    GTEST_SKIP() << "under the address sanitizer";
 #else
     // 64 points x 65,535 frames of floats: 67 MB of samples, promised by a file of a few blocks.
     C3dBuilder b(C3dProcessor::Pc);
