@@ -87,14 +87,20 @@ bool Mapped(const void *p)
                    &resident) == 0;
 }
 
-[[maybe_unused]] std::uint64_t VirtualBytes()
+std::uint64_t StatusBytes(const char *field)
 {
     std::ifstream in("/proc/self/status");
     std::string line;
+    const std::string key = std::string(field) + ":";
     while (std::getline(in, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::stoull(line.substr(7)) * 1024;
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
     return 0;
+}
+
+[[maybe_unused]] std::uint64_t VirtualBytes()
+{
+    return StatusBytes("VmSize");
 }
 
 } // namespace
@@ -284,4 +290,29 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
         EXPECT_EQ(f.m_arPoints[63].GetResidual(65534, false, 1.0f), -1.0f);
     }
 #endif
+}
+
+TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
+{
+    // 500 points x 6,400 frames of floats: 51 MB of samples. They go back to the system when the
+    // file closes, so a process that loads the library keeps no memory it no longer uses.
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 500;
+    b.lastFrame = 6400;
+    b.framesWritten = 1;
+    b.addStandardParameters();
+    const std::string bytes = b.build();
+    EXPECT_EXIT(
+        {
+            const std::uint64_t before = StatusBytes("VmRSS");
+            {
+                CC3dFile f;
+                if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
+                    std::_Exit(2);
+                if (StatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
+                    std::_Exit(3);
+            }
+            std::_Exit(StatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
