@@ -4,7 +4,7 @@
 // channels at 4 samples, 17,000 frames) and a small one in a temporary folder, reads both once into
 // the page cache, then runs every step several times as a child process and reports medians of the
 // child's whole run, of the step's own time inside it, and of the child's peak memory
-// (ru_maxrss), with the step's warm in-process time beside them:
+// (ru_maxrss), with the best whole run and the step's warm in-process time beside them:
 //   the floors: a plain read of the file into ordinary pages and into huge-page memory;
 //   the engine's Open through IC3D;  Kinora's reader alone;
 //   Kinora from launch to the first painted table of the C3D window, on the large file and on
@@ -128,12 +128,15 @@ struct Step
     }
 };
 
-// Every step once a round, round after round, so that the state of the machine's memory (which
-// pages the kernel has at hand, what other work takes) falls on every step alike.
+// Every step once a round, round after round, each round starting one step later, so that the
+// state of the machine's memory falls on every step alike: which pages the kernel has at hand
+// depends on what ran just before (a huge page is quick to have where a step before freed one,
+// slow where ordinary pages split the free memory), and on what else runs on the machine.
 bool measure(std::vector<Step> &steps, int rounds)
 {
     for (int round = 0; round < rounds; ++round)
-        for (Step &step : steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            Step &step = steps[(i + std::size_t(round)) % steps.size()];
             const Run r = spawnStep(step.args);
             if (!r.ok) {
                 std::printf("  %s failed\n", step.title);
@@ -153,8 +156,10 @@ bool measure(std::vector<Step> &steps, int rounds)
 
 void report(const Step &step, double fileBytes)
 {
-    std::printf("  %-36s %7.3f s %7.3f s  %5.0f MB %4.2f x file", step.title, step.wall(),
-                step.inside(), step.peak() / 1e6, step.peak() / fileBytes);
+    const std::vector<double> walls = step.pick(&Run::wall);
+    std::printf("  %-36s %7.3f s %7.3f s %7.3f s  %5.0f MB %4.2f x file", step.title, step.wall(),
+                *std::min_element(walls.begin(), walls.end()), step.inside(), step.peak() / 1e6,
+                step.peak() / fileBytes);
     if (step.warm)
         std::printf("  %7.3f s", step.warmSeconds);
     std::printf("\n");
@@ -238,28 +243,32 @@ int main(int argc, char **argv)
         {"kinora big.c3d to its first table", {kinora, big}, false, {}},
         {"kinora small.c3d to its first table", {kinora, little}, false, {}},
     };
-    std::printf("  %-36s %9s %9s  %19s  %9s\n", "step", "process", "inside", "peak memory", "warm");
+    std::printf("  %-36s %9s %9s %9s  %19s  %9s\n", "step", "process", "best", "inside",
+                "peak memory", "warm");
     const bool ok = measure(steps, runs);
     if (ok) {
         for (const Step &s : steps)
             report(s, bytes);
         const Step &plain = steps[0], &huge = steps[1], &engine = steps[2], &reader = steps[3],
                    &window = steps[4], &launch = steps[5];
-        std::printf("Ratios (medians of whole processes):\n");
-        std::printf("  engine / plain read into huge pages:        %.2f (target 1.3 or less)\n",
-                    engine.wall() / huge.wall());
-        std::printf("  engine / plain read into ordinary pages:    %.2f\n",
-                    engine.wall() / plain.wall());
-        std::printf("  engine peak memory / file:                  %.2f (target 1.05 or less)\n",
+        auto best = [](const Step &step) {
+            const std::vector<double> walls = step.pick(&Run::wall);
+            return *std::min_element(walls.begin(), walls.end());
+        };
+        auto ratio = [&](const char *what, const Step &a, const Step &b, const char *target) {
+            std::printf("  %-44s %5.2f  best %5.2f%s\n", what, a.wall() / b.wall(),
+                        best(a) / best(b), target);
+        };
+        std::printf("Ratios of whole processes (medians, and best runs):\n");
+        ratio("engine / plain read into huge pages", engine, huge, "  (target 1.3 or less)");
+        ratio("engine / plain read into ordinary pages", engine, plain, "");
+        ratio("Kinora's reader / plain read into huge pages", reader, huge, "");
+        ratio("Kinora's reader / plain read, ordinary pages", reader, plain, "");
+        ratio("kinora big.c3d window / reader alone", window, reader, "  (target 1.5 or less)");
+        std::printf("  %-44s %5.2f  (target 1.05 or less)\n", "engine peak memory / file",
                     engine.peak() / bytes);
-        std::printf("  Kinora's reader / plain read, huge pages:   %.2f\n",
-                    reader.wall() / huge.wall());
-        std::printf("  Kinora's reader / plain read, ordinary:     %.2f\n",
-                    reader.wall() / plain.wall());
-        std::printf("  Kinora's reader peak memory / file:         %.2f\n", reader.peak() / bytes);
-        std::printf("  kinora big.c3d window / reader alone:       %.2f (target 1.5 or less)\n",
-                    window.wall() / reader.wall());
-        std::printf("  kinora big.c3d window - small.c3d window:   %.3f s\n",
+        std::printf("  %-44s %5.2f\n", "Kinora's reader peak memory / file", reader.peak() / bytes);
+        std::printf("  %-44s %5.3f s\n", "kinora big.c3d window - small.c3d window",
                     window.wall() - launch.wall());
     }
     if (made)
