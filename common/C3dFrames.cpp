@@ -4,7 +4,12 @@
 #include "common/C3dSource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace common {
 
@@ -28,36 +33,104 @@ template <C3dFormat F, bool Integer> inline void store(std::byte *p, Value<Integ
         encodeReal<F>(p, v);
 }
 
+constexpr std::size_t kLineBytes = 64;
+
+// One cache line of values to dst: past the caches when dst starts a line, else as usual.
+inline void storeLine(void *dst, const void *line)
+{
+#if defined(__SSE2__)
+    if (reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
+        auto *to = static_cast<__m128i *>(dst);
+        const auto *from = static_cast<const __m128i *>(line);
+        for (std::size_t i = 0; i < kLineBytes / sizeof(__m128i); ++i)
+            _mm_stream_si128(to + i, _mm_load_si128(from + i));
+        return;
+    }
+#endif
+    std::memcpy(dst, line, kLineBytes);
+}
+
+// Orders the lines written past the caches before whatever this thread stores next.
+inline void endStreaming()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// The analog part of a record: sample s of channel c is value s x channels + c of it.
+template <C3dFormat F, bool Integer>
+inline void decodeAnalog(const std::byte *analog, std::size_t frame, const C3dFrameShape &shape,
+                         const C3dFrameBuffers &to)
+{
+    using T = Value<Integer>;
+    constexpr std::size_t size = Integer ? 2 : 4;
+    const std::size_t channels = to.channels.size();
+    const std::size_t samples = channels == 0 ? 0 : shape.samples;
+    for (std::size_t s = 0; s < samples; ++s) {
+        const std::byte *src = analog + s * channels * size;
+        const std::size_t sample = frame * shape.samples + s;
+        for (std::size_t c = 0; c < channels; ++c)
+            static_cast<T *>(to.channels[c])[sample] = load<F, Integer>(src + c * size);
+    }
+}
+
+// The values of one frame: each point's four, then the analog samples.
+template <C3dFormat F, bool Integer>
+inline void decodeFrame(const std::byte *rec, std::size_t frame, const C3dFrameShape &shape,
+                        const C3dFrameBuffers &to)
+{
+    using T = Value<Integer>;
+    constexpr std::size_t size = Integer ? 2 : 4;
+    const std::size_t points = to.points.size();
+    for (std::size_t p = 0; p < points; ++p) {
+        T *dst = static_cast<T *>(to.points[p]) + frame * 4;
+        const std::byte *src = rec + p * 4 * size;
+        dst[0] = load<F, Integer>(src);
+        dst[1] = load<F, Integer>(src + size);
+        dst[2] = load<F, Integer>(src + 2 * size);
+        dst[3] = load<F, Integer>(src + 3 * size);
+    }
+    decodeAnalog<F, Integer>(rec + points * 4 * size, frame, shape, to);
+}
+
 template <C3dFormat F, bool Integer>
 void decodeFrames(const std::byte *records, std::size_t count, std::size_t first,
                   const C3dFrameShape &shape, const C3dFrameBuffers &to)
 {
     using T = Value<Integer>;
     constexpr std::size_t size = Integer ? 2 : 4;
-    const std::size_t points = to.points.size();
-    const std::size_t channels = to.channels.size();
-    const std::size_t samples = channels == 0 ? 0 : shape.samples;
     const std::size_t recordBytes = std::size_t(shape.recordBytes());
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::byte *rec = records + k * recordBytes;
-        const std::size_t frame = first + k;
-        for (std::size_t p = 0; p < points; ++p) {
-            T *dst = static_cast<T *>(to.points[p]) + frame * 4;
-            const std::byte *src = rec + p * 4 * size;
-            dst[0] = load<F, Integer>(src);
-            dst[1] = load<F, Integer>(src + size);
-            dst[2] = load<F, Integer>(src + 2 * size);
-            dst[3] = load<F, Integer>(src + 3 * size);
+    std::size_t k = 0;
+    if (to.stream && !to.points.empty()) {
+        // A cache line of a point's buffer holds `per` whole frames (lines start at frames that
+        // are multiples of per in a buffer aligned to a line). Whole lines are gathered from
+        // per records and written past the caches at once: the line is not read from memory
+        // first, and the caches keep the records, which the next line reads from again.
+        constexpr std::size_t per = kLineBytes / (4 * size);
+        const std::size_t head = std::min(count, (per - first % per) % per);
+        for (; k < head; ++k)
+            decodeFrame<F, Integer>(records + k * recordBytes, first + k, shape, to);
+        const std::size_t points = to.points.size();
+        for (; k + per <= count; k += per) {
+            const std::byte *rec = records + k * recordBytes;
+            for (std::size_t p = 0; p < points; ++p) {
+                alignas(kLineBytes) T line[per * 4];
+                for (std::size_t j = 0; j < per; ++j) {
+                    const std::byte *src = rec + j * recordBytes + p * 4 * size;
+                    for (std::size_t i = 0; i < 4; ++i)
+                        line[j * 4 + i] = load<F, Integer>(src + i * size);
+                }
+                storeLine(static_cast<T *>(to.points[p]) + (first + k) * 4, line);
+            }
+            for (std::size_t j = 0; j < per; ++j)
+                decodeAnalog<F, Integer>(rec + j * recordBytes + points * 4 * size, first + k + j,
+                                         shape, to);
         }
-        // Sample s of channel c is value 4 x points + s x channels + c of the record.
-        const std::byte *analog = rec + points * 4 * size;
-        for (std::size_t s = 0; s < samples; ++s) {
-            const std::byte *src = analog + s * channels * size;
-            const std::size_t sample = frame * shape.samples + s;
-            for (std::size_t c = 0; c < channels; ++c)
-                static_cast<T *>(to.channels[c])[sample] = load<F, Integer>(src + c * size);
-        }
+        endStreaming();
     }
+    for (; k < count; ++k)
+        decodeFrame<F, Integer>(records + k * recordBytes, first + k, shape, to);
 }
 
 template <C3dFormat F, bool Integer>
@@ -209,7 +282,11 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
             const std::uint64_t before = lastBlock > dataOffset ? lastBlock - dataOffset : 0;
             plain = std::size_t(std::min<std::uint64_t>(whole, before / record));
         }
-        const std::size_t perPiece = std::size_t(std::max<std::uint64_t>(1, kPieceBytes / record));
+        // Pieces of whole cache lines of the points' buffers (8 frames hold them whole in
+        // either kind of data), so that only the first and last frames go one by one.
+        std::size_t perPiece = std::size_t(std::max<std::uint64_t>(1, kPieceBytes / record));
+        if (perPiece > 8)
+            perPiece -= perPiece % 8;
         std::vector<std::byte> piece(std::size_t(
             std::min<std::uint64_t>(perPiece, std::max<std::size_t>(plain, 1)) * record));
         bool failed = false;

@@ -42,6 +42,9 @@ struct C3dFrameBuffers
 {
     std::vector<void *> points;
     std::vector<void *> channels;
+    // The buffers are far larger than the caches and read later, if at all: whole cache lines
+    // of the points' values are written past the caches (a reader sets it for a file's arena).
+    bool stream = false;
 };
 
 struct C3dFrameSources

@@ -13,6 +13,7 @@
 #include "kestrum/KestrumErrors.h"
 
 #include "common/C3dFrames.h"
+#include "platform/base/SampleArena.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     // missing frames) beyond as many as the file holds (common::kC3dMissingFrameAllowance unless
     // set); a header that promises more is refused before anything is allocated.
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
+    // Sample buffers of a file that take at least this many bytes in all share one arena
+    // (platform::kSampleArenaThreshold unless set); smaller files keep them on the heap.
+    void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
     // Frees everything while a file is open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
@@ -198,6 +202,7 @@ public:
 
 private:
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
+    std::size_t m_nSampleArenaThreshold = platform::kSampleArenaThreshold;
 
     int OpenSource(const common::C3dSource *source, const std::string &fileName, int mode);
     int Read();

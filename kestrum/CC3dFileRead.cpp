@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <optional>
 
@@ -190,13 +191,26 @@ int CC3dFile::AllocateData()
 {
     FreeData();
     const std::size_t n = static_cast<std::size_t>(std::max(GetFrameCount(), 1));
+    // The buffers of a large file share one arena, mapped for this file and gone with it. A
+    // size past what memory can hold is asked for as such, and refused.
+    const auto slots = [&](std::size_t count, std::size_t perFrame) {
+        std::size_t bytes = 0;
+        if (__builtin_mul_overflow(n, perFrame * (m_bIntegerData ? 2 : 4), &bytes) ||
+            __builtin_mul_overflow(platform::SampleArena::SlotBytes(bytes), count, &bytes))
+            return SIZE_MAX / 2;
+        return bytes;
+    };
+    const std::size_t arenaBytes = slots(m_nAnalogChannels, m_nAVRatio) + slots(m_nPoints, 4);
     try {
+        std::shared_ptr<platform::SampleArena> arena;
+        if (arenaBytes > 0 && arenaBytes >= m_nSampleArenaThreshold)
+            arena = platform::SampleArena::Create(arenaBytes);
         m_arAnalog.resize(m_nAnalogChannels);
         for (CAnalog &a : m_arAnalog)
-            a.m_pData.Allocate(n * m_nAVRatio, m_bIntegerData);
+            a.m_pData.Allocate(arena, n * m_nAVRatio, m_bIntegerData);
         m_arPoints.resize(m_nPoints);
         for (CVideo &v : m_arPoints)
-            v.m_pData.Allocate(n * 4, m_bIntegerData);
+            v.m_pData.Allocate(arena, n * 4, m_bIntegerData);
     } catch (const std::bad_alloc &) {
         FreeData();
         return ErrorDataMemory;
@@ -233,6 +247,8 @@ int CC3dFile::ReadFrameData()
     for (CAnalog &a : m_arAnalog)
         buffers.channels.push_back(m_bIntegerData ? static_cast<void *>(a.m_pData.Words())
                                                   : static_cast<void *>(a.m_pData.Reals()));
+    // Buffers in the arena are those of a large file: written past the caches.
+    buffers.stream = !m_arPoints.empty() && m_arPoints.front().m_pData.InArena();
     if (m_nDataStart >= 1)
         common::readC3dFrames(*m_file, dataOffset, frames, codec, buffers);
     else

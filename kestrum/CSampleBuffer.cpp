@@ -1,29 +1,134 @@
-// Keeping the heap that held the samples of a closed file for the next one.
+// Storing, growing and shrinking the samples of one channel or point, on the heap or in a slot of
+// the file's sample arena.
 #include "kestrum/CSampleBuffer.h"
 
-#include <mutex>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace kestrum {
 
-void KeepSampleMemory()
+CSampleBuffer::CSampleBuffer(const CSampleBuffer &other) : m_bInteger(other.m_bInteger)
 {
-#if defined(__GLIBC__)
-    // By default the allocator maps each buffer over 128 KB on its own, or, once a large block
-    // has been freed, takes them from the heap and gives the heap back to the system when the
-    // free space at its top passes twice that block: closing a file then returns all its
-    // samples, and the next open takes every page afresh from the system, a fault for each.
-    // Buffers up to the largest threshold come from the heap, and the heap is kept up to the
-    // size of a large trial.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    });
-#endif
+    if (other.m_nSize == 0)
+        return;
+    Grow(other.m_nSize);
+    std::memcpy(m_pValues, other.m_pValues, other.m_nSize * ValueBytes());
+    m_nSize = other.m_nSize;
+}
+
+CSampleBuffer &CSampleBuffer::operator=(const CSampleBuffer &other)
+{
+    if (this != &other) {
+        CSampleBuffer copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void CSampleBuffer::Allocate(std::size_t count, bool integer)
+{
+    Free();
+    m_bInteger = integer;
+    if (count == 0)
+        return;
+    void *p = std::calloc(count, ValueBytes());
+    if (!p)
+        throw std::bad_alloc();
+    m_pValues = p;
+    m_nSize = m_nCapacity = count;
+}
+
+void CSampleBuffer::Allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
+                             bool integer)
+{
+    Free();
+    m_bInteger = integer;
+    if (count == 0)
+        return;
+    void *p = nullptr;
+    if (arena && count <= SIZE_MAX / ValueBytes())
+        p = arena->Take(count * ValueBytes());
+    if (!p) {
+        Allocate(count, integer);
+        return;
+    }
+    m_pValues = p;
+    m_nSize = m_nCapacity = count;
+    m_pArena = arena;
+}
+
+void CSampleBuffer::Free()
+{
+    if (m_pArena)
+        m_pArena->Release(m_pValues, m_nCapacity * ValueBytes());
+    else
+        std::free(m_pValues);
+    m_pArena.reset();
+    m_pValues = nullptr;
+    m_nSize = m_nCapacity = 0;
+}
+
+void CSampleBuffer::Grow(std::size_t capacity)
+{
+    if (capacity > SIZE_MAX / ValueBytes())
+        throw std::bad_alloc();
+    // Every value of the new block is copied or stored before it is read: no clearing.
+    void *p = std::malloc(std::max<std::size_t>(capacity, 1) * ValueBytes());
+    if (!p)
+        throw std::bad_alloc();
+    if (m_nSize > 0)
+        std::memcpy(p, m_pValues, m_nSize * ValueBytes());
+    const std::size_t size = m_nSize;
+    Free();
+    m_pValues = p;
+    m_nSize = size;
+    m_nCapacity = capacity;
+}
+
+void CSampleBuffer::Reserve(std::size_t count)
+{
+    if (count > m_nCapacity)
+        Grow(count);
+}
+
+void *CSampleBuffer::Open(std::size_t pos, std::size_t count)
+{
+    if (count > SIZE_MAX / 2 - m_nSize)
+        throw std::bad_alloc();
+    const std::size_t size = m_nSize + count;
+    if (size > m_nCapacity)
+        Grow(std::max(size, 2 * m_nCapacity)); // as a vector grows: inserts stay linear
+    auto *at = static_cast<std::byte *>(m_pValues) + pos * ValueBytes();
+    std::memmove(at + count * ValueBytes(), at, (m_nSize - pos) * ValueBytes());
+    m_nSize = size;
+    return at;
+}
+
+void CSampleBuffer::InsertWords(std::size_t pos, std::size_t count, std::uint16_t v)
+{
+    if (count == 0)
+        return;
+    auto *at = static_cast<std::uint16_t *>(Open(pos, count));
+    std::fill(at, at + count, v);
+}
+
+void CSampleBuffer::InsertReals(std::size_t pos, std::size_t count, float v)
+{
+    if (count == 0)
+        return;
+    auto *at = static_cast<float *>(Open(pos, count));
+    std::fill(at, at + count, v);
+}
+
+void CSampleBuffer::Erase(std::size_t pos, std::size_t count)
+{
+    if (count == 0)
+        return;
+    auto *at = static_cast<std::byte *>(m_pValues) + pos * ValueBytes();
+    std::memmove(at, at + count * ValueBytes(), (m_nSize - pos - count) * ValueBytes());
+    m_nSize -= count;
 }
 
 } // namespace kestrum

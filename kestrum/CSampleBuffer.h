@@ -2,117 +2,98 @@
 // words in an integer file, 32-bit floats in a real file. Contiguous, zero-filled when created.
 #pragma once
 
+#include "platform/base/SampleArena.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace kestrum {
 
-// Storage that comes zeroed from the allocator (calloc: pages fresh from the system are not
-// written again) and elements that a size-only resize leaves as they are, so that a buffer
-// made at its full size is touched first by whoever fills it. Only CSampleBuffer::Allocate
-// grows a buffer without a value, and only from empty, where the storage is the zeroed block.
-template <class T> struct ZeroedAllocator
-{
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U> ZeroedAllocator(const ZeroedAllocator<U> &) noexcept {}
-    T *allocate(std::size_t n)
-    {
-        if (void *p = std::calloc(n == 0 ? 1 : n, sizeof(T)))
-            return static_cast<T *>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T *p, std::size_t) noexcept { std::free(p); }
-    template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
-    template <class U, class... A> void construct(U *p, A &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
-    }
-    template <class U> bool operator==(const ZeroedAllocator<U> &) const noexcept { return true; }
-};
-
-// Sets the process's allocator, once, to keep the memory of freed sample buffers for new ones
-// rather than return it to the system at every close (see the .cpp).
-void KeepSampleMemory();
-
+// The values live on the heap (calloc: pages fresh from the system are not written again) or in
+// a slot of the file's sample arena, which a fresh mapping has zeroed already. A buffer that
+// must grow beyond its slot moves to the heap with its values; one that shrinks stays where it
+// is. Growing keeps the elements already there; new room holds nothing until a value is stored.
 class CSampleBuffer
 {
 public:
-    // count zero values; throws std::bad_alloc when the memory cannot be had.
-    void Allocate(std::size_t count, bool integer)
+    CSampleBuffer() = default;
+    CSampleBuffer(const CSampleBuffer &other);
+    CSampleBuffer(CSampleBuffer &&other) noexcept { Take(other); }
+    CSampleBuffer &operator=(const CSampleBuffer &other);
+    CSampleBuffer &operator=(CSampleBuffer &&other) noexcept
     {
-        KeepSampleMemory();
-        Free(); // from empty, so that the values are the zeroed block
-        m_bInteger = integer;
-        if (integer)
-            m_words.resize(count);
-        else
-            m_reals.resize(count);
+        if (this != &other) {
+            Free();
+            Take(other);
+        }
+        return *this;
     }
-    void Free()
-    {
-        decltype(m_words)().swap(m_words);
-        decltype(m_reals)().swap(m_reals);
-    }
+    ~CSampleBuffer() { Free(); }
+
+    // count zero values on the heap; throws std::bad_alloc when the memory cannot be had.
+    void Allocate(std::size_t count, bool integer);
+    // count zero values in a slot of arena; on the heap when the arena has no room left for
+    // them. Throws std::bad_alloc when the memory cannot be had.
+    void Allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
+                  bool integer);
+    void Free();
 
     // Room for count values, so that growing to them cannot fail; throws std::bad_alloc.
-    void Reserve(std::size_t count)
-    {
-        if (m_bInteger)
-            m_words.reserve(count);
-        else
-            m_reals.reserve(count);
-    }
+    void Reserve(std::size_t count);
 
     bool IsInteger() const { return m_bInteger; }
-    std::size_t Size() const { return m_bInteger ? m_words.size() : m_reals.size(); }
+    std::size_t Size() const { return m_nSize; }
+    // The values are in a slot of a sample arena (rather than on the heap).
+    bool InArena() const { return m_pArena != nullptr; }
 
-    std::uint16_t *Words() { return m_words.data(); }
-    const std::uint16_t *Words() const { return m_words.data(); }
-    float *Reals() { return m_reals.data(); }
-    const float *Reals() const { return m_reals.data(); }
+    std::uint16_t *Words() { return static_cast<std::uint16_t *>(m_pValues); }
+    const std::uint16_t *Words() const { return static_cast<const std::uint16_t *>(m_pValues); }
+    float *Reals() { return static_cast<float *>(m_pValues); }
+    const float *Reals() const { return static_cast<const float *>(m_pValues); }
 
-    std::uint16_t Word(std::size_t i) const { return m_words[i]; }
-    float Real(std::size_t i) const { return m_reals[i]; }
-    void SetWord(std::size_t i, std::uint16_t v) { m_words[i] = v; }
-    void SetReal(std::size_t i, float v) { m_reals[i] = v; }
+    std::uint16_t Word(std::size_t i) const { return Words()[i]; }
+    float Real(std::size_t i) const { return Reals()[i]; }
+    void SetWord(std::size_t i, std::uint16_t v) { Words()[i] = v; }
+    void SetReal(std::size_t i, float v) { Reals()[i] = v; }
 
     // The raw value: a word read signed or unsigned, or the float as stored.
     float Raw(std::size_t i, bool bSigned) const
     {
         if (!m_bInteger)
-            return m_reals[i];
-        return bSigned ? static_cast<float>(static_cast<std::int16_t>(m_words[i]))
-                       : static_cast<float>(m_words[i]);
+            return Real(i);
+        return bSigned ? static_cast<float>(static_cast<std::int16_t>(Word(i)))
+                       : static_cast<float>(Word(i));
     }
 
-    // Inserts count copies of a value at pos (a word pattern in an integer buffer).
-    void InsertWords(std::size_t pos, std::size_t count, std::uint16_t v)
-    {
-        m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(pos), count, v);
-    }
-    void InsertReals(std::size_t pos, std::size_t count, float v)
-    {
-        m_reals.insert(m_reals.begin() + static_cast<std::ptrdiff_t>(pos), count, v);
-    }
-    void Erase(std::size_t pos, std::size_t count)
-    {
-        if (m_bInteger)
-            m_words.erase(m_words.begin() + static_cast<std::ptrdiff_t>(pos),
-                          m_words.begin() + static_cast<std::ptrdiff_t>(pos + count));
-        else
-            m_reals.erase(m_reals.begin() + static_cast<std::ptrdiff_t>(pos),
-                          m_reals.begin() + static_cast<std::ptrdiff_t>(pos + count));
-    }
+    // Inserts count copies of a value at pos (a word pattern in an integer buffer); throws
+    // std::bad_alloc, changing nothing, when the buffer must grow and cannot.
+    void InsertWords(std::size_t pos, std::size_t count, std::uint16_t v);
+    void InsertReals(std::size_t pos, std::size_t count, float v);
+    void Erase(std::size_t pos, std::size_t count);
 
 private:
+    std::size_t ValueBytes() const { return m_bInteger ? 2 : 4; }
+    // Moves the values to a heap block of capacity values.
+    void Grow(std::size_t capacity);
+    // Opens count values at pos, growing when needed; returns the first of them.
+    void *Open(std::size_t pos, std::size_t count);
+    void Take(CSampleBuffer &other) noexcept
+    {
+        m_bInteger = other.m_bInteger;
+        m_pValues = other.m_pValues;
+        m_nSize = other.m_nSize;
+        m_nCapacity = other.m_nCapacity;
+        m_pArena = std::move(other.m_pArena);
+        other.m_pValues = nullptr;
+        other.m_nSize = other.m_nCapacity = 0;
+    }
+
     bool m_bInteger = true;
-    std::vector<std::uint16_t, ZeroedAllocator<std::uint16_t>> m_words;
-    std::vector<float, ZeroedAllocator<float>> m_reals;
+    void *m_pValues = nullptr;
+    std::size_t m_nSize = 0;                         // values
+    std::size_t m_nCapacity = 0;                     // values the storage holds
+    std::shared_ptr<platform::SampleArena> m_pArena; // the arena of the slot, or none: the heap
 };
 
 } // namespace kestrum

@@ -183,3 +183,45 @@ TEST(C3dFrames, NoChannels_SkipTheSampleLoop)
     codec.decode(records.data(), frames, 0, {{point.data()}, {}});
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
 }
+
+TEST(C3dFrames, StreamedLines_DecodeAsFrameByFrame)
+{
+    // Buffers on a cache-line boundary (or off it by misalign bytes); decoded frames first ..
+    // first + count - 1 of 30, with lines written whole past the caches where they fit.
+    struct Case
+    {
+        std::size_t first, count, misalign;
+    };
+    const Case cases[] = {{0, 24, 0}, {3, 18, 0}, {5, 1, 0}, {7, 9, 0}, {0, 30, 0}, {1, 20, 4}};
+    for (C3dFormat format : {C3dFormat::Pc, C3dFormat::Dec, C3dFormat::Sgi})
+        for (bool integer : {true, false})
+            for (const Case &c : cases) {
+                SCOPED_TRACE(testing::Message() << int(format) << " integer " << integer
+                                                << " first " << c.first << " count " << c.count);
+                Frames in(integer, 30);
+                in.fillValues();
+                const C3dFrameCodec codec(format, in.shape);
+                std::vector<std::byte> records(30 * codec.recordBytes());
+                codec.encode(records.data(), 30, 0, in.sources());
+                const std::byte *from = records.data() + c.first * codec.recordBytes();
+                Frames plain(integer, 30);
+                codec.decode(from, c.count, c.first, plain.targets());
+                // Four buffers of 4 or 3 values a frame, each starting a line (plus misalign).
+                const std::size_t size = integer ? 2 : 4, stride = 4 * 30 * size + 64;
+                std::vector<std::byte> storage(4 * stride + 64);
+                auto *base = reinterpret_cast<std::byte *>(
+                    (reinterpret_cast<std::uintptr_t>(storage.data()) + 63) / 64 * 64);
+                C3dFrameBuffers streamed;
+                for (std::size_t b = 0; b < 4; ++b)
+                    (b < 2 ? streamed.points : streamed.channels)
+                        .push_back(base + b * stride + c.misalign);
+                streamed.stream = true;
+                codec.decode(from, c.count, c.first, streamed);
+                for (std::size_t b = 0; b < 4; ++b) {
+                    const void *expected = plain.buffer(b);
+                    const void *got = base + b * stride + c.misalign;
+                    EXPECT_EQ(std::memcmp(got, expected, (b < 2 ? 4 : 3) * 30 * size), 0)
+                        << "buffer " << b;
+                }
+            }
+}

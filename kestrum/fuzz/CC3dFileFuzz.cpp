@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a C3D file in every open mode, from memory and from a file, and reads
 // values of what a full read produced. Frames a header promises beyond the input may take memory in
-// proportion to the input only, so that a mutated header costs no more than the input.
+// proportion to the input only, so that a mutated header costs no more than the input. Reads from
+// memory keep their samples in an arena (the threshold of large files set to nothing), reads from
+// the file on the heap, so that both stores are exercised.
 #include "kestrum/CC3dFile.h"
 
 #include "testing/FuzzInputFile.h"
@@ -28,12 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int mode : {1, 2, 3}) {
         kestrum::CC3dFile file;
         file.SetMissingDataAllowance(size);
+        file.SetSampleArenaThreshold(0);
         if (file.OpenMemory(bytes, "fuzz.c3d", mode) == 0 && mode == 3)
             readValues(file);
     }
     if (input.write(data, size)) {
         kestrum::CC3dFile file;
         file.SetMissingDataAllowance(size);
+        file.SetSampleArenaThreshold(SIZE_MAX);
         if (file.Open(input.path(), 3) == 0)
             readValues(file);
     }

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a C3D file, saves it in the processor format the input's last byte
 // names (1 PC, 2 DEC, 3 SGI) and reads the saved file back: it must open, with the counts and the
-// values the engine held.
+// values the engine held. The file read back keeps its samples in an arena (the threshold of
+// large files set to nothing), the first read on the heap.
 #include "kestrum/CC3dFile.h"
 
 #include <stdlib.h>
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (file.SaveFile(SavePath(), format, false, false) != 0)
         return 0;
     kestrum::CC3dFile back;
+    back.SetSampleArenaThreshold(0);
     if (back.Open(SavePath(), 3) != 0)
         __builtin_trap();
     if (back.m_arPoints.size() != file.m_arPoints.size() ||

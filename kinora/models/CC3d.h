@@ -16,6 +16,7 @@
 #include "common/C3dParameters.h"
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
+#include "platform/base/SampleArena.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +46,9 @@ public:
     // Sample memory the frames a file promises but does not hold may take beyond the file's size
     // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
+    // Sample blocks of a file that take at least this many bytes in all share one arena
+    // (platform::kSampleArenaThreshold unless set); smaller files keep them on the heap.
+    void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
 
     // Reads m_strFileName whole, then decides the signedness, loads the analog scaling and
     // computes the ranges. False (and the model emptied) when it cannot.
@@ -130,6 +134,7 @@ private:
     platform::MessageSink *m_pMessages;
     const common::C3dSource *m_pSource = nullptr; // the file or bytes being read
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
+    std::size_t m_nSampleArenaThreshold = platform::kSampleArenaThreshold;
     common::C3dNumbers m_numbers;
     std::array<std::byte, 512> m_header{};
     std::size_t m_nHeaderBytes = 0;

@@ -189,18 +189,27 @@ bool CC3d::AllocateData()
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;
     }
+    // The blocks of a large file share one arena, mapped for this file and gone with it (within
+    // the budget above, so the sizes cannot overflow).
+    using platform::SampleArena;
+    const std::uint64_t arenaBytes =
+        SampleArena::SlotBytes(frames * m_nAVRatio * valueSize) * m_nAnalogChannels +
+        SampleArena::SlotBytes(frames * 4 * valueSize) * m_nPoints;
     try {
+        std::shared_ptr<SampleArena> arena;
+        if (arenaBytes > 0 && arenaBytes >= m_nSampleArenaThreshold)
+            arena = SampleArena::Create(arenaBytes);
         m_arAnalog.reserve(m_nAnalogChannels);
         m_arPoints.reserve(m_nPoints);
         m_bDataAllocated = true;
         for (int c = 0; c < m_nAnalogChannels; ++c) {
             m_arAnalog.push_back(std::make_unique<CAnalog>());
-            if (!m_arAnalog.back()->m_pData.allocate(frames * m_nAVRatio, m_bIntegerData))
+            if (!m_arAnalog.back()->m_pData.allocate(arena, frames * m_nAVRatio, m_bIntegerData))
                 throw std::bad_alloc();
         }
         for (int p = 0; p < m_nPoints; ++p) {
             m_arPoints.push_back(std::make_unique<CVideo>());
-            if (!m_arPoints.back()->m_pData.allocate(frames * 4, m_bIntegerData))
+            if (!m_arPoints.back()->m_pData.allocate(arena, frames * 4, m_bIntegerData))
                 throw std::bad_alloc();
         }
     } catch (const std::bad_alloc &) {
@@ -239,6 +248,8 @@ bool CC3d::readFrames()
     for (auto &c : m_arAnalog)
         targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c->m_pData.words())
                                                   : static_cast<void *>(c->m_pData.reals()));
+    // Blocks in the arena are those of a large file: written past the caches.
+    targets.stream = !m_arPoints.empty() && m_arPoints.front()->m_pData.inArena();
     const std::size_t frames = std::size_t(GetFrameCount());
     try {
         if (m_nDataStart > 0)

@@ -2,18 +2,27 @@
 // integer file) or of floats (a float file), allocated once at its full size.
 #pragma once
 
+#include "platform/base/SampleArena.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace kinora {
 
 class SampleBlock
 {
 public:
-    // Allocates count zeroed values (fresh pages are zero already, so values the file does not
-    // fill cost no memory until used); false, and nothing held, when memory is short.
+    SampleBlock() = default;
+    SampleBlock(const SampleBlock &) = delete;
+    SampleBlock &operator=(const SampleBlock &) = delete;
+    ~SampleBlock() { free(); }
+
+    // Allocates count zeroed values on the heap (fresh pages are zero already, so values the
+    // file does not fill cost no memory until used); false, and nothing held, when memory is
+    // short.
     bool allocate(std::size_t count, bool integer)
     {
         free();
@@ -21,37 +30,64 @@ public:
         void *block = std::calloc(count == 0 ? 1 : count, size);
         if (!block)
             return false;
-        if (integer)
-            m_words.reset(static_cast<std::int16_t *>(block));
-        else
-            m_reals.reset(static_cast<float *>(block));
-        m_size = count;
+        hold(block, count, integer);
+        return true;
+    }
+    // The same in a slot of a file's sample arena, which reads as zero until written, or on the
+    // heap when the arena has no room left.
+    bool allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
+                  bool integer)
+    {
+        free();
+        const std::size_t size = integer ? sizeof(std::int16_t) : sizeof(float);
+        void *slot = arena && count <= SIZE_MAX / size ? arena->Take(count * size) : nullptr;
+        if (!slot)
+            return allocate(count, integer);
+        hold(slot, count, integer);
+        m_arena = arena;
         return true;
     }
     void free()
     {
-        m_words.reset();
-        m_reals.reset();
+        if (!m_arena)
+            std::free(m_values);
+        m_arena.reset(); // the arena goes back to the system with its last block
+        m_values = nullptr;
         m_size = 0;
     }
     std::size_t size() const { return m_size; }
-    bool isInteger() const { return m_words != nullptr; }
-    std::int16_t *words() { return m_words.get(); }
-    float *reals() { return m_reals.get(); }
-    const std::int16_t *words() const { return m_words.get(); }
-    const float *reals() const { return m_reals.get(); }
+    bool isInteger() const { return m_values && m_integer; }
+    bool inArena() const { return m_arena != nullptr; }
+    std::int16_t *words() { return isInteger() ? static_cast<std::int16_t *>(m_values) : nullptr; }
+    float *reals() { return isReal() ? static_cast<float *>(m_values) : nullptr; }
+    const std::int16_t *words() const
+    {
+        return isInteger() ? static_cast<const std::int16_t *>(m_values) : nullptr;
+    }
+    const float *reals() const { return isReal() ? static_cast<const float *>(m_values) : nullptr; }
     // Value i as stored; 0 past the end or in the other kind of block.
-    std::int16_t word(std::size_t i) const { return m_words && i < m_size ? m_words[i] : 0; }
-    float real(std::size_t i) const { return m_reals && i < m_size ? m_reals[i] : 0.0f; }
+    std::int16_t word(std::size_t i) const
+    {
+        return isInteger() && i < m_size ? static_cast<const std::int16_t *>(m_values)[i] : 0;
+    }
+    float real(std::size_t i) const
+    {
+        return isReal() && i < m_size ? static_cast<const float *>(m_values)[i] : 0.0f;
+    }
 
 private:
-    struct Free
+    bool isReal() const { return m_values && !m_integer; }
+    void hold(void *values, std::size_t count, bool integer)
     {
-        void operator()(void *p) const { std::free(p); }
-    };
-    std::unique_ptr<std::int16_t[], Free> m_words;
-    std::unique_ptr<float[], Free> m_reals;
+        m_values = values;
+        m_size = count;
+        m_integer = integer;
+    }
+
+    void *m_values = nullptr;
     std::size_t m_size = 0;
+    bool m_integer = true;
+    std::shared_ptr<platform::SampleArena> m_arena; // the arena of the block, or none: the heap
 };
 
 } // namespace kinora

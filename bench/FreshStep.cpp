@@ -1,0 +1,158 @@
+// One step of the fresh-process benchmarks (bench_fresh_process starts it, once a run):
+//   bench_fresh_step read-plain FILE [repeats]   read the file into freshly allocated memory
+//   bench_fresh_step read-huge FILE [repeats]    the same into an anonymous mapping advised as
+//                                                huge pages
+//   bench_fresh_step engine FILE [repeats]       IC3D::Open (mode 3) of libkestrum.so, the
+//                                                object made as a client makes it
+//   bench_fresh_step kinora-reader FILE [repeats]  Kinora's CC3d::Open (read and derived values)
+// It prints "seconds S" (the step's own time, the median of the repeats after the first when
+// there are several: the warm in-process figure) and "first S" (the first repeat's time).
+#include "kestrum/IC3D.h"
+#include "kinora/models/CC3d.h"
+#include "platform/com/Bstr.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform::com;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Reads the whole file into memory at to; false when it cannot.
+bool readInto(const std::string &path, std::byte *to, std::size_t size)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, to + done, std::min<std::size_t>(size - done, 1 << 30));
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    close(fd);
+    return done == size;
+}
+
+std::size_t fileSize(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    return stat(path.c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
+}
+
+// A plain read into memory the allocator takes fresh from the system.
+bool readPlain(const std::string &path)
+{
+    const std::size_t size = fileSize(path);
+    std::unique_ptr<std::byte[]> memory(new std::byte[size]);
+    return readInto(path, memory.get(), size);
+}
+
+// The same into an anonymous mapping aligned to 2 MB and advised as huge pages.
+bool readHuge(const std::string &path)
+{
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    const std::size_t size = fileSize(path);
+    const std::size_t mapped = (size + huge - 1) / huge * huge + huge;
+    void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    auto *base = reinterpret_cast<std::byte *>((reinterpret_cast<std::uintptr_t>(p) + huge - 1) /
+                                               huge * huge);
+    madvise(base, size, MADV_HUGEPAGE);
+    const bool ok = readInto(path, base, size);
+    munmap(p, mapped);
+    return ok;
+}
+
+kestrum::IC3D *createC3D()
+{
+    void *lib = dlopen(KESTRUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return nullptr;
+    auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(lib, "DllGetClassObject"));
+    IClassFactory *factory = nullptr;
+    if (!get ||
+        FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
+        return nullptr;
+    kestrum::IC3D *c3d = nullptr;
+    factory->CreateInstance(nullptr, kestrum::IID_IC3D, reinterpret_cast<void **>(&c3d));
+    factory->Release();
+    return c3d;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s read-plain|read-huge|engine|kinora-reader FILE [repeats]\n",
+                     argv[0]);
+        return 2;
+    }
+    const std::string step = argv[1], path = argv[2];
+    const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    kestrum::IC3D *c3d = nullptr;
+    if (step == "engine" && !(c3d = createC3D())) {
+        std::fprintf(stderr, "could not load %s\n", KESTRUM_LIBRARY_PATH);
+        return 1;
+    }
+    std::vector<double> times;
+    for (int run = 0; run < repeats; ++run) {
+        bool ok = false;
+        const auto start = Clock::now();
+        if (step == "read-plain") {
+            ok = readPlain(path);
+        } else if (step == "read-huge") {
+            ok = readHuge(path);
+        } else if (step == "engine") {
+            BstrHolder name(bstrFromUtf8(path));
+            INT ret = 1;
+            ok = SUCCEEDED(c3d->Open(name.get(), 3, &ret)) && ret == 0;
+            times.push_back(seconds(start));
+            c3d->Close();
+        } else if (step == "kinora-reader") {
+            kinora::CC3d file;
+            file.m_strFileName = path;
+            ok = file.Open();
+            times.push_back(seconds(start));
+        } else {
+            std::fprintf(stderr, "unknown step %s\n", step.c_str());
+            return 2;
+        }
+        if (times.size() == std::size_t(run))
+            times.push_back(seconds(start));
+        if (!ok) {
+            std::fprintf(stderr, "%s failed on %s\n", step.c_str(), path.c_str());
+            return 1;
+        }
+    }
+    if (c3d)
+        c3d->Release();
+    std::vector<double> warm(times.begin() + (times.size() > 1 ? 1 : 0), times.end());
+    std::sort(warm.begin(), warm.end());
+    std::printf("seconds %.6f\nfirst %.6f\n", warm[warm.size() / 2], times.front());
+    return 0;
+}

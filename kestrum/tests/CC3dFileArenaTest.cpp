@@ -1,0 +1,318 @@
+// The sample buffers of a large file in one arena, reached with small files by the size
+// threshold: the same values as buffers on the heap in every format and data kind, missing
+// frames included; every structural edit gives what it gives on the heap; memory that cannot be
+// mapped fails as an allocation does; the arena goes with the file.
+#include "kestrum/tests/CC3dFileFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace kestrum;
+using kestrum_test::AsBytes;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+
+// The address sanitizer reserves far more address space than a limit on it leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER 0
+#endif
+
+namespace {
+
+C3dBuilder File(C3dProcessor processor, bool integer)
+{
+    C3dBuilder b(processor);
+    b.points = 3;
+    b.analogChannels = 4;
+    b.samplesPerFrame = 3;
+    b.firstFrame = 1;
+    b.lastFrame = 40;
+    b.scale = integer ? 0.5f : -0.5f;
+    b.addStandardParameters();
+    return b;
+}
+
+int Open(CC3dFile &f, const std::string &bytes, bool arena)
+{
+    f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+    return f.OpenMemory(AsBytes(bytes), "arena.c3d", 3);
+}
+
+// Every buffer of a holds the values of b's, and both are where they were asked to be.
+void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
+{
+    ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
+    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
+    auto same = [](const CSampleBuffer &x, const CSampleBuffer &y) {
+        ASSERT_EQ(x.Size(), y.Size());
+        ASSERT_EQ(x.IsInteger(), y.IsInteger());
+        for (std::size_t i = 0; i < x.Size(); ++i)
+            if (x.IsInteger())
+                ASSERT_EQ(x.Word(i), y.Word(i)) << i;
+            else
+                ASSERT_EQ(x.Real(i), y.Real(i)) << i;
+    };
+    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << "point " << p);
+        same(a.m_arPoints[p].m_pData, b.m_arPoints[p].m_pData);
+    }
+    for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c) {
+        SCOPED_TRACE(testing::Message() << "channel " << c);
+        same(a.m_arAnalog[c].m_pData, b.m_arAnalog[c].m_pData);
+    }
+}
+
+// Every page of [p, p + 1) is mapped in this process.
+bool Mapped(const void *p)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
+}
+
+std::uint64_t StatusBytes(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
+    return 0;
+}
+
+[[maybe_unused]] std::uint64_t VirtualBytes()
+{
+    return StatusBytes("VmSize");
+}
+
+} // namespace
+
+TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(C3dBuilder &)> change;
+    };
+    const Case cases[] = {
+        {"whole file", [](C3dBuilder &) {}},
+        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
+        {"a record cut short", [](C3dBuilder &b) { b.framesWritten = 1000; }},
+        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
+        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
+        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
+    };
+    for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
+        for (bool integer : {true, false})
+            for (const Case &c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << ", format " << int(processor)
+                                                << (integer ? ", integer" : ", float"));
+                C3dBuilder b = File(processor, integer);
+                c.change(b);
+                std::string bytes = b.build();
+                if (std::string(c.what) == "a record cut short")
+                    bytes.resize(b.dataOffset() + 5 * b.frameBytes() + b.frameBytes() / 2);
+                CC3dFile inArena, onHeap;
+                ASSERT_EQ(Open(inArena, bytes, true), 0);
+                ASSERT_EQ(Open(onHeap, bytes, false), 0);
+                EXPECT_TRUE(inArena.m_arPoints[0].m_pData.InArena());
+                EXPECT_FALSE(onHeap.m_arPoints[0].m_pData.InArena());
+                ExpectSameSamples(inArena, onHeap);
+            }
+}
+
+TEST(CC3dFileArena, ThresholdPicksTheArenaByTheFilesSampleBytes)
+{
+    const std::string bytes = File(C3dProcessor::Pc, false).build();
+    // 3 points x 40 frames x 16 bytes and 4 channels x 120 samples x 4 bytes, in 64-byte slots.
+    const std::size_t samples = 3 * 640 + 4 * 512;
+    struct Case
+    {
+        std::size_t threshold;
+        bool arena;
+    };
+    for (const Case &c : {Case{0, true}, Case{samples, true}, Case{samples + 1, false},
+                          Case{platform::kSampleArenaThreshold, false}}) {
+        CC3dFile f;
+        f.SetSampleArenaThreshold(c.threshold);
+        ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "arena.c3d", 3), 0);
+        for (const CVideo &v : f.m_arPoints)
+            EXPECT_EQ(v.m_pData.InArena(), c.arena) << c.threshold;
+        for (const CAnalog &a : f.m_arAnalog)
+            EXPECT_EQ(a.m_pData.InArena(), c.arena) << c.threshold;
+    }
+}
+
+TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(CC3dFile &)> edit;
+        bool pointStaysInArena;
+    };
+    const Case cases[] = {
+        {"delete frames",
+         [](CC3dFile &f) {
+             f.DeleteFrames({3, 4, 5, 6});
+         },
+         true},
+        {"delete every frame",
+         [](CC3dFile &f) {
+             std::vector<int> all(40);
+             for (int i = 0; i < 40; ++i)
+                 all[i] = i;
+             f.DeleteFrames(all);
+         },
+         true},
+        {"add frames at the end", [](CC3dFile &f) { EXPECT_EQ(f.AddFrames(25, -2), 65); }, false},
+        {"add frames in front", [](CC3dFile &f) { EXPECT_EQ(f.AddFrames(3, -1), 43); }, false},
+        {"add frames after frame 10", [](CC3dFile &f) { EXPECT_EQ(f.AddFrames(1, 10), 41); },
+         false},
+        {"delete frames, then add as many",
+         [](CC3dFile &f) {
+             f.DeleteFrames({0, 1, 2, 3, 4});
+             EXPECT_EQ(f.AddFrames(5, 20), 40);
+         },
+         true},
+        {"delete every frame, then add some",
+         [](CC3dFile &f) {
+             std::vector<int> all(40);
+             for (int i = 0; i < 40; ++i)
+                 all[i] = i;
+             f.DeleteFrames(all);
+             EXPECT_EQ(f.AddFrames(60, -2), 60);
+         },
+         false},
+        {"add a point and a channel",
+         [](CC3dFile &f) {
+             EXPECT_EQ(f.AddMarker(), 3);
+             EXPECT_EQ(f.AddAnalogChannel(), 4);
+         },
+         true},
+        {"delete a point and a channel",
+         [](CC3dFile &f) {
+             EXPECT_TRUE(f.DeleteMarker(0));
+             EXPECT_TRUE(f.DeleteAnalogChannel(1));
+         },
+         true},
+        {"store values",
+         [](CC3dFile &f) {
+             f.m_arPoints[1].SetValue(39, 2, f.m_bIntegerData, 12.0f);
+             f.m_arPoints[1].SetResidual(39, f.m_bIntegerData, 2.5f, f.m_fResidualScale);
+         },
+         true},
+    };
+    for (bool integer : {true, false})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (integer ? ", integer" : ", float"));
+            const std::string bytes = File(C3dProcessor::Pc, integer).build();
+            CC3dFile inArena, onHeap;
+            ASSERT_EQ(Open(inArena, bytes, true), 0);
+            ASSERT_EQ(Open(onHeap, bytes, false), 0);
+            c.edit(inArena);
+            c.edit(onHeap);
+            EXPECT_EQ(inArena.GetFrameCount(), onHeap.GetFrameCount());
+            ExpectSameSamples(inArena, onHeap);
+            EXPECT_EQ(inArena.m_arPoints[0].m_pData.InArena(), c.pointStaysInArena);
+            // Saved and read back, the edited file is the same either way.
+            const std::string dir = ::testing::TempDir();
+            const std::string a = dir + "/arena-edit-a.c3d", h = dir + "/arena-edit-h.c3d";
+            ASSERT_EQ(inArena.SaveFile(a, 0, false, false), 0);
+            ASSERT_EQ(onHeap.SaveFile(h, 0, false, false), 0);
+            CC3dFile backA, backH;
+            backA.SetSampleArenaThreshold(0);
+            ASSERT_EQ(backA.Open(a, 3), 0);
+            ASSERT_EQ(backH.Open(h, 3), 0);
+            ExpectSameSamples(backA, backH);
+        }
+}
+
+TEST(CC3dFileArena, ClosingTheFileUnmapsItsArena)
+{
+    const std::string bytes = File(C3dProcessor::Pc, false).build();
+    CC3dFile f;
+    ASSERT_EQ(Open(f, bytes, true), 0);
+    const float *values = f.m_arPoints[0].m_pData.Reals();
+    ASSERT_TRUE(Mapped(values));
+    f.Close();
+    EXPECT_FALSE(Mapped(values));
+}
+
+TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
+{
+#if ADDRESS_SANITIZER
+    GTEST_SKIP() << "under the address sanitizer";
+#else
+    // 64 points x 65,535 frames of floats: 67 MB of samples, promised by a file of a few blocks.
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 64;
+    b.lastFrame = 65535;
+    b.framesWritten = 2;
+    b.addStandardParameters();
+    const std::string bytes = b.build();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    for (bool arena : {true, false}) {
+        SCOPED_TRACE(arena ? "arena" : "heap");
+        CC3dFile f;
+        f.SetMissingDataAllowance(std::uint64_t(128) << 20);
+        f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+        rlimit tight = old;
+        tight.rlim_cur = VirtualBytes() + (std::uint64_t(32) << 20);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const int result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3);
+        setrlimit(RLIMIT_AS, &old);
+        EXPECT_EQ(result, ErrorDataMemory);
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_TRUE(f.m_arPoints.empty());
+        // With the memory there, the same file opens.
+        ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "big.c3d", 3), 0);
+        EXPECT_EQ(f.m_arPoints[63].m_pData.InArena(), arena);
+        EXPECT_EQ(f.m_arPoints[63].GetResidual(65534, false, 1.0f), -1.0f);
+    }
+#endif
+}
+
+TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
+{
+    // 500 points x 6,400 frames of floats: 51 MB of samples. They go back to the system when the
+    // file closes, so a process that loads the library keeps no memory it no longer uses.
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 500;
+    b.lastFrame = 6400;
+    b.framesWritten = 1;
+    b.addStandardParameters();
+    const std::string bytes = b.build();
+    EXPECT_EXIT(
+        {
+            const std::uint64_t before = StatusBytes("VmRSS");
+            {
+                CC3dFile f;
+                if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
+                    std::_Exit(2);
+                if (StatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
+                    std::_Exit(3);
+            }
+            std::_Exit(StatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

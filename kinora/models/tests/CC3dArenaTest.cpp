@@ -1,0 +1,187 @@
+// The viewer's sample blocks of a large file in one arena, reached with small files by the size
+// threshold: the same values and ranges as blocks on the heap in every format and data kind,
+// missing frames included; memory that cannot be mapped gives the reader's memory message; the
+// arena goes with the file.
+#include "kinora/models/CC3d.h"
+
+#include "kinora/models/tests/C3dFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using kinora::CC3d;
+using kinora::SampleBlock;
+using kinora_test::asBytes;
+using testing_support::C3dBuilder;
+using testing_support::C3dProcessor;
+using testing_support::RecordingMessageSink;
+
+// The address sanitizer reserves far more address space than a limit on it leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ADDRESS_SANITIZER
+#define ADDRESS_SANITIZER 0
+#endif
+
+namespace {
+
+C3dBuilder file(C3dProcessor p, bool integer)
+{
+    C3dBuilder b(p);
+    b.points = 3;
+    b.analogChannels = 4;
+    b.samplesPerFrame = 3;
+    b.lastFrame = 40;
+    b.scale = integer ? 0.5f : -0.5f;
+    b.addStandardParameters();
+    return b;
+}
+
+struct Opened
+{
+    RecordingMessageSink messages;
+    CC3d c3d{&messages};
+    bool ok = false;
+};
+
+void open(Opened &o, const std::string &bytes, bool arena)
+{
+    o.c3d.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+    o.ok = o.c3d.OpenBytes(asBytes(bytes));
+}
+
+void expectSameBlock(const SampleBlock &x, const SampleBlock &y)
+{
+    ASSERT_EQ(x.size(), y.size());
+    ASSERT_EQ(x.isInteger(), y.isInteger());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (x.isInteger())
+            ASSERT_EQ(x.word(i), y.word(i)) << i;
+        else
+            ASSERT_EQ(x.real(i), y.real(i)) << i;
+}
+
+bool mapped(const void *p)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
+}
+
+[[maybe_unused]] std::uint64_t virtualBytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+} // namespace
+
+TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(C3dBuilder &)> change;
+    };
+    const Case cases[] = {
+        {"whole file", [](C3dBuilder &) {}},
+        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
+        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
+        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
+        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
+    };
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
+        for (bool integer : {true, false})
+            for (const Case &c : cases) {
+                SCOPED_TRACE(testing::Message()
+                             << c.what << ", format " << int(p) << (integer ? ", integer" : ""));
+                C3dBuilder b = file(p, integer);
+                c.change(b);
+                const std::string bytes = b.build();
+                Opened inArena, onHeap;
+                open(inArena, bytes, true);
+                open(onHeap, bytes, false);
+                ASSERT_TRUE(inArena.ok);
+                ASSERT_TRUE(onHeap.ok);
+                const CC3d &a = inArena.c3d, &h = onHeap.c3d;
+                ASSERT_EQ(a.m_arPoints.size(), h.m_arPoints.size());
+                ASSERT_EQ(a.m_arAnalog.size(), h.m_arAnalog.size());
+                EXPECT_TRUE(a.m_arPoints[0]->m_pData.inArena());
+                EXPECT_FALSE(h.m_arPoints[0]->m_pData.inArena());
+                for (std::size_t i = 0; i < a.m_arPoints.size(); ++i) {
+                    expectSameBlock(a.m_arPoints[i]->m_pData, h.m_arPoints[i]->m_pData);
+                    for (int k = 0; k < 4; ++k) {
+                        EXPECT_EQ(a.m_arPoints[i]->m_fMax[k], h.m_arPoints[i]->m_fMax[k]);
+                        EXPECT_EQ(a.m_arPoints[i]->m_fMin[k], h.m_arPoints[i]->m_fMin[k]);
+                    }
+                }
+                for (std::size_t i = 0; i < a.m_arAnalog.size(); ++i) {
+                    expectSameBlock(a.m_arAnalog[i]->m_pData, h.m_arAnalog[i]->m_pData);
+                    EXPECT_EQ(a.m_arAnalog[i]->m_fMax, h.m_arAnalog[i]->m_fMax);
+                    EXPECT_EQ(a.m_arAnalog[i]->m_fMin, h.m_arAnalog[i]->m_fMin);
+                }
+            }
+}
+
+TEST(CC3dArena, ClosingTheFileUnmapsItsArena)
+{
+    Opened o;
+    open(o, file(C3dProcessor::Pc, true).build(), true);
+    ASSERT_TRUE(o.ok);
+    const std::int16_t *words = o.c3d.m_arAnalog[3]->m_pData.words();
+    ASSERT_TRUE(mapped(words));
+    o.c3d.Close();
+    EXPECT_FALSE(mapped(words));
+}
+
+TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
+{
+#if ADDRESS_SANITIZER
+    GTEST_SKIP() << "under the address sanitizer";
+#else
+    // 64 points x 65,535 frames of floats: 67 MB of samples, promised by a file of a few blocks.
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 64;
+    b.lastFrame = 65535;
+    b.framesWritten = 2;
+    b.addStandardParameters();
+    const std::string bytes = b.build();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    for (bool arena : {true, false}) {
+        SCOPED_TRACE(arena ? "arena" : "heap");
+        Opened o;
+        o.c3d.SetMissingDataAllowance(std::uint64_t(128) << 20);
+        rlimit tight = old;
+        tight.rlim_cur = virtualBytes() + (std::uint64_t(32) << 20);
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        open(o, bytes, arena);
+        setrlimit(RLIMIT_AS, &old);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.messages.texts(), std::vector<std::string>{"Not Enough memory to open file"});
+        EXPECT_TRUE(o.c3d.m_arPoints.empty());
+        // With the memory there, the same file opens.
+        o.ok = o.c3d.OpenBytes(asBytes(bytes));
+        ASSERT_TRUE(o.ok);
+        EXPECT_EQ(o.c3d.m_arPoints[63]->m_pData.inArena(), arena);
+    }
+#endif
+}

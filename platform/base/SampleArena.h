@@ -1,0 +1,73 @@
+// One anonymous mapping for the samples of one file: mapped at once for all of them, aligned to
+// 2 MB and advised as huge pages, handed out in slots, and returned to the system as a whole
+// when the last slot's owner lets it go.
+//
+// Why: the samples of a large file are written once by the decoder, right after they are
+// allocated. Heap blocks of that size are cleared by the allocator first (the stores are then
+// written twice), and ordinary 4 KB pages cost the kernel a fault each on first touch; a fresh
+// mapping is zero already and, with huge pages, faults once a 2 MB page. Where the kernel gives
+// no huge pages the mapping is an ordinary one: same values, only slower.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// Sample stores of a file that take at least this many bytes in all share an arena; smaller
+// files keep ordinary allocation. Readers let their callers set another threshold (tests reach
+// the arena with small files).
+constexpr std::size_t kSampleArenaThreshold = std::size_t(8) << 20;
+
+class SampleArena
+{
+public:
+    static constexpr std::size_t kPageBytes = std::size_t(2) << 20; // a huge page
+    static constexpr std::size_t kSlotAlignment = 64;               // a cache line
+
+    // An arena with room for slots of bytes in all (see SlotBytes); throws std::bad_alloc when
+    // the mapping cannot be had, as an allocation that fails does.
+    static std::shared_ptr<SampleArena> Create(std::size_t bytes);
+
+    // The room a slot of bytes takes in an arena.
+    static std::size_t SlotBytes(std::size_t bytes)
+    {
+        if (bytes > SIZE_MAX / 2)
+            return SIZE_MAX / 2; // more than any arena holds
+        return (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
+    }
+
+    SampleArena(const SampleArena &) = delete;
+    SampleArena &operator=(const SampleArena &) = delete;
+    ~SampleArena();
+
+    // A slot of bytes that reads as zero until written; nullptr when the arena has no such room
+    // left. Slots are never handed out twice.
+    void *Take(std::size_t bytes);
+    // A slot its owner no longer uses: its whole pages go back to the system now rather than at
+    // the arena's end (a buffer that grew out of the arena, a deleted channel).
+    void Release(void *slot, std::size_t bytes);
+
+    std::size_t Capacity() const { return m_nCapacity; }
+    std::size_t Used() const { return m_nUsed; }
+    // The kernel took the advice to back the arena with huge pages (it may still not have them).
+    bool HugePages() const { return m_bHugePages; }
+    bool Holds(const void *p) const
+    {
+        return static_cast<const std::byte *>(p) >= m_pBase &&
+               static_cast<const std::byte *>(p) < m_pBase + m_nCapacity;
+    }
+
+private:
+    SampleArena(std::byte *base, std::size_t capacity, bool hugePages)
+        : m_pBase(base), m_nCapacity(capacity), m_bHugePages(hugePages)
+    {}
+
+    std::byte *m_pBase;
+    std::size_t m_nCapacity;
+    std::size_t m_nUsed = 0;
+    bool m_bHugePages;
+};
+
+} // namespace platform
