@@ -144,29 +144,8 @@ CView *CDstDoc::GetRightView() const
 BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
 {
     CView *pane = GetRightView();
-    if (!pane)
-        return FALSE;
-    if (IsKindOf(pane, pViewClass))
-        return TRUE;
-    auto *splitter = dynamic_cast<CSplitterWnd *>(pane->parentWidget());
-    CFrameWnd *frame = pane->GetParentFrame();
-    if (!splitter || !frame)
-        return FALSE;
-    CCreateContext context;
-    context.m_pNewViewClass = pViewClass;
-    context.m_pCurrentDoc = this;
-    // The document must outlive the moment in which its old right pane is gone. The splitter
-    // makes the new view before it lets the old one go, and keeps the old one when it fails.
-    const BOOL autoDelete = m_bAutoDelete;
-    m_bAutoDelete = FALSE;
-    CView *view = splitter->ReplaceView(0, 1, pViewClass, &context);
-    m_bAutoDelete = autoDelete;
-    if (!view)
-        return FALSE;
-    frame->SetActiveView(view);
-    splitter->RecalcLayout();
-    view->update();
-    return TRUE;
+    auto *splitter = pane ? dynamic_cast<CSplitterWnd *>(pane->parentWidget()) : nullptr;
+    return splitter && splitter->SwitchView(0, 1, pViewClass, this) ? TRUE : FALSE;
 }
 
 void CDstDoc::OnPlots()

@@ -2,6 +2,7 @@
 #include "platform/ui/CSplitterWnd.h"
 
 #include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 
@@ -124,6 +125,34 @@ CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewCla
         RemovePane(cell);
     PlaceView(cell, view, m_sizes[static_cast<std::size_t>(cell)]);
     emit viewCreated(row, col, view);
+    return view;
+}
+
+CView *CSplitterWnd::SwitchView(int row, int col, const CRuntimeClass *pViewClass,
+                                CDocument *pDoc, bool bInitialUpdate)
+{
+    auto *pane = dynamic_cast<CView *>(GetPane(row, col));
+    if (pane && IsKindOf(pane, pViewClass))
+        return pane;
+    CFrameWnd *frame = m_pFrame ? m_pFrame : pane ? pane->GetParentFrame() : nullptr;
+    if (!frame || !pDoc)
+        return nullptr;
+    CCreateContext context;
+    context.m_pNewViewClass = pViewClass;
+    context.m_pCurrentDoc = pDoc;
+    context.m_pCurrentFrame = frame;
+    // The document must outlive the moment in which its old view is gone.
+    const BOOL autoDelete = pDoc->m_bAutoDelete;
+    pDoc->m_bAutoDelete = FALSE;
+    CView *view = ReplaceView(row, col, pViewClass, &context);
+    pDoc->m_bAutoDelete = autoDelete;
+    if (!view)
+        return nullptr;
+    if (bInitialUpdate)
+        view->OnInitialUpdate();
+    frame->SetActiveView(view);
+    RecalcLayout();
+    view->update();
     return view;
 }
 

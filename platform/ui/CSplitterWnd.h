@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class CDocument;
 class CFrameWnd;
 class CView;
 struct CCreateContext;
@@ -34,6 +35,13 @@ public:
     // A view of the class in place of the cell's view, with the same size; the new view, or
     // null with the old view kept when the new one cannot be made.
     CView *ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);
+    // The right pane's switch of a window whose document shows in several kinds of view: the
+    // cell's view when it is of the class already, else a new view of the class for the document
+    // in its place (ReplaceView), made the frame's active view and laid out; null when the new
+    // view cannot be made, the old one kept. The document outlives its old view. A view that
+    // sets itself up in OnInitialUpdate gets that call when bInitialUpdate is set.
+    CView *SwitchView(int row, int col, const CRuntimeClass *pViewClass, CDocument *pDoc,
+                      bool bInitialUpdate = false);
     QWidget *GetPane(int row, int col) const;
     int GetRowCount() const { return m_nRows; }
     int GetColumnCount() const { return m_nCols; }

@@ -159,29 +159,7 @@ BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
     auto *frame = dynamic_cast<CChildFrame *>(GetOwnFrame());
     if (!frame)
         return FALSE;
-    CView *old = nullptr;
-    for (CView *view : GetViews())
-        if (!dynamic_cast<CLeftView *>(view) && view->GetParentFrame() == frame)
-            old = view;
-    if (old && IsKindOf(old, pViewClass))
-        return TRUE;
-    // The document must outlive its old view.
-    const BOOL autoDelete = m_bAutoDelete;
-    m_bAutoDelete = FALSE;
-    CCreateContext context;
-    context.m_pCurrentDoc = this;
-    context.m_pNewViewClass = pViewClass;
-    context.m_pCurrentFrame = frame;
-    CView *view = frame->m_wndSplitter.ReplaceView(0, 1, pViewClass, &context);
-    m_bAutoDelete = autoDelete;
-    if (!view)
-        return FALSE;
-    view->OnInitialUpdate();
-    frame->SetActiveView(view);
-    view->show();
-    frame->m_wndSplitter.RecalcLayout();
-    view->update();
-    return TRUE;
+    return frame->m_wndSplitter.SwitchView(0, 1, pViewClass, this, true) ? TRUE : FALSE;
 }
 
 void CDstDoc::SetPlots(BOOL on)
