@@ -128,8 +128,8 @@ CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewCla
     return view;
 }
 
-CView *CSplitterWnd::SwitchView(int row, int col, const CRuntimeClass *pViewClass,
-                                CDocument *pDoc, bool bInitialUpdate)
+CView *CSplitterWnd::SwitchView(int row, int col, const CRuntimeClass *pViewClass, CDocument *pDoc,
+                                bool bInitialUpdate)
 {
     auto *pane = dynamic_cast<CView *>(GetPane(row, col));
     if (pane && IsKindOf(pane, pViewClass))
