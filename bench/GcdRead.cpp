@@ -157,7 +157,8 @@ int child(std::string_view mode, const std::string &path)
 
 struct Run
 {
-    double seconds = 0.0;
+    double seconds = 0.0;    // wall time of the read, measured in the child
+    double cpuSeconds = 0.0; // user and system time of the whole child
     double peakMb = 0.0;
 };
 
@@ -192,6 +193,10 @@ bool runChild(const std::string &self, const std::string &mode, const std::strin
         return false;
     run.seconds = std::strtod(out.c_str(), nullptr);
     run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    const auto cpu = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = cpu(usage.ru_utime) + cpu(usage.ru_stime);
     return true;
 }
 
@@ -235,7 +240,8 @@ int main(int argc, char **argv)
     // The generating child prints the file's size where the others print their time.
     const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
     const std::vector<std::string> modes{"from_chars", "kinora", "stavlo", "gaitsmith"};
-    std::vector<std::vector<double>> seconds(modes.size()), peaks(modes.size());
+    std::vector<std::vector<double>> seconds(modes.size()), cpus(modes.size()),
+        peaks(modes.size());
     Run idle;
     std::vector<double> idlePeaks;
     // Runs interleaved, so that a change in the machine's load touches every reader alike.
@@ -250,19 +256,23 @@ int main(int argc, char **argv)
                 return 1;
             }
             seconds[m].push_back(one.seconds);
+            cpus[m].push_back(one.cpuSeconds);
             peaks[m].push_back(one.peakMb);
         }
     }
     std::filesystem::remove(path);
     const double loop = median(seconds[0]);
+    const double loopCpu = median(cpus[0]);
     std::printf("GCD read: %.1f MB file, medians of %d fresh processes each (an idle process "
-                "peaks at %.1f MB)\n",
+                "peaks at %.1f MB); CPU is the whole child's user and system time\n",
                 fileMb, runs, median(idlePeaks));
     for (std::size_t m = 0; m < modes.size(); ++m) {
         const double time = median(seconds[m]);
+        const double cpu = median(cpus[m]);
         const double peak = median(peaks[m]);
-        std::printf("  %-10s %.3f s  %.2fx loop   peak %.1f MB = %.2fx file\n", modes[m].c_str(),
-                    time, time / loop, peak, peak / fileMb);
+        std::printf("  %-10s read %.3f s = %.2fx loop   CPU %.3f s = %.2fx loop   peak %.1f MB = "
+                    "%.2fx file\n",
+                    modes[m].c_str(), time, time / loop, cpu, cpu / loopCpu, peak, peak / fileMb);
     }
     return 0;
 }

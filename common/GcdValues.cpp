@@ -5,6 +5,7 @@
 #include "platform/base/NumberText.h"
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -43,7 +44,52 @@ double finiteOrNearest(double value)
     return value;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
+
+float gcdPieceValue(std::string_view piece)
+{
+    // [sign] digits [. digits], the rest of the piece ignored as the C library does. With at
+    // most 2^53 as the digits' integer and at most 22 decimals, that integer and the power of
+    // ten are both exact doubles, so one division rounds as a correctly rounded conversion of
+    // the whole decimal does: the same double as parseGcdNumber gives. Everything else (no
+    // digit, more digits, an exponent, a special word) takes the general conversion.
+    const char *p = piece.data();
+    const char *const end = p + piece.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t decimals = 0;
+    constexpr std::uint64_t exactLimit = std::uint64_t(1) << 53;
+    bool exact = true;
+    const auto take = [&](char c) {
+        if (exact) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            exact = digits <= exactLimit;
+        }
+    };
+    for (; p < end && isDigit(*p); ++p, ++count)
+        take(*p);
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p, ++count, ++decimals)
+            take(*p);
+    }
+    if (count == 0 || !exact || decimals > 22 || (p < end && (*p == 'e' || *p == 'E')))
+        return gcdValueToFloat(parseGcdNumber(piece));
+    const double magnitude = static_cast<double>(digits) / exactPowersOfTen[decimals];
+    return static_cast<float>(negative ? -magnitude : magnitude);
+}
 
 bool isGcdValueLine(std::string_view line)
 {
@@ -79,7 +125,10 @@ float gcdValueToFloat(double value)
     return static_cast<float>(finiteOrNearest(value));
 }
 
-GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &stream)
+namespace {
+
+// Calls take(piece) for every piece of a value line, in order.
+template <class Take> GcdLineValues forEachGcdPiece(std::string_view valueLine, Take &&take)
 {
     GcdLineValues result;
     const char *p = valueLine.data();
@@ -100,12 +149,25 @@ GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &st
             const std::string_view piece(first, static_cast<std::size_t>(last - first));
             if (result.count == 0)
                 result.firstHasPoint = piece.find('.') != std::string_view::npos;
-            stream.push_back(gcdValueToFloat(parseGcdNumber(piece)));
+            take(piece);
             ++result.count;
         }
         p = pieceEnd;
     }
     return result;
+}
+
+} // namespace
+
+GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &stream)
+{
+    return forEachGcdPiece(valueLine,
+                           [&stream](std::string_view piece) { stream.push_back(gcdPieceValue(piece)); });
+}
+
+GcdLineValues countGcdValues(std::string_view valueLine)
+{
+    return forEachGcdPiece(valueLine, [](std::string_view) {});
 }
 
 std::string formatGcdValue(double value, int decimals)
