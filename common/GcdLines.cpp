@@ -1,6 +1,7 @@
 // Lines of a section kept in one block of bytes, value lines packed two characters a byte.
 #include "common/GcdLines.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -75,62 +76,86 @@ void GcdLines::unpack()
     *this = std::move(plain);
 }
 
-void GcdLines::appendValueLine(std::string_view line)
+GcdLines::GcdLines(const GcdLines &other)
+    : m_text(other.m_text, 0, other.used()), m_ends(other.m_ends), m_packed(other.m_packed)
+{}
+
+GcdLines &GcdLines::operator=(const GcdLines &other)
+{
+    if (this != &other) {
+        m_text.assign(other.m_text, 0, other.used());
+        m_ends = other.m_ends;
+        m_packed = other.m_packed;
+        m_unpacked.clear();
+    }
+    return *this;
+}
+
+bool GcdLines::appendValueLine(std::string_view line)
 {
     if (m_ends.empty())
         m_packed = true;
-    const std::size_t start = m_text.size();
-    if (m_packed) {
-        // At most two codes a character, two codes a byte.
-        if (line.size() > limit - start)
-            throw std::bad_alloc();
-        m_text.resize(start + line.size() + 1);
-        auto *out = reinterpret_cast<unsigned char *>(m_text.data() + start);
-        unsigned char high = 0;
-        bool half = false;
-        const auto put = [&](unsigned char code) {
-            if (half)
-                *out++ = static_cast<unsigned char>(high | code);
-            else
-                high = static_cast<unsigned char>(code << 4);
-            half = !half;
-        };
-        bool packable = true;
-        for (const char c : line) {
-            const unsigned char code = packCodes[static_cast<unsigned char>(c)];
-            if (code < escapeCode) {
-                put(code);
-            } else if (code != noCode) {
-                put(escapeCode);
-                put(static_cast<unsigned char>(code - escapeCode - 1));
-            } else {
-                packable = false;
-                break;
-            }
+    if (!m_packed) {
+        std::string stored(line);
+        for (char &c : stored) {
+            if (packCodes[static_cast<unsigned char>(c)] == noCode)
+                return false;
+            if (c == '\t')
+                c = ' ';
         }
-        if (packable) {
-            if (half)
-                put(fillCode);
-            m_text.resize(static_cast<std::size_t>(
-                out - reinterpret_cast<unsigned char *>(m_text.data())));
-            addEnd(m_text.size());
-            return;
+        push_back(stored);
+        return true;
+    }
+    // At most two codes a character, two codes a byte: the line takes at most its length + 1.
+    const std::size_t start = used();
+    if (line.size() >= limit - start)
+        throw std::bad_alloc();
+    const std::size_t needed = start + line.size() + 1;
+    if (m_text.size() < needed)
+        m_text.resize(std::max({needed, m_text.size() * 2, std::size_t(256)}));
+    auto *const begin = reinterpret_cast<unsigned char *>(m_text.data() + start);
+    unsigned char *out = begin;
+    const auto *in = reinterpret_cast<const unsigned char *>(line.data());
+    const auto *const end = in + line.size();
+    // Two characters a byte while neither needs the escape (all but CR, VT and FF).
+    while (end - in >= 2) {
+        const unsigned char high = packCodes[in[0]];
+        const unsigned char low = packCodes[in[1]];
+        if ((high | low) >= escapeCode)
+            break;
+        *out++ = static_cast<unsigned char>(high << 4 | low);
+        in += 2;
+    }
+    unsigned char pending = 0;
+    bool half = false;
+    const auto put = [&](unsigned char code) {
+        if (half)
+            *out++ = static_cast<unsigned char>(pending | code);
+        else
+            pending = static_cast<unsigned char>(code << 4);
+        half = !half;
+    };
+    for (; in < end; ++in) {
+        const unsigned char code = packCodes[*in];
+        if (code < escapeCode) {
+            put(code);
+        } else if (code != noCode) {
+            put(escapeCode);
+            put(static_cast<unsigned char>(code - escapeCode - 1));
+        } else {
+            return false; // nothing was counted as used: the block is as it was
         }
-        // A byte no value line holds: the block is kept plain from here on.
-        m_text.resize(start);
-        unpack();
     }
-    std::string stored(line);
-    for (char &c : stored) {
-        if (c == '\t')
-            c = ' ';
-    }
-    push_back(stored);
+    if (half)
+        put(fillCode);
+    addEnd(start + static_cast<std::size_t>(out - begin));
+    return true;
 }
 
 void GcdLines::push_back(std::string_view line)
 {
     unpack();
+    trim();
     if (m_text.size() + line.size() > limit)
         throw std::bad_alloc();
     m_text.append(line);
@@ -140,7 +165,7 @@ void GcdLines::push_back(std::string_view line)
 void GcdLines::pop_back()
 {
     m_ends.pop_back();
-    m_text.resize(m_ends.empty() ? 0 : m_ends.back());
+    trim();
     if (m_ends.empty())
         m_packed = false;
 }
@@ -148,6 +173,7 @@ void GcdLines::pop_back()
 void GcdLines::insert(const_iterator position, std::string_view line)
 {
     unpack();
+    trim();
     const std::size_t at = position.index();
     const std::size_t start = at == 0 ? 0 : m_ends[at - 1];
     if (m_text.size() + line.size() > limit)
@@ -162,6 +188,7 @@ void GcdLines::insert(const_iterator position, std::string_view line)
 void GcdLines::erase(const_iterator position)
 {
     unpack();
+    trim();
     const std::size_t at = position.index();
     const std::size_t start = at == 0 ? 0 : m_ends[at - 1];
     const std::size_t length = m_ends[at] - start;
@@ -181,6 +208,7 @@ void GcdLines::clear()
 
 void GcdLines::shrink_to_fit()
 {
+    trim();
     m_text.shrink_to_fit();
     m_ends.shrink_to_fit();
     m_unpacked.shrink_to_fit();
@@ -204,7 +232,9 @@ std::vector<std::string> GcdLines::toStrings() const
 bool operator==(const GcdLines &a, const GcdLines &b)
 {
     if (a.m_packed == b.m_packed)
-        return a.m_ends == b.m_ends && a.m_text == b.m_text;
+        return a.m_ends == b.m_ends &&
+               std::string_view(a.m_text).substr(0, a.used()) ==
+                   std::string_view(b.m_text).substr(0, b.used());
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -73,6 +73,11 @@ public:
     using iterator = const_iterator;
 
     GcdLines() = default;
+    // Copies take the bytes the lines hold, not the room held for more.
+    GcdLines(const GcdLines &other);
+    GcdLines &operator=(const GcdLines &other);
+    GcdLines(GcdLines &&) noexcept = default;
+    GcdLines &operator=(GcdLines &&) noexcept = default;
     GcdLines(std::initializer_list<std::string_view> lines) { assign(lines.begin(), lines.end()); }
     GcdLines(const std::vector<std::string> &lines) { assign(lines.begin(), lines.end()); }
     GcdLines &operator=(std::initializer_list<std::string_view> lines)
@@ -110,8 +115,9 @@ public:
     void shrink_to_fit();
     void reserve(std::size_t lines, std::size_t bytes);
     // Appends a value line (only digits, blank, tab, "+", "-", ".", CR, VT and FF) with every
-    // tab turned into a blank, packed when the block holds only such lines.
-    void appendValueLine(std::string_view line);
+    // tab turned into a blank, packed when the block holds only such lines. False, and the
+    // block unchanged, when the line holds any other byte (it is no value line).
+    bool appendValueLine(std::string_view line);
     // Whether the lines are kept packed.
     bool packed() const { return m_packed; }
     // Drops the last line.
@@ -136,6 +142,12 @@ private:
     void unpack();
     std::string_view unpackLine(std::size_t start, std::size_t end) const;
 
+    std::size_t used() const { return m_ends.empty() ? 0 : m_ends.back(); }
+    // Gives up the room beyond the bytes used, before a change that works on m_text as a whole.
+    void trim() { m_text.resize(used()); }
+
+    // The lines' bytes; beyond used() room for more value lines, so that appending one does not
+    // resize the block each time.
     std::string m_text;
     std::vector<std::uint32_t> m_ends; // the end of each line in m_text
     bool m_packed = false;

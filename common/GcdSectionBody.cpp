@@ -36,17 +36,23 @@ void GcdNumericBody::clear()
 
 bool addGcdValueLine(std::string_view line, GcdNumericBody &body, GcdBodyKeep keep)
 {
-    if (!isGcdValueLine(line))
+    // Each step tells a line that is no value line by its first byte that no value line holds,
+    // and leaves the body as it was. Tabs separate values as blanks do: the values are taken
+    // from the line as read.
+    if (keep.lines && !body.lines.appendValueLine(line))
         return false;
-    // Tabs separate values as blanks do: the values are taken from the line as read.
-    if (keep.lines)
-        body.lines.appendValueLine(line);
     GcdLineValues values;
     if (keep.values) {
         // A piece takes at least one character and one blank after it.
         reserveValues(body.values, line.size() / 2 + 1);
-        values = appendGcdValues(line, body.values);
+        if (!appendGcdValueLine(line, body.values, values)) {
+            if (keep.lines)
+                body.lines.pop_back();
+            return false;
+        }
     } else {
+        if (!keep.lines && !isGcdValueLine(line))
+            return false;
         values = countGcdValues(line);
     }
     ++body.storedLines;

@@ -59,33 +59,33 @@ constexpr bool isDigit(char c)
 float gcdPieceValue(std::string_view piece)
 {
     // [sign] digits [. digits], the rest of the piece ignored as the C library does. With at
-    // most 2^53 as the digits' integer and at most 22 decimals, that integer and the power of
-    // ten are both exact doubles, so one division rounds as a correctly rounded conversion of
-    // the whole decimal does: the same double as parseGcdNumber gives. Everything else (no
-    // digit, more digits, an exponent, a special word) takes the general conversion.
+    // most 19 digits their integer is exact in 64 bits; with at most 2^53 as that integer and at
+    // most 22 decimals, the integer and the power of ten are both exact doubles, so one division
+    // rounds as a correctly rounded conversion of the whole decimal does: the same double as
+    // parseGcdNumber gives. Everything else (no digit, more digits, an exponent, a special word)
+    // takes the general conversion.
     const char *p = piece.data();
     const char *const end = p + piece.size();
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+'))
         ++p;
+    // Unsigned, so that more than 19 digits wrap (and are then not used) rather than overflow.
     std::uint64_t digits = 0;
-    std::size_t count = 0;
+    const char *const first = p;
+    for (; p < end && isDigit(*p); ++p)
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    std::size_t count = static_cast<std::size_t>(p - first);
     std::size_t decimals = 0;
-    constexpr std::uint64_t exactLimit = std::uint64_t(1) << 53;
-    bool exact = true;
-    const auto take = [&](char c) {
-        if (exact) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            exact = digits <= exactLimit;
-        }
-    };
-    for (; p < end && isDigit(*p); ++p, ++count)
-        take(*p);
     if (p < end && *p == '.') {
-        for (++p; p < end && isDigit(*p); ++p, ++count, ++decimals)
-            take(*p);
+        const char *const fraction = ++p;
+        for (; p < end && isDigit(*p); ++p)
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        decimals = static_cast<std::size_t>(p - fraction);
+        count += decimals;
     }
-    if (count == 0 || !exact || decimals > 22 || (p < end && (*p == 'e' || *p == 'E')))
+    constexpr std::uint64_t exactLimit = std::uint64_t(1) << 53;
+    if (count == 0 || count > 19 || digits > exactLimit || decimals > 22 ||
+        (p < end && (*p == 'e' || *p == 'E')))
         return gcdValueToFloat(parseGcdNumber(piece));
     const double magnitude = static_cast<double>(digits) / exactPowersOfTen[decimals];
     return static_cast<float>(negative ? -magnitude : magnitude);
@@ -163,6 +163,45 @@ GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &st
 {
     return forEachGcdPiece(valueLine,
                            [&stream](std::string_view piece) { stream.push_back(gcdPieceValue(piece)); });
+}
+
+bool appendGcdValueLine(std::string_view line, std::vector<float> &stream, GcdLineValues &values)
+{
+    values = GcdLineValues();
+    const std::size_t start = stream.size();
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (p < end) {
+        if (isBlankOrTab(*p)) {
+            ++p;
+            continue;
+        }
+        const char *pieceEnd = p;
+        while (pieceEnd < end && valueCharTable[static_cast<unsigned char>(*pieceEnd)] &&
+               !isBlankOrTab(*pieceEnd))
+            ++pieceEnd;
+        if (pieceEnd < end && !isBlankOrTab(*pieceEnd)) {
+            // A character no value line holds: the line is dropped whole.
+            stream.resize(start);
+            values = GcdLineValues();
+            return false;
+        }
+        const char *first = p;
+        const char *last = pieceEnd;
+        while (first < last && isOtherSpace(*first))
+            ++first;
+        while (last > first && isOtherSpace(last[-1]))
+            --last;
+        if (first < last) {
+            const std::string_view piece(first, static_cast<std::size_t>(last - first));
+            if (values.count == 0)
+                values.firstHasPoint = piece.find('.') != std::string_view::npos;
+            stream.push_back(gcdPieceValue(piece));
+            ++values.count;
+        }
+        p = pieceEnd;
+    }
+    return true;
 }
 
 GcdLineValues countGcdValues(std::string_view valueLine)

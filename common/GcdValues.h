@@ -47,6 +47,9 @@ struct GcdLineValues
 // Splits a value line at blanks (tabs count as blanks; runs collapse, empty pieces dropped) and
 // appends each piece's value to stream, in order.
 GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &stream);
+// isGcdValueLine and appendGcdValues in one pass over a body line: false, with stream as it
+// was, when the line is no value line.
+bool appendGcdValueLine(std::string_view line, std::vector<float> &stream, GcdLineValues &values);
 // The same pieces counted, for a reader that keeps the value lines as text only.
 GcdLineValues countGcdValues(std::string_view valueLine);
 
