@@ -7,6 +7,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace common {
 
 namespace {
@@ -34,6 +38,36 @@ constexpr auto packCodes = [] {
 }();
 
 constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
+
+#if defined(__SSE2__)
+// Packs 16 characters into 8 bytes when all of them are digits, blanks, signs or points (the
+// codes of packCodes); false, with nothing written, when any is not.
+bool packSixteen(const unsigned char *in, unsigned char *out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+    const __m128i isBlank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    const __m128i isPoint = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+    const __m128i isMinus = _mm_cmpeq_epi8(v, _mm_set1_epi8('-'));
+    const __m128i isPlus = _mm_cmpeq_epi8(v, _mm_set1_epi8('+'));
+    const __m128i known = _mm_or_si128(_mm_or_si128(isDigit, isBlank),
+                                       _mm_or_si128(_mm_or_si128(isPoint, isMinus), isPlus));
+    if (_mm_movemask_epi8(known) != 0xffff)
+        return false;
+    const __m128i codes = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(digit, isDigit), _mm_and_si128(isBlank, _mm_set1_epi8(10))),
+        _mm_or_si128(_mm_and_si128(isPoint, _mm_set1_epi8(11)),
+                     _mm_or_si128(_mm_and_si128(isMinus, _mm_set1_epi8(12)),
+                                  _mm_and_si128(isPlus, _mm_set1_epi8(13)))));
+    // Per pair of codes (first, second) in a 16-bit word: first << 4 | second in its low byte.
+    const __m128i first = _mm_and_si128(_mm_slli_epi16(codes, 4), _mm_set1_epi16(0x00f0));
+    const __m128i second = _mm_srli_epi16(codes, 8);
+    const __m128i pairs = _mm_or_si128(first, second);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(pairs, pairs));
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -117,6 +151,12 @@ bool GcdLines::appendValueLine(std::string_view line)
     unsigned char *out = begin;
     const auto *in = reinterpret_cast<const unsigned char *>(line.data());
     const auto *const end = in + line.size();
+#if defined(__SSE2__)
+    while (end - in >= 16 && packSixteen(in, out)) {
+        in += 16;
+        out += 8;
+    }
+#endif
     // Two characters a byte while neither needs the escape (all but CR, VT and FF).
     while (end - in >= 2) {
         const unsigned char high = packCodes[in[0]];
