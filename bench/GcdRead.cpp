@@ -240,8 +240,7 @@ int main(int argc, char **argv)
     // The generating child prints the file's size where the others print their time.
     const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
     const std::vector<std::string> modes{"from_chars", "kinora", "stavlo", "gaitsmith"};
-    std::vector<std::vector<double>> seconds(modes.size()), cpus(modes.size()),
-        peaks(modes.size());
+    std::vector<std::vector<double>> seconds(modes.size()), cpus(modes.size()), peaks(modes.size());
     Run idle;
     std::vector<double> idlePeaks;
     // Runs interleaved, so that a change in the machine's load touches every reader alike.

@@ -84,8 +84,8 @@ std::string_view GcdLines::unpackLine(std::size_t start, std::size_t end) const
     bool escaped = false;
     for (std::size_t i = start; i < end; ++i) {
         const auto byte = static_cast<unsigned char>(m_text[i]);
-        for (const unsigned char code : {static_cast<unsigned char>(byte >> 4),
-                                         static_cast<unsigned char>(byte & 0x0f)}) {
+        for (const unsigned char code :
+             {static_cast<unsigned char>(byte >> 4), static_cast<unsigned char>(byte & 0x0f)}) {
             if (escaped) {
                 m_unpacked.push_back(escapedCharacters[code]);
                 escaped = false;
@@ -272,9 +272,8 @@ std::vector<std::string> GcdLines::toStrings() const
 bool operator==(const GcdLines &a, const GcdLines &b)
 {
     if (a.m_packed == b.m_packed)
-        return a.m_ends == b.m_ends &&
-               std::string_view(a.m_text).substr(0, a.used()) ==
-                   std::string_view(b.m_text).substr(0, b.used());
+        return a.m_ends == b.m_ends && std::string_view(a.m_text).substr(0, a.used()) ==
+                                           std::string_view(b.m_text).substr(0, b.used());
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -56,7 +56,8 @@ public:
         friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
         friend difference_type operator-(const const_iterator &a, const const_iterator &b)
         {
-            return static_cast<difference_type>(a.m_index) - static_cast<difference_type>(b.m_index);
+            return static_cast<difference_type>(a.m_index) -
+                   static_cast<difference_type>(b.m_index);
         }
         friend bool operator==(const const_iterator &a, const const_iterator &b)
         {

@@ -26,9 +26,9 @@ struct GcdBodyKeep
 // so that its blocks grow once for the largest section of a file rather than for every section.
 struct GcdNumericBody
 {
-    GcdLines lines;            // the value lines in file order, tabs turned into blanks
-    std::vector<float> values; // the values of all value lines, one stream in file order
-    std::size_t valueCount = 0; // values of all value lines, kept or not
+    GcdLines lines;              // the value lines in file order, tabs turned into blanks
+    std::vector<float> values;   // the values of all value lines, one stream in file order
+    std::size_t valueCount = 0;  // values of all value lines, kept or not
     std::size_t storedLines = 0; // value lines, kept or not
     bool real = true; // the first value of the first value line has a "." (set when it has none)
 

@@ -5,8 +5,9 @@
 #include "platform/base/NumberText.h"
 
 #include <array>
-#include <cstdint>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -99,9 +100,11 @@ bool plainDecimal(const char *&p, const char *end, float &value)
     std::size_t decimals = 0;
     if (p < end && *p == '.') {
         const char *const fraction = ++p;
-        while (end - p >= 8 && eightDigits(p)) {
-            digits = digits * 100000000u + eightDigitValue(p);
-            p += 8;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8 && eightDigits(p)) {
+                digits = digits * 100000000u + eightDigitValue(p);
+                p += 8;
+            }
         }
         for (; p < end && isDigit(*p); ++p)
             digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -123,10 +126,10 @@ constexpr auto byteClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
-        classes[static_cast<std::size_t>(c)] = isBlankOrTab(ch)      ? separator
-                                               : isOtherSpace(ch)    ? otherSpace
+        classes[static_cast<std::size_t>(c)] = isBlankOrTab(ch)     ? separator
+                                               : isOtherSpace(ch)   ? otherSpace
                                                : isGcdValueChar(ch) ? pieceCharacter
-                                                                     : notInValueLine;
+                                                                    : notInValueLine;
     }
     return classes;
 }();
@@ -219,8 +222,8 @@ template <class Take> GcdLineValues forEachGcdPiece(std::string_view valueLine, 
 
 GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &stream)
 {
-    return forEachGcdPiece(valueLine,
-                           [&stream](std::string_view piece) { stream.push_back(gcdPieceValue(piece)); });
+    return forEachGcdPiece(
+        valueLine, [&stream](std::string_view piece) { stream.push_back(gcdPieceValue(piece)); });
 }
 
 bool appendGcdValueLine(std::string_view line, std::vector<float> &stream, GcdLineValues &values)

@@ -224,7 +224,8 @@ std::string CGcdData::WriteProblem() const
     // Text lines come back only when they are not empty, are no title line and hold no line end.
     for (std::size_t i = 0; i < m_arLines.size(); ++i) {
         const std::string_view line = m_arLines[i];
-        if (line.empty() || common::isGcdTitleLine(line) || line.find('\n') != std::string_view::npos)
+        if (line.empty() || common::isGcdTitleLine(line) ||
+            line.find('\n') != std::string_view::npos)
             return platform::formatv("The section %s cannot be saved: its line %d would not read "
                                      "back as written (an empty line, or one beginning with "
                                      "\"!\" or \"$\").",
