@@ -48,8 +48,9 @@ Walk walk(std::string_view bytes)
 {
     GcdLineScanner scanner(bytes);
     const Walk w = walkWith(scanner);
-    if (w.hasHeader)
+    if (w.hasHeader) {
         EXPECT_EQ(scanner.position(), bytes.size());
+    }
     return w;
 }
 

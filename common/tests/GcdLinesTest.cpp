@@ -58,7 +58,7 @@ TEST(GcdLines, ValueLines_PackAndReadBackAsKept)
 
 TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)
 {
-    for (const std::string bad :
+    for (const std::string &bad :
          {std::string("1 a"), std::string("1,5"), std::string("1e5"), std::string("2 \xff"),
           std::string("3 \0", 3), std::string("\n")}) {
         GcdLines lines;
@@ -73,7 +73,7 @@ TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)
 TEST(GcdLines, ChangesAfterPacking_KeepEveryLine)
 {
     GcdLines lines;
-    for (const std::string &line : {"1 2", "3\t4", "5"})
+    for (const std::string_view line : {"1 2", "3\t4", "5"})
         ASSERT_TRUE(lines.appendValueLine(line));
     lines.push_back("kept as read");
     EXPECT_FALSE(lines.packed());
