@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,8 +69,9 @@ struct GcdOpenRules
 
 // How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
 // show and edit columns, and keep a section that Cancel stopped inside its body (its lines so
-// far, no values); the averaging works on the value stream in file order (row after row) and
-// keeps nothing of a section it did not read to its end.
+// far, no values); Gaitsmith takes its values from the value lines it keeps as text (in file
+// order, row after row), counts the rows, and keeps nothing of a section it did not read to its
+// end.
 enum class GcdValueLayout { Columns, Stream };
 
 template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
@@ -113,8 +115,8 @@ public:
 
 protected:
     GcdDocument(platform::MessageSink &messages, platform::ProgressSink &progress,
-                const GcdReadStyle &style, GcdOpenRules rules = {})
-        : m_messages(&messages), m_reader(progress, style), m_rules(rules)
+                const GcdReadStyle &style, GcdOpenRules rules = {}, GcdBodyKeep keep = {})
+        : m_messages(&messages), m_reader(progress, style, keep), m_rules(rules)
     {}
     ~GcdDocument() = default;
 
@@ -125,22 +127,47 @@ protected:
         m_messages->show(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok);
     }
 
-    // Reads m_strFileName whole, then openBytes.
+    // Reads m_strFileName block by block; "Could not open DST file <path>" when it cannot be
+    // opened (the sections held stay), or read to its end. On success m_timeModified becomes
+    // the file's time of last change.
     bool openFile()
     {
         Derived &d = self();
-        return openGcdFile(
-            d.m_strFileName, *m_messages,
-            [&d](std::string bytes) { return d.Open(std::move(bytes)); }, d.m_timeModified);
+        int fd = -1;
+        std::uint64_t size = 0;
+        if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
+            showMessage(gcdCouldNotOpenText(d.m_strFileName));
+            return false;
+        }
+        d.Close();
+        m_reader.attach(fd, size);
+        if (!readOpened())
+            return false;
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(d.m_strFileName, error);
+        if (!error)
+            d.m_timeModified = time;
+        return true;
     }
 
     bool openBytes(std::string bytes)
     {
-        Derived &d = self();
-        d.Close();
+        self().Close();
         m_reader.load(std::move(bytes));
+        return readOpened();
+    }
+
+    // The header test and every section of the bytes or file the reader holds.
+    bool readOpened()
+    {
+        Derived &d = self();
         d.m_bFileOpen = true;
         if (!m_reader.checkHeader()) {
+            if (m_reader.readFailed()) {
+                d.Close();
+                showMessage(gcdCouldNotOpenText(d.m_strFileName));
+                return false;
+            }
             if (m_rules.closeOnBadHeader)
                 d.Close();
             showMessage("Selected file is not a GCD file");
@@ -188,14 +215,21 @@ protected:
         d.m_bHasAverage = false;
     }
 
-    void gcdTextSection(const std::string &title, GcdTitle &parsed,
-                        std::vector<std::string> &lines) override
+    // Lines as the section keeps them: in one block (GcdLines), or one string a line.
+    static void keepLines(GcdLines &kept, const GcdLines &lines) { kept = lines; }
+    static void keepLines(std::vector<std::string> &kept, const GcdLines &lines)
+    {
+        kept = lines.toStrings();
+    }
+
+    void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
     {
         auto section = newSection(title, parsed);
-        section->m_arLines = std::move(lines);
+        keepLines(section->m_arLines, lines);
         self().m_arSections.push_back(std::move(section));
     }
 
+    // The body's blocks are the reader's: what the section keeps is copied at its exact size.
     void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
                            std::size_t valuesPerRow, bool complete) override
     {
@@ -204,20 +238,17 @@ protected:
                 return;
         }
         auto section = newSection(title, parsed);
-        section->m_arLines = std::move(body.lines);
-        section->m_arLines.shrink_to_fit();
+        keepLines(section->m_arLines, body.lines);
         section->m_bReal = body.real;
         if constexpr (layout == GcdValueLayout::Stream) {
-            section->m_pValues = std::move(body.values);
-            section->m_pValues.shrink_to_fit();
+            // The values stay in their lines; the rows are counted.
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
-            section->m_nRows = static_cast<int>(section->m_pValues.size() / valuesPerRow);
+            section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
         } else if (complete) {
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
             // Rows follow each other in the stream; the section keeps each column contiguous.
             section->m_nRows = static_cast<int>(
                 gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
-            body.values = std::vector<float>();
             section->CalcRanges();
         }
         self().m_arSections.push_back(std::move(section));

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <new>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace common {
 
 namespace {
@@ -36,42 +39,74 @@ private:
 
 } // namespace
 
-GcdReadDriver::GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &readStyle)
-    : style(readStyle), m_progress(&progress)
+GcdReadDriver::GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &readStyle,
+                             GcdBodyKeep keep)
+    : style(readStyle), m_progress(&progress), m_keep(keep)
 {}
+
+GcdReadDriver::~GcdReadDriver()
+{
+    closeFile();
+}
+
+void GcdReadDriver::closeFile()
+{
+    m_lines.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
 
 void GcdReadDriver::load(std::string bytes)
 {
+    closeFile();
     m_bytes = std::move(bytes);
-    m_lines.emplace(m_bytes);
+    m_lines.emplace(std::string_view(m_bytes));
+}
+
+void GcdReadDriver::attach(int fd, std::uint64_t size)
+{
+    closeFile();
+    m_bytes = std::string();
+    m_fd = fd;
+    m_size = size;
+    m_lines.emplace(fd, gcdMaxFileBytes);
 }
 
 void GcdReadDriver::release()
 {
-    m_lines.reset();
+    closeFile();
     m_bytes = std::string();
+    m_body = GcdNumericBody();
+}
+
+GcdLineScanner &GcdReadDriver::lines()
+{
+    if (!m_lines)
+        m_lines.emplace(std::string_view(m_bytes));
+    m_lines->rewind();
+    return *m_lines;
 }
 
 bool GcdReadDriver::checkHeader()
 {
-    m_lines.emplace(m_bytes);
     std::string_view line;
-    return m_lines->readHeaderLine(line) && isGcdHeaderLine(line);
+    return lines().readHeaderLine(line) && isGcdHeaderLine(line);
 }
 
 bool GcdReadDriver::readSections(GcdReadStorage &storage)
 {
     m_cancelled = false;
     m_failure.clear();
-    m_lines.emplace(m_bytes);
-    GcdLineScanner &lines = *m_lines;
+    GcdLineScanner &scanner = lines();
     std::string_view line;
-    if (!lines.readHeaderLine(line))
-        return true;
+    if (!scanner.readHeaderLine(line))
+        return !scanner.failed();
     storage.gcdHeader(line);
 
     if (!style.quiet) {
-        const std::uint64_t length = m_bytes.size();
+        const std::uint64_t length = m_fd >= 0 ? m_size : m_bytes.size();
         for (m_progressShift = 0; (length >> m_progressShift) > std::uint64_t(INT_MAX);)
             ++m_progressShift;
         m_progress->beginProgress(0, static_cast<int>(length >> m_progressShift), 1,
@@ -91,13 +126,16 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         more = gcdTitleKind(title) == GcdSectionKind::Text ? readTextSection(title, storage)
                                                            : readNumericSection(title, storage);
     }
-    return !m_cancelled && m_failure.empty();
+    return !m_cancelled && m_failure.empty() && !scanner.failed();
 }
 
 bool GcdReadDriver::readFile(GcdReadStorage &storage, std::string_view fileName)
 {
     try {
-        return readSections(storage);
+        const bool read = readSections(storage);
+        if (readFailed() && !m_cancelled && m_failure.empty())
+            m_failure = gcdCouldNotOpenText(fileName);
+        return read;
     } catch (const std::bad_alloc &) {
         m_failure = platform::formatv("Not enough memory to read DST file %s", fileName);
         return false;
@@ -108,7 +146,7 @@ bool GcdReadDriver::nextTitle(std::string &title)
 {
     std::string_view next;
     const bool more = m_lines->nextTitle(next);
-    title = std::string(more ? next : std::string_view());
+    title.assign(more ? next : std::string_view());
     return more;
 }
 
@@ -120,7 +158,7 @@ void GcdReadDriver::setProgressPos()
 bool GcdReadDriver::readTextSection(std::string &title, GcdReadStorage &storage)
 {
     GcdTitle parsed = parseGcdTitle(title);
-    std::vector<std::string> body;
+    GcdLines body;
     readGcdTextBody(*m_lines, body);
     storage.gcdTextSection(title, parsed, body);
     return nextTitle(title);
@@ -136,26 +174,28 @@ bool GcdReadDriver::readNumericSection(std::string &title, GcdReadStorage &stora
         m_failure = gcdTooManyValuesText(title, valuesPerRow);
         return false;
     }
-    GcdNumericBody body;
-    body.values.reserve(1024);
-    body.lines.reserve(1024);
-    std::size_t nextPoll = style.firstPoll;
-    const auto poll = [&](std::size_t stored) {
-        if (stored != nextPoll)
-            return true;
+    GcdNumericBody &body = m_body;
+    body.clear();
+    GcdLineScanner &scanner = *m_lines;
+    std::size_t nextPoll = style.quiet ? 0 : style.firstPoll;
+    std::string_view line;
+    bool complete = true;
+    while (scanner.nextBodyLine(line)) {
+        if (!addGcdValueLine(line, body, m_keep) || body.storedLines != nextPoll)
+            continue;
         nextPoll += style.pollInterval;
         m_cancelled = m_progress->isProgressCancelled();
-        if (!m_cancelled)
-            setProgressPos();
-        return !m_cancelled;
-    };
-    const bool complete =
-        style.quiet ? readGcdNumericBody(*m_lines, body) : readGcdNumericBody(*m_lines, body, poll);
+        if (m_cancelled) {
+            complete = false;
+            break;
+        }
+        setProgressPos();
+    }
     if (!complete) {
         storage.gcdNumericSection(title, parsed, body, valuesPerRow, false);
         return false;
     }
-    if (body.values.size() / valuesPerRow > std::uint64_t(INT_MAX)) {
+    if (body.valueCount / valuesPerRow > std::uint64_t(INT_MAX)) {
         m_failure = platform::formatv("The section %s holds more rows than can be read", title);
         return false;
     }
@@ -163,23 +203,33 @@ bool GcdReadDriver::readNumericSection(std::string &title, GcdReadStorage &stora
     return nextTitle(title);
 }
 
-bool openGcdFile(const std::string &path, platform::MessageSink &messages,
-                 const std::function<bool(std::string)> &open,
-                 std::filesystem::file_time_type &modified)
+platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t &size)
 {
-    std::string bytes;
-    if (platform::readWholeFile(path, bytes) != platform::FileError::None) {
-        messages.show(platform::formatv("Could not open DST file %s", path),
-                      platform::MessageIcon::Warning, platform::MessageButtons::Ok);
-        return false;
+    fd = -1;
+    size = 0;
+    int opened = -1;
+    if (const platform::FileError e = platform::openRegularFile(path, opened);
+        e != platform::FileError::None)
+        return e;
+    struct stat st
+    {
+    };
+    if (::fstat(opened, &st) != 0) {
+        ::close(opened);
+        return platform::FileError::ReadFailed;
     }
-    if (!open(std::move(bytes)))
-        return false;
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(path, error);
-    if (!error)
-        modified = time;
-    return true;
+    if (static_cast<std::uint64_t>(st.st_size) > gcdMaxFileBytes) {
+        ::close(opened);
+        return platform::FileError::TooLarge; // refused before anything is read
+    }
+    fd = opened;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return platform::FileError::None;
+}
+
+std::string gcdCouldNotOpenText(std::string_view path)
+{
+    return platform::formatv("Could not open DST file %s", path);
 }
 
 } // namespace common

@@ -7,9 +7,10 @@
 #include "common/GcdLineScanner.h"
 #include "common/GcdSectionBody.h"
 
+#include "platform/base/FileIO.h"
+
 #include <cstddef>
-#include <filesystem>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,10 @@ class GcdReadStorage
 public:
     // The header line: the storage drops the sections it held.
     virtual void gcdHeader(std::string_view header) = 0;
-    virtual void gcdTextSection(const std::string &title, GcdTitle &parsed,
-                                std::vector<std::string> &lines) = 0;
+    virtual void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) = 0;
     // complete is false when Cancel stopped the read inside the body (body holds what was read).
+    // The body is the reader's own, reused for the next section: the storage copies what it
+    // keeps.
     virtual void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
                                    std::size_t valuesPerRow, bool complete) = 0;
 
@@ -52,10 +54,17 @@ protected:
 class GcdReadDriver
 {
 public:
-    GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &style);
+    GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &style,
+                  GcdBodyKeep keep = {});
+    ~GcdReadDriver();
+    GcdReadDriver(const GcdReadDriver &) = delete;
+    GcdReadDriver &operator=(const GcdReadDriver &) = delete;
 
-    // Holds the file's bytes, read once; release() drops them.
+    // Reads the bytes held in memory; release() drops them.
     void load(std::string bytes);
+    // Reads the open file fd (a regular file, read from its start in blocks, never held whole);
+    // the driver closes it at release() or at the next load or attach.
+    void attach(int fd, std::uint64_t size);
     void release();
     // The first line of the bytes is a DST/GCD header line.
     bool checkHeader();
@@ -63,7 +72,8 @@ public:
     // every way out. FALSE when the user cancelled or a section could not be read (failure()).
     bool readSections(GcdReadStorage &storage);
     // readSections, where running out of memory stops the read as a failure: "Not enough memory
-    // to read DST file <fileName>".
+    // to read DST file <fileName>", and a file that cannot be read to its end as "Could not open
+    // DST file <fileName>".
     bool readFile(GcdReadStorage &storage, std::string_view fileName);
     // One section; title holds its title line, and on return the line that ended it (empty at
     // the end of the file). FALSE at the end of the file, when the user cancelled, or when the
@@ -72,6 +82,8 @@ public:
     bool readNumericSection(std::string &title, GcdReadStorage &storage);
 
     bool cancelled() const { return m_cancelled; }
+    // Reading the attached file failed before its end.
+    bool readFailed() const { return m_lines && m_lines->failed(); }
     // Why the read stopped, when a section could not be read; empty otherwise.
     const std::string &failure() const { return m_failure; }
 
@@ -80,10 +92,17 @@ public:
 private:
     bool nextTitle(std::string &title);
     void setProgressPos();
+    GcdLineScanner &lines();
+    void closeFile();
 
     platform::ProgressSink *m_progress;
+    GcdBodyKeep m_keep;
     std::string m_bytes;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
     std::optional<GcdLineScanner> m_lines;
+    // The body of the numeric section being read, its blocks kept from section to section.
+    GcdNumericBody m_body;
     // Positions go to the progress bar divided by 2^m_progressShift, so files past 2 GB fit
     // its int range.
     int m_progressShift = 0;
@@ -106,10 +125,14 @@ void fillGcdSection(Section &section, const std::string &title, GcdTitle &parsed
     section.m_arDims = std::move(parsed.dims);
 }
 
-// Reads the file at path whole and hands its bytes to open; "Could not open DST file <path>"
-// when it cannot be read. On success modified becomes the file's time of last change.
-bool openGcdFile(const std::string &path, platform::MessageSink &messages,
-                 const std::function<bool(std::string)> &open,
-                 std::filesystem::file_time_type &modified);
+// The most bytes a DST/GCD file may have: a larger one is not opened.
+inline constexpr std::uint64_t gcdMaxFileBytes = std::uint64_t(4) << 30;
+
+// Opens path for reading: a regular file of at most gcdMaxFileBytes. On success fd is open (the
+// caller hands it to GcdReadDriver::attach) and size is the file's length.
+platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t &size);
+
+// "Could not open DST file <path>".
+std::string gcdCouldNotOpenText(std::string_view path);
 
 } // namespace common

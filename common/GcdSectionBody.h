@@ -3,22 +3,43 @@
 #pragma once
 
 #include "common/GcdLineScanner.h"
+#include "common/GcdLines.h"
 
 #include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace common {
 
-// A numeric section's body as read.
+// What a program keeps of a numeric section's body: its value lines as text (to write them back
+// or to export their values as written), its values as numbers, or both.
+struct GcdBodyKeep
+{
+    bool lines = true;
+    bool values = true;
+};
+
+// A numeric section's body as read. The reader keeps one and reuses it from section to section,
+// so that its blocks grow once for the largest section of a file rather than for every section.
 struct GcdNumericBody
 {
-    std::vector<std::string> lines; // the value lines in file order, tabs turned into blanks
-    std::vector<float> values;      // the values of all value lines, one stream in file order
+    GcdLines lines;              // the value lines in file order, tabs turned into blanks
+    std::vector<float> values;   // the values of all value lines, one stream in file order
+    std::size_t valueCount = 0;  // values of all value lines, kept or not
+    std::size_t storedLines = 0; // value lines, kept or not
     bool real = true; // the first value of the first value line has a "." (set when it has none)
+
+    // Empties the body, keeping its blocks.
+    void clear();
 };
+
+// Takes one body line (of non-zero length, no title line) into body: false, and body unchanged,
+// when it is no value line. The values' block grows in steps of 1024 values, doubled when a
+// section outgrows it.
+bool addGcdValueLine(std::string_view line, GcdNumericBody &body, GcdBodyKeep keep);
 
 // Called after each stored value line with the number stored so far; false stops the read.
 using GcdLineCallback = std::function<bool(std::size_t storedLines)>;
@@ -27,9 +48,10 @@ using GcdLineCallback = std::function<bool(std::size_t storedLines)>;
 // lines that are no value lines are dropped, value lines stored and their values appended.
 // Returns false when afterLine stopped the read (the body then holds what was read so far).
 bool readGcdNumericBody(GcdLineScanner &lines, GcdNumericBody &body,
-                        const GcdLineCallback &afterLine = {});
+                        const GcdLineCallback &afterLine = {}, GcdBodyKeep keep = {});
 
 // Appends every body line of a text section, as read, up to the next title line or the end.
+void readGcdTextBody(GcdLineScanner &lines, GcdLines &body);
 void readGcdTextBody(GcdLineScanner &lines, std::vector<std::string> &body);
 
 // Rows of valuesPerRow values (value (r, c) at stream[r x D + c]) to columns (at r + c x rows):

@@ -34,6 +34,10 @@ double parseGcdNumber(std::string_view piece);
 // float of their sign (never an infinity that no writer could write back), NaN becomes 0.
 float gcdValueToFloat(double value);
 
+// gcdValueToFloat(parseGcdNumber(piece)), the value a section keeps of a piece, computed
+// directly for the plain decimals that value lines hold.
+float gcdPieceValue(std::string_view piece);
+
 struct GcdLineValues
 {
     std::size_t count = 0;      // values appended
@@ -43,6 +47,11 @@ struct GcdLineValues
 // Splits a value line at blanks (tabs count as blanks; runs collapse, empty pieces dropped) and
 // appends each piece's value to stream, in order.
 GcdLineValues appendGcdValues(std::string_view valueLine, std::vector<float> &stream);
+// isGcdValueLine and appendGcdValues in one pass over a body line: false, with stream as it
+// was, when the line is no value line.
+bool appendGcdValueLine(std::string_view line, std::vector<float> &stream, GcdLineValues &values);
+// The same pieces counted, for a reader that keeps the value lines as text only.
+GcdLineValues countGcdValues(std::string_view valueLine);
 
 // Writers' number formats.
 enum class GcdRowStyle {

@@ -27,7 +27,8 @@ common::GcdReadStyle readStyle(bool quiet)
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}),
+    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true},
+                  common::GcdBodyKeep{.lines = true, .values = false}),
       m_progress(&progress)
 {}
 
@@ -40,6 +41,7 @@ CGcd::~CGcd()
 
 bool CGcd::Open()
 {
+    m_reader.style = readStyle(m_bQuiet);
     return openFile();
 }
 

@@ -24,19 +24,28 @@ std::string titleOf(std::string_view name, const std::vector<std::uint16_t> &dim
     return title;
 }
 
+// One member of a group: its section, and for a numeric section its values in file order as
+// the reader converts them (converted once per group, not once per value).
+struct Member
+{
+    const CGcdData *section = nullptr;
+    std::vector<float> values;
+};
+
 // The number of the value text at (row, column): the reader's conversion of that token of the
 // section's values in file order (a value past the float range is the largest float, so no
 // infinity reaches the sums); a value the section does not hold reads as 0.
-float valueAt(const CGcdData &section, int row, std::size_t column)
+float valueAt(const Member &member, int row, std::size_t column)
 {
+    const CGcdData &section = *member.section;
     if (section.m_bText || section.m_nValuesPerRow <= 0)
         return static_cast<float>(
             platform::atof(section.GetValueText(row, static_cast<int>(column))));
     const std::size_t index =
         static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
     return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
-                   index < section.m_pValues.size()
-               ? section.m_pValues[index]
+                   index < member.values.size()
+               ? member.values[index]
                : 0.0f;
 }
 
@@ -58,12 +67,12 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
         if (section.m_bText) {
             if (!equalNoCase(section.m_strName, "REFERENCE"))
                 continue;
-            for (const std::string &line : section.m_arLines) {
+            for (const std::string_view line : section.m_arLines) {
                 bool known = false;
                 for (const std::string &held : m_arReference)
                     known = known || equalNoCase(held, line);
                 if (!known)
-                    m_arReference.push_back(line);
+                    m_arReference.emplace_back(line);
             }
             continue;
         }
@@ -110,11 +119,13 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
                                            const std::vector<const CGcd *> &files, int resolution)
 {
     const std::string format = platform::formatv("%%.%df ", resolution);
-    std::vector<const CGcdData *> members;
+    std::vector<Member> members;
     for (std::size_t m = 0; m < group.m_arFileIndex.size(); ++m) {
         const CGcd &file = *files[static_cast<std::size_t>(group.m_arFileIndex[m])];
-        members.push_back(
-            file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get());
+        Member &member = members.emplace_back();
+        member.section =
+            file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get();
+        member.values = member.section->GetValues();
     }
     const std::size_t columns =
         group.m_nColumns > 0 ? static_cast<std::size_t>(group.m_nColumns) : 0;
@@ -127,7 +138,7 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
         for (std::size_t c = 0; c < columns; ++c) {
             float sum = 0.0f;
             for (std::size_t m = 0; m < members.size(); ++m) {
-                values[m] = valueAt(*members[m], r, c);
+                values[m] = valueAt(members[m], r, c);
                 sum += values[m];
             }
             const float mean = members.empty() ? 0.0f : sum / n;

@@ -3,6 +3,7 @@
 
 #include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
+#include "common/GcdValues.h"
 #include "platform/base/LineIO.h"
 
 #include <algorithm>
@@ -18,9 +19,8 @@ constexpr std::string_view noValue = " ";
 void CGcdData::FreeData()
 {
     m_arLines.clear();
+    m_arLines.shrink_to_fit();
     m_arDims.clear();
-    m_pValues.clear();
-    m_pValues.shrink_to_fit();
     m_lineStarts.clear();
 }
 
@@ -47,7 +47,7 @@ const std::vector<std::size_t> &CGcdData::lineStarts() const
         m_lineStarts.assign(1, 0);
         m_lineStarts.reserve(m_arLines.size() + 1);
         std::vector<std::string_view> pieces;
-        for (const std::string &line : m_arLines)
+        for (const std::string_view line : m_arLines)
             m_lineStarts.push_back(m_lineStarts.back() + common::splitGcdText(line, " ", pieces));
     }
     return m_lineStarts;
@@ -76,6 +76,20 @@ std::string CGcdData::GetValueText(int row, int column) const
     return pieceOf(m_arLines[line], index - starts[line]);
 }
 
+std::vector<float> CGcdData::GetValues() const
+{
+    std::vector<float> values;
+    if (m_bText)
+        return values;
+    std::size_t count = 0;
+    for (const std::string_view line : m_arLines)
+        count += common::countGcdValues(line).count;
+    values.reserve(count);
+    for (const std::string_view line : m_arLines)
+        common::appendGcdValues(line, values);
+    return values;
+}
+
 int CGcdData::GetSide() const
 {
     return static_cast<int>(common::gcdSideOfTitle(m_strHeader));
@@ -84,7 +98,7 @@ int CGcdData::GetSide() const
 void CGcdData::Write(platform::LineWriter &file) const
 {
     file.writeLine(m_strHeader);
-    for (const std::string &line : m_arLines)
+    for (const std::string_view line : m_arLines)
         file.writeLine(line);
 }
 

@@ -2,6 +2,8 @@
 // section's value lines kept as text, so that values keep the text they were read with.
 #pragma once
 
+#include "common/GcdLines.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,9 @@ public:
     // when the section holds no such value. A text section gives the column-th blank-separated
     // piece of its row-th line.
     std::string GetValueText(int row, int column) const;
+    // The values of a numeric section in file order (value (r, c) at r x D + c), as the reader
+    // converts the value texts; computed from the kept lines, none for a text section.
+    std::vector<float> GetValues() const;
     // 0 when the title line, in lower case, holds "left"; else 1 for "right"; else 2.
     int GetSide() const;
     // The title line and every stored line, as held.
@@ -37,11 +42,12 @@ public:
     std::string m_strHeader; // the title line exactly as read
     std::string m_strName;
     std::string m_strKey; // the letters A to Z of the name
-    // Text section: its lines; numeric section: its value lines, tabs turned into blanks.
-    std::vector<std::string> m_arLines;
+    // Text section: its lines; numeric section: its value lines, tabs turned into blanks. The
+    // values are kept as this text only (exports copy it as written, the averaging converts
+    // it); m_nRows counts them.
+    common::GcdLines m_arLines;
     std::uint8_t m_bText = 0;
     std::vector<std::uint16_t> m_arDims;
-    std::vector<float> m_pValues; // numeric: the values of all value lines, in file order
     int m_nRows = 0;
     std::uint8_t m_nFilesAveraged = 0;
     bool m_bAverage = false;

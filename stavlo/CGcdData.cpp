@@ -188,17 +188,19 @@ void CGcdData::Write(platform::LineWriter &file)
         // One line a row: the row's values column by column (the means, then the deviations
         // of an averaged section), each as "%.8f ".
         std::vector<float> row(static_cast<std::size_t>(std::max(m_nValuesPerRow, 0)));
-        m_arLines.assign(static_cast<std::size_t>(std::max(m_nRows, 0)), std::string());
+        m_arLines.clear();
+        std::string line;
         for (int r = 0; r < m_nRows; ++r) {
             for (int c = 0; c < m_nValuesPerRow; ++c)
                 row[static_cast<std::size_t>(c)] = GetValue(r, c);
-            common::appendGcdRow(m_arLines[static_cast<std::size_t>(r)], row,
-                                 common::GcdKeyword::editorDecimals,
+            line.clear();
+            common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
                                  common::GcdRowStyle::BlankAfterEach);
+            m_arLines.push_back(line);
         }
         m_bLinesStale = false;
     }
-    for (const std::string &line : m_arLines)
+    for (const std::string_view line : m_arLines)
         file.writeLine(line);
 }
 
@@ -221,8 +223,9 @@ std::string CGcdData::WriteProblem() const
         return {};
     // Text lines come back only when they are not empty, are no title line and hold no line end.
     for (std::size_t i = 0; i < m_arLines.size(); ++i) {
-        const std::string &line = m_arLines[i];
-        if (line.empty() || common::isGcdTitleLine(line) || line.find('\n') != std::string::npos)
+        const std::string_view line = m_arLines[i];
+        if (line.empty() || common::isGcdTitleLine(line) ||
+            line.find('\n') != std::string_view::npos)
             return platform::formatv("The section %s cannot be saved: its line %d would not read "
                                      "back as written (an empty line, or one beginning with "
                                      "\"!\" or \"$\").",

@@ -25,8 +25,7 @@ class RecordingStorage final : public GcdReadStorage
 {
 public:
     void gcdHeader(std::string_view line) override { header = std::string(line); }
-    void gcdTextSection(const std::string &title, GcdTitle &,
-                        std::vector<std::string> &lines) override
+    void gcdTextSection(const std::string &title, GcdTitle &, GcdLines &lines) override
     {
         sections.push_back({title, true, lines.size(), true});
     }

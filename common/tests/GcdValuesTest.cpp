@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -177,4 +178,119 @@ TEST(GcdFormat, IgnoresProcessLocale_WhenLocaleHasDecimalComma)
     appendGcdValues("1.5 -0.25 3", back);
     EXPECT_EQ(back, (std::vector<float>{1.5f, -0.25f, 3.0f}));
     EXPECT_FALSE(isGcdValueLine("1,5"));
+}
+
+// The direct conversion of plain decimals gives, bit for bit, the value of the general one (the
+// C library's reading as a double, then single precision), for every shape of piece: many
+// digits, many decimals, signs, zeros, pieces that stop early, and what only the general one
+// reads.
+TEST(GcdValues, PieceValue_IsTheGeneralConversion_BitForBit)
+{
+    std::vector<std::string> pieces = {"0",
+                                       "-0",
+                                       "+0",
+                                       "-0.0",
+                                       ".5",
+                                       "5.",
+                                       "-.",
+                                       "+",
+                                       "-",
+                                       ".",
+                                       "1..2",
+                                       "1.2.3",
+                                       "--1",
+                                       "+-1",
+                                       "1-2",
+                                       "12.50000000",
+                                       "-123.45678900",
+                                       "179.99999999",
+                                       "0.30000000000000004441",
+                                       "9007199254740993",
+                                       "9007199254740992",
+                                       "900719925474099.3",
+                                       "1234567890123456789",
+                                       "12345678901234567890",
+                                       "0.0000000000000000000001",
+                                       "0.00000000000000000000001",
+                                       "00000000000000000000000000012.5",
+                                       "123456789012345678901234567890.5",
+                                       "1e5",
+                                       "1E-3",
+                                       "inf",
+                                       "nan",
+                                       "16777217",
+                                       "16777216.5",
+                                       "0.1",
+                                       "2.49999999",
+                                       "99999999.99999999",
+                                       "12345678.12345678",
+                                       "1.123456781234567",
+                                       std::string(330, '9'),
+                                       "0." + std::string(400, '0') + "1"};
+    // Random decimals of the shapes the writers make and of odd ones, the same every run.
+    unsigned seed = 20240611u;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string piece = (next() >> 7) % 2 ? "-" : "";
+        const unsigned whole = (next() >> 5) % 7;
+        const unsigned decimals = (next() >> 5) % 24;
+        for (unsigned d = 0; d <= whole; ++d)
+            piece += static_cast<char>('0' + (next() >> 11) % 10);
+        if (decimals > 0 || (next() >> 9) % 2) {
+            piece += '.';
+            for (unsigned d = 0; d < decimals; ++d)
+                piece += static_cast<char>('0' + (next() >> 11) % 10);
+        }
+        pieces.push_back(piece);
+    }
+    for (const std::string &piece : pieces) {
+        const float expected = gcdValueToFloat(parseGcdNumber(piece));
+        const float got = gcdPieceValue(piece);
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0)
+            << piece << ": " << expected << " against " << got;
+        std::vector<float> stream;
+        GcdLineValues values;
+        if (isGcdValueLine(piece)) {
+            ASSERT_TRUE(appendGcdValueLine(" \t" + piece + "\r", stream, values)) << piece;
+            ASSERT_EQ(stream.size(), 1u) << piece;
+            EXPECT_EQ(std::memcmp(&expected, &stream[0], sizeof got), 0) << piece;
+        }
+    }
+}
+
+// One pass over a body line tells value lines from others and converts exactly as the two steps
+// do.
+TEST(GcdValues, ValueLine_InOnePass_IsTheLineTestAndTheConversion)
+{
+    const std::vector<std::string> lines = {"1 2 3",
+                                            "  +7  -8\t\t+.5 -.25 5. -. + -",
+                                            "\v9\f \r10\r \t11\v\f",
+                                            "12\r\r",
+                                            "   ",
+                                            "1.0 abc",
+                                            "1,5",
+                                            "1.5e-3",
+                                            "7 8 \xff",
+                                            std::string("3 \0 4", 5),
+                                            "\r",
+                                            "-",
+                                            "1\r2 3"};
+    for (const std::string &line : lines) {
+        SCOPED_TRACE(line);
+        std::vector<float> expected;
+        const GcdLineValues two = appendGcdValues(line, expected);
+        std::vector<float> stream{42.0f};
+        GcdLineValues one;
+        const bool accepted = appendGcdValueLine(line, stream, one);
+        EXPECT_EQ(accepted, isGcdValueLine(line));
+        if (!accepted) {
+            EXPECT_EQ(stream, std::vector<float>{42.0f}) << "a refused line adds nothing";
+            continue;
+        }
+        expected.insert(expected.begin(), 42.0f);
+        EXPECT_EQ(stream, expected);
+        EXPECT_EQ(one.count, two.count);
+        EXPECT_EQ(one.firstHasPoint, two.firstHasPoint);
+        EXPECT_EQ(countGcdValues(line).count, two.count);
+    }
 }

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to Gaitsmith's DST/GCD reader, then asks every section for its values
-// as text and writes it back.
+// as text and as the averaging's numbers, and writes it back.
 #include "gaitsmith/CGcd.h"
 
 #include "platform/base/LineIO.h"
@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const auto &section : gcd.m_arSections) {
             section->GetValueText(section->GetRowCount() - 1, section->GetColumnCount() - 1);
             section->GetValueText(0, 0);
+            section->GetValues();
             section->Write(out);
         }
     }

@@ -76,7 +76,7 @@ TEST(GaitsmithGcdData, Counts_FollowTheTitleAndTheValues)
     }
     EXPECT_EQ(r.section(1).m_nValuesPerRow, 6);
     EXPECT_EQ(r.section(2).m_arDims, std::vector<std::uint16_t>{300});
-    EXPECT_EQ(r.section(1).m_pValues.size(), 7u) << "the stream keeps every value read";
+    EXPECT_EQ(r.section(1).GetValues().size(), 7u) << "the stream keeps every value read";
 }
 
 TEST(GaitsmithGcdData, GetSide_LooksForLeftThenRightInTheTitle)

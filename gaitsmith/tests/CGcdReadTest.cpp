@@ -67,17 +67,21 @@ void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
     EXPECT_EQ(mine.m_arDims, theirs.m_arDims);
     EXPECT_EQ(mine.m_bAverage, theirs.m_bAverage);
     EXPECT_EQ(mine.m_nFilesAveraged, theirs.m_nFilesAveraged);
-    EXPECT_EQ(mine.m_arLines, theirs.m_arLines);
+    // The viewer keeps a text section's lines; of a numeric section it keeps the values only.
+    if (mine.m_bText)
+        EXPECT_EQ(mine.m_arLines, theirs.m_arLines);
+    else
+        EXPECT_TRUE(theirs.m_arLines.empty());
     EXPECT_EQ(mine.m_bReal, theirs.m_bReal);
     ASSERT_EQ(mine.GetRowCount(), theirs.GetRowCount());
     if (mine.m_bText)
         return;
     ASSERT_EQ(mine.m_nValuesPerRow, theirs.m_nValuesPerRow);
+    const std::vector<float> values = mine.GetValues();
     for (int r = 0; r < mine.m_nRows; ++r) {
         for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
             const float value = theirs.GetValue(r, c);
-            EXPECT_EQ(mine.m_pValues[static_cast<std::size_t>(r * mine.m_nValuesPerRow + c)],
-                      value);
+            EXPECT_EQ(values[static_cast<std::size_t>(r * mine.m_nValuesPerRow + c)], value);
             EXPECT_EQ(static_cast<float>(platform::atof(mine.GetValueText(r, c))), value)
                 << "row " << r << " column " << c;
         }

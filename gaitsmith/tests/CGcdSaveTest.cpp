@@ -148,7 +148,11 @@ TEST(GaitsmithGcdSave, RoundTrip_WritesSectionsLineForLineAndTheViewerReadsThem)
             EXPECT_EQ(section.m_strHeader, w.gcd.m_arSections[i]->m_strHeader);
             EXPECT_EQ(section.m_arLines, w.gcd.m_arSections[i]->m_arLines);
             const kinora::CGcdData &shown = *viewer.m_arSections[i];
-            EXPECT_EQ(shown.m_arLines, section.m_arLines);
+            // The viewer keeps a numeric section's values, not its lines.
+            if (section.m_bText)
+                EXPECT_EQ(shown.m_arLines, section.m_arLines);
+            else
+                EXPECT_TRUE(shown.m_arLines.empty());
             ASSERT_EQ(shown.GetRowCount(), section.GetRowCount());
             for (int r = 0; !section.m_bText && r < section.m_nRows; ++r) {
                 for (int col = 0; col < section.m_nValuesPerRow; ++col)
@@ -193,7 +197,7 @@ TEST(GaitsmithGcdSave, CommaLocale_KeepsValueTextAndValues)
     std::setlocale(LC_ALL, old.c_str());
     ASSERT_TRUE(saved);
     EXPECT_EQ(readFile(dir.file("out.gcd")), kInputSaved);
-    EXPECT_EQ(w.gcd.m_arSections[2]->m_pValues[0], 1.1f);
+    EXPECT_EQ(w.gcd.m_arSections[2]->GetValues()[0], 1.1f);
     EXPECT_EQ(averaged, "1.500 2.250 0.500 0.125 ");
 }
 

@@ -7,9 +7,11 @@
 namespace kinora {
 
 // Progress with Cancel; Cancel is polled before each section and after value lines 1501,
-// 3001, 4501, ... of a numeric section.
+// 3001, 4501, ... of a numeric section. The views show a numeric section's values only: its
+// value lines are not kept beside them.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, common::GcdReadStyle{})
+    : GcdDocument(messages, progress, common::GcdReadStyle{}, {},
+                  common::GcdBodyKeep{.lines = false, .values = true})
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}

@@ -30,7 +30,7 @@ public:
     std::string m_strHeader; // the title line as read
     std::string m_strName;
     std::string m_strKey; // the letters A to Z of the name
-    // Text section: its body lines; numeric section: its value lines, tabs turned into blanks.
+    // Text section: its body lines. A numeric section keeps its values only (no lines).
     std::vector<std::string> m_arLines;
     std::uint8_t m_bText = 0;
     std::vector<std::uint16_t> m_arDims;

@@ -147,7 +147,7 @@ void CRListView::ShowTextLines()
     const CGcdData *section = GetDocument()->GetSelectedSection();
     list.SetRedraw(FALSE);
     int row = 0;
-    for (const std::string &line : section->m_arLines)
+    for (const std::string_view line : section->m_arLines)
         list.InsertItem(row++, FromWindows1252(line));
     list.SetRedraw(TRUE);
     AutoSizeColumns();
@@ -179,7 +179,7 @@ void CRListView::EditTextLines(int sectionIndex)
     CTextSectionDlg dialog;
     dialog.m_bEdit = TRUE;
     dialog.m_strName = FromWindows1252(section->m_strHeader);
-    dialog.m_arLines = section->m_arLines;
+    dialog.m_arLines = section->m_arLines.toStrings();
     dialog.m_pGcd = &doc->m_gcd;
     if (dialog.DoModal() != IDOK)
         return;

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the editor's DST/GCD reader, then writes every section back.
+// Feeds arbitrary bytes to the editor's DST/GCD reader, then writes every section back as it
+// was read and as regenerated from its values.
 #include "stavlo/CGcd.h"
 
 #include "platform/base/LineIO.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
         platform::LineWriter out;
         for (const auto &section : gcd.m_arSections) {
+            // As kept by the reader, then regenerated from the values.
+            section->Write(out);
             section->m_bLinesStale = !section->m_bText;
             section->Write(out);
         }

@@ -110,7 +110,9 @@ inline void expectSameSection(const stavlo::CGcdData &mine, const kinora::CGcdDa
         return;
     }
     ASSERT_EQ(theirs.m_nValuesPerRow, mine.m_nValuesPerRow);
-    EXPECT_EQ(theirs.m_arLines, mine.m_arLines);
+    // The viewer keeps a numeric section's values only; the editor keeps its lines to write
+    // them back.
+    EXPECT_TRUE(theirs.m_arLines.empty());
     for (int r = 0; r < mine.m_nRows; ++r) {
         for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
             const float expected = mine.GetValue(r, c);

@@ -99,7 +99,7 @@ TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
         EXPECT_EQ(knee.GetValue(0, 3), 0.1f);
         EXPECT_EQ(knee.GetValue(1, 2), 3.5f);
         EXPECT_EQ(knee.GetValue(1, 5), 0.4f);
-        EXPECT_EQ(knee.m_arLines.size(), 2u);
+        EXPECT_TRUE(knee.m_arLines.empty()) << "the values are kept, not the lines";
         EXPECT_TRUE(r.messages.entries.empty());
         EXPECT_EQ(r.progress.begins, 1);
         EXPECT_FALSE(r.progress.shown);
@@ -161,7 +161,7 @@ TEST(CGcdRead, KeepsWholeRowsOnly_WhenFileIsCutOff)
     const CGcdData &s = *r.gcd.m_arSections[0];
     EXPECT_EQ(s.m_nRows, 3);
     EXPECT_FALSE(s.m_bReal);
-    EXPECT_EQ(s.m_arLines.size(), 3u);
+    EXPECT_TRUE(s.m_arLines.empty());
     EXPECT_EQ(s.GetValue(2, 2), 9.0f);
     EXPECT_EQ(s.m_pValues.size(), 9u);
 }
@@ -200,7 +200,7 @@ TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
                            .line("4-5 - .")
                            .str()));
     const CGcdData &s = *r.gcd.m_arSections[0];
-    EXPECT_EQ(s.m_arLines, (std::vector<std::string>{"2 3", "   ", "4-5 - ."}));
+    EXPECT_TRUE(s.m_arLines.empty());
     EXPECT_EQ(s.m_nRows, 5);
     const std::vector<float> expected{2, 3, 4, 0, 0};
     for (int row = 0; row < 5; ++row)

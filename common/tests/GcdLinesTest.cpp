@@ -1,0 +1,113 @@
+// Lines kept in one block: value lines packed and read back as they were (tabs as blanks),
+// plain lines, changes after packing, and copies that leave the spare room behind.
+#include "common/GcdLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using common::GcdLines;
+
+namespace {
+
+std::vector<std::string> valueLines()
+{
+    return {"1 2 3",
+            "-123.45678900 0.00000001 +.5 5. - + .",
+            "",
+            " ",
+            "7",
+            "1\t2\t\t3",
+            "12\r",
+            "\v9\f \r10\r \t11\v\f",
+            "0123456789 .-+0123456789 .-+0123456789 .-+",
+            std::string(1001, '9'),
+            "  -1.5 2.25 \r"};
+}
+
+// A line as a reader keeps it: tabs turned into blanks.
+std::string kept(std::string line)
+{
+    for (char &c : line)
+        if (c == '\t')
+            c = ' ';
+    return line;
+}
+
+} // namespace
+
+TEST(GcdLines, ValueLines_PackAndReadBackAsKept)
+{
+    GcdLines lines;
+    std::vector<std::string> expected;
+    for (const std::string &line : valueLines()) {
+        ASSERT_TRUE(lines.appendValueLine(line)) << line;
+        expected.push_back(kept(line));
+    }
+    EXPECT_TRUE(lines.packed());
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << i;
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.toStrings(), expected);
+    // Read backwards too: each line stands on its own.
+    for (std::size_t i = expected.size(); i-- > 0;)
+        EXPECT_EQ(lines[i], expected[i]) << i;
+}
+
+TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)
+{
+    for (const std::string &bad :
+         {std::string("1 a"), std::string("1,5"), std::string("1e5"), std::string("2 \xff"),
+          std::string("3 \0", 3), std::string("\n")}) {
+        GcdLines lines;
+        ASSERT_TRUE(lines.appendValueLine("1 2"));
+        EXPECT_FALSE(lines.appendValueLine(bad));
+        EXPECT_EQ(lines, std::vector<std::string>{"1 2"});
+        ASSERT_TRUE(lines.appendValueLine("3"));
+        EXPECT_EQ(lines, (std::vector<std::string>{"1 2", "3"}));
+    }
+}
+
+TEST(GcdLines, ChangesAfterPacking_KeepEveryLine)
+{
+    GcdLines lines;
+    for (const std::string_view line : {"1 2", "3\t4", "5"})
+        ASSERT_TRUE(lines.appendValueLine(line));
+    lines.push_back("kept as read");
+    EXPECT_FALSE(lines.packed());
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 2", "3 4", "5", "kept as read"}));
+    lines.insert(lines.begin(), "");
+    lines.erase(lines.begin() + 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "1 2", "5", "kept as read"}));
+    lines.pop_back();
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "1 2", "5"}));
+    // Value lines after plain ones are kept plain, tabs turned into blanks all the same.
+    ASSERT_TRUE(lines.appendValueLine("6\t7"));
+    EXPECT_EQ(lines.back(), "6 7");
+    lines.clear();
+    EXPECT_TRUE(lines.empty());
+    ASSERT_TRUE(lines.appendValueLine("8"));
+    EXPECT_TRUE(lines.packed());
+}
+
+TEST(GcdLines, Copies_EqualTheOriginal_PackedOrPlain)
+{
+    GcdLines packed;
+    for (const std::string &line : valueLines())
+        ASSERT_TRUE(packed.appendValueLine(line));
+    const GcdLines copy = packed;
+    EXPECT_EQ(copy, packed);
+    GcdLines plain;
+    for (const std::string &line : valueLines())
+        plain.push_back(kept(line));
+    EXPECT_FALSE(plain.packed());
+    EXPECT_EQ(plain, packed);
+    EXPECT_EQ(packed, plain);
+    GcdLines assigned;
+    assigned = packed;
+    EXPECT_EQ(assigned.toStrings(), plain.toStrings());
+    packed.clear();
+    EXPECT_EQ(assigned.size(), valueLines().size()) << "a copy owns its bytes";
+}

@@ -1,0 +1,49 @@
+// The editor's reader against its golden record: every section, kept line, value and range it
+// makes of each file of the table, what it writes back of each section unchanged, and every
+// message and progress call in the order made.
+#include "stavlo/CGcd.h"
+
+#include "platform/base/LineIO.h"
+#include "testing/GcdGolden.h"
+#include "testing/GcdGoldenDump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::GcdEventLog;
+using testing_support::GcdGoldenCase;
+
+std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const std::string &path,
+                        GcdEventLog &log)
+{
+    stavlo::CGcd gcd(log, log);
+    gcd.m_strFileName = path;
+    const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
+    std::string out = testing_support::dumpGcdFile(gcd, opened);
+    for (const auto &section : gcd.m_arSections) {
+        testing_support::dumpGcdSectionTitle(out, *section);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < section->m_arLines.size(); ++i)
+            lines.emplace_back(section->m_arLines[i]);
+        testing_support::gcdGoldenTexts(out, "  lines", lines);
+        if (!section->m_bText)
+            testing_support::dumpGcdSectionValues(out, *section);
+        out += platform::formatv("  stale: %d\n", section->m_bLinesStale ? 1 : 0);
+        // An unchanged section is written back as it was kept.
+        platform::LineWriter written;
+        section->Write(written);
+        testing_support::gcdGoldenTexts(out, "  written", {written.text()});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(StavloGcdGolden, EveryFileOfTheTable_ReadsAsRecorded)
+{
+    testing_support::checkGcdGolden(KVQ_GOLDEN_DIR "/gcd_read.txt", readAndDump);
+}

@@ -1,0 +1,67 @@
+// The parts of a golden dump that every program's DST/GCD sections share, written from the
+// members the programs' sections have in common.
+#pragma once
+
+#include "testing/GcdGolden.h"
+
+#include "platform/base/NumberText.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// What a read returned and the file's members.
+template <class File> std::string dumpGcdFile(const File &gcd, bool opened)
+{
+    std::string out;
+    gcdGoldenLine(out, "result", opened ? "1" : "0");
+    gcdGoldenLine(out, "header", gcdGoldenEscape(gcd.m_strHeader));
+    gcdGoldenLine(out, "flags",
+                  platform::formatv("hasAverage=%d gcd=%d cancelled=%d fileOpen=%d sections=%d",
+                                    gcd.m_bHasAverage ? 1 : 0, gcd.m_bGcd ? 1 : 0,
+                                    gcd.m_bCancelled ? 1 : 0, gcd.m_bFileOpen ? 1 : 0,
+                                    gcd.m_arSections.size()));
+    return out;
+}
+
+// The title members, kind and counts of a section.
+template <class Section> void dumpGcdSectionTitle(std::string &out, const Section &s)
+{
+    gcdGoldenLine(out, "section", gcdGoldenEscape(s.m_strHeader));
+    std::string dims;
+    for (const auto dim : s.m_arDims)
+        dims += platform::formatv(" %d", static_cast<int>(dim));
+    gcdGoldenLine(out, "  title",
+                  "name=[" + gcdGoldenEscape(s.m_strName) + "] key=[" +
+                      gcdGoldenEscape(s.m_strKey) + "] dims=[" + dims +
+                      platform::formatv(" ] text=%d average=%d files=%d", s.m_bText ? 1 : 0,
+                                        s.m_bAverage ? 1 : 0,
+                                        static_cast<int>(s.m_nFilesAveraged)));
+    gcdGoldenLine(out, "  counts",
+                  platform::formatv("valuesPerRow=%d rows=%d real=%d rowCount=%d columnCount=%d",
+                                    s.m_nValuesPerRow, s.m_nRows, s.m_bReal ? 1 : 0,
+                                    s.GetRowCount(), s.GetColumnCount()));
+}
+
+// Values (row, column) by GetValue, the value block's size, the column ranges and the user range
+// of a section that keeps its values as floats.
+template <class Section> void dumpGcdSectionValues(std::string &out, const Section &s)
+{
+    std::vector<std::string> values;
+    for (int r = 0; r < s.m_nRows; ++r)
+        for (int c = 0; c < s.m_nValuesPerRow; ++c)
+            values.push_back(gcdGoldenBits(s.GetValue(r, c)));
+    gcdGoldenTexts(out, "  values", values);
+    gcdGoldenLine(out, "  block", platform::formatv("%d", s.m_pValues.size()));
+    std::vector<std::string> ranges;
+    for (const auto &range : s.m_pRanges)
+        ranges.push_back(gcdGoldenBits(range.fMin) + " " + gcdGoldenBits(range.fMax));
+    gcdGoldenTexts(out, "  ranges", ranges);
+    gcdGoldenLine(
+        out, "  user",
+        platform::formatv("capacity=%d on=%d ", s.m_nRangeCapacity, s.m_bUserRange ? 1 : 0) +
+            gcdGoldenBits(s.m_fUserMin) + " " + gcdGoldenBits(s.m_fUserMax));
+}
+
+} // namespace testing_support
