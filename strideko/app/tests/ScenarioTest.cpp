@@ -183,6 +183,8 @@ protected:
 
 TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
 {
+    // A dialog left unanswered would wait for ever: the test ends instead.
+    testing_support::ScopedAlarm alarm(120);
     UseMappings();
     const std::string walk = Write("walk.xls", strideko::fixture::Walk(2));
     const std::string original = testing_support::readFile(walk);
@@ -204,7 +206,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     EXPECT_FALSE(Main()->GetCommandAction(ID_FILE_EXPORT)->isEnabled());
     EXPECT_FALSE(Main()->GetCommandAction(ID_TOOLS_CONVERT_TYPE)->isEnabled());
     EXPECT_TRUE(MenuItem({"&Tools", "Batch Export", "XLS To GCD..."})->isEnabled());
-    m_messages.entries.clear();
+    EXPECT_TRUE(m_messages.entries.empty());
 
     // File > Open: the spreadsheet opens in a maximised window with the document's menus.
     OpenNext(walk);
@@ -219,7 +221,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
               QFileInfo(QString::fromStdString(walk)).absolutePath() + "/");
     EXPECT_TRUE(MenuItem({"&File", "&Export..."})->isEnabled());
     EXPECT_TRUE(MenuItem({"&Tools", "&Invert Data..."})->isEnabled());
-    EXPECT_EQ(MenuItem({"&Tools", "Convert to Type 3"})->isEnabled(), true);
+    EXPECT_TRUE(MenuItem({"&Tools", "Convert to Type 3"})->isEnabled());
     EXPECT_TRUE(m_messages.entries.empty());
     const Panes base = PanesOf(view);
     CheckPanes(view, base, "opened");
