@@ -1,4 +1,5 @@
-// A search window inside the main window: shown maximised the first time it is activated.
+// A search window inside the main window: shown maximised the first time it is activated; when
+// a maximised one goes, the window that comes to the front is maximised in its place.
 #pragma once
 
 #include "platform/ui/CMDIChildWnd.h"
@@ -9,6 +10,7 @@ class CChildFrame : public platform::CMDIChildWnd
 {
 public:
     void ActivateFrame(int nCmdShow = -1) override;
+    void DestroyWindow() override;
 
     platform::BOOL m_bFirstActivation = platform::TRUE;
 };
