@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +65,75 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+namespace {
+QAction *findCommand(const QList<QAction *> &actions, const QString &id)
+{
+    for (QAction *action : actions) {
+        if (action->objectName() == id)
+            return action;
+        if (QMenu *popup = action->menu())
+            if (QAction *found = findCommand(popup->actions(), id))
+                return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QAction *menuCommand(QMainWindow &window, unsigned id)
+{
+    return findCommand(window.menuBar()->actions(), QString::number(id));
+}
+
+bool chooseMenuCommand(QMainWindow &window, unsigned id)
+{
+    QMenuBar *bar = window.menuBar();
+    for (QAction *title : bar->actions()) {
+        QMenu *popup = title->menu();
+        QAction *item = popup ? findCommand(popup->actions(), QString::number(id)) : nullptr;
+        if (!item || !popup->actions().contains(item))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        processEvents();
+        if (QApplication::activePopupWidget() != popup || !item->isEnabled())
+            return false;
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+        return true;
+    }
+    return false;
+}
+
+ChildRun runThisTestInChild(const QString &role, int timeoutMs)
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ChildRun run;
+    if (!test)
+        return run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KVQ_CHILD_ROLE", role);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    if (!child.waitForStarted(timeoutMs))
+        return run;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.output = QString::fromLocal8Bit(child.readAll()) + "\n(killed after the time limit)";
+        return run;
+    }
+    run.normalExit = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
+}
+
+QString childRole()
+{
+    return qEnvironmentVariable("KVQ_CHILD_ROLE");
 }
 
 } // namespace testing_support

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAction;
+class QMainWindow;
 class QWidget;
 
 namespace testing_support {
@@ -18,5 +20,26 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
+
+// The item of the window's menu bar (in any of its menus) that runs command id; null when none.
+QAction *menuCommand(QMainWindow &window, unsigned id);
+// Chooses command id from the window's menu bar as a user does with the mouse: a click on the
+// menu's title, then on the item. False when the item is not in a menu of the bar, or the menu
+// did not open, or the item is disabled.
+bool chooseMenuCommand(QMainWindow &window, unsigned id);
+
+// A test that must watch a whole run of a program end (an exit that crashes would take the test
+// program with it) runs again in a child process: this test program, started with an argument
+// vector that selects just the current test, with the role in KVQ_CHILD_ROLE and otherwise this
+// process's environment (so a ScopedConfigHome's folders reach it).
+struct ChildRun
+{
+    bool normalExit = false; // ended by exit, not by a signal or the time limit
+    int exitCode = -1;
+    QString output; // standard output and error, for the failure message
+};
+ChildRun runThisTestInChild(const QString &role, int timeoutMs = 180000);
+// The role this process was started for by runThisTestInChild; empty in the parent.
+QString childRole();
 
 } // namespace testing_support

@@ -546,10 +546,14 @@ void CFrameWnd::OnClose()
     CWinApp *app = AfxGetApp();
     if (app && app->GetDocManager() && !app->GetDocManager()->SaveAllModified())
         return;
+    const bool mainWindow = app && app->m_pMainWnd == this;
+    // The windows leave the screen before their documents close, as the user asked.
+    hide();
+    // Closing the documents destroys their frames, and in a single-document program this
+    // window is one of them: nothing of it may be touched once they are closed.
     if (app)
         app->CloseAllDocuments();
-    hide();
-    if (app && app->m_pMainWnd == this)
+    if (mainWindow)
         QApplication::quit();
 }
 
