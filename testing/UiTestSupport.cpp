@@ -1,6 +1,9 @@
 // Shared support of the interface tests.
 #include "testing/UiTestSupport.h"
 
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -134,6 +137,35 @@ ChildRun runThisTestInChild(const QString &role, int timeoutMs)
 QString childRole()
 {
     return qEnvironmentVariable("KVQ_CHILD_ROLE");
+}
+
+int runProgramAndLeave(platform::CWinApp &app, const QString &way,
+                       const std::function<void()> &steps)
+{
+    QTimer::singleShot(0, [&] {
+        const auto fail = [](const char *why) {
+            ADD_FAILURE() << why;
+            QCoreApplication::exit(3);
+        };
+        if (!app.m_pMainWnd)
+            return fail("the program did not start");
+        steps();
+        if (::testing::Test::HasFailure())
+            return fail("a step failed");
+        if (!app.m_pMainWnd)
+            return fail("the main window went during the steps");
+        if (way == "exit") {
+            if (!chooseMenuCommand(*app.m_pMainWnd, platform::ID_APP_EXIT))
+                fail("File > Exit could not be chosen");
+        } else if (way == "close") {
+            app.m_pMainWnd->close();
+        } else {
+            fail("no such way out");
+        }
+    });
+    static char name[] = "kvq-program";
+    static char *argv[] = {name, nullptr};
+    return platform::CWinApp::AfxWinMain(1, argv, app);
 }
 
 } // namespace testing_support

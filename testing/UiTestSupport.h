@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace platform {
+class CWinApp;
+}
+
 class QAction;
 class QMainWindow;
 class QWidget;
@@ -41,5 +45,13 @@ struct ChildRun
 ChildRun runThisTestInChild(const QString &role, int timeoutMs = 180000);
 // The role this process was started for by runThisTestInChild; empty in the parent.
 QString childRole();
+
+// A program's whole life as its main() runs it (start-up, event loop, exit), for the child of an
+// exit test: once the event loop runs, steps are taken, then the program is left by way: "exit"
+// chooses File > Exit from the menu bar with the mouse, "close" closes the main window as its
+// close box does. The result is AfxWinMain's (the program's exit code); a failed step fails the
+// test and ends the loop with 3.
+int runProgramAndLeave(platform::CWinApp &app, const QString &way,
+                       const std::function<void()> &steps);
 
 } // namespace testing_support
