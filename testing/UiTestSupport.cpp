@@ -99,8 +99,15 @@ bool chooseMenuCommand(QMainWindow &window, unsigned id)
             continue;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
         processEvents();
-        if (QApplication::activePopupWidget() != popup || !item->isEnabled())
+        if (QApplication::activePopupWidget() != popup)
             return false;
+        if (!item->isEnabled()) {
+            // A click on a disabled item does nothing and leaves the menu open: the user
+            // closes it.
+            popup->close();
+            processEvents();
+            return false;
+        }
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
         return true;
     }
