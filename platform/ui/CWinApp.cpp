@@ -342,12 +342,7 @@ void CWinApp::OnUpdateRecentFile(CCmdUI *pUI)
 
 void CWinApp::OnHelpFinder()
 {
-    if (!QFileInfo::exists(m_pszHelpFilePath)) {
-        AfxMessageBox(QString("Cannot find the help file %1.").arg(m_pszHelpFilePath),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    AfxShellOpen(m_pszHelpFilePath);
+    AfxOpenHelpFile(m_pszHelpFilePath);
 }
 
 void CWinApp::OnHelp()

@@ -5,6 +5,8 @@
 #include "seekwell/app/CChildFrame.h"
 #include "seekwell/app/Resource.h"
 
+#include "platform/ui/AfxShell.h"
+
 #include "platform/base/AppPaths.h"
 
 #include <QLabel>
@@ -126,6 +128,17 @@ TEST_F(SeekwellAppTest, ProgressRange_BarAndPercent)
     m_app->EndProgress();
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_TRUE(Main()->isEnabled());
+}
+
+TEST_F(SeekwellAppTest, HomePageWithoutADesktopHandler_SaysSo)
+{
+    ASSERT_TRUE(Start());
+    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
+    testing_support::processEvents();
+    platform::AfxSetShellOpenHandler({});
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + "."});
 }
 
 } // namespace
