@@ -108,8 +108,16 @@ bool chooseMenuCommand(QMainWindow &window, unsigned id)
             processEvents();
             return false;
         }
-        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
-        return true;
+        // A menu takes a click only from a mouse that moved since it opened, as a hand's does.
+        const QPoint target = popup->actionGeometry(item).center();
+        for (int step = 8; step >= 0; --step)
+            QTest::mouseMove(popup, target + QPoint(step, 0));
+        bool chosen = false;
+        const auto connection =
+            QObject::connect(item, &QAction::triggered, item, [&chosen] { chosen = true; });
+        QTest::mouseClick(popup, Qt::LeftButton, {}, target);
+        QObject::disconnect(connection);
+        return chosen;
     }
     return false;
 }

@@ -29,7 +29,8 @@ void processEvents();
 QAction *menuCommand(QMainWindow &window, unsigned id);
 // Chooses command id from the window's menu bar as a user does with the mouse: a click on the
 // menu's title, then on the item. False when the item is not in a menu of the bar, or the menu
-// did not open, or the item is disabled (the menu is then closed again, nothing chosen).
+// did not open, or the item is disabled (the menu is then closed again, nothing chosen), or the
+// click did not choose it.
 bool chooseMenuCommand(QMainWindow &window, unsigned id);
 
 // A test that must watch a whole run of a program end (an exit that crashes would take the test
