@@ -49,7 +49,8 @@ bool AfxOpenHelpFile(const QString &path)
     }
     if (AfxShellOpen(path))
         return true;
-    AfxMessageBox(QString("Could not open the help file %1.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QString("Could not open the help file %1.").arg(path),
+                  MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

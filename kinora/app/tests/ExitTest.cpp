@@ -24,15 +24,14 @@ TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
         kinora::CKinoraApp app;
         testing_support::RecordingMessageSink messages;
         app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(app, way,
-                                                      [&] {
-                                                          EXPECT_NE(app.OpenFileByExtension(c3d),
-                                                                    nullptr);
-                                                          EXPECT_NE(app.OpenFileByExtension(gcd),
-                                                                    nullptr);
-                                                          app.m_bDstPlots = platform::FALSE;
-                                                          app.m_fC3dPlotSize = 3.5f;
-                                                      }),
+        EXPECT_EQ(testing_support::runProgramAndLeave(
+                      app, way,
+                      [&] {
+                          EXPECT_NE(app.OpenFileByExtension(c3d), nullptr);
+                          EXPECT_NE(app.OpenFileByExtension(gcd), nullptr);
+                          app.m_bDstPlots = platform::FALSE;
+                          app.m_fC3dPlotSize = 3.5f;
+                      }),
                   0);
         EXPECT_TRUE(messages.entries.empty());
         return;
@@ -47,8 +46,8 @@ TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, view, "DstPlots"), 0u);
         EXPECT_EQ(Registry::getString(Hive::CurrentUser, view, "C3dPlotSize"), "3.500000");
         // The two files, in the recent-file list the framework writes at exit.
-        EXPECT_TRUE(Registry::getString(Hive::CurrentUser, "Software\\Kvq\\Kinora\\Recent File List",
-                                        "File2")
+        EXPECT_TRUE(Registry::getString(Hive::CurrentUser,
+                                        "Software\\Kvq\\Kinora\\Recent File List", "File2")
                         .has_value());
     }
 }

@@ -23,7 +23,7 @@ using namespace platform;
 namespace {
 
 constexpr UINT IDR_ACCEL = 400;
-constexpr UINT ID_NEXT_THING = 40100; // PageDown: enabled
+constexpr UINT ID_NEXT_THING = 40100;    // PageDown: enabled
 constexpr UINT ID_EDIT_UNDO_CMD = 57643; // Ctrl+Z: handled, disabled until the test enables it
 
 QStringList g_log;

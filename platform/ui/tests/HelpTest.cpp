@@ -81,8 +81,8 @@ TEST_F(HelpTest, DialogsHelpButton_SaysWhenTheFileCouldNotBeOpened)
     auto *help = dialog.AddControl(new QPushButton("Help"), 1001, 10, 10, 50, 14);
     dialog.SetHelpButton(1001);
     help->click();
-    EXPECT_EQ(m_messages.texts(),
-              std::vector<std::string>{"Could not open the help file " + m_help.toStdString() + "."});
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Could not open the help file " +
+                                                           m_help.toStdString() + "."});
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened[0].toLocalFile(), m_help);
 }

@@ -132,8 +132,8 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
     EXPECT_EQ(opened[0].toString().toStdString(), kHomePageUrl);
     ASSERT_EQ(m_messages.texts().size(), 1u);
     const std::string help = m_app->m_pszHelpFilePath.toStdString();
-    EXPECT_EQ(m_messages.texts()[0], "Cannot find the help file " +
-                                         help.substr(0, help.rfind('/') + 1) + "camarc.html.");
+    EXPECT_EQ(m_messages.texts()[0],
+              "Cannot find the help file " + help.substr(0, help.rfind('/') + 1) + "camarc.html.");
 }
 
 TEST_F(StavloTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)

@@ -27,15 +27,15 @@ TEST(StridekoExit, FileExitAndCloseBox_EndNormallyWithTheOptionsAndPlacementWrit
         CStridekoApp app;
         testing_support::RecordingMessageSink messages;
         app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(
-                      app, way,
-                      [&] {
-                          EXPECT_TRUE(testing_support::chooseMenuCommand(*app.m_pMainWnd,
-                                                                         ID_VIEW_LOCK_CHANNELS));
-                          testing_support::processEvents();
-                          EXPECT_TRUE(app.m_bLockChannelSelection);
-                      }),
-                  0);
+        EXPECT_EQ(
+            testing_support::runProgramAndLeave(app, way,
+                                                [&] {
+                                                    EXPECT_TRUE(testing_support::chooseMenuCommand(
+                                                        *app.m_pMainWnd, ID_VIEW_LOCK_CHANNELS));
+                                                    testing_support::processEvents();
+                                                    EXPECT_TRUE(app.m_bLockChannelSelection);
+                                                }),
+            0);
         EXPECT_TRUE(messages.entries.empty());
         return;
     }
