@@ -69,8 +69,9 @@ TEST_F(HelpTest, HelpCommands_OpenTheFileOrSayWhyNot)
         EXPECT_TRUE(m_app.OnCmdMsg(c.id, nullptr)) << c.id;
         EXPECT_EQ(m_messages.texts(), c.messages) << c.id;
         EXPECT_EQ(m_opened.size(), c.missing ? 0 : 1) << c.id;
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(m_messages.entries[0].icon, MessageIcon::Warning);
+        }
     }
 }
 
