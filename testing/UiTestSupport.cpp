@@ -1,9 +1,19 @@
 // Shared support of the interface tests.
 #include "testing/UiTestSupport.h"
 
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +68,119 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+namespace {
+QAction *findCommand(const QList<QAction *> &actions, const QString &id)
+{
+    for (QAction *action : actions) {
+        if (action->objectName() == id)
+            return action;
+        if (QMenu *popup = action->menu())
+            if (QAction *found = findCommand(popup->actions(), id))
+                return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+QAction *menuCommand(QMainWindow &window, unsigned id)
+{
+    return findCommand(window.menuBar()->actions(), QString::number(id));
+}
+
+bool chooseMenuCommand(QMainWindow &window, unsigned id)
+{
+    QMenuBar *bar = window.menuBar();
+    for (QAction *title : bar->actions()) {
+        QMenu *popup = title->menu();
+        QAction *item = popup ? findCommand(popup->actions(), QString::number(id)) : nullptr;
+        if (!item || !popup->actions().contains(item))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        processEvents();
+        if (QApplication::activePopupWidget() != popup)
+            return false;
+        if (!item->isEnabled()) {
+            // A click on a disabled item does nothing and leaves the menu open: the user
+            // closes it.
+            popup->close();
+            processEvents();
+            return false;
+        }
+        // A menu takes a click only from a mouse that moved since it opened, as a hand's does.
+        const QPoint target = popup->actionGeometry(item).center();
+        for (int step = 8; step >= 0; --step)
+            QTest::mouseMove(popup, target + QPoint(step, 0));
+        bool chosen = false;
+        const auto connection =
+            QObject::connect(item, &QAction::triggered, item, [&chosen] { chosen = true; });
+        QTest::mouseClick(popup, Qt::LeftButton, {}, target);
+        QObject::disconnect(connection);
+        return chosen;
+    }
+    return false;
+}
+
+ChildRun runThisTestInChild(const QString &role, int timeoutMs)
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ChildRun run;
+    if (!test)
+        return run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KVQ_CHILD_ROLE", role);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    if (!child.waitForStarted(timeoutMs))
+        return run;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.output = QString::fromLocal8Bit(child.readAll()) + "\n(killed after the time limit)";
+        return run;
+    }
+    run.normalExit = child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
+}
+
+QString childRole()
+{
+    return qEnvironmentVariable("KVQ_CHILD_ROLE");
+}
+
+int runProgramAndLeave(platform::CWinApp &app, const QString &way,
+                       const std::function<void()> &steps)
+{
+    QTimer::singleShot(0, [&] {
+        const auto fail = [](const char *why) {
+            ADD_FAILURE() << why;
+            QCoreApplication::exit(3);
+        };
+        if (!app.m_pMainWnd)
+            return fail("the program did not start");
+        steps();
+        if (::testing::Test::HasFailure())
+            return fail("a step failed");
+        if (!app.m_pMainWnd)
+            return fail("the main window went during the steps");
+        if (way == "exit") {
+            if (!chooseMenuCommand(*app.m_pMainWnd, platform::ID_APP_EXIT))
+                fail("File > Exit could not be chosen");
+        } else if (way == "close") {
+            app.m_pMainWnd->close();
+        } else {
+            fail("no such way out");
+        }
+    });
+    static char name[] = "kvq-program";
+    static char *argv[] = {name, nullptr};
+    return platform::CWinApp::AfxWinMain(1, argv, app);
 }
 
 } // namespace testing_support

@@ -7,6 +7,12 @@
 
 #include <functional>
 
+namespace platform {
+class CWinApp;
+}
+
+class QAction;
+class QMainWindow;
 class QWidget;
 
 namespace testing_support {
@@ -18,5 +24,35 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
+
+// The item of the window's menu bar (in any of its menus) that runs command id; null when none.
+QAction *menuCommand(QMainWindow &window, unsigned id);
+// Chooses command id from the window's menu bar as a user does with the mouse: a click on the
+// menu's title, then on the item. False when the item is not in a menu of the bar, or the menu
+// did not open, or the item is disabled (the menu is then closed again, nothing chosen), or the
+// click did not choose it.
+bool chooseMenuCommand(QMainWindow &window, unsigned id);
+
+// A test that must watch a whole run of a program end (an exit that crashes would take the test
+// program with it) runs again in a child process: this test program, started with an argument
+// vector that selects just the current test, with the role in KVQ_CHILD_ROLE and otherwise this
+// process's environment (so a ScopedConfigHome's folders reach it).
+struct ChildRun
+{
+    bool normalExit = false; // ended by exit, not by a signal or the time limit
+    int exitCode = -1;
+    QString output; // standard output and error, for the failure message
+};
+ChildRun runThisTestInChild(const QString &role, int timeoutMs = 180000);
+// The role this process was started for by runThisTestInChild; empty in the parent.
+QString childRole();
+
+// A program's whole life as its main() runs it (start-up, event loop, exit), for the child of an
+// exit test: once the event loop runs, steps are taken, then the program is left by way: "exit"
+// chooses File > Exit from the menu bar with the mouse, "close" closes the main window as its
+// close box does. The result is AfxWinMain's (the program's exit code); a failed step fails the
+// test and ends the loop with 3.
+int runProgramAndLeave(platform::CWinApp &app, const QString &way,
+                       const std::function<void()> &steps);
 
 } // namespace testing_support

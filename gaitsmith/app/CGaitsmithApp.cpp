@@ -152,7 +152,7 @@ void CGaitsmithApp::OnAppAbout()
 
 void CGaitsmithApp::OnHomePage()
 {
-    AfxShellOpen(kHomePageUrl);
+    AfxOpenWebPage(kHomePageUrl);
 }
 
 std::string CGaitsmithApp::RemoveSidePrefix(const std::string &name)

@@ -272,7 +272,7 @@ void CKinoraApp::OnAppAbout()
 
 void CKinoraApp::OnHomePage()
 {
-    AfxShellOpen(kHomePageUrl);
+    AfxOpenWebPage(kHomePageUrl);
 }
 
 void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)

@@ -1,6 +1,7 @@
 // Desktop services.
 #include "platform/ui/AfxShell.h"
 
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
 #include <QClipboard>
@@ -37,6 +38,28 @@ bool AfxShellOpen(const QString &fileOrUrl)
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler)
 {
     Handler() = std::move(handler);
+}
+
+bool AfxOpenHelpFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        AfxMessageBox(QString("Cannot find the help file %1.").arg(path),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (AfxShellOpen(path))
+        return true;
+    AfxMessageBox(QString("Could not open the help file %1.").arg(path),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool AfxOpenWebPage(const QString &address)
+{
+    if (AfxShellOpen(address))
+        return true;
+    AfxMessageBox(QString("Could not open %1.").arg(address), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 CWaitCursor::CWaitCursor()

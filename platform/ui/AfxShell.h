@@ -16,6 +16,12 @@ bool AfxShellOpen(const QString &fileOrUrl);
 // Replaces the desktop for the openings above (tests record them); an empty function restores it.
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler);
 
+// The help file and the maker's web pages, opened for the user: when the file is missing or the
+// desktop has no handler that takes it, a message box says so (the desktop itself would only
+// write a line on standard error). False when nothing was opened.
+bool AfxOpenHelpFile(const QString &path);
+bool AfxOpenWebPage(const QString &address);
+
 // The wait cursor for the life of the object.
 class CWaitCursor
 {

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -246,10 +247,46 @@ void CFrameWnd::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
+UINT CFrameWnd::FindAccelerator(QObject *receiver, QEvent *event) const
+{
+    // Only this window's own controls: a dialog, a menu that is open or another program
+    // window keeps its keys.
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (!widget || widget->window() != this || m_pCommandFrame)
+        return 0;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_unknown || key->key() == 0)
+        return 0;
+    const QKeySequence pressed(
+        QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const auto &[id, action] : m_actions)
+        if (action->shortcuts().contains(pressed))
+            return id;
+    return 0;
+}
+
 bool CFrameWnd::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A key of the program's accelerator table is the program's command in every control
+        // of the window: the table is asked before the focused control sees the key. Claiming
+        // the key here keeps both the control's own meaning of it and Qt's shortcut out; the
+        // key press that follows runs the command.
+        if (FindAccelerator(watched, event)) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
+        if (const UINT id = FindAccelerator(watched, event)) {
+            // The key is the table's even when its command is disabled now: then nothing runs,
+            // as the menu item would not.
+            ExecuteCommand(id);
+            return true;
+        }
+        RequestUpdateCmdUI();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -549,10 +586,14 @@ void CFrameWnd::OnClose()
     CWinApp *app = AfxGetApp();
     if (app && app->GetDocManager() && !app->GetDocManager()->SaveAllModified())
         return;
+    const bool mainWindow = app && app->m_pMainWnd == this;
+    // The windows leave the screen before their documents close, as the user asked.
+    hide();
+    // Closing the documents destroys their frames, and in a single-document program this
+    // window is one of them: nothing of it may be touched once they are closed.
     if (app)
         app->CloseAllDocuments();
-    hide();
-    if (app && app->m_pMainWnd == this)
+    if (mainWindow)
         QApplication::quit();
 }
 

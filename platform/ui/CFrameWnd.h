@@ -1,7 +1,9 @@
 // Frame windows: a main window with its menu bar, accelerators, toolbar and status bar built
 // from the program's resources, an active view, and the one place where command states are
 // refreshed. The same QAction serves a command in the menu, on the toolbar and as accelerator,
-// so a disabled command is disabled everywhere.
+// so a disabled command is disabled everywhere. A key of the accelerator table is the frame's
+// before any of its controls sees it: in a tree, a list or an edit box it runs the command (or,
+// while the command is disabled, nothing), as the menu item does.
 //
 // Command states are refreshed when they can have changed, never on a clock: when a menu opens,
 // after each command, when the frame is activated or the focus moves, after the user's key
@@ -129,6 +131,9 @@ protected:
 
 private:
     void UpdateCommand(UINT id, QAction *action);
+    // The command of the accelerator a key event sent to receiver presses, when the receiver
+    // is a control of this window; 0 otherwise.
+    UINT FindAccelerator(QObject *receiver, QEvent *event) const;
     std::map<UINT, QAction *> m_actions;
     QTimer *m_pUpdateTimer = nullptr; // the pending RequestUpdateCmdUI
 };

@@ -314,8 +314,11 @@ void CWinApp::OnFilePrintSetup()
 
 void CWinApp::OnAppExit()
 {
+    // The main window closes once the command is done: closing may destroy it (a
+    // single-document program's frame goes with its document), and with it the menu or button
+    // that is still delivering this command.
     if (m_pMainWnd)
-        m_pMainWnd->close();
+        QMetaObject::invokeMethod(m_pMainWnd, &QWidget::close, Qt::QueuedConnection);
 }
 
 void CWinApp::OnOpenRecentFile(UINT id)
@@ -339,12 +342,7 @@ void CWinApp::OnUpdateRecentFile(CCmdUI *pUI)
 
 void CWinApp::OnHelpFinder()
 {
-    if (!QFileInfo::exists(m_pszHelpFilePath)) {
-        AfxMessageBox(QString("Cannot find the help file %1.").arg(m_pszHelpFilePath),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    AfxShellOpen(m_pszHelpFilePath);
+    AfxOpenHelpFile(m_pszHelpFilePath);
 }
 
 void CWinApp::OnHelp()

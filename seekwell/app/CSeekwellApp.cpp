@@ -125,7 +125,7 @@ void CSeekwellApp::OnAppAbout()
 
 void CSeekwellApp::OnHomePage()
 {
-    AfxShellOpen(kHomePageUrl);
+    AfxOpenWebPage(kHomePageUrl);
 }
 
 void CSeekwellApp::BeginProgress(BOOL showCancel, const QString &text)

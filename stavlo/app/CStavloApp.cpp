@@ -239,14 +239,15 @@ void CStavloApp::OnAppAbout()
 
 void CStavloApp::OnHomePage()
 {
-    AfxShellOpen(kHomePageUrl);
+    AfxOpenWebPage(kHomePageUrl);
 }
 
 void CStavloApp::OnCamarcHelp()
 {
     const std::string help = m_pszHelpFilePath.toStdString();
-    AfxShellOpen(QString::fromStdString(common::SplitPathDrive(help) + common::SplitPathDir(help) +
-                                        "camarc" + common::SplitPathExt(help)));
+    AfxOpenHelpFile(QString::fromStdString(common::SplitPathDrive(help) +
+                                           common::SplitPathDir(help) + "camarc" +
+                                           common::SplitPathExt(help)));
 }
 
 void CStavloApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)

@@ -337,7 +337,12 @@ TEST_F(C3dPlotTest, Vicon_MarkerPlotsScrollAndCopy)
     const QImage paneBefore = Picture(&view->m_wndPlot);
     const QImage axisBefore = Picture(&view->m_wndYAxis);
     view->m_wndScroll.setFocus();
+    // PageDown is the program's Next, which a C3D window does not offer: the trackbar never
+    // sees it. The arrow key is the trackbar's.
     QTest::keyClick(&view->m_wndScroll, Qt::Key_PageDown);
+    testing_support::processEvents();
+    EXPECT_EQ(view->m_wndScroll.GetPos(), 0);
+    QTest::keyClick(&view->m_wndScroll, Qt::Key_Down);
     testing_support::processEvents();
     const int s = view->m_wndScroll.GetPos();
     ASSERT_GT(s, 0);

@@ -5,6 +5,7 @@
 #include "seekwell/app/CChildFrame.h"
 #include "seekwell/app/Resource.h"
 
+#include "platform/ui/AfxShell.h"
 #include "platform/ui/CMDIChildWnd.h"
 
 #include "platform/base/AppPaths.h"
@@ -245,6 +246,17 @@ TEST_F(SeekwellAppTest, SyntaxHelp_ShowsItsItemsWhole_ParameterFormsCaptionedPar
         testing_support::SaveScreenshot(list->window(), "seekwell-syntax-help-list").isEmpty());
     chooser->hidePopup();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-syntax-help").isEmpty());
+}
+
+TEST_F(SeekwellAppTest, HomePageWithoutADesktopHandler_SaysSo)
+{
+    ASSERT_TRUE(Start());
+    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
+    testing_support::processEvents();
+    platform::AfxSetShellOpenHandler({});
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + "."});
 }
 
 } // namespace

@@ -126,12 +126,31 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
         return true;
     });
     Command(ID_HOME_PAGE);
+    // The outside help file beside the program is not shipped: the user is told where it was
+    // looked for.
     Command(ID_CAMARC_HELP);
     platform::AfxSetShellOpenHandler({});
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString().toStdString(), kHomePageUrl);
-    EXPECT_TRUE(opened[1].toLocalFile().endsWith("/camarc.html"))
-        << opened[1].toString().toStdString();
+    ASSERT_EQ(m_messages.texts().size(), 1u);
+    const std::string help = m_app->m_pszHelpFilePath.toStdString();
+    EXPECT_EQ(m_messages.texts()[0],
+              "Cannot find the help file " + help.substr(0, help.rfind('/') + 1) + "camarc.html.");
+}
+
+TEST_F(StavloTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
+{
+    ASSERT_TRUE(Start());
+    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
+    testing_support::processEvents();
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_HELP_FINDER));
+    testing_support::processEvents();
+    platform::AfxSetShellOpenHandler({});
+    EXPECT_EQ(m_messages.texts(),
+              (std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + ".",
+                                        "Could not open the help file " +
+                                            m_app->m_pszHelpFilePath.toStdString() + "."}));
 }
 
 TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)

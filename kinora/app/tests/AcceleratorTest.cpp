@@ -1,0 +1,123 @@
+// Kinora's accelerators are its commands whichever control has the focus: Ctrl+C pressed in the
+// tree of a C3D or DST window does what Edit > Copy does there, never the tree's own copy of the
+// item's label; in the plot beside it both copy the plots' picture.
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstDoc.h"
+#include "kinora/app/CDstLeftView.h"
+#include "kinora/app/tests/KinoraTestSupport.h"
+
+#include <QClipboard>
+#include <QTest>
+
+using namespace kinora;
+using namespace platform;
+
+namespace {
+
+struct ClipboardState
+{
+    QString text;
+    QImage image;
+};
+
+ClipboardState Clipboard()
+{
+    return {QGuiApplication::clipboard()->text(), QGuiApplication::clipboard()->image()};
+}
+
+class KinoraAcceleratorTest : public kinora_test::KinoraTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        Main()->resize(1000, 640);
+        Main()->show();
+        Main()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+    }
+    void TearDown() override { m_app->CloseAllDocuments(); }
+    template <typename Tree> static CTreeCtrl *TreeOf(CDocument *doc)
+    {
+        for (CView *view : doc->GetViews())
+            if (auto *tree = dynamic_cast<Tree *>(view))
+                return &tree->GetTreeCtrl();
+        return nullptr;
+    }
+    // Clicks the item of the first child of top-level item n, as the user does.
+    static void ClickFirstChild(CTreeCtrl &tree, int n)
+    {
+        QTreeWidgetItem *top = tree.topLevelItem(n);
+        ASSERT_NE(top, nullptr);
+        top->setExpanded(true);
+        testing_support::processEvents();
+        QTreeWidgetItem *item = top->child(0);
+        ASSERT_NE(item, nullptr);
+        tree.scrollToItem(item);
+        testing_support::processEvents();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        testing_support::processEvents();
+    }
+    // Ctrl+C pressed in the focused control, then Edit > Copy chosen from the menu: the same
+    // on the clipboard.
+    ClipboardState ExpectKeyCopiesAsTheMenu(QWidget &control)
+    {
+        control.setFocus(Qt::MouseFocusReason);
+        testing_support::processEvents();
+        EXPECT_TRUE(control.hasFocus());
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
+        testing_support::processEvents();
+        const ClipboardState byKey = Clipboard();
+        QGuiApplication::clipboard()->setText("before");
+        testing_support::chooseMenuCommand(*Main(), ID_EDIT_COPY);
+        testing_support::processEvents();
+        const ClipboardState byMenu = Clipboard();
+        EXPECT_EQ(byKey.text.toStdString(), byMenu.text.toStdString());
+        EXPECT_EQ(byKey.image, byMenu.image);
+        EXPECT_TRUE(control.hasFocus());
+        return byKey;
+    }
+    void ExpectTreeAndPlotCopyAsTheMenu(CTreeCtrl &tree, CView *plots)
+    {
+        ASSERT_NE(plots, nullptr);
+        {
+            SCOPED_TRACE("tree");
+            const QString label = tree.currentItem()->text(0);
+            const ClipboardState copied = ExpectKeyCopiesAsTheMenu(tree);
+            EXPECT_NE(copied.text.toStdString(), label.toStdString());
+        }
+        {
+            SCOPED_TRACE("plots");
+            EXPECT_FALSE(ExpectKeyCopiesAsTheMenu(*plots).image.isNull());
+        }
+    }
+};
+
+TEST_F(KinoraAcceleratorTest, CtrlCInTheC3dTreeAndPlot_DoesWhatEditCopyDoes)
+{
+    auto *doc = dynamic_cast<CC3dDoc *>(m_app->OpenDocumentFile(File("walk.c3d")));
+    ASSERT_NE(doc, nullptr);
+    testing_support::processEvents();
+    CTreeCtrl *tree = TreeOf<CC3dLeftView>(doc);
+    ASSERT_NE(tree, nullptr);
+    ClickFirstChild(*tree, 2); // the first analog channel
+    ExpectTreeAndPlotCopyAsTheMenu(*tree, Main()->GetActiveFrame()->GetActiveView());
+}
+
+TEST_F(KinoraAcceleratorTest, CtrlCInTheDstTreeAndPlot_DoesWhatEditCopyDoes)
+{
+    auto *doc = dynamic_cast<CDstDoc *>(m_app->OpenDocumentFile(File("walk.gcd")));
+    ASSERT_NE(doc, nullptr);
+    testing_support::processEvents();
+    CTreeCtrl *tree = TreeOf<CDstLeftView>(doc);
+    ASSERT_NE(tree, nullptr);
+    // Reading showed the progress dialog, which had the activation.
+    Main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+    ClickFirstChild(*tree, 0); // the first section
+    ExpectTreeAndPlotCopyAsTheMenu(*tree, doc->GetRightView());
+}
+
+} // namespace
