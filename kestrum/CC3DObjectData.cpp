@@ -68,7 +68,7 @@ HRESULT CC3DObject::PointFrameChecks(INT nChannel, INT nFrame, std::size_t &fram
 
 template <typename Fill>
 HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData,
-                                Fill &&fill)
+                                bool numbers, Fill &&fill)
 {
     return Method([&] { return support::SetOutEmpty(pData); },
                   [&]() -> HRESULT {
@@ -79,8 +79,9 @@ HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, V
                   [&]() -> HRESULT {
                       std::int64_t start = 0, count = 0;
                       FrameRange(nStart, nEnd, start, count);
-                      VARIANT *out =
-                          support::NewVariantArray(static_cast<std::size_t>(count), pData);
+                      const auto n = static_cast<std::size_t>(count);
+                      VARIANT *out = numbers ? support::NewNumberArray(n, pData)
+                                             : support::NewVariantArray(n, pData);
                       if (!out)
                           return E_OUTOFMEMORY;
                       fill(out, start, count);
@@ -129,22 +130,29 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
                                    VARIANT *pData)
 {
     return PointFrames(
-        nChannel, nCord, nStart, nEnd, pData,
+        nChannel, nCord, nStart, nEnd, pData, true,
         [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-            const CVideo &point = m_file.m_arPoints[nChannel];
-            const CSampleBuffer &data = point.m_pData;
-            if (m_file.m_bIntegerData && !byScaled) {
-                // Raw words: 4 per frame, the coordinate at offset nCord.
-                for (std::int64_t i = 0; i < count; ++i) {
-                    out[i].vt = VT_I2;
-                    out[i].iVal =
-                        static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
-                }
-                return;
-            }
-            for (std::int64_t i = 0; i < count; ++i) {
-                setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
-                                             m_file.m_bIntegerData, byScaled != 0));
+            // The samples hold 4 values a frame (X, Y, Z, residual): the coordinate is every
+            // fourth from its offset. One pass per case, each element written once; the values
+            // are those of CVideo::GetValue.
+            const CSampleBuffer &data = m_file.m_arPoints[nChannel].m_pData;
+            const std::size_t first = std::size_t(start) * 4 + std::size_t(nCord);
+            const auto n = static_cast<std::size_t>(count);
+            if (!m_file.m_bIntegerData) {
+                const float *values = data.Reals() + first;
+                for (std::size_t i = 0; i < n; ++i)
+                    support::PutR4(out[i], values[i * 4]);
+            } else if (!byScaled) {
+                const std::uint16_t *words = data.Words() + first;
+                for (std::size_t i = 0; i < n; ++i)
+                    support::PutI2(out[i], static_cast<std::int16_t>(words[i * 4]));
+            } else {
+                const std::uint16_t *words = data.Words() + first;
+                const float scale = m_file.m_fScale;
+                for (std::size_t i = 0; i < n; ++i)
+                    support::PutR4(out[i],
+                                   static_cast<float>(static_cast<std::int16_t>(words[i * 4])) *
+                                       scale);
             }
         });
 }
@@ -152,16 +160,17 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
 HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
     return PointFrames(
-        nChannel, 0, nStart, nEnd, pData,
+        nChannel, 0, nStart, nEnd, pData, true,
         [&](VARIANT *out, std::int64_t start, std::int64_t count) {
             for (std::int64_t i = 0; i < count; ++i)
-                setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
+                support::PutR4(out[i],
+                               m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
         });
 }
 
 HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return PointFrames(nChannel, 0, nStart, nEnd, pData,
+    return PointFrames(nChannel, 0, nStart, nEnd, pData, false,
                        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
                            std::string mask;
                            for (std::int64_t i = 0; i < count; ++i) {

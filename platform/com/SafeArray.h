@@ -8,7 +8,9 @@ namespace platform::com {
 
 SAFEARRAY *SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound);
 SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
-// Frees the elements (BSTRs, VARIANTs, interfaces) and the array; refused while locked.
+// Frees the elements (BSTRs, VARIANTs, interfaces) and the array; refused while locked. Numeric
+// elements, and VARIANT elements that hold numbers, are not visited one by one: the storage goes
+// in one step.
 HRESULT SafeArrayDestroy(SAFEARRAY *psa);
 UINT SafeArrayGetDim(SAFEARRAY *psa);
 UINT SafeArrayGetElemsize(SAFEARRAY *psa);
@@ -23,6 +25,11 @@ HRESULT SafeArrayPutElement(SAFEARRAY *psa, const LONG *rgIndices, const void *p
 // Copies the element out (a new BSTR, a copied VARIANT).
 HRESULT SafeArrayGetElement(SAFEARRAY *psa, const LONG *rgIndices, void *pv);
 HRESULT SafeArrayCopy(SAFEARRAY *psa, SAFEARRAY **ppsaOut);
+
+// A vector whose element storage is left as the allocator gives it, for a creator that writes
+// every element (all of a VARIANT's bytes) before the array is read, copied or destroyed, in a
+// fill that cannot stop part-way. Large results are then written once, not zeroed first.
+SAFEARRAY *safeArrayCreateVectorForFill(VARTYPE vt, LONG lLbound, ULONG cElements);
 
 // The size of one element of a type that arrays can hold; 0 for other types.
 UINT safeArrayElementSize(VARTYPE vt);
