@@ -31,39 +31,51 @@ def file_layout(path):
 
 
 def measure_bridge(path):
+    """The open and every coordinate array; then both again in the same process."""
     import kvq_com
 
-    c3d = kvq_com.Dispatch("Kestrum.C3D")
-    start = time.perf_counter()
-    if c3d.Open(path, 3) != 0:
-        raise RuntimeError(f"the object could not open {path}")
-    opened = time.perf_counter()
-    checksum = 0.0
-    for p in range(c3d.GetNumber3DPoints()):
-        for cord in range(3):
-            values = c3d.GetPointDataEx(p, cord, -1, -1, 1)
-            checksum += float(values[-1])
-    done = time.perf_counter()
-    return {"open": opened - start, "reads": done - opened, "checksum": checksum}
+    fields = {}
+    for run in ("", "again_"):
+        c3d = kvq_com.Dispatch("Kestrum.C3D")
+        start = time.perf_counter()
+        if c3d.Open(path, 3) != 0:
+            raise RuntimeError(f"the object could not open {path}")
+        opened = time.perf_counter()
+        checksum = 0.0
+        for p in range(c3d.GetNumber3DPoints()):
+            for cord in range(3):
+                values = c3d.GetPointDataEx(p, cord, -1, -1, 1)
+                checksum += float(values[-1])
+        done = time.perf_counter()
+        fields.update({run + "open": opened - start, run + "reads": done - opened,
+                       run + "checksum": checksum})
+        del c3d, values
+    return fields
 
 
 def measure_floor(path):
+    """numpy.fromfile of the frame block and one copied column a coordinate; then again."""
     import numpy as np
 
     points, frames, offset, real = file_layout(path)
     if not real:
         raise RuntimeError("the floor needs a file of real point data without analog samples")
-    start = time.perf_counter()
-    block = np.fromfile(path, dtype="<f4", count=frames * points * 4, offset=offset)
-    read = time.perf_counter()
-    block = block.reshape(frames, points, 4)
-    checksum = 0.0
-    for p in range(points):
-        for cord in range(3):
-            values = np.ascontiguousarray(block[:, p, cord])
-            checksum += float(values[-1])
-    done = time.perf_counter()
-    return {"open": read - start, "reads": done - read, "checksum": checksum}
+    fields = {}
+    for run in ("", "again_"):
+        start = time.perf_counter()
+        block = np.fromfile(path, dtype="<f4", count=frames * points * 4, offset=offset)
+        read = time.perf_counter()
+        block = block.reshape(frames, points, 4)
+        checksum = 0.0
+        for p in range(points):
+            for cord in range(3):
+                values = np.ascontiguousarray(block[:, p, cord])
+                checksum += float(values[-1])
+        done = time.perf_counter()
+        fields.update({run + "open": read - start, run + "reads": done - read,
+                       run + "checksum": checksum})
+        del block, values
+    return fields
 
 
 def fresh(kind, path):
@@ -102,17 +114,18 @@ def main():
 
         floor = fresh("floor", path)
         bridge = fresh("bridge", path)
-        floor_total = floor["open"] + floor["reads"]
-        bridge_total = bridge["open"] + bridge["reads"]
         size = os.path.getsize(path) / (1 << 20)
         print(f"File: {size:.0f} MB, {fields['points']} points, every coordinate array "
-              "(fresh processes)")
-        print(f"numpy floor:  fromfile {floor['open']:.3f} s + column copies "
-              f"{floor['reads']:.3f} s = {floor_total:.3f} s")
-        print(f"script bridge: Open {bridge['open']:.3f} s + GetPointDataEx "
-              f"{bridge['reads']:.3f} s = {bridge_total:.3f} s "
-              f"({bridge_total / floor_total:.2f} x the floor; the reads alone "
-              f"{bridge['reads'] / floor['reads']:.2f} x the copies)")
+              "(a fresh process each; then the same again in that process)")
+        for run, title in (("", "first"), ("again_", "again")):
+            floor_total = floor[run + "open"] + floor[run + "reads"]
+            bridge_total = bridge[run + "open"] + bridge[run + "reads"]
+            print(f"{title}: numpy floor  fromfile {floor[run + 'open']:.3f} s + column copies "
+                  f"{floor[run + 'reads']:.3f} s = {floor_total:.3f} s")
+            print(f"{title}: script bridge  Open {bridge[run + 'open']:.3f} s + GetPointDataEx "
+                  f"{bridge[run + 'reads']:.3f} s = {bridge_total:.3f} s "
+                  f"({bridge_total / floor_total:.2f} x the floor; the arrays alone "
+                  f"{bridge[run + 'reads'] / floor[run + 'reads']:.2f} x the copies)")
         print(f"C++ through IDispatch (reads, best of 3): {cpp_seconds:.3f} s")
         print(f"(checksums {float(fields['checksum']) / 3:.1f} / {bridge['checksum']:.1f} / "
               f"{floor['checksum']:.1f})")

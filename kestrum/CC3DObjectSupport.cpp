@@ -78,7 +78,7 @@ VARIANT *variantArray(std::size_t n, VARIANT *out, bool zeroed)
     if (n > std::numeric_limits<ULONG>::max())
         return nullptr;
     SAFEARRAY *psa = zeroed ? SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(n))
-                            : safeArrayCreateVectorForFill(VT_VARIANT, 0, static_cast<ULONG>(n));
+                            : safeArrayCreateNumberVector(VT_VARIANT, 0, static_cast<ULONG>(n));
     if (!psa)
         return nullptr;
     out->vt = VT_ARRAY | VT_VARIANT;

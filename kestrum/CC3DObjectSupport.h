@@ -48,7 +48,8 @@ void FromValue(const CValue &value, VARIANT *out);
 // returns its elements; nullptr (out VT_EMPTY) when it cannot be made.
 VARIANT *NewVariantArray(std::size_t n, VARIANT *out);
 // As NewVariantArray for a fill that writes every element with PutR4 or PutI2 and cannot stop
-// part-way: the elements are not set to VT_EMPTY first, so a large result is written once.
+// part-way: the elements are not set to VT_EMPTY first, so a large result is written once, and
+// the client frees the array without reading them (safeArrayCreateNumberVector).
 VARIANT *NewNumberArray(std::size_t n, VARIANT *out);
 // One element of such an array, all of its bytes written (the unused ones zero).
 inline void PutR4(VARIANT &e, float value)

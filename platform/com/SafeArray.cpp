@@ -170,6 +170,11 @@ void clearElements(SAFEARRAY *psa)
     switch (psa->vt) {
     case VT_VARIANT: {
         auto *e = static_cast<VARIANT *>(psa->pvData);
+        bool owned = false;
+        for (std::size_t i = 0; i < n; ++i)
+            owned |= variantOwnsValue(e[i].vt);
+        if (!owned)
+            break;
         for (std::size_t i = 0; i < n; ++i) {
             if (variantOwnsValue(e[i].vt))
                 VariantClear(&e[i]);
@@ -210,10 +215,15 @@ SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements)
     return SafeArrayCreate(vt, 1, &bound);
 }
 
-SAFEARRAY *safeArrayCreateVectorForFill(VARTYPE vt, LONG lLbound, ULONG cElements)
+SAFEARRAY *safeArrayCreateNumberVector(VARTYPE vt, LONG lLbound, ULONG cElements)
 {
+    if (vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH)
+        return nullptr;
     const SAFEARRAYBOUND bound{cElements, lLbound};
-    return createArray(vt, 1, &bound, false);
+    SAFEARRAY *psa = createArray(vt, 1, &bound, false);
+    if (psa)
+        psa->fFeatures |= kFeatureNumbersOnly;
+    return psa;
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY *psa)
@@ -222,7 +232,8 @@ HRESULT SafeArrayDestroy(SAFEARRAY *psa)
         return S_OK;
     if (psa->cLocks)
         return DISP_E_ARRAYISLOCKED;
-    clearElements(psa);
+    if (!(psa->fFeatures & kFeatureNumbersOnly))
+        clearElements(psa);
     std::free(psa->pvData);
     std::free(psa);
     return S_OK;
@@ -275,6 +286,7 @@ HRESULT SafeArrayAccessData(SAFEARRAY *psa, void **ppvData)
     if (!psa || !ppvData)
         return E_INVALIDARG;
     ++psa->cLocks;
+    psa->fFeatures &= USHORT(~kFeatureNumbersOnly); // the caller may write anything now
     *ppvData = psa->pvData;
     return S_OK;
 }
@@ -314,6 +326,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY *psa, const LONG *rgIndices, const void *p
         *static_cast<IUnknown **>(slot) = u;
         return S_OK;
     }
+    if (psa->vt == VT_VARIANT && variantOwnsValue(static_cast<const VARIANT *>(pv)->vt))
+        psa->fFeatures &= USHORT(~kFeatureNumbersOnly);
     clearElement(psa->vt, slot);
     return copyElement(psa->vt, psa->cbElements, slot, pv);
 }

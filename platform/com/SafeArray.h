@@ -8,9 +8,9 @@ namespace platform::com {
 
 SAFEARRAY *SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound);
 SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
-// Frees the elements (BSTRs, VARIANTs, interfaces) and the array; refused while locked. Numeric
-// elements, and VARIANT elements that hold numbers, are not visited one by one: the storage goes
-// in one step.
+// Frees the elements (BSTRs, VARIANTs, interfaces) and the array; refused while locked. Numbers
+// are not visited; VARIANT elements that all hold numbers cost one scan of their types (none
+// with kFeatureNumbersOnly), and the storage goes in one step.
 HRESULT SafeArrayDestroy(SAFEARRAY *psa);
 UINT SafeArrayGetDim(SAFEARRAY *psa);
 UINT SafeArrayGetElemsize(SAFEARRAY *psa);
@@ -26,10 +26,17 @@ HRESULT SafeArrayPutElement(SAFEARRAY *psa, const LONG *rgIndices, const void *p
 HRESULT SafeArrayGetElement(SAFEARRAY *psa, const LONG *rgIndices, void *pv);
 HRESULT SafeArrayCopy(SAFEARRAY *psa, SAFEARRAY **ppsaOut);
 
-// A vector whose element storage is left as the allocator gives it, for a creator that writes
-// every element (all of a VARIANT's bytes) before the array is read, copied or destroyed, in a
-// fill that cannot stop part-way. Large results are then written once, not zeroed first.
-SAFEARRAY *safeArrayCreateVectorForFill(VARTYPE vt, LONG lLbound, ULONG cElements);
+// This runtime's feature bit for an array that holds numbers alone (for VT_VARIANT: VARIANTs of
+// numeric types), so that destroying it frees the storage without reading the elements. Set by
+// safeArrayCreateNumberVector; SafeArrayAccessData, and putting in an element that owns
+// something, clear it, since the elements may then hold anything.
+constexpr USHORT kFeatureNumbersOnly = 0x8000;
+
+// A vector of a numeric type or of VARIANTs for a creator that writes every element with a
+// number (a VARIANT with all of its bytes) before anything reads, copies or destroys the array,
+// in a fill that cannot stop part-way. The storage is not cleared first, so a large result is
+// written once, and the array carries kFeatureNumbersOnly. nullptr for other element types.
+SAFEARRAY *safeArrayCreateNumberVector(VARTYPE vt, LONG lLbound, ULONG cElements);
 
 // The size of one element of a type that arrays can hold; 0 for other types.
 UINT safeArrayElementSize(VARTYPE vt);
