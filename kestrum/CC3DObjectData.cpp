@@ -126,46 +126,56 @@ HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
         });
 }
 
+namespace {
+
+// One coordinate of a point over n frames from frame index start, as GetPointDataEx returns it:
+// the samples hold 4 values a frame (X, Y, Z, residual), so the coordinate is every fourth from
+// its offset. One pass per kind of file, each element written once; the values are those of
+// CVideo::GetValue.
+void FillCoordinate(VARIANT *out, const CSampleBuffer &data, std::size_t start, int cord,
+                    std::size_t n, bool integer, bool scaled, float scale)
+{
+    const std::size_t first = start * 4 + static_cast<std::size_t>(cord);
+    if (!integer) {
+        const float *values = data.Reals() + first;
+        for (std::size_t i = 0; i < n; ++i)
+            support::PutR4(out[i], values[i * 4]);
+        return;
+    }
+    const std::uint16_t *words = data.Words() + first;
+    if (!scaled) {
+        for (std::size_t i = 0; i < n; ++i)
+            support::PutI2(out[i], static_cast<std::int16_t>(words[i * 4]));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const float raw = static_cast<std::int16_t>(words[i * 4]);
+        support::PutR4(out[i], raw * scale);
+    }
+}
+
+} // namespace
+
 HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
                                    VARIANT *pData)
 {
-    return PointFrames(
-        nChannel, nCord, nStart, nEnd, pData, true,
-        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-            // The samples hold 4 values a frame (X, Y, Z, residual): the coordinate is every
-            // fourth from its offset. One pass per case, each element written once; the values
-            // are those of CVideo::GetValue.
-            const CSampleBuffer &data = m_file.m_arPoints[nChannel].m_pData;
-            const std::size_t first = std::size_t(start) * 4 + std::size_t(nCord);
-            const auto n = static_cast<std::size_t>(count);
-            if (!m_file.m_bIntegerData) {
-                const float *values = data.Reals() + first;
-                for (std::size_t i = 0; i < n; ++i)
-                    support::PutR4(out[i], values[i * 4]);
-            } else if (!byScaled) {
-                const std::uint16_t *words = data.Words() + first;
-                for (std::size_t i = 0; i < n; ++i)
-                    support::PutI2(out[i], static_cast<std::int16_t>(words[i * 4]));
-            } else {
-                const std::uint16_t *words = data.Words() + first;
-                const float scale = m_file.m_fScale;
-                for (std::size_t i = 0; i < n; ++i)
-                    support::PutR4(out[i],
-                                   static_cast<float>(static_cast<std::int16_t>(words[i * 4])) *
-                                       scale);
-            }
-        });
+    return PointFrames(nChannel, nCord, nStart, nEnd, pData, true,
+                       [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+                           FillCoordinate(out, m_file.m_arPoints[nChannel].m_pData,
+                                          std::size_t(start), nCord, std::size_t(count),
+                                          m_file.m_bIntegerData, byScaled != 0, m_file.m_fScale);
+                       });
 }
 
 HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return PointFrames(
-        nChannel, 0, nStart, nEnd, pData, true,
-        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-            for (std::int64_t i = 0; i < count; ++i)
-                support::PutR4(out[i],
-                               m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
-        });
+    return PointFrames(nChannel, 0, nStart, nEnd, pData, true,
+                       [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+                           for (std::int64_t i = 0; i < count; ++i) {
+                               const int frame = static_cast<int>(start + i);
+                               support::PutR4(out[i], m_file.GetPointResidual(nChannel, frame));
+                           }
+                       });
 }
 
 HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)

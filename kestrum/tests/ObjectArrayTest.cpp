@@ -124,8 +124,9 @@ TEST_F(ObjectArrays, PointArrays_EqualTheSingleValuesInEveryKindOfFile)
         BYTE scaled;
         VARTYPE vt;
     };
-    for (const Case c : {Case{"integer raw", true, 0, VT_I2}, Case{"integer scaled", true, 1, VT_R4},
-                         Case{"real raw", false, 0, VT_R4}, Case{"real scaled", false, 1, VT_R4}}) {
+    for (const Case c :
+         {Case{"integer raw", true, 0, VT_I2}, Case{"integer scaled", true, 1, VT_R4},
+          Case{"real raw", false, 0, VT_R4}, Case{"real scaled", false, 1, VT_R4}}) {
         SCOPED_TRACE(c.what);
         testing_support::C3dBuilder b = smallBuilder(c.integer);
         b.pointValue = [](int f, int p, int cord) {

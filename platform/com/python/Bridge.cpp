@@ -580,9 +580,8 @@ PyObject *fromVariantElements(const VARIANT *e, std::size_t n)
         bool same = false;
         switch (vt) {
         case VT_BOOL:
-            same = copyValues<std::uint8_t>(e, n, vt, data, [](const VARIANT &v) {
-                return std::uint8_t(v.boolVal ? 1 : 0);
-            });
+            same = copyValues<std::uint8_t>(
+                e, n, vt, data, [](const VARIANT &v) { return std::uint8_t(v.boolVal ? 1 : 0); });
             break;
         case VT_R4:
             same = copyValues<float>(e, n, vt, data, [](const VARIANT &v) { return v.fltVal; });
