@@ -257,8 +257,11 @@ private:
     HRESULT SetPointChecks(INT nChannel, INT nCord, INT nFrame, std::size_t &frame);
     // The Ex getters of a point: out VT_EMPTY, the point checks, the coordinate (0 to 2, 2011
     // otherwise), then fill(out, start, count) fills the new array of the frames nStart to nEnd.
+    // numbers: fill writes every element with support::PutR4 or PutI2 (the array is not cleared
+    // first); otherwise the elements start as VT_EMPTY.
     template <typename Fill>
-    HRESULT PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData, Fill &&fill);
+    HRESULT PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData, bool numbers,
+                        Fill &&fill);
     // An event index in range (2011 otherwise). The getters check open (then data where data
     // says) and index; the setters data, open, index.
     HRESULT EventIndexCheck(INT nIndex);

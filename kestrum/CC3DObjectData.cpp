@@ -68,7 +68,7 @@ HRESULT CC3DObject::PointFrameChecks(INT nChannel, INT nFrame, std::size_t &fram
 
 template <typename Fill>
 HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, VARIANT *pData,
-                                Fill &&fill)
+                                bool numbers, Fill &&fill)
 {
     return Method([&] { return support::SetOutEmpty(pData); },
                   [&]() -> HRESULT {
@@ -79,8 +79,9 @@ HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, V
                   [&]() -> HRESULT {
                       std::int64_t start = 0, count = 0;
                       FrameRange(nStart, nEnd, start, count);
-                      VARIANT *out =
-                          support::NewVariantArray(static_cast<std::size_t>(count), pData);
+                      const auto n = static_cast<std::size_t>(count);
+                      VARIANT *out = numbers ? support::NewNumberArray(n, pData)
+                                             : support::NewVariantArray(n, pData);
                       if (!out)
                           return E_OUTOFMEMORY;
                       fill(out, start, count);
@@ -125,43 +126,61 @@ HRESULT CC3DObject::GetPointMask(INT nChannel, INT nFrame, BSTR *pMask)
         });
 }
 
+namespace {
+
+// One coordinate of a point over n frames from frame index start, as GetPointDataEx returns it:
+// the samples hold 4 values a frame (X, Y, Z, residual), so the coordinate is every fourth from
+// its offset. One pass per kind of file, each element written once; the values are those of
+// CVideo::GetValue.
+void FillCoordinate(VARIANT *out, const CSampleBuffer &data, std::size_t start, int cord,
+                    std::size_t n, bool integer, bool scaled, float scale)
+{
+    const std::size_t first = start * 4 + static_cast<std::size_t>(cord);
+    if (!integer) {
+        const float *values = data.Reals() + first;
+        for (std::size_t i = 0; i < n; ++i)
+            support::PutR4(out[i], values[i * 4]);
+        return;
+    }
+    const std::uint16_t *words = data.Words() + first;
+    if (!scaled) {
+        for (std::size_t i = 0; i < n; ++i)
+            support::PutI2(out[i], static_cast<std::int16_t>(words[i * 4]));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const float raw = static_cast<std::int16_t>(words[i * 4]);
+        support::PutR4(out[i], raw * scale);
+    }
+}
+
+} // namespace
+
 HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd, BYTE byScaled,
                                    VARIANT *pData)
 {
-    return PointFrames(
-        nChannel, nCord, nStart, nEnd, pData,
-        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-            const CVideo &point = m_file.m_arPoints[nChannel];
-            const CSampleBuffer &data = point.m_pData;
-            if (m_file.m_bIntegerData && !byScaled) {
-                // Raw words: 4 per frame, the coordinate at offset nCord.
-                for (std::int64_t i = 0; i < count; ++i) {
-                    out[i].vt = VT_I2;
-                    out[i].iVal =
-                        static_cast<std::int16_t>(data.Word(std::size_t(start + i) * 4 + nCord));
-                }
-                return;
-            }
-            for (std::int64_t i = 0; i < count; ++i) {
-                setR4(out[i], point.GetValue(std::size_t(start + i), nCord, m_file.m_fScale,
-                                             m_file.m_bIntegerData, byScaled != 0));
-            }
-        });
+    return PointFrames(nChannel, nCord, nStart, nEnd, pData, true,
+                       [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+                           FillCoordinate(out, m_file.m_arPoints[nChannel].m_pData,
+                                          std::size_t(start), nCord, std::size_t(count),
+                                          m_file.m_bIntegerData, byScaled != 0, m_file.m_fScale);
+                       });
 }
 
 HRESULT CC3DObject::GetPointResidualEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return PointFrames(
-        nChannel, 0, nStart, nEnd, pData,
-        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-            for (std::int64_t i = 0; i < count; ++i)
-                setR4(out[i], m_file.GetPointResidual(nChannel, static_cast<int>(start + i)));
-        });
+    return PointFrames(nChannel, 0, nStart, nEnd, pData, true,
+                       [&](VARIANT *out, std::int64_t start, std::int64_t count) {
+                           for (std::int64_t i = 0; i < count; ++i) {
+                               const int frame = static_cast<int>(start + i);
+                               support::PutR4(out[i], m_file.GetPointResidual(nChannel, frame));
+                           }
+                       });
 }
 
 HRESULT CC3DObject::GetPointMaskEx(INT nChannel, INT nStart, INT nEnd, VARIANT *pData)
 {
-    return PointFrames(nChannel, 0, nStart, nEnd, pData,
+    return PointFrames(nChannel, 0, nStart, nEnd, pData, false,
                        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
                            std::string mask;
                            for (std::int64_t i = 0; i < count; ++i) {

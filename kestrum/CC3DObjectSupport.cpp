@@ -70,17 +70,32 @@ void FromValue(const CValue &value, VARIANT *out)
     }
 }
 
-VARIANT *NewVariantArray(std::size_t n, VARIANT *out)
+namespace {
+
+VARIANT *variantArray(std::size_t n, VARIANT *out, bool zeroed)
 {
     VariantInit(out);
     if (n > std::numeric_limits<ULONG>::max())
         return nullptr;
-    SAFEARRAY *psa = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(n));
+    SAFEARRAY *psa = zeroed ? SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(n))
+                            : safeArrayCreateNumberVector(VT_VARIANT, 0, static_cast<ULONG>(n));
     if (!psa)
         return nullptr;
     out->vt = VT_ARRAY | VT_VARIANT;
     out->parray = psa;
     return static_cast<VARIANT *>(psa->pvData);
+}
+
+} // namespace
+
+VARIANT *NewVariantArray(std::size_t n, VARIANT *out)
+{
+    return variantArray(n, out, true);
+}
+
+VARIANT *NewNumberArray(std::size_t n, VARIANT *out)
+{
+    return variantArray(n, out, false);
 }
 
 SAFEARRAY *ArrayOf(const VARIANT &v, VARTYPE vt)

@@ -47,6 +47,29 @@ void FromValue(const CValue &value, VARIANT *out);
 // Sets out to a new VT_ARRAY | VT_VARIANT vector of n VT_EMPTY elements, lower bound 0, and
 // returns its elements; nullptr (out VT_EMPTY) when it cannot be made.
 VARIANT *NewVariantArray(std::size_t n, VARIANT *out);
+// As NewVariantArray for a fill that writes every element with PutR4 or PutI2 and cannot stop
+// part-way: the elements are not set to VT_EMPTY first, so a large result is written once, and
+// the client frees the array without reading them (safeArrayCreateNumberVector).
+VARIANT *NewNumberArray(std::size_t n, VARIANT *out);
+// One element of such an array, all of its bytes written (the unused ones zero).
+inline void PutR4(VARIANT &e, float value)
+{
+    VARIANT v;
+    v.vt = platform::com::VT_R4;
+    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+    v.dblVal = 0;
+    v.fltVal = value;
+    e = v;
+}
+inline void PutI2(VARIANT &e, std::int16_t value)
+{
+    VARIANT v;
+    v.vt = platform::com::VT_I2;
+    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+    v.dblVal = 0;
+    v.iVal = value;
+    e = v;
+}
 
 // The client's one-dimensional array of element type vt (the VARIANT may refer to it), or
 // nullptr for anything else.

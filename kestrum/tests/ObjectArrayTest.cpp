@@ -3,6 +3,7 @@
 #include "ObjectTestFixture.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace kestrum_test;
 
@@ -109,6 +110,64 @@ TEST_F(ObjectArrays, ScaledOrRealData_ComeAsReals)
     EXPECT_EQ(elements(raw)[0].vt, VT_R4);
     ASSERT_EQ(real->GetAnalogDataEx(0, -1, -1, 0, 0, 1, 0, analog.out()), S_OK);
     EXPECT_EQ(elements(analog)[0].vt, VT_R4);
+}
+
+// The point arrays are written straight into the array's storage: every element equals the
+// single-value method, all of its bytes are set (nothing of the allocator's shows through) and
+// the array tells its client that it holds numbers alone; the text arrays do not.
+TEST_F(ObjectArrays, PointArrays_EqualTheSingleValuesInEveryKindOfFile)
+{
+    struct Case
+    {
+        const char *what;
+        bool integer;
+        BYTE scaled;
+        VARTYPE vt;
+    };
+    for (const Case c :
+         {Case{"integer raw", true, 0, VT_I2}, Case{"integer scaled", true, 1, VT_R4},
+          Case{"real raw", false, 0, VT_R4}, Case{"real scaled", false, 1, VT_R4}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::C3dBuilder b = smallBuilder(c.integer);
+        b.pointValue = [](int f, int p, int cord) {
+            return cord == 3 ? 0.25 * f : -7.25 + 3.5 * f + 11 * p + 100 * cord;
+        };
+        Ref<IC3D> file = newC3D();
+        openBuilt(file.get(), m_dir, b, 3, c.integer ? "integer.c3d" : "real.c3d");
+        for (INT point = 0; point < 2; ++point) {
+            for (INT cord = 0; cord < 3; ++cord) {
+                Variant values;
+                ASSERT_EQ(file->GetPointDataEx(point, cord, -1, -1, c.scaled, values.out()), S_OK);
+                ASSERT_EQ(size(values), 10u);
+                EXPECT_TRUE(values.get()->parray->fFeatures & kFeatureNumbersOnly);
+                for (INT f = 1; f <= 10; ++f) {
+                    const VARIANT &e = elements(values)[f - 1];
+                    VARIANT expected;
+                    VariantInit(&expected);
+                    expected.vt = c.vt;
+                    Variant single;
+                    ASSERT_EQ(file->GetPointData(point, cord, f, c.scaled, single.out()), S_OK);
+                    if (c.vt == VT_I2)
+                        expected.iVal = static_cast<std::int16_t>(single.get()->fltVal);
+                    else
+                        expected.fltVal = single.get()->fltVal;
+                    EXPECT_EQ(std::memcmp(&e, &expected, sizeof(VARIANT)), 0)
+                        << "point " << point << " coordinate " << cord << " frame " << f;
+                }
+            }
+        }
+        Variant residuals, masks;
+        ASSERT_EQ(file->GetPointResidualEx(1, -1, -1, residuals.out()), S_OK);
+        EXPECT_TRUE(residuals.get()->parray->fFeatures & kFeatureNumbersOnly);
+        for (INT f = 1; f <= 10; ++f) {
+            float residual = 0;
+            file->GetPointResidual(1, f, &residual);
+            EXPECT_EQ(elements(residuals)[f - 1].vt, VT_R4);
+            EXPECT_EQ(elements(residuals)[f - 1].fltVal, residual);
+        }
+        ASSERT_EQ(file->GetPointMaskEx(1, -1, -1, masks.out()), S_OK);
+        EXPECT_FALSE(masks.get()->parray->fFeatures & kFeatureNumbersOnly);
+    }
 }
 
 TEST_F(ObjectArrays, SetPointDataEx_TakesTheFilesTypeFromTheGivenFrame)

@@ -127,7 +127,10 @@ std::size_t safeArrayElementCount(const SAFEARRAY *psa)
     return n;
 }
 
-SAFEARRAY *SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound)
+namespace {
+
+// The descriptor and element storage of an array; zeroed says whether the storage is cleared.
+SAFEARRAY *createArray(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound, bool zeroed)
 {
     const UINT size = safeArrayElementSize(vt);
     if (size == 0 || cDims == 0 || cDims > kMaxArrayDims || !rgsabound)
@@ -147,13 +150,63 @@ SAFEARRAY *SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabou
     psa->vt = vt;
     for (UINT d = 0; d < cDims; ++d)
         psa->rgsabound[d] = rgsabound[d];
-    // Zeroed storage is a valid empty value for every element type (VT_EMPTY, null BSTR).
-    psa->pvData = std::calloc(count ? count : 1, size);
+    const std::size_t units = count ? count : 1;
+    // calloc clears memory that the heap reuses, which a creator about to write every element
+    // would then write a second time.
+    psa->pvData = zeroed ? std::calloc(units, size) : std::malloc(units * size);
     if (!psa->pvData) {
         std::free(psa);
         return nullptr;
     }
     return psa;
+}
+
+// Frees what the elements of an array own. Numbers own nothing; VARIANT elements are read for
+// their type alone and cleared only where they hold a text, an array or an interface, so that
+// an array of numeric VARIANTs costs one scan.
+void clearElements(SAFEARRAY *psa)
+{
+    const std::size_t n = safeArrayElementCount(psa);
+    switch (psa->vt) {
+    case VT_VARIANT: {
+        auto *e = static_cast<VARIANT *>(psa->pvData);
+        bool owned = false;
+        for (std::size_t i = 0; i < n; ++i)
+            owned |= variantOwnsValue(e[i].vt);
+        if (!owned)
+            break;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (variantOwnsValue(e[i].vt))
+                VariantClear(&e[i]);
+        }
+        break;
+    }
+    case VT_BSTR: {
+        auto *e = static_cast<BSTR *>(psa->pvData);
+        for (std::size_t i = 0; i < n; ++i)
+            SysFreeString(e[i]);
+        break;
+    }
+    case VT_UNKNOWN:
+    case VT_DISPATCH: {
+        auto *e = static_cast<IUnknown **>(psa->pvData);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (e[i])
+                e[i]->Release();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SAFEARRAY *SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound)
+{
+    // Zeroed storage is a valid empty value for every element type (VT_EMPTY, null BSTR).
+    return createArray(vt, cDims, rgsabound, true);
 }
 
 SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements)
@@ -162,16 +215,25 @@ SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements)
     return SafeArrayCreate(vt, 1, &bound);
 }
 
+SAFEARRAY *safeArrayCreateNumberVector(VARTYPE vt, LONG lLbound, ULONG cElements)
+{
+    if (vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH)
+        return nullptr;
+    const SAFEARRAYBOUND bound{cElements, lLbound};
+    SAFEARRAY *psa = createArray(vt, 1, &bound, false);
+    if (psa)
+        psa->fFeatures |= kFeatureNumbersOnly;
+    return psa;
+}
+
 HRESULT SafeArrayDestroy(SAFEARRAY *psa)
 {
     if (!psa)
         return S_OK;
     if (psa->cLocks)
         return DISP_E_ARRAYISLOCKED;
-    const std::size_t n = safeArrayElementCount(psa);
-    auto *bytes = static_cast<unsigned char *>(psa->pvData);
-    for (std::size_t i = 0; i < n; ++i)
-        clearElement(psa->vt, bytes + i * psa->cbElements);
+    if (!(psa->fFeatures & kFeatureNumbersOnly))
+        clearElements(psa);
     std::free(psa->pvData);
     std::free(psa);
     return S_OK;
@@ -224,6 +286,7 @@ HRESULT SafeArrayAccessData(SAFEARRAY *psa, void **ppvData)
     if (!psa || !ppvData)
         return E_INVALIDARG;
     ++psa->cLocks;
+    psa->fFeatures &= USHORT(~kFeatureNumbersOnly); // the caller may write anything now
     *ppvData = psa->pvData;
     return S_OK;
 }
@@ -263,6 +326,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY *psa, const LONG *rgIndices, const void *p
         *static_cast<IUnknown **>(slot) = u;
         return S_OK;
     }
+    if (psa->vt == VT_VARIANT && variantOwnsValue(static_cast<const VARIANT *>(pv)->vt))
+        psa->fFeatures &= USHORT(~kFeatureNumbersOnly);
     clearElement(psa->vt, slot);
     return copyElement(psa->vt, psa->cbElements, slot, pv);
 }

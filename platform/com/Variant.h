@@ -10,6 +10,14 @@
 namespace platform::com {
 
 void VariantInit(VARIANT *pvarg);
+// True when a VARIANT of type vt owns what it holds (a text, an array, an interface), so that
+// clearing it frees something; numbers and by-reference values own nothing.
+constexpr bool variantOwnsValue(VARTYPE vt)
+{
+    if (vt & VT_BYREF)
+        return false;
+    return (vt & VT_ARRAY) || vt == VT_BSTR || vt == VT_UNKNOWN || vt == VT_DISPATCH;
+}
 // Frees what the VARIANT owns (BSTR, array, interface) and leaves it VT_EMPTY.
 HRESULT VariantClear(VARIANT *pvarg);
 HRESULT VariantCopy(VARIANT *pvargDest, const VARIANT *pvargSrc);

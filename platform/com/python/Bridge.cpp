@@ -476,6 +476,8 @@ PyObject *fromBstr(BSTR b)
                                  Py_ssize_t(text.size() * 2), "surrogatepass", nullptr);
 }
 
+// The numpy type of an array element type, or of the value of a VARIANT element; nullptr for
+// types that become Python objects. VT_BOOL is numpy's bool (the values are written as 1 and 0).
 const char *numpyType(VARTYPE vt)
 {
     switch (vt) {
@@ -483,12 +485,15 @@ const char *numpyType(VARTYPE vt)
         return "i1";
     case VT_UI1:
         return "u1";
+    case VT_BOOL:
+        return "?";
     case VT_I2:
         return "<i2";
     case VT_UI2:
         return "<u2";
     case VT_I4:
     case VT_INT:
+    case VT_ERROR:
         return "<i4";
     case VT_UI4:
     case VT_UINT:
@@ -497,21 +502,41 @@ const char *numpyType(VARTYPE vt)
         return "<f4";
     case VT_R8:
         return "<f8";
-    case VT_ERROR:
-        return "<i4";
     default:
         return nullptr;
     }
 }
 
-// A numpy array over a new buffer of n elements of a type; data is where to write them.
-PyObject *newNumeric(const char *dtype, std::size_t elementSize, std::size_t n, void **data)
+// The size in a numpy array of an element of a type numpyType names.
+std::size_t numpySize(VARTYPE vt)
 {
-    PyObject *buffer = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(n * elementSize));
+    return vt == VT_BOOL ? 1 : safeArrayElementSize(vt);
+}
+
+// numpy.dtype objects by element type, made when the module loads: every array result needs
+// one, and a type given as text would be parsed again at each call.
+PyObject *g_dtypes[VT_UINT + 1] = {};
+
+PyObject *dtypeOf(VARTYPE vt)
+{
+    PyObject *dtype = vt <= VT_UINT ? g_dtypes[vt] : nullptr;
+    if (!dtype)
+        PyErr_Format(PyExc_TypeError, "no numpy type for variant type %d", int(vt));
+    return dtype;
+}
+
+// A numpy array over a new buffer of n elements of a type; data is where to write them. The
+// buffer is not cleared: the caller writes every element.
+PyObject *newNumeric(VARTYPE vt, std::size_t n, void **data)
+{
+    PyObject *dtype = dtypeOf(vt);
+    if (!dtype)
+        return nullptr;
+    PyObject *buffer = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(n * numpySize(vt)));
     if (!buffer)
         return nullptr;
     *data = PyByteArray_AS_STRING(buffer);
-    PyObject *array = PyObject_CallFunction(g_frombuffer, "Os", buffer, dtype);
+    PyObject *array = PyObject_CallFunctionObjArgs(g_frombuffer, buffer, dtype, nullptr);
     Py_DECREF(buffer);
     return array;
 }
@@ -528,63 +553,63 @@ PyObject *objectArray(PyObject *list)
     return array;
 }
 
-// VARIANT elements: a typed numpy array when every element has one numeric type, else an array
-// of Python objects.
+// Writes the values of n VARIANT elements as T (read from the value union by get) and tells
+// whether every element had the type vt. One pass: the type is checked as the value is copied.
+template <typename T, typename Get>
+bool copyValues(const VARIANT *e, std::size_t n, VARTYPE vt, void *data, Get get)
+{
+    auto *dst = static_cast<T *>(data);
+    unsigned differ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        differ |= unsigned(e[i].vt ^ vt);
+        dst[i] = get(e[i]);
+    }
+    return differ == 0;
+}
+
+// VARIANT elements: a typed numpy array when every element has one numeric type, written in
+// one pass over the elements; else an array of Python objects.
 PyObject *fromVariantElements(const VARIANT *e, std::size_t n)
 {
-    const VARTYPE first = n ? e[0].vt : VARTYPE(VT_EMPTY);
-    bool same = n > 0;
-    for (std::size_t i = 1; i < n && same; ++i)
-        same = e[i].vt == first;
-    if (same && first == VT_BOOL) {
+    const VARTYPE vt = n ? e[0].vt : VARTYPE(VT_EMPTY);
+    if (n && numpyType(vt)) {
         void *data = nullptr;
-        PyObject *array = newNumeric("?", 1, n, &data);
-        if (array) {
-            auto *dst = static_cast<unsigned char *>(data);
-            for (std::size_t i = 0; i < n; ++i)
-                dst[i] = e[i].boolVal ? 1 : 0;
-        }
-        return array;
-    }
-    if (same && numpyType(first)) {
-        const std::size_t size = safeArrayElementSize(first);
-        void *data = nullptr;
-        PyObject *array = newNumeric(numpyType(first), size, n, &data);
+        PyObject *array = newNumeric(vt, n, &data);
         if (!array)
             return nullptr;
-        auto *dst = static_cast<unsigned char *>(data);
-        // The value sits at the start of the VARIANT's value union whatever its type.
-        switch (size) {
-        case 1:
-            for (std::size_t i = 0; i < n; ++i)
-                dst[i] = e[i].bVal;
+        bool same = false;
+        switch (vt) {
+        case VT_BOOL:
+            same = copyValues<std::uint8_t>(
+                e, n, vt, data, [](const VARIANT &v) { return std::uint8_t(v.boolVal ? 1 : 0); });
             break;
-        case 2: {
-            auto *d = reinterpret_cast<std::uint16_t *>(dst);
-            for (std::size_t i = 0; i < n; ++i)
-                d[i] = e[i].uiVal;
+        case VT_R4:
+            same = copyValues<float>(e, n, vt, data, [](const VARIANT &v) { return v.fltVal; });
             break;
-        }
-        case 4: {
-            auto *d = reinterpret_cast<std::uint32_t *>(dst);
-            if (first == VT_R4) {
-                auto *f = reinterpret_cast<float *>(dst);
-                for (std::size_t i = 0; i < n; ++i)
-                    f[i] = e[i].fltVal;
-            } else {
-                for (std::size_t i = 0; i < n; ++i)
-                    d[i] = e[i].ulVal;
+        case VT_R8:
+            same = copyValues<double>(e, n, vt, data, [](const VARIANT &v) { return v.dblVal; });
+            break;
+        default:
+            // The value sits at the start of the value union whatever its integer type.
+            switch (safeArrayElementSize(vt)) {
+            case 1:
+                same = copyValues<std::uint8_t>(e, n, vt, data,
+                                                [](const VARIANT &v) { return v.bVal; });
+                break;
+            case 2:
+                same = copyValues<std::uint16_t>(e, n, vt, data,
+                                                 [](const VARIANT &v) { return v.uiVal; });
+                break;
+            default:
+                same = copyValues<std::uint32_t>(e, n, vt, data,
+                                                 [](const VARIANT &v) { return v.ulVal; });
+                break;
             }
             break;
         }
-        default: {
-            auto *d = reinterpret_cast<double *>(dst);
-            for (std::size_t i = 0; i < n; ++i)
-                d[i] = e[i].dblVal;
-            break;
-        }
-        }
-        return array;
+        if (same)
+            return array;
+        Py_DECREF(array); // mixed types: Python objects after all
     }
     PyObject *list = PyList_New(Py_ssize_t(n));
     if (!list)
@@ -610,7 +635,7 @@ PyObject *fromArray(SAFEARRAY *psa, VARTYPE elementType)
         return fromVariantElements(static_cast<const VARIANT *>(psa->pvData), n);
     if (elementType == VT_BOOL) {
         void *data = nullptr;
-        PyObject *array = newNumeric("?", 1, n, &data);
+        PyObject *array = newNumeric(VT_BOOL, n, &data);
         if (array) {
             const auto *src = static_cast<const VARIANT_BOOL *>(psa->pvData);
             for (std::size_t i = 0; i < n; ++i)
@@ -618,12 +643,12 @@ PyObject *fromArray(SAFEARRAY *psa, VARTYPE elementType)
         }
         return array;
     }
-    if (const char *dtype = numpyType(elementType)) {
-        const std::size_t size = safeArrayElementSize(elementType);
+    if (numpyType(elementType)) {
+        // The storage is the numpy layout already: one copy.
         void *data = nullptr;
-        PyObject *array = newNumeric(dtype, size, n, &data);
+        PyObject *array = newNumeric(elementType, n, &data);
         if (array && n)
-            std::memcpy(data, psa->pvData, n * size);
+            std::memcpy(data, psa->pvData, n * safeArrayElementSize(elementType));
         return array;
     }
     PyObject *list = PyList_New(Py_ssize_t(n));
@@ -1253,6 +1278,15 @@ PyMODINIT_FUNC PyInit__bridge()
     g_frombuffer = PyObject_GetAttrString(numpy, "frombuffer");
     g_npArray = PyObject_GetAttrString(numpy, "array");
     g_objectDtype = PyObject_CallMethod(numpy, "dtype", "s", "O");
+    for (VARTYPE vt = 0; vt <= VT_UINT; ++vt) {
+        if (const char *name = numpyType(vt)) {
+            g_dtypes[vt] = PyObject_CallMethod(numpy, "dtype", "s", name);
+            if (!g_dtypes[vt]) {
+                Py_DECREF(numpy);
+                return nullptr;
+            }
+        }
+    }
     Py_DECREF(numpy);
     if (!g_frombuffer || !g_npArray || !g_objectDtype)
         return nullptr;

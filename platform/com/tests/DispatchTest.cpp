@@ -2,6 +2,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/SafeArray.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ struct ISample : IDispatch
     virtual HRESULT Scale(INT nValue, float fFactor, float *pResult) = 0;
     virtual HRESULT Describe(BSTR sName, BYTE byFlag, BSTR *pText) = 0;
     virtual HRESULT Echo(VARIANT vIn, VARIANT *pOut) = 0;
+    virtual HRESULT Series(INT nCount, VARIANT *pOut) = 0;
     virtual HRESULT Fail(INT nCode) = 0;
 
 protected:
@@ -29,6 +31,7 @@ const DispatchTable &sampleTable()
         dispMethod<&ISample::Describe>("Describe", 2, "method Describe",
                                        {"sName", "byFlag", "pText"}),
         dispMethod<&ISample::Echo>("Echo", 3, "method Echo", {"vIn", "pOut"}),
+        dispMethod<&ISample::Series>("Series", 4, "method Series", {"nCount", "pOut"}),
         dispMethod<&ISample::Fail>("Fail", 7, "method Fail", {"nCode"}),
     });
     return table;
@@ -71,6 +74,17 @@ public:
         VariantInit(pOut);
         return VariantCopy(pOut, &vIn);
     }
+    // An array of nCount numbers; made keeps the array that was handed out.
+    HRESULT Series(INT nCount, VARIANT *pOut) override
+    {
+        made = SafeArrayCreateVector(VT_R4, 0, ULONG(nCount));
+        for (INT i = 0; i < nCount; ++i)
+            static_cast<float *>(made->pvData)[i] = float(i);
+        pOut->vt = VT_ARRAY | VT_R4;
+        pOut->parray = made;
+        return S_OK;
+    }
+    SAFEARRAY *made = nullptr;
     HRESULT Fail(INT nCode) override
     {
         postError(IID_ISample, "Sample.1", nCode == 1 ? "File is not open" : "other");
@@ -187,6 +201,18 @@ TEST(Dispatch, InVariant_ByReference_ReachesTheMethodAsItsValue)
     ASSERT_EQ(invokeByName(&s, "Echo", args), S_OK);
     EXPECT_EQ(out.vt(), VT_I2);
     EXPECT_EQ(out.get()->iVal, 12);
+}
+
+// A large result crosses Invoke as it is: the caller gets the method's own array, not a copy.
+TEST(Dispatch, ArrayResult_IsMovedToTheCaller)
+{
+    Sample s;
+    Variant count(std::int32_t(100000)), out(std::int32_t(5));
+    std::vector<VARIANT> args = {*count.get(), byRef(VT_VARIANT, out.get())};
+    ASSERT_EQ(invokeByName(&s, "Series", args), S_OK);
+    ASSERT_EQ(out.vt(), VT_ARRAY | VT_R4);
+    EXPECT_EQ(out.get()->parray, s.made);
+    EXPECT_EQ(static_cast<const float *>(out.get()->parray->pvData)[99999], 99999.0f);
 }
 
 TEST(ErrorInfo, ThreadError_IsTakenOnce)

@@ -1,9 +1,11 @@
 // A small dispatch server for the script bridge's tests: a method with two out arguments, one
-// that hands its argument back as it arrived, and one that fails with a posted error.
+// that hands its argument back as it arrived, one that fails with a posted error, and one that
+// makes arrays of the element types a script cannot pass.
 #include "platform/com/Dispatch.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/ObjectRoot.h"
 #include "platform/com/Registration.h"
+#include "platform/com/SafeArray.h"
 
 using namespace platform::com;
 
@@ -19,6 +21,7 @@ struct ICalc : IDispatch
 {
     virtual HRESULT DivMod(INT a, INT b, INT *quotient, INT *remainder) = 0;
     virtual HRESULT Echo(VARIANT value, VARIANT *copy) = 0;
+    virtual HRESULT Convert(VARIANT value, INT vt, INT variants, VARIANT *array) = 0;
 
 protected:
     ~ICalc() = default;
@@ -30,6 +33,10 @@ const DispatchTable &calcTable()
         dispMethod<&ICalc::DivMod>("DivMod", 1, "quotient and remainder",
                                    {"a", "b", "quotient", "remainder"}),
         dispMethod<&ICalc::Echo>("Echo", 2, "the argument as it arrived", {"value", "copy"}),
+        dispMethod<&ICalc::Convert>("Convert", 3,
+                                    "the elements of an array converted to vt, as an array of vt "
+                                    "or (variants not 0) of VARIANTs",
+                                    {"value", "vt", "variants", "array"}),
     });
     return table;
 }
@@ -88,6 +95,50 @@ public:
         return S_OK;
     }
     HRESULT Echo(VARIANT value, VARIANT *copy) override { return VariantCopy(copy, &value); }
+    HRESULT Convert(VARIANT value, INT vt, INT variants, VARIANT *array) override
+    {
+        VariantInit(array);
+        VARIANT v;
+        if (FAILED(variantDereference(value, v)) || !(v.vt & VT_ARRAY) || !v.parray ||
+            v.parray->cDims != 1)
+            return E_INVALIDARG;
+        SAFEARRAY *in = v.parray;
+        const auto target = static_cast<VARTYPE>(vt);
+        const ULONG n = in->rgsabound[0].cElements;
+        SAFEARRAY *out = SafeArrayCreateVector(variants ? VARTYPE(VT_VARIANT) : target, 0, n);
+        if (!out)
+            return E_INVALIDARG;
+        for (ULONG i = 0; i < n; ++i) {
+            const LONG from = in->rgsabound[0].lLbound + LONG(i), to = LONG(i);
+            VARIANT element, converted;
+            VariantInit(&element);
+            VariantInit(&converted);
+            if (in->vt == VT_VARIANT) {
+                SafeArrayGetElement(in, &from, &element);
+            } else {
+                SafeArrayGetElement(in, &from, &element.dblVal); // the value union's start
+                element.vt = in->vt;
+            }
+            HRESULT hr = VariantChangeType(&converted, &element, 0, target);
+            if (SUCCEEDED(hr)) {
+                if (variants)
+                    hr = SafeArrayPutElement(out, &to, &converted);
+                else if (target == VT_BSTR)
+                    hr = SafeArrayPutElement(out, &to, converted.bstrVal);
+                else
+                    hr = SafeArrayPutElement(out, &to, &converted.dblVal);
+            }
+            VariantClear(&element);
+            VariantClear(&converted);
+            if (FAILED(hr)) {
+                SafeArrayDestroy(out);
+                return hr;
+            }
+        }
+        array->vt = VT_ARRAY | (variants ? VARTYPE(VT_VARIANT) : target);
+        array->parray = out;
+        return S_OK;
+    }
 };
 
 } // namespace

@@ -125,6 +125,86 @@ class ArraysTest(Folder):
         self.assertEqual(masks[0], c3d.GetPointMask(0, c3d.GetVideoFrame(0)))
 
 
+# Variant types, as the test server's Convert takes them.
+VT_I2, VT_I4, VT_R4, VT_R8, VT_BOOL = 2, 3, 4, 5, 11
+VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_INT, VT_UINT = 16, 17, 18, 19, 22, 23
+
+# (variant type, numpy type, values that fit it at both ends)
+ELEMENT_TYPES = [
+    (VT_I1, np.int8, [-128, 0, 127]),
+    (VT_UI1, np.uint8, [0, 1, 255]),
+    (VT_I2, np.int16, [-32768, -5, 32767]),
+    (VT_UI2, np.uint16, [0, 7, 65535]),
+    (VT_I4, np.int32, [-(2**31), 3, 2**31 - 1]),
+    (VT_UI4, np.uint32, [0, 3, 2**32 - 1]),
+    (VT_INT, np.int32, [-(2**31), 3, 2**31 - 1]),
+    (VT_UINT, np.uint32, [0, 3, 2**32 - 1]),
+    (VT_R4, np.float32, [-1.5, 0.0, 3.25e38]),
+    (VT_R8, np.float64, [-0.1, 0.0, 1e300]),
+    (VT_BOOL, np.bool_, [True, False, True]),
+]
+
+
+class ArrayTypesTest(unittest.TestCase):
+    """Arrays that come back: typed arrays and arrays of VARIANTs of every numeric element type
+    become numpy arrays of that type; VARIANTs of several types become Python objects."""
+
+    def test_typed_and_variant_arrays_of_each_element_type(self):
+        calc = Dispatch("KvqTest.Calc")
+        for vt, dtype, values in ELEMENT_TYPES:
+            source = np.array(values, dtype=np.float64)
+            for variants in (0, 1):
+                with self.subTest(dtype=np.dtype(dtype).name, variants=variants):
+                    got = calc.Convert(source, vt, variants)
+                    self.assertIsInstance(got, np.ndarray)
+                    self.assertEqual(got.dtype, dtype)
+                    np.testing.assert_array_equal(got, np.array(values, dtype=dtype))
+            if dtype is not np.bool_:
+                with self.subTest(dtype=np.dtype(dtype).name, passed="numpy"):
+                    back = calc.Echo(np.array(values, dtype=dtype))
+                    self.assertEqual(back.dtype, dtype)
+                    np.testing.assert_array_equal(back, np.array(values, dtype=dtype))
+
+    def test_a_long_array_keeps_every_element(self):
+        calc = Dispatch("KvqTest.Calc")
+        values = np.arange(100_003, dtype=np.float32) * np.float32(0.5)
+        for variants in (0, 1):
+            with self.subTest(variants=variants):
+                got = calc.Convert(values, VT_R4, variants)
+                self.assertEqual(got.dtype, np.float32)
+                np.testing.assert_array_equal(got, values)
+                self.assertTrue(got.flags.writeable)
+
+    def test_empty_arrays(self):
+        calc = Dispatch("KvqTest.Calc")
+        for vt, dtype, _ in ELEMENT_TYPES:
+            with self.subTest(dtype=np.dtype(dtype).name):
+                got = calc.Convert(np.array([], dtype=np.float32), vt, 0)
+                self.assertEqual(got.dtype, dtype)
+                self.assertEqual(got.shape, (0,))
+        # Without an element there is no type to tell: an empty array of objects.
+        got = calc.Convert(np.array([], dtype=np.float32), VT_R4, 1)
+        self.assertEqual((got.dtype, got.shape), (np.dtype(object), (0,)))
+        got = calc.Echo([])
+        self.assertEqual((got.dtype, got.shape), (np.dtype(object), (0,)))
+
+    def test_variants_of_several_types_become_objects(self):
+        calc = Dispatch("KvqTest.Calc")
+        cases = [
+            # (what, sequence, the Python values that come back)
+            ("numbers of three types", [1, 2.5, True], [1, 2.5, 1]),
+            ("a text first", ["a", 1], ["a", 1]),
+            ("another type in the last element", [0.5] * 999 + [None], [0.5] * 999 + [None]),
+            ("another number type near the end", [0.5] * 998 + [7, None], [0.5] * 998 + [7, None]),
+        ]
+        for what, sequence, back in cases:
+            with self.subTest(what):
+                got = calc.Echo(sequence)
+                self.assertEqual(got.dtype, object)
+                self.assertEqual(list(got), back)
+                self.assertEqual([type(v) for v in got], [type(v) for v in back])
+
+
 class CallsTest(Folder):
     def test_names_are_found_without_regard_to_case(self):
         c3d = Dispatch("Kestrum.C3D")
