@@ -87,6 +87,10 @@ void CMDIChildWnd::DestroyWindow()
 {
     QMdiSubWindow *sub = m_pSubWindow;
     CMDIFrameWnd *frame = m_pMDIFrame;
+    // The document windows of a main window are maximised together: closing the maximised one
+    // must not leave the next one restored to a small window (the MDI area restores a window
+    // when another is maximised over it).
+    const bool maximized = sub && sub->isMaximized();
     m_pSubWindow = nullptr;
     if (sub) {
         sub->setWidget(nullptr);
@@ -96,7 +100,11 @@ void CMDIChildWnd::DestroyWindow()
         delete this;
     }
     if (frame)
-        QTimer::singleShot(0, frame, [frame] {
+        QTimer::singleShot(0, frame, [frame, maximized] {
+            if (maximized)
+                if (CMDIChildWnd *next = frame->MDIGetActive())
+                    if (QMdiSubWindow *shown = next->GetSubWindow(); shown && !shown->isMaximized())
+                        shown->showMaximized();
             frame->OnUpdateFrameTitle(TRUE);
             frame->UpdateCmdUI();
         });

@@ -1,5 +1,4 @@
-// A search window inside the main window: shown maximised the first time it is activated; when
-// a maximised one goes, the window that comes to the front is maximised in its place.
+// A search window inside the main window: shown maximised the first time it is activated.
 #pragma once
 
 #include "platform/ui/CMDIChildWnd.h"
@@ -10,7 +9,6 @@ class CChildFrame : public platform::CMDIChildWnd
 {
 public:
     void ActivateFrame(int nCmdShow = -1) override;
-    void DestroyWindow() override;
 
     platform::BOOL m_bFirstActivation = platform::TRUE;
 };

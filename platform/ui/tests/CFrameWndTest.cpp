@@ -296,6 +296,27 @@ TEST_F(CFrameWndTest, Title_ShowsTheDocumentOnce)
     EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
 }
 
+// Closing the maximised one of two document windows leaves the other maximised, not restored
+// to a small window behind the main window's menu.
+TEST_F(CFrameWndTest, ClosingAMaximisedWindow_LeavesTheNextOneMaximised)
+{
+    Main()->resize(900, 600);
+    Main()->show();
+    ASSERT_NE(Open("first.tdoc"), nullptr);
+    ASSERT_NE(Open("second.tdoc"), nullptr);
+    ASSERT_EQ(Main()->GetChildFrames().size(), 2u);
+    CMDIChildWnd *active = Main()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    active->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_CLOSE));
+    testing_support::processEvents();
+    ASSERT_EQ(Main()->GetChildFrames().size(), 1u);
+    CMDIChildWnd *left = Main()->GetChildFrames().front();
+    EXPECT_TRUE(left->GetSubWindow()->isMaximized());
+    EXPECT_NE(Main()->windowTitle().indexOf("["), -1);
+}
+
 TEST_F(CFrameWndTest, NextPane_MovesTheActiveViewAcrossTheSplitter)
 {
     CDocument *doc = Open("panes.tdoc");
