@@ -408,6 +408,24 @@ TEST_F(KinoraScenario, AUsersSession)
     // --- Start as main() does, with a C3D file on the command line ------------------------
     ASSERT_TRUE(Start({viconPath}));
     ASSERT_TRUE(Main()->isVisible());
+    {
+        // The file's window opens as large as its tree and plots need, as far as the main
+        // window has room.
+        ASSERT_EQ(Main()->GetChildFrames().size(), 1u);
+        CMDIChildWnd *frame = Main()->GetChildFrames().front();
+        QMdiSubWindow *sub = frame->GetSubWindow();
+        const QSize area = Main()->GetMDIClient()->viewport()->size();
+        const QSize form = CC3dDataView::FormSize(frame->font());
+        const QSize decoration = sub->size() - frame->size();
+        ASSERT_GT(area.width(), 300);
+        const int handle = static_cast<CC3dChildFrame *>(frame)->m_wndSplitter.handleWidth();
+        EXPECT_EQ(sub->width(), std::min(area.width(), CC3dChildFrame::kTreeWidth + handle +
+                                                           form.width() + decoration.width()))
+            << "in " << area.width() << "x" << area.height();
+        EXPECT_EQ(sub->height(), std::min(area.height(), form.height() + decoration.height()));
+        EXPECT_TRUE(QRect(QPoint(), area).contains(sub->geometry()));
+        testing_support::SaveScreenshot(Main(), "kinora-scenario-01-started");
+    }
     Main()->resize(1280, 860);
     Main()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
@@ -423,7 +441,6 @@ TEST_F(KinoraScenario, AUsersSession)
     EXPECT_EQ(static_cast<CC3dListView *>(RightPane(c3d))->GetListCtrl().GetItemCount(), 0);
     QTreeWidget &c3dTree = Tree(c3d);
     ASSERT_EQ(c3dTree.topLevelItemCount(), 4 + 9);
-    testing_support::SaveScreenshot(Main(), "kinora-scenario-01-started");
 
     // The user makes the window as large as the main window's area.
     c3dWindow->showMaximized();
