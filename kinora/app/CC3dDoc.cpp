@@ -274,6 +274,10 @@ void CC3dChildFrame::FitIntoArea(QMdiSubWindow &sub, const std::function<void()>
     sub.resize(C3dWindowOpeningRect(content, decoration, QPoint(), area).size());
     if (place)
         place();
+    // Opened while the active window is maximised, the MDI area maximises this one too: it
+    // keeps the whole area.
+    if (sub.isMaximized())
+        return;
     const QRect rect = C3dWindowOpeningRect(content, decoration, sub.pos(), area);
     if (rect != sub.geometry())
         sub.setGeometry(rect);

@@ -143,6 +143,14 @@ protected:
         return static_cast<CPrmLeftView *>(TreeView(doc))->GetTreeCtrl();
     }
     static QMdiSubWindow *Window(CDocument *doc) { return Frame(doc)->GetSubWindow(); }
+    // The document's window is maximised and fills the main window's area.
+    void ExpectMaximised(CDocument *doc)
+    {
+        testing_support::processEvents();
+        EXPECT_TRUE(Window(doc)->isMaximized());
+        EXPECT_EQ(Window(doc)->geometry(), Main()->GetMDIClient()->viewport()->rect());
+        EXPECT_EQ(Frame(doc)->size(), Main()->GetMDIClient()->viewport()->size());
+    }
 
     // A click on the item, as the user selects it (its folder opened and scrolled to first).
     static void Click(QTreeWidget &tree, QTreeWidgetItem *item)
@@ -445,7 +453,7 @@ TEST_F(KinoraScenario, AUsersSession)
 
     // The user makes the window as large as the main window's area.
     c3dWindow->showMaximized();
-    testing_support::processEvents();
+    ExpectMaximised(c3d);
     EXPECT_EQ(Main()->windowTitle(), "Kinora - [Vicon.c3d]");
     const int c3dWidth = RightPane(c3d)->width();
     ASSERT_GT(c3dWidth, 700);
@@ -772,8 +780,8 @@ TEST_F(KinoraScenario, AUsersSession)
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(m_app->GetProfileString("Settings", "StartDir"),
                   QString::fromStdString(m_dir.path()) + "/");
-        Window(doc)->showMaximized();
-        testing_support::processEvents();
+        // The window before it is maximised: so is the new one, over the whole area.
+        ExpectMaximised(doc);
         const int width = RightPane(doc)->width();
         QTreeWidget &tree = Tree(doc);
         ASSERT_NO_FATAL_FAILURE(ClickAndExpectPane(doc, TopItem(tree, "Header Information"),
@@ -789,8 +797,8 @@ TEST_F(KinoraScenario, AUsersSession)
         SCOPED_TRACE("FP_Type3 file");
         auto *doc = dynamic_cast<CC3dDoc *>(OpenThroughTheDialog(fpPath));
         ASSERT_NE(doc, nullptr);
-        Window(doc)->showMaximized();
-        testing_support::processEvents();
+        // The window before it is maximised: so is the new one, over the whole area.
+        ExpectMaximised(doc);
         const int width = RightPane(doc)->width();
         QTreeWidget &tree = Tree(doc);
         ASSERT_NO_FATAL_FAILURE(ClickAndExpectPane(doc, TopItem(tree, "Analog Data")->child(0),
@@ -821,7 +829,7 @@ TEST_F(KinoraScenario, AUsersSession)
     ASSERT_NE(dst, nullptr);
     {
         SCOPED_TRACE("DST tree walk");
-        EXPECT_TRUE(Window(dst)->isMaximized());
+        ExpectMaximised(dst);
         EXPECT_EQ(Main()->windowTitle(), "Kinora - [walk.gcd]");
         QTreeWidget &tree = Tree(dst);
         QTreeWidgetItem *root = tree.topLevelItem(0);
@@ -929,7 +937,7 @@ TEST_F(KinoraScenario, AUsersSession)
         SCOPED_TRACE("PRM file");
         auto *prm = dynamic_cast<CPrmDoc *>(OpenThroughTheDialog(prmPath));
         ASSERT_NE(prm, nullptr);
-        EXPECT_TRUE(Window(prm)->isMaximized());
+        ExpectMaximised(prm);
         QTreeWidget &tree = Tree(prm);
         EXPECT_EQ(tree.topLevelItemCount(), 9);
         const int width = RightPane(prm)->width();
