@@ -648,7 +648,8 @@ TEST_F(KinoraScenario, AUsersSession)
         SCOPED_TRACE("C3D print");
         // With a channel chosen in the tree, the tree prints its plots.
         ASSERT_NO_FATAL_FAILURE(ClickAndExpectPane(c3d, channel, Is<CC3dDataView>(), c3dWidth));
-        ASSERT_NO_FATAL_FAILURE(Click(c3dTree, channel)); // the focus back in the tree
+        c3dPlots = static_cast<CC3dDataView *>(RightPane(c3d)); // a new view after the table
+        ASSERT_NO_FATAL_FAILURE(Click(c3dTree, channel));       // the focus back in the tree
         ASSERT_EQ(Frame(c3d)->GetActiveView(), TreeView(c3d));
         EXPECT_TRUE(MenuEnabled("&File", "&Print..."));
         EXPECT_TRUE(MenuEnabled("&File", "Print Pre&view"));
