@@ -15,8 +15,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace kinora {
 
@@ -222,18 +225,41 @@ void CC3dChildFrame::ActivateFrame(int nCmdShow)
         CMDIChildWnd::ActivateFrame(nCmdShow);
         return;
     }
+    // A file named on the command line opens before the main window is shown, while the MDI
+    // area has no size of its own yet: fitting into that would leave a window of a caption's
+    // size. The window is then fitted once the main window is on screen.
+    if (!sub->mdiArea()->isVisible()) {
+        CMDIChildWnd::ActivateFrame(nCmdShow);
+        QPointer<QMdiSubWindow> later(sub);
+        QTimer::singleShot(0, this, [this, later] {
+            if (later && later->mdiArea() && later->mdiArea()->isVisible() &&
+                !later->isMaximized() && !later->isMinimized())
+                FitIntoArea(*later);
+        });
+        return;
+    }
+    FitIntoArea(*sub, [&] { CMDIChildWnd::ActivateFrame(nCmdShow); });
+}
+
+void CC3dChildFrame::FitIntoArea(QMdiSubWindow &sub, const std::function<void()> &place)
+{
     const QSize form = CC3dDataView::FormSize(m_wndSplitter.font());
     const QSize content(kTreeWidth + m_wndSplitter.handleWidth() + form.width(), form.height());
     // What the sub-window adds around this frame: its border and caption.
-    sub->adjustSize();
-    const QSize decoration = sub->size() - size();
-    const QSize area = sub->mdiArea()->viewport()->size();
+    sub.adjustSize();
+    const QSize decoration = sub.size() - size();
+    const QSize area = sub.mdiArea()->viewport()->size();
     // The size first, so that the MDI area still places the window as it places every other.
-    sub->resize(C3dWindowOpeningRect(content, decoration, QPoint(), area).size());
-    CMDIChildWnd::ActivateFrame(nCmdShow);
-    const QRect rect = C3dWindowOpeningRect(content, decoration, sub->pos(), area);
-    if (rect != sub->geometry())
-        sub->setGeometry(rect);
+    sub.resize(C3dWindowOpeningRect(content, decoration, QPoint(), area).size());
+    if (place)
+        place();
+    // Opened while the active window is maximised, the MDI area maximises this one too: it
+    // keeps the whole area.
+    if (sub.isMaximized())
+        return;
+    const QRect rect = C3dWindowOpeningRect(content, decoration, sub.pos(), area);
+    if (rect != sub.geometry())
+        sub.setGeometry(rect);
 }
 
 } // namespace kinora

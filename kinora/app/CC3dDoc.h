@@ -12,6 +12,10 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class QMdiSubWindow;
+
 namespace platform {
 struct CRuntimeClass;
 class CCmdUI;
@@ -111,6 +115,11 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     platform::CSplitterWnd m_wndSplitter;
     BOOL m_bFirstActivation = platform::TRUE;
+
+private:
+    // Sizes the window to its content within the MDI area; place, when given, lets the MDI
+    // area place it between the sizing and the final fit.
+    void FitIntoArea(QMdiSubWindow &sub, const std::function<void()> &place = {});
 };
 
 } // namespace kinora
