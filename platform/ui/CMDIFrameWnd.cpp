@@ -11,6 +11,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -160,9 +163,46 @@ void CMDIFrameWnd::FillWindowList(QMenu *menu)
     }
 }
 
+std::vector<QRect> CascadeRects(QSize area, int count, int step)
+{
+    std::vector<QRect> rects;
+    if (count <= 0 || area.isEmpty())
+        return rects;
+    step = std::max(1, step);
+    const int spread = step * (count - 1);
+    const QSize size(std::max(area.width() * 2 / 3, area.width() - spread),
+                     std::max(area.height() * 2 / 3, area.height() - spread));
+    // How many steps fit before a window would reach past the area.
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int steps = std::max(1, room / step + 1);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % steps) * step;
+        rects.emplace_back(QPoint(offset, offset), size);
+    }
+    return rects;
+}
+
 void CMDIFrameWnd::OnWindowCascade()
 {
-    m_pMdiArea->cascadeSubWindows();
+    // The windows keep a size that shows their contents, not the small size Qt's own cascade
+    // gives them from their size hints.
+    std::vector<QMdiSubWindow *> shown;
+    for (QMdiSubWindow *sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            shown.push_back(sub);
+    QMdiSubWindow *active = m_pMdiArea->activeSubWindow();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) +
+                     style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const std::vector<QRect> rects =
+        CascadeRects(m_pMdiArea->viewport()->size(), int(shown.size()), step);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->isMaximized())
+            shown[i]->showNormal();
+        shown[i]->setGeometry(rects[i]);
+        shown[i]->raise();
+    }
+    if (active)
+        m_pMdiArea->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::OnWindowTile()

@@ -6,6 +6,10 @@
 #include "platform/ui/CFrameWnd.h"
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
 
 class QMdiArea;
 
@@ -17,6 +21,10 @@ class CMDIChildWnd;
 // after " - ", in brackets while its window is maximised ("Kinora - [Vicon.c3d]"), since the
 // child window then has no caption of its own.
 QString MDIFrameTitle(const QString &appTitle, const QString &docTitle, bool bMaximized);
+// Window > Cascade: the places of count windows, bottom of the stack first, in an area. Each is
+// one step further down and right, all of one size that shows most of the area (two thirds of it
+// at least); a stack that would leave the area starts again at its top left.
+std::vector<QRect> CascadeRects(QSize area, int count, int step);
 
 class CMDIFrameWnd : public CFrameWnd
 {

@@ -296,6 +296,61 @@ TEST_F(CFrameWndTest, Title_ShowsTheDocumentOnce)
     EXPECT_EQ(Main()->windowTitle().toStdString(), app.toStdString());
 }
 
+TEST(CascadeRects, StepDownAndRightInOneSizeThatShowsMostOfTheArea)
+{
+    const struct
+    {
+        QSize area;
+        int count;
+        int step;
+        std::vector<QRect> rects;
+    } cases[] = {
+        {{900, 600}, 0, 25, {}},
+        {{900, 600}, 1, 25, {{0, 0, 900, 600}}},
+        {{900, 600}, 3, 25, {{0, 0, 850, 550}, {25, 25, 850, 550}, {50, 50, 850, 550}}},
+        // Many windows: two thirds of the area each, starting again at the top left once the
+        // next step would leave the area.
+        {{300, 300},
+         6,
+         40,
+         {{0, 0, 200, 200},
+          {40, 40, 200, 200},
+          {80, 80, 200, 200},
+          {0, 0, 200, 200},
+          {40, 40, 200, 200},
+          {80, 80, 200, 200}}},
+        {{0, 0}, 2, 25, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CascadeRects(c.area, c.count, c.step), c.rects) << c.count;
+}
+
+// Window > Cascade as the user sees it: every window large, one step apart, the active one on
+// top and still active.
+TEST_F(CFrameWndTest, Cascade_KeepsTheWindowsLargeAndTheActiveOneOnTop)
+{
+    Main()->resize(900, 600);
+    Main()->show();
+    for (const char *name : {"one.tdoc", "two.tdoc", "three.tdoc"})
+        ASSERT_NE(Open(name), nullptr);
+    CMDIChildWnd *active = Main()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_WINDOW_CASCADE));
+    testing_support::processEvents();
+    const QSize area = Main()->GetMDIClient()->viewport()->size();
+    std::vector<QRect> places;
+    for (CMDIChildWnd *child : Main()->GetChildFrames()) {
+        places.push_back(child->GetSubWindow()->geometry());
+        EXPECT_GE(child->GetSubWindow()->width(), area.width() * 2 / 3);
+        EXPECT_GE(child->GetSubWindow()->height(), area.height() * 2 / 3);
+    }
+    EXPECT_EQ(Main()->MDIGetActive(), active);
+    EXPECT_EQ(active->GetSubWindow()->geometry().topLeft(),
+              std::max_element(places.begin(), places.end(), [](const QRect &a, const QRect &b) {
+                  return a.top() < b.top();
+              })->topLeft());
+}
+
 // Closing the maximised one of two document windows leaves the other maximised, not restored
 // to a small window behind the main window's menu.
 TEST_F(CFrameWndTest, ClosingAMaximisedWindow_LeavesTheNextOneMaximised)
