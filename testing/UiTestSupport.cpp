@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +62,45 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+namespace {
+
+QString shownText(const QAction *action)
+{
+    QString text = action->text();
+    if (const int tab = text.indexOf('\t'); tab >= 0)
+        text.truncate(tab);
+    // "&&" shows one "&"; a single "&" only marks the mnemonic.
+    text.replace("&&", QString(QChar(0x1)));
+    text.remove('&');
+    text.replace(QChar(0x1), '&');
+    return text;
+}
+
+} // namespace
+
+QAction *menuAction(QMainWindow *window, const QStringList &path)
+{
+    if (!window || path.isEmpty())
+        return nullptr;
+    QList<QAction *> items = window->menuBar()->actions();
+    for (int depth = 0; depth < path.size(); ++depth) {
+        QAction *found = nullptr;
+        for (QAction *item : items)
+            if (!item->isSeparator() && shownText(item) == path[depth]) {
+                found = item;
+                break;
+            }
+        if (!found)
+            return nullptr;
+        if (depth == path.size() - 1)
+            return found;
+        if (!found->menu())
+            return nullptr;
+        items = found->menu()->actions();
+    }
+    return nullptr;
 }
 
 } // namespace testing_support

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QAction;
+class QMainWindow;
 class QWidget;
 
 namespace testing_support {
@@ -18,5 +21,10 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
+
+// The item of the window's menu bar that the user reaches through these menu and item texts, read
+// as shown: without the "&" of the mnemonic and the key after a tab ({"File", "Exit"},
+// {"Edit", "Add", "Numeric Section..."}); null when the menus hold no such item.
+QAction *menuAction(QMainWindow *window, const QStringList &path);
 
 } // namespace testing_support
