@@ -117,20 +117,18 @@ protected:
     }
     void WriteTrials()
     {
-        m_dir.write(
-            "trial01.gcd",
-            GcdBuilder()
-                .text("REFERENCE", {"Patient 7 trial 1"})
-                .numeric("!LeftKneeAngles-3", {{1, 10, 100}, {2, 20, 200}, {3, 30, 300}}, 1)
-                .numeric("!Cadence", {{112.5}}, 1)
-                .str());
-        m_dir.write(
-            "trial02.gcd",
-            GcdBuilder()
-                .text("REFERENCE", {"Patient 7 trial 2"})
-                .numeric("!LeftKneeAngles-3", {{3, 30, 300}, {4, 40, 400}, {7, 70, 700}}, 1)
-                .numeric("!Cadence", {{110.0}}, 1)
-                .str());
+        m_dir.write("trial01.gcd",
+                    GcdBuilder()
+                        .text("REFERENCE", {"Patient 7 trial 1"})
+                        .numeric("!LeftKneeAngles-3", {{1, 10, 100}, {2, 20, 200}, {3, 30, 300}}, 1)
+                        .numeric("!Cadence", {{112.5}}, 1)
+                        .str());
+        m_dir.write("trial02.gcd",
+                    GcdBuilder()
+                        .text("REFERENCE", {"Patient 7 trial 2"})
+                        .numeric("!LeftKneeAngles-3", {{3, 30, 300}, {4, 40, 400}, {7, 70, 700}}, 1)
+                        .numeric("!Cadence", {{110.0}}, 1)
+                        .str());
         // Cut off and scrambled: no DST header at all.
         m_dir.write("broken.gcd", std::string("\x7f\x45garbage\r\n!LeftKnee", 19));
         m_dir.write("notes.txt", "not listed");
@@ -268,10 +266,9 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
         EXPECT_EQ(files.GetSelectedCount(), 2);
         // The unchecked file is taken off the list, so only the trials are averaged.
         for (int i = 0; i < files.GetItemCount(); ++i)
-            files.SetItemState(i,
-                               files.GetItemText(i, 0).contains("broken") ? platform::LVIS_SELECTED
-                                                                          : 0,
-                               platform::LVIS_SELECTED);
+            files.SetItemState(
+                i, files.GetItemText(i, 0).contains("broken") ? platform::LVIS_SELECTED : 0,
+                platform::LVIS_SELECTED);
         static_cast<QPushButton *>(dialog->GetDlgItem(IDC_AVG_REMOVE))->click();
         EXPECT_EQ(dialog->m_arFiles.size(), 2);
         testing_support::SaveScreenshot(dialog, "gaitsmith-scenario-6-average");
@@ -359,8 +356,8 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
     onNextModal([&](QWidget *modal) {
         auto *dialog = dynamic_cast<platform::CDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        listed = static_cast<platform::CListBox *>(dialog->GetDlgItem(IDC_PROP_SECTIONS))
-                     ->GetCount();
+        listed =
+            static_cast<platform::CListBox *>(dialog->GetDlgItem(IDC_PROP_SECTIONS))->GetCount();
         static_cast<QDialog *>(dialog)->accept();
     });
     ASSERT_TRUE(Choose({"File", "Properties..."}));

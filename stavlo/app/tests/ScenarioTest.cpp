@@ -115,7 +115,10 @@ protected:
         EXPECT_TRUE(TreeOf(doc)->isVisible());
         EXPECT_TRUE(FrameOf(doc)->m_wndSplitter.handle(1)->isVisible());
     }
-    static CDstDataView *Plots(CDstDoc *doc) { return dynamic_cast<CDstDataView *>(RightPane(doc)); }
+    static CDstDataView *Plots(CDstDoc *doc)
+    {
+        return dynamic_cast<CDstDataView *>(RightPane(doc));
+    }
     // Answers the next file dialog with a path.
     static void AnswerFileDialog(const std::string &path)
     {
@@ -134,13 +137,15 @@ protected:
     void DoubleClickPlot(CDstDataView *view, Qt::MouseButton button, int sample)
     {
         QWidget *pane = view->m_pWaveform;
-        const int x = SampleToX(sample, m_doc->m_nFirstSample, m_doc->m_nLastSample, 0,
-                                pane->width()) +
-                      1;
+        const int x =
+            SampleToX(sample, m_doc->m_nFirstSample, m_doc->m_nLastSample, 0, pane->width()) + 1;
         QTest::mouseDClick(pane, button, {}, QPoint(x, pane->height() / 2));
         testing_support::processEvents();
     }
-    int MdiWindows() { return static_cast<int>(Main()->findChild<QMdiArea *>()->subWindowList().size()); }
+    int MdiWindows()
+    {
+        return static_cast<int>(Main()->findChild<QMdiArea *>()->subWindowList().size());
+    }
 
     CDstDoc *m_doc = nullptr;
 };
@@ -149,11 +154,11 @@ TEST_F(StavloScenarioTest, AUsersSession)
 {
     testing_support::ScopedAlarm alarm(120);
     const std::string walk = WalkFile();
-    const std::string hip = m_dir.write(
-        "hip.gcd", testing_support::GcdBuilder("#!DST-2.0 hip")
-                       .ramp("!Hip-3", 51, 3)
-                       .numeric("!KneeAvg-1 4", {{1, 0.5}, {2, 0.5}, {3, 0.5}}, 2)
-                       .str());
+    const std::string hip =
+        m_dir.write("hip.gcd", testing_support::GcdBuilder("#!DST-2.0 hip")
+                                   .ramp("!Hip-3", 51, 3)
+                                   .numeric("!KneeAvg-1 4", {{1, 0.5}, {2, 0.5}, {3, 0.5}}, 2)
+                                   .str());
 
     // 1. Start as main() does, with a file on the command line.
     ASSERT_TRUE(Start({QString::fromStdString(walk)}));
@@ -528,8 +533,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
         ASSERT_TRUE(Choose({"File", "Save"}));
         EXPECT_FALSE(m_doc->IsModified());
         const std::string saved = testing_support::readFile(walk);
-        EXPECT_EQ(saved.rfind("#!DST-2.0 walk\r\n$Notes\r\nwalk one\r\nleft side\r\n!Knee-2\r\n", 0),
-                  0u);
+        EXPECT_EQ(
+            saved.rfind("#!DST-2.0 walk\r\n$Notes\r\nwalk one\r\nleft side\r\n!Knee-2\r\n", 0), 0u);
         EXPECT_NE(saved.find("!AnkleAngle-2\r\n0.25000000 1.25000000 \r\n"), std::string::npos);
         kinora::CGcd back;
         back.m_strFileName = walk;
