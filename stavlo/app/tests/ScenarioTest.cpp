@@ -565,9 +565,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         m_messages.entries.clear();
         AnswerFileDialog(bad);
         ASSERT_TRUE(Choose({"File", "Open..."}));
-        EXPECT_EQ(m_messages.texts().size(), 1u);
-        for (const std::string &text : m_messages.texts())
-            EXPECT_NE(text.find("bad.gcd"), std::string::npos) << text;
+        EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Selected file is not a GCD file"});
         EXPECT_EQ(m_app->GetOpenDocuments().size(), 2u);
         EXPECT_EQ(MdiWindows(), windows);
         EXPECT_EQ(Main()->MDIGetActive(), FrameOf(m_doc));
