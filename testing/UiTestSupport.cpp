@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +65,30 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void answerFileDialog(const QString &path, int timeoutMs)
+{
+    onNextModal(
+        [path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr) << "a file dialog was expected";
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            // The folder is listed by a thread of the dialog; the user sees it before typing.
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            dialog->activateWindow();
+            name->setFocus();
+            processEvents();
+            name->selectAll();
+            name->setText(path);
+            processEvents();
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        timeoutMs);
 }
 
 namespace {

@@ -27,4 +27,9 @@ void processEvents();
 // {"Edit", "Add", "Numeric Section..."}); null when the menus hold no such item.
 QAction *menuAction(QMainWindow *window, const QStringList &path);
 
+// Answers the next file dialog (Qt's own) as the user does: once its folder is listed, the path
+// is typed into the name field, which has the focus (so the listed file that the dialog chose
+// first is no longer taken), and the dialog is accepted.
+void answerFileDialog(const QString &path, int timeoutMs = 60000);
+
 } // namespace testing_support

@@ -103,18 +103,7 @@ protected:
             checks.push_back(List().GetCheck(i) != platform::FALSE);
         return checks;
     }
-    // Answers the next file dialog with a path.
-    static void AnswerSaveDialog(const QString &path)
-    {
-        onNextModal([path](QWidget *modal) {
-            auto *save = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(save, nullptr);
-            auto *name = save->findChild<QLineEdit *>("fileNameEdit");
-            ASSERT_NE(name, nullptr);
-            name->setText(path);
-            static_cast<QDialog *>(save)->accept();
-        });
-    }
+    static void AnswerSaveDialog(const QString &path) { testing_support::answerFileDialog(path); }
     void WriteTrials()
     {
         m_dir.write("trial01.gcd",

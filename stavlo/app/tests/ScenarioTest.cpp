@@ -119,17 +119,9 @@ protected:
     {
         return dynamic_cast<CDstDataView *>(RightPane(doc));
     }
-    // Answers the next file dialog with a path.
     static void AnswerFileDialog(const std::string &path)
     {
-        onNextModal([path](QWidget *modal) {
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(dialog, nullptr);
-            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
-            ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(path));
-            static_cast<QDialog *>(dialog)->accept();
-        });
+        testing_support::answerFileDialog(QString::fromStdString(path));
     }
     static void SetClipboardSentinel() { SetClipboard("sentinel"); }
     static std::string ClipboardText() { return QApplication::clipboard()->text().toStdString(); }
