@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -181,6 +184,68 @@ int runProgramAndLeave(platform::CWinApp &app, const QString &way,
     static char name[] = "kvq-program";
     static char *argv[] = {name, nullptr};
     return platform::CWinApp::AfxWinMain(1, argv, app);
+}
+void answerFileDialog(const QString &path, int timeoutMs)
+{
+    onNextModal(
+        [path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr) << "a file dialog was expected";
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            // The folder is listed by a thread of the dialog; the user sees it before typing.
+            QElapsedTimer shown;
+            shown.start();
+            while (shown.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            dialog->activateWindow();
+            name->setFocus();
+            processEvents();
+            name->selectAll();
+            name->setText(path);
+            processEvents();
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        timeoutMs);
+}
+
+namespace {
+
+QString shownText(const QAction *action)
+{
+    QString text = action->text();
+    if (const int tab = text.indexOf('\t'); tab >= 0)
+        text.truncate(tab);
+    // "&&" shows one "&"; a single "&" only marks the mnemonic.
+    text.replace("&&", QString(QChar(0x1)));
+    text.remove('&');
+    text.replace(QChar(0x1), '&');
+    return text;
+}
+
+} // namespace
+
+QAction *menuAction(QMainWindow *window, const QStringList &path)
+{
+    if (!window || path.isEmpty())
+        return nullptr;
+    QList<QAction *> items = window->menuBar()->actions();
+    for (int depth = 0; depth < path.size(); ++depth) {
+        QAction *found = nullptr;
+        for (QAction *item : items)
+            if (!item->isSeparator() && shownText(item) == path[depth]) {
+                found = item;
+                break;
+            }
+        if (!found)
+            return nullptr;
+        if (depth == path.size() - 1)
+            return found;
+        if (!found->menu())
+            return nullptr;
+        items = found->menu()->actions();
+    }
+    return nullptr;
 }
 
 } // namespace testing_support

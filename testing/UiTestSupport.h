@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -54,5 +55,14 @@ QString childRole();
 // test and ends the loop with 3.
 int runProgramAndLeave(platform::CWinApp &app, const QString &way,
                        const std::function<void()> &steps);
+// The item of the window's menu bar that the user reaches through these menu and item texts, read
+// as shown: without the "&" of the mnemonic and the key after a tab ({"File", "Exit"},
+// {"Edit", "Add", "Numeric Section..."}); null when the menus hold no such item.
+QAction *menuAction(QMainWindow *window, const QStringList &path);
+
+// Answers the next file dialog (Qt's own) as the user does: once its folder is listed, the path
+// is typed into the name field, which has the focus (so the listed file that the dialog chose
+// first is no longer taken), and the dialog is accepted.
+void answerFileDialog(const QString &path, int timeoutMs = 60000);
 
 } // namespace testing_support
