@@ -2,7 +2,12 @@
 #include "seekwell/app/CSeekwellApp.h"
 #include "seekwell/app/Resource.h"
 
+#include "common/SharedImages.h"
+#include "platform/ui/AfxImages.h"
+
 #include <QKeySequence>
+#include <QPainter>
+#include <QPolygon>
 
 namespace seekwell {
 
@@ -102,6 +107,20 @@ MenuDef SearchMenu()
             HelpMenu()};
 }
 
+// Icon 128, on the 32-unit square: the finder: a magnifier over a file.
+void DrawProgramIcon(QPainter &p)
+{
+    AfxDrawIconTile(p, QColor(120, 60, 170));
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawRect(QRectF(6, 5, 13, 17));
+    p.setPen(QPen(Qt::white, 2.5));
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QPointF(17, 15), 6, 6);
+    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(21.5, 19.5), QPointF(26.5, 24.5));
+}
+
 } // namespace
 
 void RegisterSeekwellResources(CSeekwellApp &app)
@@ -121,6 +140,8 @@ void RegisterSeekwellResources(CSeekwellApp &app)
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
     app.SetToolBar(IDR_MAINFRAME,
                    {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetBitmap(IDB_SORTMARKS, [] { return common::SortMarksBitmap(2); });
+    app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
 } // namespace seekwell
