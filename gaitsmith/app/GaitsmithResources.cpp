@@ -14,6 +14,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Gaitsmith"},
     {IDR_MAINFRAME, "Gaitsmith\n\nWemb\n\n\nGaitsmith.Document\nGaitsmith Document"},
@@ -32,8 +33,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_DESELECT, "Deselect the selected items in the list\nDeselect"},
     {ID_PROPERTIES, "View the properties of the selected file\nProperties"},
     {ID_AVERAGE_FILES, "Average the selected data files\nAverage Files"},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
 };
 
 MenuItemDef Separator()

@@ -16,6 +16,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Kinora"},
     {IDR_MAINFRAME, "Kinora"},
@@ -24,10 +25,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {IDR_PRMTYPE, "\nPrm\nPrm\nParameter Files (*.prm)\n.prm\nPrm.Document\nPrm Document"},
     {IDS_PROGRESS_CAPTION, "Kinora Progress"},
     {IDS_VERSION, "1.900"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_NEW, "Create a new document\nNew"},
-    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
-    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_VIEW_PLOTS, "View the data as plots\nView Plots"},
     {ID_VIEW_INTERPOLATE, "Interpolate the data between sample points\nInterpolate"},
     {ID_VIEW_EVENTS, "Show or Hide the events\nView Events"},

@@ -15,6 +15,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Stavlo"},
     {IDR_MAINFRAME, "Stavlo"},
@@ -22,8 +23,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {IDS_PROGRESS_CAPTION, "Stavlo Progress"},
     {IDS_OPTIONS_CAPTION, "Options"},
     {IDS_VERSION, "1.108"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_ADD_TEXT, "Add a text section to the GCD file\nAdd Text"},
     {ID_EDIT_ADD_NUMERIC, "Add a numeric section to the GCD file\nAdd Numeric"},
     {ID_EDIT_SECTION_NAME, "Edit the name of the selected section\nSection Name"},

@@ -15,6 +15,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Strideko"},
     {IDR_MAINFRAME, "Strideko"},
@@ -22,10 +23,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {IDR_GCDTYPE, "\nSKXLS\nSKXLS\nSK XLS Document\n.gcd\nSKXLS.Document\nSKXLS Document"},
     {IDS_PROGRESS_CAPTION, "Progress"},
     {IDS_VERSION, "1.100"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_SAVE, "Save the active document\nSave"},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
     {ID_FILE_EXPORT, "Export the selected cycles to GCD files\nExport"},
     {ID_BATCH_EXPORT, "Export many spreadsheet files to GCD files\nBatch Export"},
     {ID_TOOLS_CONFIGURATION, "Edit the XLS to GCD variable mappings\nConfiguration"},
