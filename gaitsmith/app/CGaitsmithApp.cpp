@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace gaitsmith {
@@ -30,37 +29,11 @@ using namespace platform;
 namespace {
 
 const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
-
-// Model code reports through this; it drives the application's progress operations.
-class GaitsmithProgressSink : public platform::ProgressSink
-{
-public:
-    explicit GaitsmithProgressSink(CGaitsmithApp &app) : m_app(app) {}
-    void beginProgress(int lower, int upper, int step, bool showCancel,
-                       std::string_view text) override
-    {
-        m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
-    }
-    void setProgressRange(int lower, int upper) override
-    {
-        if (m_app.m_bProgressShown) {
-            m_app.m_dlgProgress.GetProgressCtrl().setRange(lower, upper);
-            m_app.m_dlgProgress.m_nLower = lower;
-            m_app.m_dlgProgress.m_nUpper = upper;
-        }
-    }
-    void setProgressPos(int pos) override { m_app.SetProgressPos(pos); }
-    void stepProgress() override { m_app.StepProgress(); }
-    void setProgressText(std::string_view text) override
-    {
-        m_app.SetProgressText(FromMessageBytes(text));
-    }
-    bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
-    void endProgress() override { m_app.EndProgress(); }
-
-private:
-    CGaitsmithApp &m_app;
-};
+// A step shows the dialog's own percent of the range it was given.
+const common::ProgressStyle kProgressStyle{.decode = &platform::FromMessageBytes,
+                                           .step = common::ProgressStyle::Step::DialogPercent,
+                                           .bHundredFirst = true,
+                                           .range = common::ProgressStyle::Range::BarAndDialog};
 
 } // namespace
 
@@ -75,10 +48,9 @@ CGaitsmithApp *GaitsmithApp()
 }
 
 CGaitsmithApp::CGaitsmithApp()
-    : CWinApp("Gaitsmith"), m_dlgProgress(IDS_PROGRESS_CAPTION, kProgressTemplate),
-      m_pProgressSink(std::make_unique<GaitsmithProgressSink>(*this))
+    : CWinApp("Gaitsmith"),
+      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
 {
-    AfxSetResourceProgram(AfxProgram::Gaitsmith);
     RegisterGaitsmithResources(*this);
     OnCommand(ID_APP_ABOUT, &CGaitsmithApp::OnAppAbout);
     OnCommand(ID_HOME_PAGE, &CGaitsmithApp::OnHomePage);
@@ -158,56 +130,6 @@ void CGaitsmithApp::OnHomePage()
 std::string CGaitsmithApp::RemoveSidePrefix(const std::string &name)
 {
     return gaitsmith::RemoveSidePrefix(name);
-}
-
-void CGaitsmithApp::BeginProgress(int lower, int upper, int step, BOOL showCancel,
-                                  const QString &text)
-{
-    // One dialog at a time: a second Begin first ends the first.
-    EndProgress();
-    if (!m_dlgProgress.Create())
-        return;
-    m_bProgressShown = TRUE;
-    m_dlgProgress.Prepare(lower, upper, step, showCancel != FALSE, text);
-}
-
-void CGaitsmithApp::StepProgress()
-{
-    if (m_bProgressShown)
-        m_dlgProgress.StepIt();
-}
-
-void CGaitsmithApp::SetProgressPos(int pos)
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.SetPos(pos);
-    const QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
-    const long long span = static_cast<long long>(bar.maximum()) - bar.minimum();
-    if (span == 0)
-        return;
-    const double percent = static_cast<double>(pos) * 100.0 / static_cast<double>(span);
-    m_dlgProgress.GetPercentLabel().setText(
-        QString::fromStdString(platform::formatv("%.0f%%", percent)));
-}
-
-BOOL CGaitsmithApp::IsProgressCancelled()
-{
-    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
-}
-
-void CGaitsmithApp::SetProgressText(const QString &text)
-{
-    if (m_bProgressShown)
-        m_dlgProgress.SetStatus(text);
-}
-
-void CGaitsmithApp::EndProgress()
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.DestroyWindow();
-    m_bProgressShown = FALSE;
 }
 
 } // namespace gaitsmith

@@ -3,10 +3,8 @@
 // home page.
 #pragma once
 
-#include "common/CProgressDlg.h"
+#include "common/CProgressOperations.h"
 #include "platform/ui/CWinApp.h"
-
-#include "platform/base/Progress.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +13,7 @@ namespace gaitsmith {
 
 using platform::BOOL;
 
-class CGaitsmithApp : public platform::CWinApp
+class CGaitsmithApp : public platform::CWinApp, public common::CProgressOperations
 {
 public:
     CGaitsmithApp();
@@ -33,15 +31,6 @@ public:
     void OnAppAbout();
     void OnHomePage();
 
-    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
-    void StepProgress();
-    void SetProgressPos(int pos);
-    BOOL IsProgressCancelled();
-    void SetProgressText(const QString &text);
-    void EndProgress();
-    // The progress operations as model code reports through them.
-    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
-
     static std::string RemoveSidePrefix(const std::string &name);
 
     int m_nGaitCycleDecimals = 0;
@@ -49,11 +38,6 @@ public:
     QString m_strSaveDir;
     int m_nResolution = 3;
     BOOL m_bReference = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
-    BOOL m_bProgressShown = platform::FALSE;
-
-private:
-    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
 };
 
 // The application object while Gaitsmith runs.

@@ -2,7 +2,11 @@
 #include "gaitsmith/app/CGaitsmithApp.h"
 #include "gaitsmith/app/Resource.h"
 
+#include "platform/ui/AfxImages.h"
+
 #include <QKeySequence>
+#include <QPainter>
+#include <QPolygon>
 
 namespace gaitsmith {
 
@@ -10,6 +14,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Gaitsmith"},
     {IDR_MAINFRAME, "Gaitsmith\n\nWemb\n\n\nGaitsmith.Document\nGaitsmith Document"},
@@ -28,8 +33,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_DESELECT, "Deselect the selected items in the list\nDeselect"},
     {ID_PROPERTIES, "View the properties of the selected file\nProperties"},
     {ID_AVERAGE_FILES, "Average the selected data files\nAverage Files"},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
 };
 
 MenuItemDef Separator()
@@ -81,6 +84,69 @@ MenuDef ContextMenu()
               {"&Properties...", ID_PROPERTIES}}}};
 }
 
+// 133: the hot images of toolbar 128 (Select Directory, Export, Average Files, About,
+// context help), in brighter colours than the plain toolbar.
+QImage ToolbarHotBitmap()
+{
+    return AfxImageStrip(16, 16, 5, QColor(255, 255, 255), [](QPainter &p, int i) {
+        switch (i) {
+        case 0: // select directory: an open folder
+            AfxDrawFolder(p, QRect(1, 3, 13, 11), QColor(255, 214, 60));
+            p.setPen(AfxInkColor());
+            p.setBrush(QColor(255, 236, 130));
+            p.drawPolygon(QPolygon()
+                          << QPoint(3, 7) << QPoint(15, 7) << QPoint(13, 13) << QPoint(1, 13));
+            break;
+        case 1: // export: a page and an arrow out of it
+            AfxDrawPage(p, QRect(1, 1, 9, 13), QColor(250, 250, 250));
+            p.setPen(QPen(QColor(0, 150, 60), 2));
+            p.drawLine(6, 9, 13, 9);
+            p.setPen(QColor(0, 150, 60));
+            p.setBrush(QColor(0, 150, 60));
+            p.drawPolygon(QPolygon() << QPoint(12, 6) << QPoint(15, 9) << QPoint(12, 12));
+            break;
+        case 2: // average files: thin curves and their mean
+            AfxDrawWave(p, QRect(1, 2, 14, 10), QColor(140, 170, 230));
+            AfxDrawWave(p, QRect(1, 5, 14, 10), QColor(140, 170, 230));
+            p.setPen(QPen(QColor(0, 60, 200), 2));
+            AfxDrawWave(p, QRect(1, 3, 14, 10), QColor(0, 60, 200));
+            break;
+        case 3: // about: the information sign
+            p.setPen(AfxInkColor());
+            p.setBrush(QColor(40, 120, 230));
+            p.drawEllipse(1, 1, 13, 13);
+            p.setPen(QColor(255, 255, 255));
+            p.drawLine(7, 4, 8, 4);
+            p.drawLine(7, 6, 7, 11);
+            p.drawLine(8, 6, 8, 11);
+            break;
+        default: // context help: an arrow and a question mark
+            p.setPen(AfxInkColor());
+            p.setBrush(QColor(255, 255, 255));
+            p.drawPolygon(QPolygon()
+                          << QPoint(1, 1) << QPoint(1, 12) << QPoint(4, 9) << QPoint(6, 13)
+                          << QPoint(8, 12) << QPoint(6, 8) << QPoint(10, 8));
+            p.setPen(QPen(QColor(40, 120, 230), 2));
+            p.drawArc(QRect(10, 2, 5, 5), 180 * 16, -270 * 16);
+            p.drawLine(12, 8, 12, 10);
+            p.drawPoint(12, 13);
+            break;
+        }
+    });
+}
+
+// Icon 128, on the 32-unit square: the averager: thin cycles and their thick mean.
+void DrawProgramIcon(QPainter &p)
+{
+    AfxDrawIconTile(p, QColor(215, 110, 20));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 230, 200), 1.2));
+    p.drawPath(AfxWavePath(5, 27, 13, 6, 1.0));
+    p.drawPath(AfxWavePath(5, 27, 19, 6, 1.0));
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(AfxWavePath(5, 27, 16, 6, 1.0));
+}
+
 } // namespace
 
 void RegisterGaitsmithResources(CGaitsmithApp &app)
@@ -97,6 +163,8 @@ void RegisterGaitsmithResources(CGaitsmithApp &app)
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP}});
     app.SetToolBar(IDR_MAINFRAME, {ID_SELECT_DIRECTORY, ID_EXPORT, ID_AVERAGE_FILES, 0,
                                    ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetBitmap(IDB_TOOLBARHOT, &ToolbarHotBitmap);
+    app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
 } // namespace gaitsmith

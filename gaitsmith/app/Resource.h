@@ -11,6 +11,9 @@ using platform::UINT;
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_CONTEXT_MENU = 106;
 
+// Bitmap: the hot images of toolbar 128 (16 x 16 each).
+constexpr UINT IDB_TOOLBARHOT = 133;
+
 // Dialogs.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PROGRESS = 102;

@@ -7,6 +7,7 @@
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
 #include "kinora/app/CC3dPlotControls.h"
+#include "kinora/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/CDC.h"
@@ -36,7 +37,7 @@ void CC3dLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Bitmap 133: seven 16 x 16 images, white transparent. The tree was filled when the file
     // was opened; its items take their images now.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 133), 16, QColor(255, 255, 255));
+    m_imageList.Create(AfxLoadBitmap(IDB_C3DTREE), 16, QColor(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList);
     FillTree();
 }

@@ -5,6 +5,7 @@
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstListView.h"
 #include "kinora/app/DstPlotDrawing.h"
+#include "kinora/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/Text.h"
@@ -34,7 +35,7 @@ void CDstLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Bitmap 132: the file, a text section, a numeric section; 18 pixels wide, white
     // transparent. The tree was filled when the file was opened; its items take their images.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 132), 18, QColor(255, 255, 255));
+    m_imageList.Create(AfxLoadBitmap(IDB_SECTIONTREE), 18, QColor(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList);
     m_bInitialised = true;
     RebuildTree();

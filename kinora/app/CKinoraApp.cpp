@@ -21,7 +21,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace kinora {
@@ -33,6 +32,11 @@ unsigned char CKinoraApp::s_nOpenFilterIndex = 5;
 namespace {
 
 const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
+// Model code reports through the progress operations; a read lets the windows repaint at most
+// every 15 ms, and its steps go as positions.
+const common::ProgressStyle kProgressStyle{.decode = &platform::FromMessageBytes,
+                                           .step = common::ProgressStyle::Step::AsPosition,
+                                           .bThrottle = true};
 
 const char *const kColorNames[kColorSlots] = {
     "Waveform", "Waveform Background", "Waveform Grid",    "Ticks",
@@ -48,39 +52,6 @@ QString ColorEntry(const char *format, int index)
 {
     return QString::fromStdString(platform::formatv(format, index));
 }
-
-// Model code reports through this; it drives the application's progress operations.
-class KinoraProgressSink : public platform::ProgressSink
-{
-public:
-    explicit KinoraProgressSink(CKinoraApp &app) : m_app(app) {}
-    void beginProgress(int lower, int upper, int step, bool showCancel,
-                       std::string_view text) override
-    {
-        m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
-    }
-    void setProgressRange(int lower, int upper) override
-    {
-        if (m_app.m_bProgressShown)
-            m_app.m_dlgProgress.GetProgressCtrl().setRange(lower, upper);
-    }
-    void setProgressPos(int pos) override { m_app.SetProgressPos(pos); }
-    void stepProgress() override
-    {
-        if (m_app.m_bProgressShown)
-            m_app.SetProgressPos(m_app.m_dlgProgress.GetProgressCtrl().value() +
-                                 m_app.m_dlgProgress.m_nStep);
-    }
-    void setProgressText(std::string_view text) override
-    {
-        m_app.SetProgressText(FromMessageBytes(text));
-    }
-    bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
-    void endProgress() override { m_app.EndProgress(); }
-
-private:
-    CKinoraApp &m_app;
-};
 
 } // namespace
 
@@ -99,8 +70,8 @@ CKinoraApp *KinoraApp()
 }
 
 CKinoraApp::CKinoraApp()
-    : CWinApp("Kinora"), m_dlgProgress(IDS_PROGRESS_CAPTION, kProgressTemplate),
-      m_pProgressSink(std::make_unique<KinoraProgressSink>(*this))
+    : CWinApp("Kinora"),
+      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
 {
     RegisterKinoraResources(*this);
     OnCommand(ID_FILE_NEW, &CKinoraApp::OnFileNew);
@@ -273,72 +244,6 @@ void CKinoraApp::OnAppAbout()
 void CKinoraApp::OnHomePage()
 {
     AfxOpenWebPage(kHomePageUrl);
-}
-
-void CKinoraApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)
-{
-    // One dialog at a time: a second Begin first ends the first.
-    EndProgress();
-    if (!m_dlgProgress.Create())
-        return;
-    m_bProgressShown = TRUE;
-    m_dlgProgress.Prepare(lower, upper, step, showCancel != FALSE, text);
-}
-
-bool CKinoraApp::PumpDue()
-{
-    // Waiting messages are handled at most every 15 ms: a read polls at every section, and a
-    // file of tens of thousands of sections would otherwise spend most of its time repainting.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastPump < std::chrono::milliseconds(15))
-        return false;
-    m_lastPump = now;
-    return true;
-}
-
-void CKinoraApp::SetProgressPos(int pos)
-{
-    if (!m_bProgressShown)
-        return;
-    const QProgressBar &bar = m_dlgProgress.GetProgressCtrl();
-    const int span = bar.maximum() - bar.minimum();
-    const QString text = span == 0 ? QString()
-                                   : QString::fromStdString(platform::formatv(
-                                         "%.0f%%", static_cast<double>(pos) / span * 100.0));
-    // A position that changes neither the percent shown nor is due for a repaint waits.
-    if (text == m_dlgProgress.GetPercentLabel().text() && !PumpDue())
-        return;
-    m_lastPump = std::chrono::steady_clock::now();
-    m_dlgProgress.SetPos(pos);
-    if (span == 0)
-        return;
-    m_dlgProgress.GetPercentLabel().setText(text);
-}
-
-BOOL CKinoraApp::IsProgressCancelled()
-{
-    if (!m_bProgressShown)
-        return FALSE;
-    if (PumpDue())
-        return m_dlgProgress.IsCancelled();
-    // Messages were handled a moment ago: the flag as they left it.
-    const BOOL cancelled = m_dlgProgress.m_bCancel;
-    m_dlgProgress.m_bCancel = FALSE;
-    return cancelled;
-}
-
-void CKinoraApp::SetProgressText(const QString &text)
-{
-    if (m_bProgressShown)
-        m_dlgProgress.SetStatus(text);
-}
-
-void CKinoraApp::EndProgress()
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.DestroyWindow();
-    m_bProgressShown = FALSE;
 }
 
 } // namespace kinora

@@ -3,14 +3,11 @@
 // of long reads, About and the home page.
 #pragma once
 
-#include "common/CProgressDlg.h"
+#include "common/CProgressOperations.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 
-#include "platform/base/Progress.h"
-
 #include <array>
-#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -25,7 +22,7 @@ using platform::COLORREF;
 constexpr int kColorSlots = 8;
 constexpr int kEventColors = 3;
 
-class CKinoraApp : public platform::CWinApp
+class CKinoraApp : public platform::CWinApp, public common::CProgressOperations
 {
 public:
     CKinoraApp();
@@ -45,14 +42,6 @@ public:
     void OnAppAbout();
     void OnHomePage();
 
-    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
-    void SetProgressPos(int pos);
-    BOOL IsProgressCancelled();
-    void SetProgressText(const QString &text);
-    void EndProgress();
-    // The progress operations as model code reports through them.
-    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
-
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
     std::array<COLORREF, kEventColors> m_eventColors{};
@@ -67,17 +56,10 @@ public:
     platform::CDocTemplate *m_pC3dTemplate = nullptr;
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
-    BOOL m_bProgressShown = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
 
     // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
     // rest of the run.
     static unsigned char s_nOpenFilterIndex;
-
-private:
-    bool PumpDue();
-    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
-    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 // The application object while Kinora runs.

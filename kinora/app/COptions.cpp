@@ -4,6 +4,7 @@
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/CColorDialog.h"
@@ -41,7 +42,7 @@ constexpr int IDC_EVENT_BUTTON = 1017;
 // The swatch: bitmap 134 with its white shown in the colour.
 QImage Swatch()
 {
-    return AfxLoadBitmap(AfxProgram::Kinora, 134);
+    return AfxLoadBitmap(IDB_SWATCH);
 }
 
 // Every open document of the kind, in the order of their templates.

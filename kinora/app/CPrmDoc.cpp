@@ -118,7 +118,7 @@ void CPrmLeftView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     // Bitmap 133, 16 pixels wide, white transparent: image 2 a group, 3 a parameter.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 133), 16, QColor(255, 255, 255));
+    m_imageList.Create(AfxLoadBitmap(IDB_C3DTREE), 16, QColor(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList);
     RebuildTree();
 }

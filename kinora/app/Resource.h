@@ -13,6 +13,12 @@ constexpr UINT IDR_DSTTYPE = 129;
 constexpr UINT IDR_C3DTYPE = 130;
 constexpr UINT IDR_PRMTYPE = 131;
 
+// Bitmaps: the DST/GCD tree's file, text and numeric sections (18 x 18); the seven 16 x 16
+// images of the C3D and PRM trees; the colour swatch, whose white pixels take the colour.
+constexpr UINT IDB_SECTIONTREE = 132;
+constexpr UINT IDB_C3DTREE = 133;
+constexpr UINT IDB_SWATCH = 134;
+
 // Dialogs.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PROGRESS = 108;

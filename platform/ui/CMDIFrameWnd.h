@@ -18,7 +18,7 @@ namespace platform {
 class CMDIChildWnd;
 
 // The main window's title: the program's title alone without a document; with one, its name
-// after " - ", in brackets while its window is maximised ("Kinora - [Vicon.c3d]"), since the
+// after " - ", in brackets while its window is maximised ("Viewer - [walk.c3d]"), since the
 // child window then has no caption of its own.
 QString MDIFrameTitle(const QString &appTitle, const QString &docTitle, bool bMaximized);
 // Window > Cascade: the places of count windows, bottom of the stack first, in an area. Each is

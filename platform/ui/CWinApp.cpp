@@ -210,6 +210,28 @@ const ToolBarDef *CWinApp::FindToolBar(UINT id) const
     return it == m_toolbars.end() ? nullptr : &it->second;
 }
 
+void CWinApp::SetBitmap(UINT id, BitmapResource draw)
+{
+    m_bitmaps[id] = draw;
+}
+
+BitmapResource CWinApp::FindBitmap(UINT id) const
+{
+    auto it = m_bitmaps.find(id);
+    return it == m_bitmaps.end() ? nullptr : it->second;
+}
+
+void CWinApp::SetIcon(UINT id, IconResource draw)
+{
+    m_icons[id] = draw;
+}
+
+IconResource CWinApp::FindIcon(UINT id) const
+{
+    auto it = m_icons.find(id);
+    return it == m_icons.end() ? nullptr : it->second;
+}
+
 void CWinApp::AddDocTemplate(CDocTemplate *pTemplate)
 {
     if (!m_pDocManager)

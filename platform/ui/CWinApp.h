@@ -68,6 +68,11 @@ public:
     const AccelTable *FindAccelerators(UINT id) const;
     void SetToolBar(UINT id, ToolBarDef bar);
     const ToolBarDef *FindToolBar(UINT id) const;
+    // Pictures of the program, drawn when asked for (AfxLoadBitmap, AfxLoadIcon).
+    void SetBitmap(UINT id, BitmapResource draw);
+    BitmapResource FindBitmap(UINT id) const;
+    void SetIcon(UINT id, IconResource draw);
+    IconResource FindIcon(UINT id) const;
 
     // Documents.
     void AddDocTemplate(CDocTemplate *pTemplate);
@@ -121,6 +126,8 @@ private:
     std::map<UINT, MenuDef> m_menus;
     std::map<UINT, AccelTable> m_accels;
     std::map<UINT, ToolBarDef> m_toolbars;
+    std::map<UINT, BitmapResource> m_bitmaps;
+    std::map<UINT, IconResource> m_icons;
     QStringList m_arguments;
 };
 

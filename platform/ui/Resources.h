@@ -1,5 +1,5 @@
 // What a program's resource script held, as tables the program registers with its application
-// object: menus, accelerator tables and toolbars by resource number.
+// object: menus, accelerator tables, toolbars and pictures by resource number.
 #pragma once
 
 #include "platform/ui/AfxIds.h"
@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <vector>
+
+class QImage;
+class QPainter;
 
 namespace platform {
 
@@ -32,20 +35,12 @@ using AccelTable = std::vector<AccelDef>;
 // Toolbar buttons by command id; 0 is a separator.
 using ToolBarDef = std::vector<UINT>;
 
-// Picture resources, drawn by the framework (AfxImages.h). Numbers are per program, as in their
-// resource scripts: the same number may name different pictures in two programs.
-// Icons: 128 is every program's own; Kinora's DST/GCD and C3D windows have 129 and 130.
-// Kinora, Stavlo: file, text section, numeric section (18 x 18 each).
-constexpr UINT IDB_SECTIONTREE = 132;
-// Kinora: the seven 16 x 16 images of the C3D and PRM trees.
-constexpr UINT IDB_C3DTREE = 133;
-// Gaitsmith: the hot images of toolbar 128 (16 x 16 each).
-constexpr UINT IDB_TOOLBARHOT = 133;
-// Kinora, Stavlo: the colour swatch, whose white pixels take the colour.
-constexpr UINT IDB_SWATCH = 134;
-// Strideko, Seekwell: the header sort marks on magenta.
-constexpr UINT IDB_SORTMARKS = 143;
-// Kinora, Stavlo: the cursor shown while a range bar's window is dragged.
+// Pictures, drawn in code: a bitmap is a strip of equal images on its transparent colour; an
+// icon is drawn on a 32-unit square at every size it is asked for (AfxImages.h).
+using BitmapResource = QImage (*)();
+using IconResource = void (*)(QPainter &);
+
+// The cursor shown while a range bar's window is dragged.
 constexpr UINT IDC_MOVEWINDOW = 136;
 
 } // namespace platform

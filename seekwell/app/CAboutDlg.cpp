@@ -3,23 +3,19 @@
 
 #include "seekwell/app/Resource.h"
 
-#include "platform/ui/AfxImages.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace seekwell {
 
 using namespace platform;
 
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetMainWnd())
+CAboutDlg::CAboutDlg()
+    : CAboutBox(IDD_ABOUTBOX, AfxGetMainWnd(),
+                {"About Seekwell", {235, 90}, IDC_ABOUT_ICON, {11, 14, 21, 20}, {178, 7, 50, 14}})
 {
-    setWindowTitle("About Seekwell");
-    SetTemplateSize(235, 90);
-    auto *icon = AddControl(new QLabel, IDC_ABOUT_ICON, 11, 14, 21, 20);
-    icon->setPixmap(AfxLoadIcon(AfxProgram::Seekwell).pixmap(32, 32));
     AddControl(new QLabel("Seekwell Version 1.01"), IDC_ABOUT_VERSION, 40, 10, 130, 8);
     AddControl(new QLabel("Copyright (C) Varnholt"), IDC_ABOUT_COPYRIGHT, 40, 22, 130, 8);
     AddControl(new QLabel("Finds the C3D files that match a filter."), IDC_ABOUT_INFO, 40, 34, 180,
@@ -28,15 +24,12 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, AfxGetMainWnd())
     AddControl(&m_wndLink, IDC_HOME_LINK, 40, 60, 120, 10);
     m_wndLink.SetWindowText("KVQ Home Page");
     m_wndLink.SetUrl(kHomePageUrl);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 178, 7, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
 }
 
 BOOL CAboutDlg::OnInitDialog()
 {
     m_wndLink.PreSubclassWindow();
-    return TRUE;
+    return CAboutBox::OnInitDialog();
 }
 
 } // namespace seekwell

@@ -3,11 +3,11 @@
 
 #include "seekwell/app/CLinkStatic.h"
 
-#include "platform/ui/CDialog.h"
+#include "common/CAboutBox.h"
 
 namespace seekwell {
 
-class CAboutDlg : public platform::CDialog
+class CAboutDlg : public common::CAboutBox
 {
 public:
     CAboutDlg();

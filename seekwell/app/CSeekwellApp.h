@@ -4,10 +4,8 @@
 
 #include "seekwell/KnownNames.h"
 
-#include "common/CProgressDlg.h"
+#include "common/CProgressOperations.h"
 #include "platform/ui/CWinApp.h"
-
-#include "platform/base/Progress.h"
 
 #include <memory>
 
@@ -15,7 +13,7 @@ namespace seekwell {
 
 using platform::BOOL;
 
-class CSeekwellApp : public platform::CWinApp
+class CSeekwellApp : public platform::CWinApp, public common::CProgressOperations
 {
 public:
     CSeekwellApp();
@@ -28,25 +26,12 @@ public:
     void OnAppAbout();
     void OnHomePage();
 
+    // Find begins with only the text; SetProgressRange gives the bar once the files are known.
     void BeginProgress(BOOL showCancel, const QString &text);
-    void SetProgressRange(int lower, int upper);
-    void StepProgress();
-    void SetProgressPos(int pos);
-    BOOL IsProgressCancelled();
-    void SetProgressText(const QString &text);
-    void EndProgress();
-    // The progress operations as the analysis reports through them.
-    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
 
     KnownNames m_knownNames;
     // New searches of this run are numbered from 1 (Search1, Search2, ...).
     int m_nUntitledCount = 0;
-    BOOL m_bProgressShown = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
-
-private:
-    void ShowPercent(int pos);
-    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
 };
 
 // The application object while Seekwell runs.

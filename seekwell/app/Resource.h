@@ -12,6 +12,9 @@ constexpr UINT IDR_MAINFRAME = 128;
 // Menu and document string of the search document.
 constexpr UINT IDR_SEARCHTYPE = 129;
 
+// Bitmap: the header sort marks on magenta.
+constexpr UINT IDB_SORTMARKS = 143;
+
 // Dialogs.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_SEEKWELL_FORM = 101;

@@ -2,7 +2,12 @@
 #include "seekwell/app/CSeekwellApp.h"
 #include "seekwell/app/Resource.h"
 
+#include "common/SharedImages.h"
+#include "platform/ui/AfxImages.h"
+
 #include <QKeySequence>
+#include <QPainter>
+#include <QPolygon>
 
 namespace seekwell {
 
@@ -10,30 +15,13 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Seekwell"},
     {IDR_MAINFRAME, "Seekwell"},
     {IDR_SEARCHTYPE,
      "\nSearch\nSearch\nText Files (*.txt)\n.txt\nSeekwell.Document\nSearch Document"},
     {IDS_PROGRESS_CAPTION, "Seekwell Progress"},
-    {ID_FILE_NEW, "Create a new document\nNew"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_CLOSE, "Close the active document\nClose"},
-    {ID_FILE_SAVE, "Save the active document\nSave"},
-    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
-    {ID_FILE_PRINT, "Print the active document\nPrint"},
-    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
-    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
-    {ID_HELP_FINDER, "List Help topics\nHelp Topics"},
-    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
-    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
-    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
-    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
-    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
-    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
     {ID_HOME_PAGE, "Go to the Varnholt Home Page on the Web\nKVQ Home"},
 };
 
@@ -102,6 +90,20 @@ MenuDef SearchMenu()
             HelpMenu()};
 }
 
+// Icon 128, on the 32-unit square: the finder: a magnifier over a file.
+void DrawProgramIcon(QPainter &p)
+{
+    AfxDrawIconTile(p, QColor(120, 60, 170));
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawRect(QRectF(6, 5, 13, 17));
+    p.setPen(QPen(Qt::white, 2.5));
+    p.setBrush(QColor(255, 255, 255, 90));
+    p.drawEllipse(QPointF(17, 15), 6, 6);
+    p.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(21.5, 19.5), QPointF(26.5, 24.5));
+}
+
 } // namespace
 
 void RegisterSeekwellResources(CSeekwellApp &app)
@@ -121,6 +123,8 @@ void RegisterSeekwellResources(CSeekwellApp &app)
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
     app.SetToolBar(IDR_MAINFRAME,
                    {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetBitmap(IDB_SORTMARKS, [] { return common::SortMarksBitmap(2); });
+    app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
 } // namespace seekwell

@@ -2,18 +2,14 @@
 // its own, the program's icon and OK.
 #pragma once
 
-#include "platform/ui/CDC.h"
-#include "platform/ui/CDialog.h"
-
-#include <memory>
+#include "common/CAboutBox.h"
 
 namespace stavlo {
 
-class CAboutDlg : public platform::CDialog
+class CAboutDlg : public common::CAboutBox
 {
 public:
     CAboutDlg();
-    platform::BOOL OnInitDialog() override;
 
     std::unique_ptr<platform::CFont> m_pTitleFont;
     std::unique_ptr<platform::CFont> m_pInfoFont;

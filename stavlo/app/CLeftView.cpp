@@ -6,6 +6,7 @@
 #include "stavlo/app/CRListView.h"
 #include "stavlo/app/PlotPanes.h"
 #include "stavlo/app/PlotRules.h"
+#include "stavlo/app/Resource.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/AfxImages.h"

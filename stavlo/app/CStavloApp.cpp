@@ -24,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace stavlo {
@@ -34,6 +33,7 @@ using namespace platform;
 namespace {
 
 const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
+const common::ProgressStyle kProgressStyle{.decode = &platform::FromMessageBytes};
 
 const char *const kColorNames[kColorSlots] = {
     "Waveform", "Waveform Background", "Waveform Grid", "Ticks", "Labels", "Label Background"};
@@ -51,34 +51,6 @@ std::string ProgramFolder()
 {
     return platform::programFolder();
 }
-
-// Model code reports through this; it drives the application's progress operations.
-class StavloProgressSink : public platform::ProgressSink
-{
-public:
-    explicit StavloProgressSink(CStavloApp &app) : m_app(app) {}
-    void beginProgress(int lower, int upper, int step, bool showCancel,
-                       std::string_view text) override
-    {
-        m_app.BeginProgress(lower, upper, step, showCancel ? TRUE : FALSE, FromMessageBytes(text));
-    }
-    void setProgressRange(int lower, int upper) override
-    {
-        if (m_app.m_bProgressShown)
-            m_app.m_dlgProgress.GetProgressCtrl().setRange(lower, upper);
-    }
-    void setProgressPos(int pos) override { m_app.SetProgressPos(pos); }
-    void stepProgress() override { m_app.StepProgress(); }
-    void setProgressText(std::string_view text) override
-    {
-        m_app.SetProgressText(FromMessageBytes(text));
-    }
-    bool isProgressCancelled() override { return m_app.IsProgressCancelled() != FALSE; }
-    void endProgress() override { m_app.EndProgress(); }
-
-private:
-    CStavloApp &m_app;
-};
 
 } // namespace
 
@@ -102,10 +74,9 @@ CStavloApp *StavloApp()
 }
 
 CStavloApp::CStavloApp()
-    : CWinApp("Stavlo"), m_dlgProgress(IDS_PROGRESS_CAPTION, kProgressTemplate),
-      m_pProgressSink(std::make_unique<StavloProgressSink>(*this))
+    : CWinApp("Stavlo"),
+      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
 {
-    AfxSetResourceProgram(AfxProgram::Stavlo);
     RegisterStavloResources(*this);
     OnCommand(ID_FILE_OPEN, &CStavloApp::OnFileOpen);
     OnCommand(ID_VIEW_OPTIONS, &CStavloApp::OnOptions);
@@ -248,63 +219,6 @@ void CStavloApp::OnCamarcHelp()
     AfxOpenHelpFile(QString::fromStdString(common::SplitPathDrive(help) +
                                            common::SplitPathDir(help) + "camarc" +
                                            common::SplitPathExt(help)));
-}
-
-void CStavloApp::BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text)
-{
-    // One dialog at a time: a second Begin first ends the first.
-    EndProgress();
-    if (!m_dlgProgress.Create())
-        return;
-    m_bProgressShown = TRUE;
-    m_dlgProgress.Prepare(lower, upper, step, showCancel != FALSE, text);
-}
-
-namespace {
-void ShowPercentOf(common::CProgressDlg &dialog, int pos)
-{
-    const QProgressBar &bar = dialog.GetProgressCtrl();
-    const int span = bar.maximum() - bar.minimum();
-    if (span == 0)
-        return;
-    const double percent = static_cast<double>(pos) / span * 100.0;
-    dialog.GetPercentLabel().setText(QString::fromStdString(platform::formatv("%.0f%%", percent)));
-}
-} // namespace
-
-void CStavloApp::SetProgressPos(int pos)
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.SetPos(pos);
-    ShowPercentOf(m_dlgProgress, pos);
-}
-
-void CStavloApp::StepProgress()
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.StepIt();
-    ShowPercentOf(m_dlgProgress, m_dlgProgress.GetProgressCtrl().value());
-}
-
-BOOL CStavloApp::IsProgressCancelled()
-{
-    return m_bProgressShown ? m_dlgProgress.IsCancelled() : FALSE;
-}
-
-void CStavloApp::SetProgressText(const QString &text)
-{
-    if (m_bProgressShown)
-        m_dlgProgress.SetStatus(text);
-}
-
-void CStavloApp::EndProgress()
-{
-    if (!m_bProgressShown)
-        return;
-    m_dlgProgress.DestroyWindow();
-    m_bProgressShown = FALSE;
 }
 
 BOOL CStavloApp::ReadClipboardGrid()

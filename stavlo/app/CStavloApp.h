@@ -3,11 +3,9 @@
 // the clipboard grid of the section dialogs, Options, About, help and the home page.
 #pragma once
 
-#include "common/CProgressDlg.h"
+#include "common/CProgressOperations.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
-
-#include "platform/base/Progress.h"
 
 #include <array>
 #include <memory>
@@ -27,7 +25,7 @@ constexpr int kColorSlots = 6;
 
 class CDstDoc;
 
-class CStavloApp : public platform::CWinApp
+class CStavloApp : public platform::CWinApp, public common::CProgressOperations
 {
 public:
     CStavloApp();
@@ -48,15 +46,6 @@ public:
     void OnHomePage();
     void OnCamarcHelp();
 
-    void BeginProgress(int lower, int upper, int step, BOOL showCancel, const QString &text);
-    void SetProgressPos(int pos);
-    void StepProgress();
-    BOOL IsProgressCancelled();
-    void SetProgressText(const QString &text);
-    void EndProgress();
-    // The progress operations as model code reports through them.
-    platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
-
     // Reads the clipboard's text into m_arClipboardGrid; FALSE when it holds no text.
     BOOL ReadClipboardGrid();
     // Every open document.
@@ -71,11 +60,6 @@ public:
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
     platform::CDocTemplate *m_pDstTemplate = nullptr;
-    BOOL m_bProgressShown = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
-
-private:
-    std::unique_ptr<platform::ProgressSink> m_pProgressSink;
 };
 
 // The application object while Stavlo runs.

@@ -11,6 +11,11 @@ using platform::UINT;
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_DSTTYPE = 129;
 
+// Bitmaps: the tree's file, text and numeric sections (18 x 18); the colour swatch, whose white
+// pixels take the colour.
+constexpr UINT IDB_SECTIONTREE = 132;
+constexpr UINT IDB_SWATCH = 134;
+
 // Dialogs and property pages.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_PROGRESS = 102;

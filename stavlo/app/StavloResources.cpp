@@ -2,7 +2,12 @@
 #include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/Resource.h"
 
+#include "common/SharedImages.h"
+#include "platform/ui/AfxImages.h"
+
 #include <QKeySequence>
+#include <QPainter>
+#include <QPolygon>
 
 namespace stavlo {
 
@@ -10,6 +15,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Stavlo"},
     {IDR_MAINFRAME, "Stavlo"},
@@ -17,8 +23,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {IDS_PROGRESS_CAPTION, "Stavlo Progress"},
     {IDS_OPTIONS_CAPTION, "Options"},
     {IDS_VERSION, "1.108"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_ADD_TEXT, "Add a text section to the GCD file\nAdd Text"},
     {ID_EDIT_ADD_NUMERIC, "Add a numeric section to the GCD file\nAdd Numeric"},
     {ID_EDIT_SECTION_NAME, "Edit the name of the selected section\nSection Name"},
@@ -130,6 +134,20 @@ MenuDef DstMenu()
         HelpMenu()};
 }
 
+// Icon 128, on the 32-unit square: the editor: a waveform and a pencil.
+void DrawProgramIcon(QPainter &p)
+{
+    const QPen white(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    AfxDrawIconTile(p, QColor(30, 140, 80));
+    p.setPen(white);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(AfxWavePath(5, 20, 18, 6, 1.0));
+    p.setPen(QPen(QColor(255, 210, 80), 3.5, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(17, 25), QPointF(27, 7));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.drawLine(QPointF(16, 27), QPointF(17.2, 24.6));
+}
+
 } // namespace
 
 void RegisterStavloResources(CStavloApp &app)
@@ -152,6 +170,9 @@ void RegisterStavloResources(CStavloApp &app)
     app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_PRINT, 0,
                                    ID_EDIT_DELETE_SECTION, ID_EDIT_COPY, 0, ID_VIEW_PLOTS, 0,
                                    ID_APP_ABOUT, ID_CONTEXT_HELP});
+    app.SetBitmap(IDB_SECTIONTREE, &common::SectionTreeBitmap);
+    app.SetBitmap(IDB_SWATCH, &common::SwatchBitmap);
+    app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
 } // namespace stavlo

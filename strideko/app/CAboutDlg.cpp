@@ -4,32 +4,21 @@
 #include "strideko/app/CStyledLabel.h"
 #include "strideko/app/Resource.h"
 
-#include "platform/ui/AfxImages.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace strideko::app {
 
 using namespace platform;
 
 CAboutDlg::CAboutDlg(QWidget *pParent)
-    : CDialog(IDD_ABOUTBOX, pParent ? pParent : AfxGetMainWnd()), m_pLabels{new CStyledLabel,
-                                                                            new CStyledLabel,
-                                                                            new CStyledLabel}
+    : CAboutBox(IDD_ABOUTBOX, pParent ? pParent : AfxGetMainWnd(),
+                {"About Strideko", {200, 78}, IDC_ABOUT_ICON, {10, 10, 21, 20}, {140, 58, 50, 14}}),
+      m_pLabels{new CStyledLabel, new CStyledLabel, new CStyledLabel}
 {
-    setWindowTitle("About Strideko");
-    SetTemplateSize(200, 78);
-    auto *icon = AddControl(new QLabel, IDC_ABOUT_ICON, 10, 10, 21, 20);
-    icon->setPixmap(AfxLoadIcon(AfxProgram::Strideko).pixmap(32, 32));
     AddControl(m_pLabels[0], IDC_ABOUT_MAKER, 40, 8, 150, 14);
     AddControl(m_pLabels[1], IDC_ABOUT_TITLE, 40, 24, 150, 12);
     AddControl(m_pLabels[2], IDC_ABOUT_VERSION, 40, 38, 150, 12);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 140, 58, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
 }
 
 BOOL CAboutDlg::OnInitDialog()

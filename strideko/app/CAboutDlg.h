@@ -1,13 +1,13 @@
 // The About box: the program's icon, the maker, the program's name and its version.
 #pragma once
 
-#include "platform/ui/CDialog.h"
+#include "common/CAboutBox.h"
 
 namespace strideko::app {
 
 class CStyledLabel;
 
-class CAboutDlg : public platform::CDialog
+class CAboutDlg : public common::CAboutBox
 {
 public:
     explicit CAboutDlg(QWidget *pParent = nullptr);

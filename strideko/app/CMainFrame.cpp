@@ -3,7 +3,7 @@
 
 #include "strideko/app/Resource.h"
 
-#include "platform/ui/AfxStrings.h"
+#include "platform/ui/AfxMainFrame.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QMdiSubWindow>
@@ -12,10 +12,6 @@ namespace strideko::app {
 
 using namespace platform;
 
-namespace {
-const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-}
-
 CMainFrame::CMainFrame()
 {
     resize(900, 640);
@@ -23,21 +19,9 @@ CMainFrame::CMainFrame()
 
 int CMainFrame::OnCreate()
 {
-    if (!m_wndToolBar.CreateEx(this, AFX_IDW_TOOLBAR) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
-        return -1;
-    if (!m_wndStatusBar.Create(this, AFX_IDW_STATUS_BAR) ||
-        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
-        return -1;
-    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-        const UINT id = m_wndToolBar.GetItemID(i);
-        if (id == 0)
-            continue;
-        const QString text = AfxGetApp()->LoadString(id);
-        if (text.contains('\n'))
-            m_wndToolBar.SetButtonText(i, AfxExtractSubString(text, 1));
-    }
-    m_wndToolBar.SetSizes(QSize(16, 15));
-    return 0;
+    MainFrameResources resources;
+    resources.buttonImage = QSize(16, 15);
+    return SetUpMainFrame(*this, m_wndToolBar, m_wndStatusBar, resources);
 }
 
 void CMainFrame::SetStatusText(const QString &text)

@@ -209,8 +209,7 @@ CConfigurationDlg::CConfigurationDlg(QWidget *pParent)
         if (row >= 0)
             Edit(static_cast<int>(m_pList->GetItemData(row)));
     });
-    m_sortImages.Create(AfxLoadBitmap(AfxProgram::Strideko, IDB_SORTMARKS), 11,
-                        QColor(255, 0, 255));
+    m_sortImages.Create(AfxLoadBitmap(IDB_SORTMARKS), 11, QColor(255, 0, 255));
 }
 
 BOOL CConfigurationDlg::OnInitDialog()

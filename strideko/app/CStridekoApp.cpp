@@ -54,7 +54,6 @@ CStridekoApp *StridekoApp()
 
 CStridekoApp::CStridekoApp() : CWinApp("Strideko")
 {
-    AfxSetResourceProgram(AfxProgram::Strideko);
     RegisterStridekoResources(*this);
     OnCommand(ID_FILE_OPEN, &CStridekoApp::OnFileOpen);
     OnCommand(ID_TOOLS_CONFIGURATION, &CStridekoApp::OnConfiguration);

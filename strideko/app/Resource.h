@@ -14,6 +14,9 @@ constexpr UINT IDR_GCDTYPE = 130;
 // The Edit button's popup of the Configuration dialog.
 constexpr UINT IDR_MAPPING_EDIT = 166;
 
+// Bitmap: the header sort marks on magenta.
+constexpr UINT IDB_SORTMARKS = 143;
+
 // Dialogs.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_XLS_FORM = 101;

@@ -2,7 +2,12 @@
 #include "strideko/app/CStridekoApp.h"
 #include "strideko/app/Resource.h"
 
+#include "common/SharedImages.h"
+#include "platform/ui/AfxImages.h"
+
 #include <QKeySequence>
+#include <QPainter>
+#include <QPolygon>
 
 namespace strideko::app {
 
@@ -10,6 +15,7 @@ using namespace platform;
 
 namespace {
 
+// The program's own strings; the framework's texts answer for the standard commands.
 const std::pair<UINT, const char *> kStrings[] = {
     {AFX_IDS_APP_TITLE, "Strideko"},
     {IDR_MAINFRAME, "Strideko"},
@@ -17,10 +23,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {IDR_GCDTYPE, "\nSKXLS\nSKXLS\nSK XLS Document\n.gcd\nSKXLS.Document\nSKXLS Document"},
     {IDS_PROGRESS_CAPTION, "Progress"},
     {IDS_VERSION, "1.100"},
-    {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_SAVE, "Save the active document\nSave"},
-    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
     {ID_FILE_EXPORT, "Export the selected cycles to GCD files\nExport"},
     {ID_BATCH_EXPORT, "Export many spreadsheet files to GCD files\nBatch Export"},
     {ID_TOOLS_CONFIGURATION, "Edit the XLS to GCD variable mappings\nConfiguration"},
@@ -118,6 +120,22 @@ MenuDef XlsMenu()
             HelpMenu()};
 }
 
+// Icon 128, on the 32-unit square: the converter: a sheet's grid and the curve it becomes.
+void DrawProgramIcon(QPainter &p)
+{
+    const QPen white(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    AfxDrawIconTile(p, QColor(20, 140, 150));
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(QColor(255, 255, 255, 60));
+    p.drawRect(QRectF(5, 6, 11, 20));
+    for (double y = 11; y < 26; y += 5)
+        p.drawLine(QPointF(5, y), QPointF(16, y));
+    p.drawLine(QPointF(10.5, 6), QPointF(10.5, 26));
+    p.setPen(white);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(AfxWavePath(17, 28, 16, 6, 1.0));
+}
+
 } // namespace
 
 void RegisterStridekoResources(CStridekoApp &app)
@@ -140,6 +158,9 @@ void RegisterStridekoResources(CStridekoApp &app)
                                         {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
                                         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
     app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
+    // Image 2: no mark.
+    app.SetBitmap(IDB_SORTMARKS, [] { return common::SortMarksBitmap(3); });
+    app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
 } // namespace strideko::app

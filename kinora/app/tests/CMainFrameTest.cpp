@@ -7,6 +7,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMDIChildWnd.h"
+#include "testing/WindowShots.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace kinora;
@@ -180,6 +182,39 @@ TEST_F(CMainFrameTest, Screenshot_OfTheMainWindowWithAC3dWindow)
     EXPECT_EQ(image.width(), Main()->width());
     const QString path = QDir(KINORA_SCREENSHOT_DIR).filePath("kinora-main-window.png");
     EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+// The About box: the title, the information line and the version, each in its Arial font
+// (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
+TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
+{
+    struct Label
+    {
+        int id;
+        const char *text;
+        int pixelSize;
+        bool bold;
+    };
+    const Label labels[] = {{IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
+                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
+                            {IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
+    bool shown = false;
+    testing_support::onNextModal([&](QWidget *modal) {
+        shown = true;
+        EXPECT_EQ(modal->windowTitle(), "About Kinora");
+        for (const Label &l : labels) {
+            auto *label = modal->findChild<QLabel *>(QString::number(l.id));
+            ASSERT_NE(label, nullptr) << l.text;
+            EXPECT_EQ(label->text(), l.text);
+            EXPECT_EQ(label->font().family(), "Arial") << l.text;
+            EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
+            EXPECT_EQ(label->font().bold(), l.bold) << l.text;
+        }
+        EXPECT_FALSE(testing_support::SaveScreenshot(modal, "kinora-about").isEmpty());
+        modal->findChild<QPushButton *>(QString::number(IDOK))->click();
+    });
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_APP_ABOUT));
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -259,13 +259,13 @@ TEST(MDIFrameTitle, NameOnceAndInBracketsWhileMaximised)
         bool maximized;
         const char *title;
     } cases[] = {
-        {"", false, "Kinora"},
-        {"", true, "Kinora"},
-        {"Vicon.c3d", false, "Kinora - Vicon.c3d"},
-        {"Vicon.c3d", true, "Kinora - [Vicon.c3d]"},
+        {"", false, "Viewer"},
+        {"", true, "Viewer"},
+        {"Vicon.c3d", false, "Viewer - Vicon.c3d"},
+        {"Vicon.c3d", true, "Viewer - [Vicon.c3d]"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MDIFrameTitle("Kinora", c.doc, c.maximized), c.title) << c.doc << c.maximized;
+        EXPECT_EQ(MDIFrameTitle("Viewer", c.doc, c.maximized), c.title) << c.doc << c.maximized;
 }
 
 // The main window's title as the user sees it: with no window, a normal one, a maximised one,

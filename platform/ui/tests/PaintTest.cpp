@@ -6,6 +6,7 @@
 #include "platform/ui/CPaintedCtrl.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Resources.h"
 #include "testing/UiTestSupport.h"
 
@@ -421,83 +422,55 @@ TEST_F(PaintTest, PaintedCtrl_CaptureAndCursor)
     EXPECT_EQ(ctrl.GetTopLevelFrame(), nullptr); // not inside a frame
 }
 
+// A picture of the tests: a 16 x 16 strip of two images, the second left empty.
+QImage TwoImageStrip()
+{
+    return AfxImageStrip(16, 16, 2, QColor(255, 255, 255), [](QPainter &p, int i) {
+        if (i == 0)
+            AfxDrawPage(p, QRect(2, 1, 11, 14), QColor(250, 250, 235));
+    });
+}
+
+void DrawTestIcon(QPainter &p)
+{
+    AfxDrawIconTile(p, QColor(30, 100, 200));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawPath(AfxWavePath(6, 26, 17, 7, 1.5));
+}
+
 TEST_F(PaintTest, Resources_BitmapsCursorAndIcons)
 {
-    struct Case
-    {
-        AfxProgram program;
-        UINT id;
-        QSize size;     // empty: the program has no such bitmap
-        int imageWidth; // as the image lists cut it
-        QColor transparent;
-    };
-    const QColor white(255, 255, 255);
-    const QColor magenta(255, 0, 255);
-    const Case cases[] = {
-        {AfxProgram::Kinora, IDB_SECTIONTREE, {54, 18}, 18, white},
-        {AfxProgram::Stavlo, IDB_SECTIONTREE, {54, 18}, 18, white},
-        {AfxProgram::Kinora, IDB_C3DTREE, {112, 16}, 16, white},
-        {AfxProgram::Gaitsmith, IDB_TOOLBARHOT, {80, 16}, 16, white},
-        {AfxProgram::Kinora, IDB_SWATCH, {36, 12}, 36, white},
-        {AfxProgram::Stavlo, IDB_SWATCH, {36, 12}, 36, white},
-        {AfxProgram::Strideko, IDB_SORTMARKS, {33, 7}, 11, magenta},
-        {AfxProgram::Seekwell, IDB_SORTMARKS, {22, 7}, 11, magenta},
-        {AfxProgram::Stavlo, 133, {}, 0, white},
-        {AfxProgram::Seekwell, IDB_SECTIONTREE, {}, 0, white},
-        {AfxProgram::Kinora, IDB_SORTMARKS, {}, 0, white},
-        {AfxProgram::Kinora, 999, {}, 0, white},
-    };
-    for (const Case &c : cases) {
-        const QImage image = AfxLoadBitmap(c.program, c.id);
-        const std::string what =
-            std::to_string(static_cast<int>(c.program)) + "/" + std::to_string(c.id);
-        if (c.size.isEmpty()) {
-            EXPECT_TRUE(image.isNull()) << what;
-            continue;
-        }
-        ASSERT_EQ(image.size(), c.size) << what;
-        CImageList list;
-        ASSERT_TRUE(list.Create(image, c.imageWidth, c.transparent)) << what;
-        EXPECT_EQ(list.GetImageCount(), c.size.width() / c.imageWidth) << what;
-        // Every image shows its background, and every one but the empty sort mark draws
-        // something on it.
-        for (int i = 0; i < list.GetImageCount(); ++i) {
-            const QImage one = image.copy(i * c.imageWidth, 0, c.imageWidth, image.height());
-            int background = 0;
-            for (int y = 0; y < one.height(); ++y)
-                for (int x = 0; x < one.width(); ++x)
-                    background += one.pixelColor(x, y) == c.transparent;
-            EXPECT_GT(background, 0) << what << " image " << i;
-            const bool drawn = background < one.width() * one.height();
-            EXPECT_EQ(drawn, !(c.id == IDB_SORTMARKS && i == 2)) << what << " image " << i;
-        }
-    }
+    // Without an application there are no pictures.
+    EXPECT_TRUE(AfxLoadBitmap(140).isNull());
+    EXPECT_TRUE(AfxLoadIcon().isNull());
 
-    // The lookups without a program name serve the program set.
-    AfxSetResourceProgram(AfxProgram::Seekwell);
-    EXPECT_EQ(AfxLoadBitmap(IDB_SORTMARKS).size(), QSize(22, 7));
-    AfxSetResourceProgram(AfxProgram::Kinora);
-    EXPECT_TRUE(AfxLoadBitmap(IDB_SORTMARKS).isNull());
+    CWinApp app("PaintTest");
+    app.SetBitmap(140, &TwoImageStrip);
+    app.SetIcon(128, &DrawTestIcon);
+    const QImage strip = AfxLoadBitmap(140);
+    ASSERT_EQ(strip.size(), QSize(32, 16));
+    CImageList list;
+    ASSERT_TRUE(list.Create(strip, 16, QColor(255, 255, 255)));
+    EXPECT_EQ(list.GetImageCount(), 2);
+    EXPECT_EQ(strip.pixelColor(20, 8), QColor(255, 255, 255)); // the empty image
+    EXPECT_NE(strip.pixelColor(2, 8), QColor(255, 255, 255));  // the page's edge
+    EXPECT_TRUE(AfxLoadBitmap(141).isNull());
 
-    // The swatch with white mapped to a colour keeps its frame.
-    const QImage swatch = AfxLoadMappedBitmap(IDB_SWATCH, RGB(255, 255, 255), RGB(0, 128, 0));
-    EXPECT_EQ(swatch.pixelColor(10, 6), QColor(0, 128, 0));
-    EXPECT_NE(swatch.pixelColor(0, 0), QColor(0, 128, 0));
+    // The strip with white mapped to a colour keeps its ink.
+    const QImage mapped = AfxLoadMappedBitmap(140, RGB(255, 255, 255), RGB(0, 128, 0));
+    EXPECT_EQ(mapped.pixelColor(20, 8), QColor(0, 128, 0));
+    EXPECT_NE(mapped.pixelColor(2, 8), QColor(0, 128, 0));
 
     const QCursor move = AfxLoadCursor(IDC_MOVEWINDOW);
     EXPECT_EQ(move.shape(), Qt::BitmapCursor);
     EXPECT_EQ(move.hotSpot(), QPoint(16, 16));
     EXPECT_EQ(AfxLoadCursor(4321).shape(), Qt::ArrowCursor);
 
-    for (AfxProgram program : {AfxProgram::Kinora, AfxProgram::Stavlo, AfxProgram::Gaitsmith,
-                               AfxProgram::Strideko, AfxProgram::Seekwell}) {
-        const QIcon icon = AfxLoadIcon(program);
-        EXPECT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.pixmap(32, 32).size(), QSize(32, 32));
-    }
-    EXPECT_FALSE(AfxLoadIcon(AfxProgram::Kinora, 129).isNull());
-    EXPECT_FALSE(AfxLoadIcon(AfxProgram::Kinora, 130).isNull());
-    EXPECT_TRUE(AfxLoadIcon(AfxProgram::Stavlo, 130).isNull());
+    const QIcon icon = AfxLoadIcon();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(32, 32).size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixmap(64, 64).size(), QSize(64, 64));
+    EXPECT_TRUE(AfxLoadIcon(130).isNull());
 }
 
 // A small range bar and plot, painted as the plot panes paint: background, dotted grid, a
@@ -554,32 +527,6 @@ TEST_F(PaintTest, Screenshot_OfAPaintedControl)
     ASSERT_EQ(shot.size(), QSize(400, 160));
     EXPECT_EQ(shot.pixelColor(130, 3), QColor(0, 200, 0)); // the visible window
     EXPECT_EQ(shot.pixelColor(10, 3), QColor(64, 64, 64)); // the whole range
-
-    // A sheet of the drawn resources, eight times enlarged, to look at.
-    const AfxProgram programs[] = {AfxProgram::Kinora, AfxProgram::Kinora, AfxProgram::Gaitsmith,
-                                   AfxProgram::Kinora, AfxProgram::Strideko};
-    const UINT ids[] = {IDB_SECTIONTREE, IDB_C3DTREE, IDB_TOOLBARHOT, IDB_SWATCH, IDB_SORTMARKS};
-    QImage sheet(1000, 5 * 150 + 80, QImage::Format_RGB32);
-    sheet.fill(QColor(200, 200, 200));
-    {
-        QPainter painter(&sheet);
-        for (int k = 0; k < 5; ++k) {
-            const QImage bitmap = AfxLoadBitmap(programs[k], ids[k]);
-            painter.drawImage(QRect(10, 10 + k * 150, bitmap.width() * 8, bitmap.height() * 8),
-                              bitmap);
-        }
-        int x = 10;
-        for (AfxProgram program : {AfxProgram::Kinora, AfxProgram::Stavlo, AfxProgram::Gaitsmith,
-                                   AfxProgram::Strideko, AfxProgram::Seekwell}) {
-            painter.drawPixmap(x, 5 * 150 + 10, AfxLoadIcon(program).pixmap(64, 64));
-            x += 74;
-        }
-        painter.drawPixmap(x, 5 * 150 + 10, AfxLoadIcon(AfxProgram::Kinora, 129).pixmap(64, 64));
-        painter.drawPixmap(x + 74, 5 * 150 + 10,
-                           AfxLoadIcon(AfxProgram::Kinora, 130).pixmap(64, 64));
-        painter.drawPixmap(x + 148, 5 * 150 + 10, AfxLoadCursor(IDC_MOVEWINDOW).pixmap());
-    }
-    EXPECT_TRUE(sheet.save(testing_support::ScreenshotDir() + "/resources.png"));
 }
 
 // A view of two pages: a title, a framed plot whose curve is made of LineTo segments only, and

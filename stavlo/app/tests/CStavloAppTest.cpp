@@ -185,3 +185,37 @@ TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
     EXPECT_FALSE(testing_support::SaveScreenshot(view, "stavlo-view-menu-plots-checked").isEmpty());
     view->hide();
 }
+
+// The About box: the title, the information line and the version, each in its Arial font
+// (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
+TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
+{
+    struct Label
+    {
+        int id;
+        const char *text;
+        int pixelSize;
+        bool bold;
+    };
+    const Label labels[] = {{IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
+                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
+                            {IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
+    ASSERT_TRUE(Start());
+    bool shown = false;
+    testing_support::onNextModal([&](QWidget *modal) {
+        shown = true;
+        EXPECT_EQ(modal->windowTitle(), "About Stavlo");
+        for (const Label &l : labels) {
+            auto *label = modal->findChild<QLabel *>(QString::number(l.id));
+            ASSERT_NE(label, nullptr) << l.text;
+            EXPECT_EQ(label->text(), l.text);
+            EXPECT_EQ(label->font().family(), "Arial") << l.text;
+            EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
+            EXPECT_EQ(label->font().bold(), l.bold) << l.text;
+        }
+        EXPECT_FALSE(testing_support::SaveScreenshot(modal, "stavlo-about").isEmpty());
+        modal->findChild<QPushButton *>(QString::number(platform::IDOK))->click();
+    });
+    ASSERT_TRUE(Main()->ExecuteCommand(platform::ID_APP_ABOUT));
+    EXPECT_TRUE(shown);
+}
