@@ -3,6 +3,7 @@
 
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/ClipboardRows.h"
 #include "common/ListHelpers.h"
@@ -36,32 +37,29 @@ void CC3dListView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-void CC3dListView::OnUpdate(CView *, long, CObject *)
+void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
 {
     CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->GetUpdateFlag(1))
+    if (!doc || !HasHint(lHint, RefreshPane))
         return;
-    {
-        CWaitCursor wait;
-        const bool whole = doc->GetSelIndex() < 0;
-        switch (doc->GetSelKind()) {
-        case SEL_HEADER:
-            ShowHeaderTable();
-            break;
-        case SEL_EVENTS:
-            ShowEventTable();
-            break;
-        case SEL_ANALOG:
-            whole ? ShowChannelTable() : ShowChannelSamples();
-            break;
-        case SEL_POINT:
-            whole ? ShowPointTable() : ShowPointSamples();
-            break;
-        default:
-            break;
-        }
+    CWaitCursor wait;
+    const bool whole = doc->GetSelIndex() < 0;
+    switch (doc->GetSelKind()) {
+    case SEL_HEADER:
+        ShowHeaderTable();
+        break;
+    case SEL_EVENTS:
+        ShowEventTable();
+        break;
+    case SEL_ANALOG:
+        whole ? ShowChannelTable() : ShowChannelSamples();
+        break;
+    case SEL_POINT:
+        whole ? ShowPointTable() : ShowPointSamples();
+        break;
+    default:
+        break;
     }
-    doc->SetUpdateFlag(1, FALSE);
 }
 
 void CC3dListView::SetColumns(const std::vector<std::string> &headings)
@@ -91,14 +89,14 @@ void CC3dListView::FillRows(const std::vector<std::vector<std::string>> &rows)
 
 void CC3dListView::ShowHeaderTable()
 {
-    const C3dTable table = BuildHeaderTable(GetC3dDoc()->m_c3d);
+    const C3dTable table = BuildHeaderTable(GetC3dDoc()->GetC3d());
     SetColumns(table.headings);
     FillRows(table.rows);
 }
 
 void CC3dListView::ShowEventTable()
 {
-    const C3dTable table = BuildEventTable(GetC3dDoc()->m_c3d);
+    const C3dTable table = BuildEventTable(GetC3dDoc()->GetC3d());
     SetColumns(table.headings);
     FillRows(table.rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
@@ -106,7 +104,7 @@ void CC3dListView::ShowEventTable()
 
 void CC3dListView::ShowChannelTable()
 {
-    const C3dTable table = BuildChannelTable(GetC3dDoc()->m_c3d);
+    const C3dTable table = BuildChannelTable(GetC3dDoc()->GetC3d());
     SetColumns(table.headings);
     FillRows(table.rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
@@ -114,7 +112,7 @@ void CC3dListView::ShowChannelTable()
 
 void CC3dListView::ShowPointTable()
 {
-    const C3dTable table = BuildPointTable(GetC3dDoc()->m_c3d);
+    const C3dTable table = BuildPointTable(GetC3dDoc()->GetC3d());
     SetColumns(table.headings);
     FillRows(table.rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
@@ -123,7 +121,7 @@ void CC3dListView::ShowPointTable()
 void CC3dListView::ShowChannelSamples()
 {
     CC3dDoc *doc = GetC3dDoc();
-    const CC3d &c3d = doc->m_c3d;
+    const CC3d &c3d = doc->GetC3d();
     const int channel = doc->GetSelIndex();
     if (channel < 0)
         return;
@@ -133,7 +131,7 @@ void CC3dListView::ShowChannelSamples()
     std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
     for (int i = 0; i < frames; ++i)
         rows[std::size_t(i)] =
-            ChannelSampleRow(c3d, channel, i, doc->m_bScale != FALSE, events[std::size_t(i)]);
+            ChannelSampleRow(c3d, channel, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
     FillRows(rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
@@ -141,7 +139,7 @@ void CC3dListView::ShowChannelSamples()
 void CC3dListView::ShowPointSamples()
 {
     CC3dDoc *doc = GetC3dDoc();
-    const CC3d &c3d = doc->m_c3d;
+    const CC3d &c3d = doc->GetC3d();
     const int point = doc->GetSelIndex();
     if (point < 0)
         return;
@@ -151,7 +149,7 @@ void CC3dListView::ShowPointSamples()
     std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
     for (int i = 0; i < frames; ++i)
         rows[std::size_t(i)] =
-            PointSampleRow(c3d, point, i, doc->m_bScale != FALSE, events[std::size_t(i)]);
+            PointSampleRow(c3d, point, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
     FillRows(rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
@@ -161,12 +159,7 @@ void CC3dListView::OnDblClk(int row)
     CC3dDoc *doc = GetC3dDoc();
     if (!doc || doc->GetSelKind() != SEL_EVENTS)
         return;
-    auto &events = doc->m_c3d.m_arEvents;
-    if (row < 0 || std::size_t(row) >= events.size())
-        return;
-    events[std::size_t(row)]->m_bDisplay = !events[std::size_t(row)]->m_bDisplay;
-    doc->SetUpdateFlag(1, TRUE);
-    doc->UpdateAllViews(nullptr);
+    doc->ToggleEventShown(row);
 }
 
 void CC3dListView::OnEditCopy()
@@ -174,7 +167,7 @@ void CC3dListView::OnEditCopy()
     CC3dDoc *doc = GetC3dDoc();
     if (!doc)
         return;
-    const int columns = CopyColumnCount(doc->m_c3d, doc->GetSelKind(), doc->GetSelIndex());
+    const int columns = CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());
     if (columns <= 0)
         return;
     CWaitCursor wait;

@@ -3,6 +3,7 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/ClipboardRows.h"
 #include "common/ListHelpers.h"
@@ -38,29 +39,21 @@ void CDstListView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-void CDstListView::OnUpdate(CView *, long, CObject *)
+void CDstListView::OnUpdate(CView *, long lHint, CObject *)
 {
     CDstDoc *doc = GetDstDoc();
-    if (!doc || !doc->GetRefresh(1))
+    if (!doc || !HasHint(lHint, RefreshPane))
         return;
-    {
-        CWaitCursor wait;
-        const CGcdData *section = doc->GetSelectedSection();
-        DstTable table;
-        if (!section) {
-            table = SectionListTable(doc->m_gcd);
-        } else if (section->m_bText) {
-            table = TextSectionTable(*section);
-        } else {
-            ShowNumericSection();
-            doc->SetRefresh(1, FALSE);
-            return;
-        }
-        SetColumns(table.headings);
-        FillRows(table.rows);
-        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    CWaitCursor wait;
+    const CGcdData *section = doc->GetSelectedSection();
+    if (section && !section->m_bText) {
+        ShowNumericSection();
+        return;
     }
-    doc->SetRefresh(1, FALSE);
+    const DstTable table = section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd());
+    SetColumns(table.headings);
+    FillRows(table.rows);
+    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CDstListView::ShowNumericSection()

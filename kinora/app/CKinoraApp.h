@@ -25,6 +25,25 @@ using platform::COLORREF;
 constexpr int kColorSlots = 8;
 constexpr int kEventColors = 3;
 
+// The DST/GCD viewing options: plots, the smallest plot height (inches), interpolation.
+struct DstViewOptions
+{
+    BOOL plots = platform::TRUE;
+    float plotSize = 2.0f;
+    BOOL smooth = platform::TRUE;
+};
+
+// The C3D viewing options: plots, the smallest plot height (inches), scaled data,
+// interpolation, events shown.
+struct C3dViewOptions
+{
+    BOOL plots = platform::TRUE;
+    float plotSize = 2.0f;
+    BOOL scale = platform::TRUE;
+    BOOL smooth = platform::TRUE;
+    BOOL showEvents = platform::TRUE;
+};
+
 class CKinoraApp : public platform::CWinApp
 {
 public:
@@ -53,6 +72,33 @@ public:
     // The progress operations as model code reports through them.
     platform::ProgressSink &GetProgressSink() { return *m_pProgressSink; }
 
+    // The display colours (the painting reads them), their slot names and the event colours.
+    const std::array<COLORREF, kColorSlots> &GetColors() const { return m_colors; }
+    void SetColors(const std::array<COLORREF, kColorSlots> &colors) { m_colors = colors; }
+    void SetColor(int slot, COLORREF color) { m_colors.at(std::size_t(slot)) = color; }
+    const std::array<QString, kColorSlots> &GetColorNames() const { return m_strColorNames; }
+    const std::array<COLORREF, kEventColors> &GetEventColors() const { return m_eventColors; }
+    void SetEventColors(const std::array<COLORREF, kEventColors> &colors)
+    {
+        m_eventColors = colors;
+    }
+    // The viewing options that new windows of each kind take.
+    DstViewOptions GetDstOptions() const;
+    void SetDstOptions(const DstViewOptions &options);
+    C3dViewOptions GetC3dOptions() const;
+    void SetC3dOptions(const C3dViewOptions &options);
+    platform::CDocTemplate *GetC3dTemplate() const { return m_pC3dTemplate; }
+    platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
+    platform::CDocTemplate *GetPrmTemplate() const { return m_pPrmTemplate; }
+
+    BOOL m_bProgressShown = platform::FALSE;
+    common::CProgressDlg m_dlgProgress;
+
+    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
+    // rest of the run.
+    static unsigned char s_nOpenFilterIndex;
+
+private:
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
     std::array<COLORREF, kEventColors> m_eventColors{};
@@ -67,14 +113,7 @@ public:
     platform::CDocTemplate *m_pC3dTemplate = nullptr;
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
-    BOOL m_bProgressShown = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
 
-    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
-    // rest of the run.
-    static unsigned char s_nOpenFilterIndex;
-
-private:
     bool PumpDue();
     std::unique_ptr<platform::ProgressSink> m_pProgressSink;
     std::chrono::steady_clock::time_point m_lastPump{};

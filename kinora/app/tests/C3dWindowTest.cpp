@@ -356,10 +356,10 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     ASSERT_EQ(doc->GetSelKind(), SEL_ANALOG);
     ASSERT_EQ(doc->GetSelIndex(), 0);
     CListCtrl &table = Table(doc);
-    const int ratio = doc->m_c3d.m_nAVRatio;
+    const int ratio = doc->GetC3d().m_nAVRatio;
     ASSERT_EQ(table.GetColumnCount(), 2 + ratio);
-    EXPECT_EQ(table.GetItemCount(), doc->m_c3d.GetFrameCount());
-    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->m_c3d.m_nFirstFrame));
+    EXPECT_EQ(table.GetItemCount(), doc->GetC3d().GetFrameCount());
+    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->GetC3d().m_nFirstFrame));
 
     // The user clicks row 3, then Ctrl-clicks row 4: the table is the active view.
     Window(doc)->showMaximized();
@@ -375,7 +375,7 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
     std::vector<std::vector<std::string>> rows;
     for (int r : {3, 4}) {
-        const auto row = ChannelSampleRow(doc->m_c3d, 0, r, doc->m_bScale != FALSE, "");
+        const auto row = ChannelSampleRow(doc->GetC3d(), 0, r, doc->GetScale() != FALSE, "");
         rows.push_back(row);
     }
     std::string copied;
@@ -396,7 +396,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "POINT");
     const int g = doc->GetSelIndex();
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1002))->text(),
-              QString::number(doc->m_c3d.m_arGroups[std::size_t(g)]->m_nNumber));
+              QString::number(doc->GetC3d().m_arGroups[std::size_t(g)]->m_nNumber));
     Window(doc)->showMaximized();
     testing_support::processEvents();
     testing_support::SaveScreenshot(Main(), "kinora-c3d-group-panel");
@@ -409,7 +409,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     Select(doc, "LABELS", "POINT");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
-    const CParam &labels = *doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())];
+    const CParam &labels = *doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())];
     EXPECT_EQ(labels.m_strName, "LABELS");
     const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(1035))->toPlainText();
     EXPECT_TRUE(text.startsWith("LABELS\n")) << text.toStdString();
@@ -468,17 +468,17 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
 {
     CC3dDoc *doc = OpenCorpus("DEC_integer.c3d");
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_c3d.m_nFileType, FILETYPE_DEC);
-    EXPECT_TRUE(doc->m_c3d.m_bIntegerData);
+    EXPECT_EQ(doc->GetC3d().m_nFileType, FILETYPE_DEC);
+    EXPECT_TRUE(doc->GetC3d().m_bIntegerData);
     doc->SetPlots(FALSE);
     Select(doc, "Header Information");
     EXPECT_EQ(Table(doc).GetItemText(10, 1), "DEC Format");
     EXPECT_EQ(Table(doc).GetItemText(12, 1), "Integer");
-    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->m_c3d.m_nFirstFrame));
+    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->GetC3d().m_nFirstFrame));
 
     const QString point = Tree(doc)->GetTreeCtrl().topLevelItem(3)->child(0)->text(0);
     Select(doc, point, "Video Data");
-    ASSERT_TRUE(doc->m_bScale);
+    ASSERT_TRUE(doc->GetScale());
     int row = 0;
     while (row < Table(doc).GetItemCount() && Table(doc).GetItemText(row, 5).startsWith("-1"))
         ++row; // the first valid frame
@@ -486,14 +486,15 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
     const QString scaled = Table(doc).GetItemText(row, 2);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_SCALE));
     testing_support::processEvents();
-    EXPECT_FALSE(doc->m_bScale);
+    EXPECT_FALSE(doc->GetScale());
     const QString raw = Table(doc).GetItemText(row, 2);
     EXPECT_FALSE(raw.contains('.')) << raw.toStdString();
-    const double stored = doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
+    const double stored = doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
     EXPECT_EQ(raw, QString::fromStdString(platform::formatFixed(stored, 0)));
-    EXPECT_EQ(scaled,
-              QString::fromStdString(platform::formatFixed(
-                  doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, doc->m_c3d.m_fScale, true), 6)));
+    EXPECT_EQ(
+        scaled,
+        QString::fromStdString(platform::formatFixed(
+            doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, doc->GetC3d().m_fScale, true), 6)));
 }
 
 TEST_F(C3dWindowTest, SaveAndSaveAs_ShowTheMessageAndWriteNothing)
@@ -531,7 +532,7 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
     EXPECT_EQ(Table(doc).GetItemText(1, 2), "ON");
-    EXPECT_TRUE(doc->m_c3d.m_arEvents[1]->m_bDisplay);
+    EXPECT_TRUE(doc->GetC3d().m_arEvents[1]->m_bDisplay);
     // Below the last row: nothing changes.
     QTest::mouseDClick(Table(doc).viewport(), Qt::LeftButton, {},
                        QPoint(cell.center().x(), Table(doc).viewport()->height() - 2));
@@ -560,8 +561,7 @@ TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
     EXPECT_NE(dynamic_cast<CC3dDataView *>(Pane(doc)), nullptr);
     EXPECT_EQ(doc->GetFirst(), 0);
     EXPECT_EQ(doc->GetLast(), 10 * 2 - 1);
-    doc->SetFirst(3);
-    doc->SetLast(7);
+    doc->SetPlotRange(3, 7);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
     ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
     EXPECT_EQ(Table(doc).GetItemCount(), 10);
@@ -586,10 +586,10 @@ TEST_F(C3dWindowTest, ThousandsOfParameters_SelectTheRightOne)
         b.addIntParam(2, "P" + std::to_string(i), {i});
     CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("many.c3d", b.build())));
     ASSERT_NE(doc, nullptr);
-    ASSERT_GE(doc->m_c3d.m_arParams.size(), 1100u);
+    ASSERT_GE(doc->GetC3d().m_arParams.size(), 1100u);
     Select(doc, "P1050", "MANY");
     ASSERT_EQ(doc->GetSelKind(), SEL_PARAM);
-    EXPECT_EQ(doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
+    EXPECT_EQ(doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->m_listValues->GetItemText(0, 1), "1050");

@@ -1,0 +1,71 @@
+// The property table of a PRM window.
+#include "kinora/app/CPrmListView.h"
+
+#include "kinora/app/CPrmDoc.h"
+#include "kinora/app/DstViewRules.h"
+#include "kinora/app/ViewHints.h"
+
+#include "platform/ui/AfxShell.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Text.h"
+
+namespace kinora {
+
+using namespace platform;
+
+CPrmListView::CPrmListView()
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    EnableStandardPrinting();
+}
+
+CPrmDoc *CPrmListView::GetPrmDoc() const
+{
+    return dynamic_cast<CPrmDoc *>(GetDocument());
+}
+
+void CPrmListView::ShowRows(const char *heading, const std::vector<std::vector<std::string>> &rows)
+{
+    CListCtrl &list = GetListCtrl();
+    list.InsertColumn(0, heading, LVCFMT_LEFT, 200);
+    list.InsertColumn(1, "Value", LVCFMT_LEFT, 200);
+    m_nColumns = 2;
+    list.SetRedraw(FALSE);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = list.InsertItem(int(r), FromWindows1252(rows[r][0]));
+        list.SetItemText(row, 1, FromWindows1252(rows[r][1]));
+    }
+    list.SetRedraw(TRUE);
+}
+
+void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
+{
+    CPrmDoc *doc = GetPrmDoc();
+    if (!doc || !HasHint(lHint, RefreshPane))
+        return;
+    CWaitCursor wait;
+    CListCtrl &list = GetListCtrl();
+    list.DeleteAllItems();
+    for (int col = list.GetColumnCount() - 1; col >= 0; --col)
+        list.DeleteColumn(col);
+    m_nColumns = 0;
+    const CParFile &file = doc->GetParFile();
+    const int index = doc->GetSelIndex();
+    if (doc->IsGroupSelected()) {
+        if (index < 0 || std::size_t(index) >= file.m_arGroups.size()) {
+            AfxMessageBox("Could not find the selected group", MB_OK);
+            return;
+        }
+        ShowRows("Group Property", GroupPropertyRows(*file.m_arGroups[std::size_t(index)]));
+        return;
+    }
+    if (index < 0 || std::size_t(index) >= file.m_arParams.size()) {
+        AfxMessageBox("Could not find the selected parameter", MB_OK);
+        return;
+    }
+    ShowRows("Parameter Property", ParamPropertyRows(*file.m_arParams[std::size_t(index)]));
+}
+
+} // namespace kinora
