@@ -8,6 +8,7 @@
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/ViewHints.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "common/ListRowsText.h"
@@ -190,6 +191,46 @@ TEST(C3dViewRules, CopyColumnCounts)
                  {SEL_GROUP, 0, 0},  {SEL_PARAM, 0, 0},  {SEL_NONE, 0, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(CopyColumnCount(c3d, c.kind, c.index), c.columns) << c.kind << " " << c.index;
+}
+
+TEST(C3dViewRules, Selection_PaneAndSelectionOfEveryItemKind)
+{
+    const auto file = Read(SmallFile());
+    const CC3d &c3d = *file;
+    const int groups = int(c3d.m_arGroups.size());
+    const int params = int(c3d.m_arParams.size());
+    const std::optional<int> keep;
+    const struct
+    {
+        C3dItemData item;
+        bool plots;
+        std::optional<C3dSelection> selection;
+    } cases[] = {
+        {{C3dItemKind::Header, 5}, true, C3dSelection{C3dPane::Table, SEL_HEADER, keep, false}},
+        {{C3dItemKind::Events, 0}, true, C3dSelection{C3dPane::Table, SEL_EVENTS, keep, false}},
+        // The folders list their channels or points even with Plots on.
+        {{C3dItemKind::AnalogFolder, 0}, true, C3dSelection{C3dPane::Table, SEL_ANALOG, -1, false}},
+        {{C3dItemKind::PointFolder, 0}, true, C3dSelection{C3dPane::Table, SEL_POINT, -1, false}},
+        {{C3dItemKind::Group, groups - 1},
+         true,
+         C3dSelection{C3dPane::Group, SEL_GROUP, groups - 1, false}},
+        {{C3dItemKind::Param, params - 1},
+         false,
+         C3dSelection{C3dPane::Param, SEL_PARAM, params - 1, false}},
+        {{C3dItemKind::Channel, 1}, true, C3dSelection{C3dPane::Plots, SEL_ANALOG, 1, true}},
+        {{C3dItemKind::Channel, 1}, false, C3dSelection{C3dPane::Table, SEL_ANALOG, 1, true}},
+        {{C3dItemKind::Point, 0}, true, C3dSelection{C3dPane::Plots, SEL_POINT, 0, true}},
+        {{C3dItemKind::Point, 1}, false, C3dSelection{C3dPane::Table, SEL_POINT, 1, true}},
+        // Items that name nothing in the file select nothing.
+        {{C3dItemKind::Group, groups}, true, std::nullopt},
+        {{C3dItemKind::Param, -1}, true, std::nullopt},
+        {{C3dItemKind::Channel, 2}, true, std::nullopt},
+        {{C3dItemKind::Point, 2}, false, std::nullopt},
+        {{C3dItemKind::None, 0}, true, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SelectionOf(c.item, c3d, c.plots), c.selection)
+            << int(c.item.kind) << " " << c.item.index << " " << c.plots;
 }
 
 TEST(C3dViewRules, Tree_NumbersChannelsWithoutLabels_AndListsParametersUnderTheirGroup)
@@ -543,6 +584,55 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
     testing_support::processEvents();
     EXPECT_EQ(Table(doc).GetItemText(1, 2), "OFF");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A view that only notes what its document tells its views.
+class HintRecorder : public CView
+{
+public:
+    void OnUpdate(CView *, long lHint, CObject *) override { hints.push_back(lHint); }
+    std::vector<long> hints;
+};
+
+TEST_F(C3dWindowTest, ViewCommands_TellTheViewsOnlyWhatChanged)
+{
+    CC3dDoc *doc = Open(File("small.c3d"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetPlots());
+    const QString channel = Tree(doc)->GetTreeCtrl().topLevelItem(2)->child(0)->text(0);
+    const QString group = Tree(doc)->GetTreeCtrl().topLevelItem(4)->text(0);
+    const std::vector<long> none, pane{RefreshPane}, plots{RedrawPlots};
+    const struct
+    {
+        QString item;
+        QString parent;
+        UINT command;
+        std::vector<long> hints;
+    } cases[] = {
+        // With nothing shown that depends on them, the switches only change.
+        {"Header Information", "", ID_VIEW_SCALE, none},
+        {"Header Information", "", ID_VIEW_EVENTS, none},
+        {"Header Information", "", ID_VIEW_PLOTS, none},
+        {group, "", ID_VIEW_SCALE, none},
+        // Interpolation repaints plots only; a table or panel ignores it.
+        {"Header Information", "", ID_VIEW_INTERPOLATE, plots},
+        {channel, "Analog Data", ID_VIEW_INTERPOLATE, plots},
+        // A shown channel refills.
+        {channel, "Analog Data", ID_VIEW_SCALE, pane},
+        {channel, "Analog Data", ID_VIEW_EVENTS, pane},
+        {channel, "Analog Data", ID_VIEW_PLOTS, pane},
+    };
+    HintRecorder recorder;
+    for (const auto &c : cases) {
+        Select(doc, c.item, c.parent);
+        doc->AddView(&recorder);
+        recorder.hints.clear();
+        ASSERT_TRUE(Main()->ExecuteCommand(c.command));
+        EXPECT_EQ(recorder.hints, c.hints) << c.item.toStdString() << " " << c.command;
+        doc->RemoveView(&recorder);
+        // Every switch back as it was, before the next case.
+        ASSERT_TRUE(Main()->ExecuteCommand(c.command));
+    }
 }
 
 TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
