@@ -16,13 +16,12 @@ namespace kinora {
 
 using namespace platform;
 
-CC3dDoc::CC3dDoc()
+CC3dDoc::CC3dDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC)
 {
     OnCommand(ID_VIEW_SCALE, &CC3dDoc::OnScaleData);
     OnCommand(ID_VIEW_PLOTS, &CC3dDoc::OnPlots);
     OnCommand(ID_VIEW_INTERPOLATE, &CC3dDoc::OnInterpolate);
     OnCommand(ID_VIEW_EVENTS, &CC3dDoc::OnShowEvents);
-    OnCommand(ID_VIEW_OPTIONS_DOC, &CC3dDoc::OnOptions);
     OnUpdateCommandUI(ID_VIEW_SCALE, &CC3dDoc::OnUpdateScaleData);
     OnUpdateCommandUI(ID_VIEW_PLOTS, &CC3dDoc::OnUpdatePlots);
     OnUpdateCommandUI(ID_VIEW_INTERPOLATE, &CC3dDoc::OnUpdateInterpolate);
@@ -31,7 +30,7 @@ CC3dDoc::CC3dDoc()
 
 BOOL CC3dDoc::OnOpenDocument(const QString &path)
 {
-    m_c3d.SetMessageSink(&AfxGetApp()->GetMessageSink());
+    m_c3d.SetMessageSink(&Messages());
     m_c3d.m_strFileName = path.toStdString();
     if (!m_c3d.Open())
         return FALSE;
@@ -39,13 +38,6 @@ BOOL CC3dDoc::OnOpenDocument(const QString &path)
         SetOptions(app->GetC3dOptions());
     UpdateAllViews(nullptr, RefreshTree);
     return TRUE;
-}
-
-BOOL CC3dDoc::OnSaveDocument(const QString &)
-{
-    // The viewer never writes a C3D file: the chosen file stays as it was.
-    AfxMessageBox("This feature has not been implemented", MB_OK);
-    return FALSE;
 }
 
 void CC3dDoc::OnCloseDocument()
@@ -168,12 +160,6 @@ void CC3dDoc::OnShowEvents()
 {
     m_bShowEvents = !m_bShowEvents;
     RefreshShownRecord();
-}
-
-void CC3dDoc::OnOptions()
-{
-    if (CKinoraApp *app = KinoraApp())
-        app->OnOptions();
 }
 
 void CC3dDoc::OnUpdateScaleData(CCmdUI *pCmdUI)

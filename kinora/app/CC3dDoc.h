@@ -7,7 +7,7 @@
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/models/CC3d.h"
 
-#include "platform/ui/CDocument.h"
+#include "kinora/app/CKinoraDoc.h"
 
 #include <QStringList>
 
@@ -22,14 +22,12 @@ using platform::BOOL;
 
 struct C3dViewOptions;
 
-class CC3dDoc : public platform::CDocument
+class CC3dDoc : public CKinoraDoc
 {
 public:
     CC3dDoc();
 
-    BOOL OnNewDocument() override { return platform::FALSE; }
     BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
     void OnCloseDocument() override;
 
     // Puts a view of the class into the right pane (nothing when one is there already); the old
@@ -104,7 +102,6 @@ private:
     void OnPlots();
     void OnInterpolate();
     void OnShowEvents();
-    void OnOptions();
     void OnUpdateScaleData(platform::CCmdUI *pCmdUI);
     void OnUpdatePlots(platform::CCmdUI *pCmdUI);
     void OnUpdateInterpolate(platform::CCmdUI *pCmdUI);

@@ -14,16 +14,6 @@ namespace kinora {
 
 using namespace platform;
 
-CC3dLeftView::CC3dLeftView()
-{
-    CTreeCtrl &tree = GetTreeCtrl();
-    tree.setRootIsDecorated(true);
-    tree.setHeaderHidden(true);
-    QObject::connect(&tree, &CTreeCtrl::selChanged, this,
-                     [this](HTREEITEM item) { OnSelChanged(item); });
-    EnableStandardPrinting();
-}
-
 CC3dDoc *CC3dLeftView::GetC3dDoc() const
 {
     return dynamic_cast<CC3dDoc *>(GetDocument());
@@ -34,8 +24,7 @@ void CC3dLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Bitmap 133: seven 16 x 16 images, white transparent. The tree was filled when the file
     // was opened; its items take their images now.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 133), 16, QColor(255, 255, 255));
-    GetTreeCtrl().SetImageList(&m_imageList);
+    SetImages(AfxLoadBitmap(AfxProgram::Kinora, 133), 16);
     FillTree();
 }
 

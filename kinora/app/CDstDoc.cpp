@@ -22,13 +22,6 @@ using namespace platform;
 
 namespace {
 
-platform::MessageSink &DocMessages()
-{
-    if (CWinApp *app = AfxGetApp())
-        return app->GetMessageSink();
-    return platform::silentMessages();
-}
-
 platform::ProgressSink &DocProgress()
 {
     if (CKinoraApp *app = KinoraApp())
@@ -38,11 +31,10 @@ platform::ProgressSink &DocProgress()
 
 } // namespace
 
-CDstDoc::CDstDoc() : m_gcd(DocMessages(), DocProgress())
+CDstDoc::CDstDoc() : CKinoraDoc(ID_VIEW_OPTIONS), m_gcd(Messages(), DocProgress())
 {
     OnCommand(ID_VIEW_PLOTS, &CDstDoc::OnPlots);
     OnCommand(ID_VIEW_INTERPOLATE, &CDstDoc::OnInterpolate);
-    OnCommand(ID_VIEW_OPTIONS, &CDstDoc::OnOptions);
     OnUpdateCommandUI(ID_VIEW_PLOTS, &CDstDoc::OnUpdatePlots);
     OnUpdateCommandUI(ID_VIEW_INTERPOLATE, &CDstDoc::OnUpdateInterpolate);
 }
@@ -56,13 +48,6 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
         SetOptions(app->GetDstOptions());
     UpdateAllViews(nullptr, RefreshTree);
     return TRUE;
-}
-
-BOOL CDstDoc::OnSaveDocument(const QString &)
-{
-    // The viewer never writes a DST/GCD file: the chosen file stays as it was.
-    AfxMessageBox("This feature has not been implemented", MB_OK);
-    return FALSE;
 }
 
 void CDstDoc::OnCloseDocument()
@@ -159,12 +144,6 @@ void CDstDoc::OnInterpolate()
     // Only the plots repaint: the tables show no interpolation.
     m_bInterpolate = !m_bInterpolate;
     UpdateAllViews(nullptr, RedrawPlots);
-}
-
-void CDstDoc::OnOptions()
-{
-    if (CKinoraApp *app = KinoraApp())
-        app->OnOptions();
 }
 
 void CDstDoc::OnUpdatePlots(CCmdUI *pCmdUI)

@@ -8,7 +8,7 @@
 
 #include "common/ISampleRangeDoc.h"
 
-#include "platform/ui/CDocument.h"
+#include "kinora/app/CKinoraDoc.h"
 
 #include <QStringList>
 
@@ -23,14 +23,12 @@ using platform::BOOL;
 
 struct DstViewOptions;
 
-class CDstDoc : public platform::CDocument, public common::ISampleRangeDoc
+class CDstDoc : public CKinoraDoc, public common::ISampleRangeDoc
 {
 public:
     CDstDoc();
 
-    BOOL OnNewDocument() override { return platform::FALSE; }
     BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
     void OnCloseDocument() override;
 
     const CGcd &GetGcd() const { return m_gcd; }
@@ -105,7 +103,6 @@ private:
 
     void OnPlots();
     void OnInterpolate();
-    void OnOptions();
     void OnUpdatePlots(platform::CCmdUI *pCmdUI);
     void OnUpdateInterpolate(platform::CCmdUI *pCmdUI);
 };

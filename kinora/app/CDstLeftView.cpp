@@ -13,17 +13,6 @@ namespace kinora {
 
 using namespace platform;
 
-CDstLeftView::CDstLeftView()
-{
-    CTreeCtrl &tree = GetTreeCtrl();
-    tree.setRootIsDecorated(true);
-    tree.setHeaderHidden(true);
-    QObject::connect(&tree, &CTreeCtrl::selChanged, this,
-                     [this](HTREEITEM item) { OnSelChanged(item); });
-    // Print, Print Direct and Print Preview print the selected section's plots from here too.
-    EnableStandardPrinting();
-}
-
 CDstDoc *CDstLeftView::GetDstDoc() const
 {
     return dynamic_cast<CDstDoc *>(GetDocument());
@@ -34,8 +23,7 @@ void CDstLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Bitmap 132: the file, a text section, a numeric section; 18 pixels wide, white
     // transparent. The tree was filled when the file was opened; its items take their images.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 132), 18, QColor(255, 255, 255));
-    GetTreeCtrl().SetImageList(&m_imageList);
+    SetImages(AfxLoadBitmap(AfxProgram::Kinora, 132), 18);
     m_bInitialised = true;
     RebuildTree();
 }

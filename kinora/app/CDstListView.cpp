@@ -3,6 +3,7 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/KinoraLists.h"
 #include "kinora/app/ViewHints.h"
 
 #include "common/ClipboardRows.h"
@@ -52,7 +53,7 @@ void CDstListView::OnUpdate(CView *, long lHint, CObject *)
     }
     const DstTable table = section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd());
     SetColumns(table.headings);
-    FillRows(table.rows);
+    FillListRows(GetListCtrl(), table.rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
@@ -74,33 +75,14 @@ void CDstListView::ShowNumericSection()
     std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
         cells[std::size_t(r)] = NumericRow(section, r);
-    FillRows(cells);
+    FillListRows(GetListCtrl(), cells);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CDstListView::SetColumns(const std::vector<std::string> &headings)
 {
-    CListCtrl &list = GetListCtrl();
-    list.DeleteAllItems();
-    for (int col = list.GetColumnCount() - 1; col >= 0; --col)
-        list.DeleteColumn(col);
+    SetListColumns(GetListCtrl(), headings);
     m_nColumns = int(headings.size());
-    for (int col = 0; col < m_nColumns; ++col)
-        list.InsertColumn(col, FromWindows1252(headings[std::size_t(col)]), LVCFMT_LEFT, 200);
-}
-
-void CDstListView::FillRows(const std::vector<std::vector<std::string>> &rows)
-{
-    CListCtrl &list = GetListCtrl();
-    list.SetRedraw(FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto &cells = rows[r];
-        const int row =
-            list.InsertItem(int(r), cells.empty() ? QString() : FromWindows1252(cells[0]));
-        for (std::size_t c = 1; c < cells.size(); ++c)
-            list.SetItemText(row, int(c), FromWindows1252(cells[c]));
-    }
-    list.SetRedraw(TRUE);
 }
 
 void CDstListView::OnEditCopy()

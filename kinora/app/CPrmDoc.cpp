@@ -1,33 +1,14 @@
 // A PRM window's document.
 #include "kinora/app/CPrmDoc.h"
 
-#include "kinora/app/CKinoraApp.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
-
-#include "platform/ui/CWinApp.h"
-
-#include "platform/base/Message.h"
 
 namespace kinora {
 
 using namespace platform;
 
-namespace {
-
-platform::MessageSink &DocMessages()
-{
-    if (CWinApp *app = AfxGetApp())
-        return app->GetMessageSink();
-    return platform::silentMessages();
-}
-
-} // namespace
-
-CPrmDoc::CPrmDoc() : m_parFile(DocMessages())
-{
-    OnCommand(ID_VIEW_OPTIONS_DOC, &CPrmDoc::OnOptions);
-}
+CPrmDoc::CPrmDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC), m_parFile(Messages()) {}
 
 BOOL CPrmDoc::OnOpenDocument(const QString &path)
 {
@@ -36,13 +17,6 @@ BOOL CPrmDoc::OnOpenDocument(const QString &path)
         return FALSE;
     UpdateAllViews(nullptr, RefreshTree);
     return TRUE;
-}
-
-BOOL CPrmDoc::OnSaveDocument(const QString &)
-{
-    // The viewer never writes a parameter file: the chosen file stays as it was.
-    AfxMessageBox("This feature has not been implemented", MB_OK);
-    return FALSE;
 }
 
 void CPrmDoc::OnCloseDocument()
@@ -56,12 +30,6 @@ void CPrmDoc::Select(BOOL group, int index)
     m_bGroupSelected = group;
     m_nSelIndex = index;
     UpdateAllViews(nullptr, RefreshPane);
-}
-
-void CPrmDoc::OnOptions()
-{
-    if (CKinoraApp *app = KinoraApp())
-        app->OnOptions();
 }
 
 } // namespace kinora

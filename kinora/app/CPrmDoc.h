@@ -5,20 +5,18 @@
 
 #include "kinora/models/CParFile.h"
 
-#include "platform/ui/CDocument.h"
+#include "kinora/app/CKinoraDoc.h"
 
 namespace kinora {
 
 using platform::BOOL;
 
-class CPrmDoc : public platform::CDocument
+class CPrmDoc : public CKinoraDoc
 {
 public:
     CPrmDoc();
 
-    BOOL OnNewDocument() override { return platform::FALSE; }
     BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
     void OnCloseDocument() override;
 
     const CParFile &GetParFile() const { return m_parFile; }
@@ -34,8 +32,6 @@ private:
     BOOL m_bTreeReady = platform::TRUE;
     int m_nSelIndex = -1;
     BOOL m_bGroupSelected = platform::TRUE;
-
-    void OnOptions();
 };
 
 } // namespace kinora

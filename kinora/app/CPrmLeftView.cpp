@@ -12,16 +12,6 @@ namespace kinora {
 
 using namespace platform;
 
-CPrmLeftView::CPrmLeftView()
-{
-    CTreeCtrl &tree = GetTreeCtrl();
-    tree.setRootIsDecorated(true);
-    tree.setHeaderHidden(true);
-    QObject::connect(&tree, &CTreeCtrl::selChanged, this,
-                     [this](HTREEITEM item) { OnSelChanged(item); });
-    EnableStandardPrinting();
-}
-
 CPrmDoc *CPrmLeftView::GetPrmDoc() const
 {
     return dynamic_cast<CPrmDoc *>(GetDocument());
@@ -31,8 +21,7 @@ void CPrmLeftView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     // Bitmap 133, 16 pixels wide, white transparent: image 2 a group, 3 a parameter.
-    m_imageList.Create(AfxLoadBitmap(AfxProgram::Kinora, 133), 16, QColor(255, 255, 255));
-    GetTreeCtrl().SetImageList(&m_imageList);
+    SetImages(AfxLoadBitmap(AfxProgram::Kinora, 133), 16);
     RebuildTree();
 }
 

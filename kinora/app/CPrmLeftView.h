@@ -2,24 +2,20 @@
 // what the table shows.
 #pragma once
 
-#include "platform/ui/CTreeCtrl.h"
-#include "platform/ui/CTreeView.h"
+#include "kinora/app/CKinoraTreeView.h"
 
 namespace kinora {
 
 class CPrmDoc;
 
-class CPrmLeftView : public platform::CTreeView
+class CPrmLeftView : public CKinoraTreeView
 {
 public:
-    CPrmLeftView();
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     void RebuildTree();
-    void OnSelChanged(platform::HTREEITEM item);
+    void OnSelChanged(platform::HTREEITEM item) override;
     CPrmDoc *GetPrmDoc() const;
-
-    platform::CImageList m_imageList;
 };
 
 } // namespace kinora

@@ -3,6 +3,7 @@
 
 #include "kinora/app/CPrmDoc.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/KinoraLists.h"
 #include "kinora/app/ViewHints.h"
 
 #include "platform/ui/AfxShell.h"
@@ -28,16 +29,9 @@ CPrmDoc *CPrmListView::GetPrmDoc() const
 
 void CPrmListView::ShowRows(const char *heading, const std::vector<std::vector<std::string>> &rows)
 {
-    CListCtrl &list = GetListCtrl();
-    list.InsertColumn(0, heading, LVCFMT_LEFT, 200);
-    list.InsertColumn(1, "Value", LVCFMT_LEFT, 200);
+    SetListColumns(GetListCtrl(), {heading, "Value"});
     m_nColumns = 2;
-    list.SetRedraw(FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int row = list.InsertItem(int(r), FromWindows1252(rows[r][0]));
-        list.SetItemText(row, 1, FromWindows1252(rows[r][1]));
-    }
-    list.SetRedraw(TRUE);
+    FillListRows(GetListCtrl(), rows);
 }
 
 void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
@@ -46,10 +40,7 @@ void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
     if (!doc || !HasHint(lHint, RefreshPane))
         return;
     CWaitCursor wait;
-    CListCtrl &list = GetListCtrl();
-    list.DeleteAllItems();
-    for (int col = list.GetColumnCount() - 1; col >= 0; --col)
-        list.DeleteColumn(col);
+    SetListColumns(GetListCtrl(), {});
     m_nColumns = 0;
     const CParFile &file = doc->GetParFile();
     const int index = doc->GetSelIndex();
