@@ -91,13 +91,6 @@ public:
     platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
     platform::CDocTemplate *GetPrmTemplate() const { return m_pPrmTemplate; }
 
-    BOOL m_bProgressShown = platform::FALSE;
-    common::CProgressDlg m_dlgProgress;
-
-    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
-    // rest of the run.
-    static unsigned char s_nOpenFilterIndex;
-
 private:
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
@@ -114,6 +107,16 @@ private:
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
 
+public:
+    // The progress operations' dialog, and whether it is on screen.
+    BOOL m_bProgressShown = platform::FALSE;
+    common::CProgressDlg m_dlgProgress;
+
+    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
+    // rest of the run.
+    static unsigned char s_nOpenFilterIndex;
+
+private:
     bool PumpDue();
     std::unique_ptr<platform::ProgressSink> m_pProgressSink;
     std::chrono::steady_clock::time_point m_lastPump{};
