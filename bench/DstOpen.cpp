@@ -95,7 +95,7 @@ double timeWindow(kinora::CKinoraApp &app, const std::string &path, std::size_t 
     plots->m_pPlotPane->repaint();
     QApplication::processEvents();
     const double elapsed = seconds(start);
-    sections = doc->m_gcd.m_arSections.size();
+    sections = doc->GetGcd().m_arSections.size();
     doc->OnCloseDocument();
     QApplication::processEvents();
     return elapsed;

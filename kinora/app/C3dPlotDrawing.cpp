@@ -282,8 +282,9 @@ PlotColors PlotColors::FromApp()
 {
     PlotColors colors;
     if (CKinoraApp *app = KinoraApp()) {
-        std::copy(app->m_colors.begin(), app->m_colors.end(), colors.display.begin());
-        std::copy(app->m_eventColors.begin(), app->m_eventColors.end(), colors.events.begin());
+        std::copy(app->GetColors().begin(), app->GetColors().end(), colors.display.begin());
+        std::copy(app->GetEventColors().begin(), app->GetEventColors().end(),
+                  colors.events.begin());
         return colors;
     }
     colors.display = {RGB(0, 0, 128), RGB(255, 255, 255), RGB(128, 128, 128), RGB(0, 0, 0),

@@ -37,6 +37,71 @@ C3dItemData DecodeItemData(std::uint64_t word)
 
 namespace {
 
+// How a tree item's kind selects: the pane, the selection kind, what becomes of the index, and
+// for an item that stands for one object of the file, how many of those there are.
+enum class IndexRule { Keep, Whole, Item };
+struct SelectionRule
+{
+    C3dItemKind kind;
+    C3dPane pane; // a channel or point: the record's pane (plots or table)
+    int selKind;
+    IndexRule index;
+    bool record;
+    std::size_t (*count)(const CC3d &);
+};
+
+std::size_t GroupCount(const CC3d &c3d)
+{
+    return c3d.m_arGroups.size();
+}
+std::size_t ParamCount(const CC3d &c3d)
+{
+    return c3d.m_arParams.size();
+}
+std::size_t ChannelCount(const CC3d &c3d)
+{
+    return c3d.m_nAnalogChannels;
+}
+std::size_t PointCount(const CC3d &c3d)
+{
+    return c3d.m_nPoints;
+}
+
+constexpr SelectionRule kSelectionRules[] = {
+    {C3dItemKind::Header, C3dPane::Table, SEL_HEADER, IndexRule::Keep, false, nullptr},
+    {C3dItemKind::Events, C3dPane::Table, SEL_EVENTS, IndexRule::Keep, false, nullptr},
+    {C3dItemKind::AnalogFolder, C3dPane::Table, SEL_ANALOG, IndexRule::Whole, false, nullptr},
+    {C3dItemKind::PointFolder, C3dPane::Table, SEL_POINT, IndexRule::Whole, false, nullptr},
+    {C3dItemKind::Group, C3dPane::Group, SEL_GROUP, IndexRule::Item, false, GroupCount},
+    {C3dItemKind::Param, C3dPane::Param, SEL_PARAM, IndexRule::Item, false, ParamCount},
+    {C3dItemKind::Channel, C3dPane::Plots, SEL_ANALOG, IndexRule::Item, true, ChannelCount},
+    {C3dItemKind::Point, C3dPane::Plots, SEL_POINT, IndexRule::Item, true, PointCount},
+};
+
+} // namespace
+
+std::optional<C3dSelection> SelectionOf(C3dItemData data, const CC3d &c3d, bool plots)
+{
+    for (const SelectionRule &rule : kSelectionRules) {
+        if (rule.kind != data.kind)
+            continue;
+        if (rule.count && (data.index < 0 || std::size_t(data.index) >= rule.count(c3d)))
+            return std::nullopt;
+        C3dSelection selection;
+        selection.pane = rule.record && !plots ? C3dPane::Table : rule.pane;
+        selection.selKind = rule.selKind;
+        if (rule.index == IndexRule::Whole)
+            selection.selIndex = -1;
+        else if (rule.index == IndexRule::Item)
+            selection.selIndex = data.index;
+        selection.wholeRecord = rule.record;
+        return selection;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 // The strings of a character parameter group:name, or none.
 const std::vector<std::string> *LabelStrings(const CC3d &c3d, std::string_view group)
 {

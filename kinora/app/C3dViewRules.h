@@ -4,9 +4,11 @@
 // without a window.
 #pragma once
 
+#include "kinora/app/KinoraPanes.h"
 #include "kinora/models/CC3d.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,20 @@ struct C3dItemData
 // The tree item's data word: the kind in the high half, the index in the low half.
 std::uint64_t EncodeItemData(C3dItemData data);
 C3dItemData DecodeItemData(std::uint64_t word);
+
+// What selecting a tree item does: the view the right pane shows and the selection it makes.
+struct C3dSelection
+{
+    C3dPane pane = C3dPane::Table;
+    int selKind = SEL_NONE;
+    std::optional<int> selIndex; // none: the index is left as it was
+    bool wholeRecord = false;    // the plots' range becomes the shown record's whole length
+    bool operator==(const C3dSelection &) const = default;
+};
+
+// The selection of a tree item, or none for an item that names nothing in the file. A channel
+// or point shows as plots when plots is set, else as its table.
+std::optional<C3dSelection> SelectionOf(C3dItemData data, const CC3d &c3d, bool plots);
 
 struct C3dTreeItem
 {

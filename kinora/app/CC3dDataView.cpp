@@ -3,6 +3,7 @@
 
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/CMarkerRangeDlg.h"
 #include "common/CVerticalRangeDlg.h"
@@ -86,7 +87,7 @@ void CC3dDataView::InitLayout()
     LayoutControls();
 }
 
-void CC3dDataView::OnUpdate(CView *, long, CObject *)
+void CC3dDataView::OnUpdate(CView *, long lHint, CObject *)
 {
     CC3dDoc *doc = GetC3dDoc();
     if (!doc)
@@ -97,14 +98,18 @@ void CC3dDataView::OnUpdate(CView *, long, CObject *)
     }
     m_wndPlot.m_pScroll = &m_wndScroll;
     m_wndYAxis.m_pScroll = &m_wndScroll;
-    if (!doc->GetUpdateFlag(1))
+    if (HasHint(lHint, RedrawPlots))
+        InvalidatePlots();
+    if (!HasHint(lHint, RefreshPane))
         return;
-    doc->SetUpdateFlag(1, FALSE);
     const int n = doc->GetRecordLength();
-    if (doc->m_nFirst < 0 || doc->m_nFirst > n - 1)
-        doc->m_nFirst = 0;
-    if (doc->m_nLast < doc->m_nFirst || doc->m_nLast >= n)
-        doc->m_nLast = n - 1;
+    int first = doc->GetFirst();
+    int last = doc->GetLast();
+    if (first < 0 || first > n - 1)
+        first = 0;
+    if (last < first || last >= n)
+        last = n - 1;
+    doc->SetPlotRange(first, last);
     m_wndRangeBar.SetRange(0, n - 1);
     InvalidateAll();
 }
@@ -123,10 +128,10 @@ void CC3dDataView::ZoomVertical(bool in)
     CC3dDoc *doc = GetC3dDoc();
     if (!doc)
         return;
-    const float zoom = in ? ZoomInStep(doc->m_fZoom) : ZoomOutStep(doc->m_fZoom);
-    if (zoom == doc->m_fZoom)
+    const float zoom = in ? ZoomInStep(doc->GetZoom()) : ZoomOutStep(doc->GetZoom());
+    if (zoom == doc->GetZoom())
         return;
-    doc->m_fZoom = zoom;
+    doc->SetZoom(zoom);
     m_wndPlot.Invalidate();
     m_wndYAxis.Invalidate();
 }
@@ -134,14 +139,26 @@ void CC3dDataView::ZoomVertical(bool in)
 void CC3dDataView::OnZoomInHorz()
 {
     CC3dDoc *doc = GetC3dDoc();
-    if (doc && ZoomInHorizontally(doc->m_nFirst, doc->m_nLast, doc->m_nMinSpan))
+    if (!doc)
+        return;
+    int first = doc->GetFirst();
+    int last = doc->GetLast();
+    const bool changed = ZoomInHorizontally(first, last, doc->GetMinSpan());
+    doc->SetPlotRange(first, last);
+    if (changed)
         InvalidateAll();
 }
 
 void CC3dDataView::OnZoomOutHorz()
 {
     CC3dDoc *doc = GetC3dDoc();
-    if (doc && ZoomOutHorizontally(doc->m_nFirst, doc->m_nLast, doc->GetRecordLength()))
+    if (!doc)
+        return;
+    int first = doc->GetFirst();
+    int last = doc->GetLast();
+    const bool changed = ZoomOutHorizontally(first, last, doc->GetRecordLength());
+    doc->SetPlotRange(first, last);
+    if (changed)
         InvalidateAll();
 }
 
@@ -150,14 +167,14 @@ void CC3dDataView::OnSetVerticalRange()
     CC3dDoc *doc = GetC3dDoc();
     if (!doc || !doc->IsRecordShown())
         return;
-    CC3d &c3d = doc->m_c3d;
-    const auto index = std::size_t(doc->m_nSelIndex);
-    if (doc->m_nSelKind == SEL_ANALOG) {
+    CC3d &c3d = doc->GetC3d();
+    const auto index = std::size_t(doc->GetSelIndex());
+    if (doc->GetSelKind() == SEL_ANALOG) {
         if (index >= c3d.m_arAnalog.size())
             return;
         CAnalog &a = *c3d.m_arAnalog[index];
-        const float o = doc->m_bScale ? a.m_fOffset : 0.0f;
-        const float c = doc->m_bScale ? (a.m_fScale == 0.0f ? 1.0f : a.m_fScale) : 1.0f;
+        const float o = doc->GetScale() ? a.m_fOffset : 0.0f;
+        const float c = doc->GetScale() ? (a.m_fScale == 0.0f ? 1.0f : a.m_fScale) : 1.0f;
         common::CVerticalRangeDlg dlg(this);
         dlg.m_bUseRange = a.m_bUserRange ? TRUE : FALSE;
         dlg.m_fMin = (a.m_fUserMin - o) * c;
@@ -173,7 +190,7 @@ void CC3dDataView::OnSetVerticalRange()
         if (index >= c3d.m_arPoints.size())
             return;
         CVideo &p = *c3d.m_arPoints[index];
-        const float divisor = UserRangeDivisor(c3d, doc->m_bScale != FALSE);
+        const float divisor = UserRangeDivisor(c3d, doc->GetScale() != FALSE);
         common::CMarkerRangeDlg dlg(this);
         dlg.m_bUseRange = p.m_bUserRange ? TRUE : FALSE;
         for (int j = 0; j < 3; ++j)
@@ -214,13 +231,13 @@ void CC3dDataView::OnEditCopy()
 void CC3dDataView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
 {
     CC3dDoc *doc = GetC3dDoc();
-    pCmdUI->Enable(doc && CanZoomIn(doc->m_fZoom) ? TRUE : FALSE);
+    pCmdUI->Enable(doc && CanZoomIn(doc->GetZoom()) ? TRUE : FALSE);
 }
 
 void CC3dDataView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
 {
     CC3dDoc *doc = GetC3dDoc();
-    pCmdUI->Enable(doc && CanZoomOut(doc->m_fZoom) ? TRUE : FALSE);
+    pCmdUI->Enable(doc && CanZoomOut(doc->GetZoom()) ? TRUE : FALSE);
 }
 
 void CC3dDataView::OnUpdateAlways(CCmdUI *pCmdUI)
@@ -247,7 +264,7 @@ void CC3dDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
     CC3dDoc *doc = GetC3dDoc();
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
-    const bool channel = doc->m_nSelKind == SEL_ANALOG;
+    const bool channel = doc->GetSelKind() == SEL_ANALOG;
     m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
     const int pages =
         PrintPageCount(channel, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));

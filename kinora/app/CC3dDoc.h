@@ -1,14 +1,13 @@
 // A C3D window's document: the file, which tree item is selected, how a channel or point is shown
 // (plots or table) with the plots' range and zoom, and the display switches. It decides which
-// view fills the window's right pane. The window: the tree on the left, that pane on the right.
+// view fills the window's right pane and tells the views what changed through the update hints
+// (ViewHints.h). The window itself is CC3dChildFrame.
 #pragma once
 
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/models/CC3d.h"
 
-#include "platform/ui/CDocument.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CSplitterWnd.h"
+#include "kinora/app/CKinoraDoc.h"
 
 #include <QStringList>
 
@@ -25,14 +24,14 @@ namespace kinora {
 
 using platform::BOOL;
 
-class CC3dDoc : public platform::CDocument
+struct C3dViewOptions;
+
+class CC3dDoc : public CKinoraDoc
 {
 public:
     CC3dDoc();
 
-    BOOL OnNewDocument() override { return platform::FALSE; }
     BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
     void OnCloseDocument() override;
 
     // Puts a view of the class into the right pane (nothing when one is there already); the old
@@ -41,33 +40,51 @@ public:
     // After the Plots switch changed: the shown channel or point as plots or as a table, over
     // its whole record.
     void ApplyPlotMode();
+    // A tree item was selected: the pane is switched first, the selection written whatever the
+    // switch gave, and the new pane fills itself when the switch succeeded.
+    void Select(const C3dSelection &selection);
+    // Switches the display of header event i (the tables list it, the plots draw it).
+    void ToggleEventShown(int event);
 
-    // Flag 0: the tree must refill; flag 1: the right pane must.
-    void SetUpdateFlag(int flag, BOOL value);
-    BOOL GetUpdateFlag(int flag) const;
-
+    // The display switches as the options give them to a window (its Plots switch included).
+    void SetOptions(const C3dViewOptions &options);
     void SetPlots(BOOL plots) { m_bPlots = plots; }
     void SetPlotSize(float size) { m_fPlotSize = size; }
     BOOL GetPlots() const { return m_bPlots; }
     float GetPlotSize() const { return m_fPlotSize; }
+    BOOL GetScale() const { return m_bScale; }
+    BOOL GetSmooth() const { return m_bSmooth; }
+    BOOL GetShowEvents() const { return m_bShowEvents; }
+
+    const CC3d &GetC3d() const { return m_c3d; }
+    // The file for the views that change it in place: the user's vertical ranges.
+    CC3d &GetC3d() { return m_c3d; }
     int GetSelKind() const { return m_nSelKind; }
-    void SetSelKind(int kind) { m_nSelKind = kind; }
     int GetSelIndex() const { return m_nSelIndex; }
-    void SetSelIndex(int index) { m_nSelIndex = index; }
+    // The visible range of the plots, both ends shown.
     int GetFirst() const { return m_nFirst; }
-    void SetFirst(int first) { m_nFirst = first; }
     int GetLast() const { return m_nLast; }
-    void SetLast(int last) { m_nLast = last; }
+    void SetPlotRange(int first, int last);
     float GetZoom() const { return m_fZoom; }
     void SetZoom(float zoom) { m_fZoom = zoom; }
     int GetMinSpan() const { return m_nMinSpan; }
     void SetMinSpan(int span) { m_nMinSpan = span; }
+
+    // What the plot pane's layout gave (pixels), for the y axis.
+    void SetPlotLayout(float paneHeight, float plotHeight, float totalHeight);
+    float GetPaneHeight() const { return m_fPaneHeight; }
+    float GetPlotHeight() const { return m_fPlotHeight; }
+    float GetTotalHeight() const { return m_fTotalHeight; }
+    // The top and bottom value texts of every plot painted last, two per plot.
+    const QStringList &GetYLabels() const { return m_arYLabels; }
+    void SetYLabels(const QStringList &labels) { m_arYLabels = labels; }
 
     // A channel or point is shown: its kind is selected with an index of 0 or more.
     bool IsRecordShown() const;
     // The shown record's length: analog samples of a channel, frames of a point (0 otherwise).
     int GetRecordLength() const;
 
+private:
     CC3d m_c3d;
     float m_fPaneHeight = 0.0f;
     float m_fPlotHeight = 0.0f;
@@ -78,8 +95,6 @@ public:
     BOOL m_bShowEvents = platform::TRUE;
     float m_fPlotSize = 2.0f;
     BOOL m_bPlots = platform::TRUE;
-    BOOL m_bUpdateTree = platform::FALSE;
-    BOOL m_bUpdatePane = platform::FALSE;
     int m_nSelKind = SEL_NONE;
     int m_nSelIndex = 0;
     float m_fZoom = 1.0f;
@@ -87,39 +102,15 @@ public:
     int m_nLast = 0;
     int m_nMinSpan = 1;
 
-private:
     void OnScaleData();
     void OnPlots();
     void OnInterpolate();
     void OnShowEvents();
-    void OnOptions();
     void OnUpdateScaleData(platform::CCmdUI *pCmdUI);
     void OnUpdatePlots(platform::CCmdUI *pCmdUI);
     void OnUpdateInterpolate(platform::CCmdUI *pCmdUI);
     void OnUpdateShowEvents(platform::CCmdUI *pCmdUI);
     void RefreshShownRecord();
-};
-
-// Where a new C3D window opens: wide and tall enough for the content (the tree and the plot
-// form) with the window's own decoration, but never beyond the main window's client area, and
-// moved back into that area when the place it was given would cut it off.
-QRect C3dWindowOpeningRect(QSize content, QSize decoration, QPoint placed, QSize area);
-
-class CC3dChildFrame : public platform::CMDIChildWnd
-{
-public:
-    // The tree pane's width when the window opens.
-    static constexpr int kTreeWidth = 250;
-    BOOL OnCreateClient(platform::CCreateContext *pContext) override;
-    // The first activation opens the window at the size its plots need.
-    void ActivateFrame(int nCmdShow = -1) override;
-    platform::CSplitterWnd m_wndSplitter;
-    BOOL m_bFirstActivation = platform::TRUE;
-
-private:
-    // Sizes the window to its content within the MDI area; place, when given, lets the MDI
-    // area place it between the sizing and the final fit.
-    void FitIntoArea(QMdiSubWindow &sub, const std::function<void()> &place = {});
 };
 
 } // namespace kinora

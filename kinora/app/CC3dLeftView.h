@@ -2,18 +2,15 @@
 // what the right pane shows.
 #pragma once
 
-#include "platform/ui/CTreeCtrl.h"
-#include "platform/ui/CTreeView.h"
+#include "kinora/app/CKinoraTreeView.h"
 
 namespace kinora {
 
 class CC3dDoc;
 
-class CC3dLeftView : public platform::CTreeView
+class CC3dLeftView : public CKinoraTreeView
 {
 public:
-    CC3dLeftView();
-
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
@@ -22,10 +19,8 @@ public:
     void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void FillTree();
-    void OnSelChanged(platform::HTREEITEM item);
+    void OnSelChanged(platform::HTREEITEM item) override;
     CC3dDoc *GetC3dDoc() const;
-
-    platform::CImageList m_imageList;
 
 private:
     int m_nPlotsPerPage = 1;

@@ -3,6 +3,8 @@
 
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/KinoraLists.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/ClipboardRows.h"
 #include "common/ListHelpers.h"
@@ -36,124 +38,91 @@ void CC3dListView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-void CC3dListView::OnUpdate(CView *, long, CObject *)
+void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
 {
     CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->GetUpdateFlag(1))
+    if (!doc || !HasHint(lHint, RefreshPane))
         return;
-    {
-        CWaitCursor wait;
-        const bool whole = doc->GetSelIndex() < 0;
-        switch (doc->GetSelKind()) {
-        case SEL_HEADER:
-            ShowHeaderTable();
-            break;
-        case SEL_EVENTS:
-            ShowEventTable();
-            break;
-        case SEL_ANALOG:
-            whole ? ShowChannelTable() : ShowChannelSamples();
-            break;
-        case SEL_POINT:
-            whole ? ShowPointTable() : ShowPointSamples();
-            break;
-        default:
-            break;
-        }
+    CWaitCursor wait;
+    const bool whole = doc->GetSelIndex() < 0;
+    switch (doc->GetSelKind()) {
+    case SEL_HEADER:
+        ShowHeaderTable();
+        break;
+    case SEL_EVENTS:
+        ShowEventTable();
+        break;
+    case SEL_ANALOG:
+        whole ? ShowChannelTable() : ShowChannelSamples();
+        break;
+    case SEL_POINT:
+        whole ? ShowPointTable() : ShowPointSamples();
+        break;
+    default:
+        break;
     }
-    doc->SetUpdateFlag(1, FALSE);
 }
 
 void CC3dListView::SetColumns(const std::vector<std::string> &headings)
 {
-    CListCtrl &list = GetListCtrl();
-    list.DeleteAllItems();
-    for (int col = m_nColumns - 1; col >= 0; --col)
-        list.DeleteColumn(col);
+    SetListColumns(GetListCtrl(), headings);
     m_nColumns = int(headings.size());
-    for (int col = 0; col < m_nColumns; ++col)
-        list.InsertColumn(col, FromWindows1252(headings[std::size_t(col)]), LVCFMT_LEFT, 200);
 }
 
-void CC3dListView::FillRows(const std::vector<std::vector<std::string>> &rows)
+void CC3dListView::ShowTable(const C3dTable &table, bool fitColumns)
 {
-    CListCtrl &list = GetListCtrl();
-    list.SetRedraw(FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto &cells = rows[r];
-        const int row =
-            list.InsertItem(int(r), cells.empty() ? QString() : FromWindows1252(cells[0]));
-        for (std::size_t c = 1; c < cells.size(); ++c)
-            list.SetItemText(row, int(c), FromWindows1252(cells[c]));
-    }
-    list.SetRedraw(TRUE);
+    SetColumns(table.headings);
+    FillListRows(GetListCtrl(), table.rows);
+    if (fitColumns)
+        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CC3dListView::ShowHeaderTable()
 {
-    const C3dTable table = BuildHeaderTable(GetC3dDoc()->m_c3d);
-    SetColumns(table.headings);
-    FillRows(table.rows);
+    // The header table keeps its 200-pixel columns.
+    ShowTable(BuildHeaderTable(GetC3dDoc()->GetC3d()), false);
 }
 
 void CC3dListView::ShowEventTable()
 {
-    const C3dTable table = BuildEventTable(GetC3dDoc()->m_c3d);
-    SetColumns(table.headings);
-    FillRows(table.rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowTable(BuildEventTable(GetC3dDoc()->GetC3d()), true);
 }
 
 void CC3dListView::ShowChannelTable()
 {
-    const C3dTable table = BuildChannelTable(GetC3dDoc()->m_c3d);
-    SetColumns(table.headings);
-    FillRows(table.rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowTable(BuildChannelTable(GetC3dDoc()->GetC3d()), true);
 }
 
 void CC3dListView::ShowPointTable()
 {
-    const C3dTable table = BuildPointTable(GetC3dDoc()->m_c3d);
-    SetColumns(table.headings);
-    FillRows(table.rows);
+    ShowTable(BuildPointTable(GetC3dDoc()->GetC3d()), true);
+}
+
+void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleRow row)
+{
+    CC3dDoc *doc = GetC3dDoc();
+    const CC3d &c3d = doc->GetC3d();
+    const int index = doc->GetSelIndex();
+    if (index < 0)
+        return;
+    SetColumns(headings);
+    const int frames = c3d.GetFrameCount();
+    const std::vector<std::string> events = BuildEventColumn(c3d, frames);
+    std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
+    for (int i = 0; i < frames; ++i)
+        rows[std::size_t(i)] = row(c3d, index, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
+    FillListRows(GetListCtrl(), rows);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CC3dListView::ShowChannelSamples()
 {
-    CC3dDoc *doc = GetC3dDoc();
-    const CC3d &c3d = doc->m_c3d;
-    const int channel = doc->GetSelIndex();
-    if (channel < 0)
-        return;
-    SetColumns(ChannelSampleHeadings(c3d));
-    const int frames = c3d.GetFrameCount();
-    const std::vector<std::string> events = BuildEventColumn(c3d, frames);
-    std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
-    for (int i = 0; i < frames; ++i)
-        rows[std::size_t(i)] =
-            ChannelSampleRow(c3d, channel, i, doc->m_bScale != FALSE, events[std::size_t(i)]);
-    FillRows(rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowSamples(ChannelSampleHeadings(GetC3dDoc()->GetC3d()), ChannelSampleRow);
 }
 
 void CC3dListView::ShowPointSamples()
 {
-    CC3dDoc *doc = GetC3dDoc();
-    const CC3d &c3d = doc->m_c3d;
-    const int point = doc->GetSelIndex();
-    if (point < 0)
-        return;
-    SetColumns(PointSampleHeadings());
-    const int frames = c3d.GetFrameCount();
-    const std::vector<std::string> events = BuildEventColumn(c3d, frames);
-    std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
-    for (int i = 0; i < frames; ++i)
-        rows[std::size_t(i)] =
-            PointSampleRow(c3d, point, i, doc->m_bScale != FALSE, events[std::size_t(i)]);
-    FillRows(rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowSamples(PointSampleHeadings(), PointSampleRow);
 }
 
 void CC3dListView::OnDblClk(int row)
@@ -161,12 +130,7 @@ void CC3dListView::OnDblClk(int row)
     CC3dDoc *doc = GetC3dDoc();
     if (!doc || doc->GetSelKind() != SEL_EVENTS)
         return;
-    auto &events = doc->m_c3d.m_arEvents;
-    if (row < 0 || std::size_t(row) >= events.size())
-        return;
-    events[std::size_t(row)]->m_bDisplay = !events[std::size_t(row)]->m_bDisplay;
-    doc->SetUpdateFlag(1, TRUE);
-    doc->UpdateAllViews(nullptr);
+    doc->ToggleEventShown(row);
 }
 
 void CC3dListView::OnEditCopy()
@@ -174,7 +138,7 @@ void CC3dListView::OnEditCopy()
     CC3dDoc *doc = GetC3dDoc();
     if (!doc)
         return;
-    const int columns = CopyColumnCount(doc->m_c3d, doc->GetSelKind(), doc->GetSelIndex());
+    const int columns = CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());
     if (columns <= 0)
         return;
     CWaitCursor wait;

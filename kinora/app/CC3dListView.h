@@ -9,7 +9,9 @@
 
 namespace kinora {
 
+class CC3d;
 class CC3dDoc;
+struct C3dTable;
 
 class CC3dListView : public platform::CListView
 {
@@ -33,7 +35,11 @@ public:
     int m_nColumns = 0;
 
 private:
-    void FillRows(const std::vector<std::vector<std::string>> &rows);
+    // One row of a sample table: the file, the channel or point, the frame, scaled, the event.
+    using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,
+                                                   const std::string &);
+    void ShowTable(const C3dTable &table, bool fitColumns);
+    void ShowSamples(const std::vector<std::string> &headings, SampleRow row);
     void OnUpdateEditCopy(platform::CCmdUI *pCmdUI);
 };
 

@@ -3,6 +3,7 @@
 
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/ViewHints.h"
 
 #include "platform/ui/Text.h"
 
@@ -63,21 +64,21 @@ void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
     locked->setChecked(m_bLocked != FALSE);
 }
 
-void CC3dGroupView::OnUpdate(CView *, long, CObject *)
+void CC3dGroupView::OnUpdate(CView *, long lHint, CObject *)
 {
     CC3dDoc *doc = C3dDocOf(*this);
-    if (!doc || !doc->GetUpdateFlag(1) || doc->GetSelKind() != SEL_GROUP)
+    if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_GROUP)
         return;
     const int g = doc->GetSelIndex();
-    if (g < 0 || std::size_t(g) >= doc->m_c3d.m_arGroups.size())
+    const CC3d &c3d = doc->GetC3d();
+    if (g < 0 || std::size_t(g) >= c3d.m_arGroups.size())
         return;
-    const C3dGroupFields fields = GroupPanelFields(*doc->m_c3d.m_arGroups[std::size_t(g)]);
+    const C3dGroupFields fields = GroupPanelFields(*c3d.m_arGroups[std::size_t(g)]);
     m_strName = FromWindows1252(fields.name);
     m_strDescription = FromWindows1252(fields.description);
     m_strNumber = QString::fromStdString(fields.number);
     m_bLocked = fields.locked ? TRUE : FALSE;
     UpdateData(FALSE);
-    doc->SetUpdateFlag(1, FALSE);
 }
 
 CC3dPrmView::CC3dPrmView() : CFormView(IDD)
@@ -102,15 +103,16 @@ void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)
         text->setPlainText(m_strText);
 }
 
-void CC3dPrmView::OnUpdate(CView *, long, CObject *)
+void CC3dPrmView::OnUpdate(CView *, long lHint, CObject *)
 {
     CC3dDoc *doc = C3dDocOf(*this);
-    if (!doc || !doc->GetUpdateFlag(1) || doc->GetSelKind() != SEL_PARAM)
+    if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_PARAM)
         return;
     const int p = doc->GetSelIndex();
-    if (p < 0 || std::size_t(p) >= doc->m_c3d.m_arParams.size())
+    const CC3d &c3d = doc->GetC3d();
+    if (p < 0 || std::size_t(p) >= c3d.m_arParams.size())
         return;
-    const CParam &param = *doc->m_c3d.m_arParams[std::size_t(p)];
+    const CParam &param = *c3d.m_arParams[std::size_t(p)];
     // The edit control shows CR LF as line ends.
     m_strText = FromWindows1252(ParamPanelText(param)).replace("\r\n", "\n");
     UpdateData(FALSE);
@@ -124,10 +126,9 @@ void CC3dPrmView::OnUpdate(CView *, long, CObject *)
     list.DeleteAllItems();
     for (int j = 0; j < param.m_nElements; ++j) {
         const int row = list.InsertItem(j, QString::number(j + 1));
-        list.SetItemText(row, 1, FromWindows1252(param.GetValueText(j, 4, doc->m_c3d.m_bSigned)));
+        list.SetItemText(row, 1, FromWindows1252(param.GetValueText(j, 4, c3d.m_bSigned)));
     }
     list.SetRedraw(TRUE);
-    doc->SetUpdateFlag(1, FALSE);
 }
 
 } // namespace kinora

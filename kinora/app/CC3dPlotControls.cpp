@@ -23,15 +23,16 @@ constexpr UINT IDC_DRAG_CURSOR = 136;
 PlotState PlotStateOf(const CC3dDoc &doc)
 {
     PlotState s;
-    s.c3d = &doc.m_c3d;
-    s.channel = doc.m_nSelKind == SEL_ANALOG;
-    s.index = (doc.m_nSelKind == SEL_ANALOG || doc.m_nSelKind == SEL_POINT) ? doc.m_nSelIndex : -1;
-    s.first = doc.m_nFirst;
-    s.last = doc.m_nLast;
-    s.zoom = doc.m_fZoom;
-    s.scale = doc.m_bScale != FALSE;
-    s.smooth = doc.m_bSmooth != FALSE;
-    s.showEvents = doc.m_bShowEvents != FALSE;
+    s.c3d = &doc.GetC3d();
+    s.channel = doc.GetSelKind() == SEL_ANALOG;
+    s.index =
+        (doc.GetSelKind() == SEL_ANALOG || doc.GetSelKind() == SEL_POINT) ? doc.GetSelIndex() : -1;
+    s.first = doc.GetFirst();
+    s.last = doc.GetLast();
+    s.zoom = doc.GetZoom();
+    s.scale = doc.GetScale() != FALSE;
+    s.smooth = doc.GetSmooth() != FALSE;
+    s.showEvents = doc.GetShowEvents() != FALSE;
     s.colors = PlotColors::FromApp();
     return s;
 }
@@ -43,10 +44,10 @@ void CFrameRangeBar::OnPaint(CDC &dc)
     if (!m_pDoc)
         return;
     const QRect client = GetClientRect();
-    const auto layout = m_model.LayoutWindow(client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast);
+    const auto layout = m_model.LayoutWindow(client.width(), m_pDoc->GetFirst(), m_pDoc->GetLast());
     if (!layout)
         return;
-    m_pDoc->m_nMinSpan = layout->minSpan;
+    m_pDoc->SetMinSpan(layout->minSpan);
     const PlotColors colors = PlotColors::FromApp();
     dc.FillSolidRect(client, colors.display[1]);
     dc.FillSolidRect(QRect(QPoint(layout->left, 0), QPoint(layout->right, client.height())),
@@ -59,10 +60,10 @@ void CFrameRangeBar::OnLButtonDown(UINT, QPoint point)
         return;
     const QRect client = GetClientRect();
     // The window's edges as they are on the screen now.
-    if (!m_model.LayoutWindow(client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast))
+    if (!m_model.LayoutWindow(client.width(), m_pDoc->GetFirst(), m_pDoc->GetLast()))
         return;
-    if (m_model.Press(point.x(), point.y(), client.width(), client.height(), m_pDoc->m_nFirst,
-                      m_pDoc->m_nLast, m_pDoc->GetRecordLength())) {
+    if (m_model.Press(point.x(), point.y(), client.width(), client.height(), m_pDoc->GetFirst(),
+                      m_pDoc->GetLast(), m_pDoc->GetRecordLength())) {
         m_hOldCursor = SetCursor(AfxLoadCursor(IDC_DRAG_CURSOR));
         SetCapture();
     }
@@ -80,16 +81,15 @@ void CFrameRangeBar::OnMouseMove(UINT, QPoint point)
     if (!m_pDoc || !m_model.IsDragging())
         return;
     const QRect client = GetClientRect();
-    const auto step = m_model.MoveTo(point.x(), client.width(), m_pDoc->m_nFirst, m_pDoc->m_nLast,
-                                     m_pDoc->GetRecordLength());
+    const auto step = m_model.MoveTo(point.x(), client.width(), m_pDoc->GetFirst(),
+                                     m_pDoc->GetLast(), m_pDoc->GetRecordLength());
     if (step.kind == common::CRangeBarModel::Step::Ended) {
         EndDrag();
         return;
     }
     if (step.kind != common::CRangeBarModel::Step::Moved)
         return;
-    m_pDoc->m_nFirst = step.first;
-    m_pDoc->m_nLast = step.last;
+    m_pDoc->SetPlotRange(step.first, step.last);
     RedrawWindow();
     if (m_pView) {
         m_pView->m_wndPlot.Invalidate();
@@ -117,12 +117,11 @@ void CC3dPlotPane::LayoutPlots()
 {
     if (!m_pDoc || !m_pScroll)
         return;
-    const int plots = m_pDoc->m_nSelKind == SEL_ANALOG ? 1 : kPointPlots;
+    const int plots = m_pDoc->GetSelKind() == SEL_ANALOG ? 1 : kPointPlots;
     const PlotLayout layout =
-        kinora::LayoutPlots(height(), plots, m_pDoc->m_fPlotSize, logicalDpiY());
-    m_pDoc->m_fPaneHeight = float(layout.paneHeight);
-    m_pDoc->m_fPlotHeight = float(layout.plotHeight);
-    m_pDoc->m_fTotalHeight = float(layout.totalHeight);
+        kinora::LayoutPlots(height(), plots, m_pDoc->GetPlotSize(), logicalDpiY());
+    m_pDoc->SetPlotLayout(float(layout.paneHeight), float(layout.plotHeight),
+                          float(layout.totalHeight));
     const int pos = ScrollPosAfterLayout(layout, m_pScroll->GetPos());
     m_pScroll->SetRange(0, layout.scrollMax);
     m_pScroll->SetPos(pos);
@@ -135,8 +134,8 @@ void CC3dPlotPane::OnPaint(CDC &dc)
         return;
     CWaitCursor wait;
     const PlotState state = PlotStateOf(*m_pDoc);
-    m_pDoc->m_arYLabels =
-        PaintPlotPane(dc, state, width(), height(), m_pScroll->GetPos(), m_pDoc->m_fPlotHeight);
+    m_pDoc->SetYLabels(
+        PaintPlotPane(dc, state, width(), height(), m_pScroll->GetPos(), m_pDoc->GetPlotHeight()));
 }
 
 // --- The axes -----------------------------------------------------------------------------
@@ -152,9 +151,9 @@ void CC3dYAxis::OnPaint(CDC &dc)
 {
     if (!m_pDoc || !m_pScroll)
         return;
-    const double pane = m_pPane ? m_pPane->height() : m_pDoc->m_fPaneHeight;
+    const double pane = m_pPane ? m_pPane->height() : m_pDoc->GetPaneHeight();
     PaintYAxis(dc, PlotStateOf(*m_pDoc), width(), height(), m_pScroll->GetPos(),
-               m_pDoc->m_fPlotHeight, pane);
+               m_pDoc->GetPlotHeight(), pane);
 }
 
 } // namespace kinora

@@ -5,6 +5,7 @@
 #include "kinora/app/CDstLeftView.h"
 #include "kinora/app/DstPlotDrawing.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/CVerticalRangeDlg.h"
 #include "platform/ui/AfxShell.h"
@@ -98,7 +99,7 @@ void CDstDataView::InitLayout()
     m_bLayoutReady = TRUE;
 }
 
-void CDstDataView::OnUpdate(CView *, long, CObject *)
+void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
 {
     CDstDoc *doc = GetDstDoc();
     if (!doc)
@@ -107,8 +108,10 @@ void CDstDataView::OnUpdate(CView *, long, CObject *)
         InitLayout();
     m_pPlotPane->m_pSlider = m_pSlider;
     m_pValueAxis->m_pSlider = m_pSlider;
+    if (HasHint(lHint, RedrawPlots))
+        InvalidatePlots();
     const CGcdData *section = doc->GetSelectedSection();
-    if (!doc->GetRefresh(1) || !section || section->m_bText)
+    if (!HasHint(lHint, RefreshPane) || !section || section->m_bText)
         return;
     const int rows = section->GetRowCount();
     // The plots need first < last inside the section.
@@ -130,7 +133,6 @@ void CDstDataView::OnUpdate(CView *, long, CObject *)
             m_pColumn->hide();
         }
     }
-    doc->SetRefresh(1, FALSE);
     RepaintView();
 }
 

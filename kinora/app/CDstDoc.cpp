@@ -1,18 +1,17 @@
-// A DST/GCD window's document and its frame.
+// A DST/GCD window's document.
 #include "kinora/app/CDstDoc.h"
 
-#include "kinora/app/CDstDataView.h"
-#include "kinora/app/CDstLeftView.h"
-#include "kinora/app/CDstListView.h"
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/KinoraPanes.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/ViewHints.h"
 
 #include "platform/ui/CCmdTarget.h"
-#include "platform/ui/CDocTemplate.h"
-#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CSplitterWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CmdUIToggle.h"
 
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
@@ -23,13 +22,6 @@ using namespace platform;
 
 namespace {
 
-platform::MessageSink &DocMessages()
-{
-    if (CWinApp *app = AfxGetApp())
-        return app->GetMessageSink();
-    return platform::silentMessages();
-}
-
 platform::ProgressSink &DocProgress()
 {
     if (CKinoraApp *app = KinoraApp())
@@ -39,11 +31,10 @@ platform::ProgressSink &DocProgress()
 
 } // namespace
 
-CDstDoc::CDstDoc() : m_gcd(DocMessages(), DocProgress())
+CDstDoc::CDstDoc() : CKinoraDoc(ID_VIEW_OPTIONS), m_gcd(Messages(), DocProgress())
 {
     OnCommand(ID_VIEW_PLOTS, &CDstDoc::OnPlots);
     OnCommand(ID_VIEW_INTERPOLATE, &CDstDoc::OnInterpolate);
-    OnCommand(ID_VIEW_OPTIONS, &CDstDoc::OnOptions);
     OnUpdateCommandUI(ID_VIEW_PLOTS, &CDstDoc::OnUpdatePlots);
     OnUpdateCommandUI(ID_VIEW_INTERPOLATE, &CDstDoc::OnUpdateInterpolate);
 }
@@ -53,21 +44,10 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
     m_gcd.m_strFileName = path.toStdString();
     if (!m_gcd.Open())
         return FALSE;
-    if (CKinoraApp *app = KinoraApp()) {
-        m_bPlots = app->m_bDstPlots;
-        m_fMinPlotSize = app->m_fDstPlotSize;
-        m_bInterpolate = app->m_bDstSmooth;
-    }
-    m_bRefreshTree = TRUE;
-    UpdateAllViews(nullptr);
+    if (CKinoraApp *app = KinoraApp())
+        SetOptions(app->GetDstOptions());
+    UpdateAllViews(nullptr, RefreshTree);
     return TRUE;
-}
-
-BOOL CDstDoc::OnSaveDocument(const QString &)
-{
-    // The viewer never writes a DST/GCD file: the chosen file stays as it was.
-    AfxMessageBox("This feature has not been implemented", MB_OK);
-    return FALSE;
 }
 
 void CDstDoc::OnCloseDocument()
@@ -77,21 +57,28 @@ void CDstDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
-BOOL CDstDoc::GetRefresh(int kind) const
+void CDstDoc::SetOptions(const DstViewOptions &options)
 {
-    if (kind == 0)
-        return m_bRefreshTree;
-    if (kind == 1)
-        return m_bRefreshData;
-    return FALSE;
+    m_bPlots = options.plots;
+    m_fMinPlotSize = options.plotSize;
+    m_bInterpolate = options.smooth;
 }
 
-void CDstDoc::SetRefresh(int kind, BOOL value)
+void CDstDoc::SelectSection(int index)
 {
-    if (kind == 0)
-        m_bRefreshTree = value;
-    else if (kind == 1)
-        m_bRefreshData = value;
+    m_nSection = index;
+    UpdateAllViews(nullptr, RefreshPane);
+}
+
+void CDstDoc::RefreshColors()
+{
+    UpdateAllViews(nullptr, RefreshPane);
+}
+
+void CDstDoc::SetPlotStack(float plotHeight, float neededHeight)
+{
+    m_fPlotHeight = plotHeight;
+    m_fNeededHeight = neededHeight;
 }
 
 CGcdData *CDstDoc::GetSelectedSection() const
@@ -122,21 +109,19 @@ void CDstDoc::ShowSection()
     // Text sections and single rows always stay in the table.
     if (!section || section->m_bText || section->GetRowCount() < 2)
         return;
-    const CRuntimeClass *viewClass = RUNTIME_CLASS(CDstListView);
+    DstPane pane = DstPane::Table;
     if (m_bPlots) {
-        viewClass = RUNTIME_CLASS(CDstDataView);
+        pane = DstPane::Plots;
         ValidateWindow();
     }
-    if (SwitchRightPane(viewClass)) {
-        m_bRefreshData = TRUE;
-        UpdateAllViews(nullptr);
-    }
+    if (SwitchRightPane(PaneClass(pane)))
+        UpdateAllViews(nullptr, RefreshPane);
 }
 
 CView *CDstDoc::GetRightView() const
 {
     for (CView *view : GetViews())
-        if (!dynamic_cast<CDstLeftView *>(view))
+        if (!IsKindOf(view, PaneClass(DstPane::Tree)))
             return view;
     return nullptr;
 }
@@ -156,46 +141,19 @@ void CDstDoc::OnPlots()
 
 void CDstDoc::OnInterpolate()
 {
+    // Only the plots repaint: the tables show no interpolation.
     m_bInterpolate = !m_bInterpolate;
-    if (auto *plots = dynamic_cast<CDstDataView *>(GetRightView()))
-        plots->InvalidatePlots();
-}
-
-void CDstDoc::OnOptions()
-{
-    if (CKinoraApp *app = KinoraApp())
-        app->OnOptions();
+    UpdateAllViews(nullptr, RedrawPlots);
 }
 
 void CDstDoc::OnUpdatePlots(CCmdUI *pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_bPlots ? 1 : 0);
+    UpdateToggle(pCmdUI, m_bPlots);
 }
 
 void CDstDoc::OnUpdateInterpolate(CCmdUI *pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_bInterpolate ? 1 : 0);
-}
-
-BOOL CDstChildFrame::OnCreateClient(CCreateContext *pContext)
-{
-    if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
-        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CDstLeftView), QSize(250, 100), pContext) ||
-        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CDstListView), QSize(100, 100), pContext))
-        return FALSE;
-    return TRUE;
-}
-
-void CDstChildFrame::ActivateFrame(int nCmdShow)
-{
-    // A new window opens maximised; later activations keep the size the user gave it.
-    if (m_bFirstActivation) {
-        m_bFirstActivation = FALSE;
-        nCmdShow = SW_SHOWMAXIMIZED;
-    }
-    CMDIChildWnd::ActivateFrame(nCmdShow);
+    UpdateToggle(pCmdUI, m_bInterpolate);
 }
 
 } // namespace kinora

@@ -1,16 +1,14 @@
 // A DST/GCD window's document: the file, the selected section and plotted column, the visible
-// window of samples, the zoom, the plot and interpolation switches, the refresh flags of the
-// views and the layout values the plot panes share. It decides which view fills the right
-// pane. The window: the section tree on the left, that pane on the right.
+// window of samples, the zoom, the plot and interpolation switches and the layout values the
+// plot panes share. It decides which view fills the right pane and tells the views what changed
+// through the update hints (ViewHints.h). The window itself is CDstChildFrame.
 #pragma once
 
 #include "kinora/models/CGcd.h"
 
 #include "common/ISampleRangeDoc.h"
 
-#include "platform/ui/CDocument.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CSplitterWnd.h"
+#include "kinora/app/CKinoraDoc.h"
 
 #include <QStringList>
 
@@ -23,25 +21,24 @@ namespace kinora {
 
 using platform::BOOL;
 
-class CDstDoc : public platform::CDocument, public common::ISampleRangeDoc
+struct DstViewOptions;
+
+class CDstDoc : public CKinoraDoc, public common::ISampleRangeDoc
 {
 public:
     CDstDoc();
 
-    BOOL OnNewDocument() override { return platform::FALSE; }
     BOOL OnOpenDocument(const QString &path) override;
-    BOOL OnSaveDocument(const QString &path) override;
     void OnCloseDocument() override;
 
-    // Kind 0: the tree must rebuild; kind 1: the right pane must reload.
-    BOOL GetRefresh(int kind) const;
-    void SetRefresh(int kind, BOOL value);
+    const CGcd &GetGcd() const { return m_gcd; }
     BOOL IsTreeReady() const { return m_bTreeReady; }
     void SetTreeReady(BOOL ready) { m_bTreeReady = ready; }
     // The selected section, or null with the file (or nothing) selected.
     CGcdData *GetSelectedSection() const;
     int GetSelectedIndex() const { return m_nSection; }
-    void SetSelectedSection(int index) { m_nSection = index; }
+    // A tree item was selected (-1: the file): the right pane refills.
+    void SelectSection(int index);
     int GetColumn() const { return m_nColumn; }
     void SetColumn(int column) { m_nColumn = column; }
     float GetZoom() const { return m_fZoom; }
@@ -53,14 +50,31 @@ public:
     int GetMinVisible() const { return m_nMinVisible; }
     void SetMinVisible(int span) override { m_nMinVisible = span; }
     int GetSelectedRowCount() const override;
+    BOOL IsDragging() const { return m_bDragging; }
     void SetDragging(BOOL dragging) override { m_bDragging = dragging; }
+
+    // The switches as the options give them to a window.
+    void SetOptions(const DstViewOptions &options);
     BOOL GetPlots() const { return m_bPlots; }
     void SetPlots(BOOL plots) { m_bPlots = plots; }
     float GetMinPlotSize() const { return m_fMinPlotSize; }
     void SetMinPlotSize(float inches) { m_fMinPlotSize = inches; }
+    BOOL GetInterpolate() const { return m_bInterpolate; }
+
+    // What the plot pane's layout gave (pixels).
+    void SetPaneHeight(float height) { m_fPaneHeight = height; }
+    void SetPlotStack(float plotHeight, float neededHeight);
+    float GetPaneHeight() const { return m_fPaneHeight; }
+    float GetPlotHeight() const { return m_fPlotHeight; }
+    float GetNeededHeight() const { return m_fNeededHeight; }
+    // The top and bottom values ("%.6f") of every plot on screen, for the value axis.
+    const QStringList &GetAxisValues() const { return m_arAxisValues; }
+    void SetAxisValues(const QStringList &values) { m_arAxisValues = values; }
 
     // Puts the right view for the selected section into the right pane.
     void ShowSection();
+    // The colours changed: the right pane redraws at once.
+    void RefreshColors();
     // Puts a view of the class into the right pane (nothing when one is there already); the old
     // view stays when the new one cannot be made.
     BOOL SwitchRightPane(const platform::CRuntimeClass *pViewClass);
@@ -69,6 +83,7 @@ public:
     // The right pane's view.
     platform::CView *GetRightView() const;
 
+private:
     CGcd m_gcd;
     float m_fPaneHeight = 0.0f;
     float m_fPlotHeight = 0.0f;
@@ -78,8 +93,6 @@ public:
     BOOL m_bInterpolate = platform::TRUE;
     float m_fMinPlotSize = 2.0f;
     BOOL m_bTreeReady = platform::TRUE;
-    BOOL m_bRefreshTree = platform::FALSE;
-    BOOL m_bRefreshData = platform::FALSE;
     int m_nSection = -1;
     int m_nColumn = 0;
     BOOL m_bPlots = platform::TRUE;
@@ -88,21 +101,10 @@ public:
     int m_nLastSample = 0;
     int m_nMinVisible = 1;
 
-private:
     void OnPlots();
     void OnInterpolate();
-    void OnOptions();
     void OnUpdatePlots(platform::CCmdUI *pCmdUI);
     void OnUpdateInterpolate(platform::CCmdUI *pCmdUI);
-};
-
-class CDstChildFrame : public platform::CMDIChildWnd
-{
-public:
-    BOOL OnCreateClient(platform::CCreateContext *pContext) override;
-    void ActivateFrame(int nCmdShow = -1) override;
-    platform::CSplitterWnd m_wndSplitter;
-    BOOL m_bFirstActivation = platform::TRUE;
 };
 
 } // namespace kinora

@@ -1,11 +1,11 @@
 // The tree of a DST/GCD window.
 #include "kinora/app/CDstLeftView.h"
 
-#include "kinora/app/CDstDataView.h"
 #include "kinora/app/CDstDoc.h"
-#include "kinora/app/CDstListView.h"
 #include "kinora/app/DstPlotDrawing.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/KinoraPanes.h"
+#include "kinora/app/ViewHints.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/Text.h"
@@ -13,17 +13,6 @@
 namespace kinora {
 
 using namespace platform;
-
-CDstLeftView::CDstLeftView()
-{
-    CTreeCtrl &tree = GetTreeCtrl();
-    tree.setRootIsDecorated(true);
-    tree.setHeaderHidden(true);
-    QObject::connect(&tree, &CTreeCtrl::selChanged, this,
-                     [this](HTREEITEM item) { OnSelChanged(item); });
-    // Print, Print Direct and Print Preview print the selected section's plots from here too.
-    EnableStandardPrinting();
-}
 
 CDstDoc *CDstLeftView::GetDstDoc() const
 {
@@ -35,22 +24,16 @@ void CDstLeftView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Bitmap 132: the file, a text section, a numeric section; 18 pixels wide, white
     // transparent. The tree was filled when the file was opened; its items take their images.
-    m_imageList.Create(AfxLoadBitmap(IDB_SECTIONTREE), 18, QColor(255, 255, 255));
-    GetTreeCtrl().SetImageList(&m_imageList);
+    SetImages(AfxLoadBitmap(IDB_SECTIONTREE), 18);
     m_bInitialised = true;
     RebuildTree();
-    if (CDstDoc *doc = GetDstDoc())
-        doc->SetRefresh(0, FALSE);
 }
 
-void CDstLeftView::OnUpdate(CView *, long, CObject *)
+void CDstLeftView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CDstDoc *doc = GetDstDoc();
     // The tree is built once its images are there (the first update of a new window).
-    if (!doc || !doc->GetRefresh(0) || !m_bInitialised)
-        return;
-    RebuildTree();
-    doc->SetRefresh(0, FALSE);
+    if (GetDstDoc() && HasHint(lHint, RefreshTree) && m_bInitialised)
+        RebuildTree();
 }
 
 void CDstLeftView::RebuildTree()
@@ -61,10 +44,10 @@ void CDstLeftView::RebuildTree()
     CTreeCtrl &tree = GetTreeCtrl();
     doc->SetTreeReady(FALSE);
     tree.DeleteAllItems();
-    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->m_gcd.m_strFileName), 0, 0);
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().m_strFileName), 0, 0);
     tree.SetItemData(root, 0);
     // The sections go in as one batch: a file of tens of thousands of sections fills at once.
-    const auto &sections = doc->m_gcd.m_arSections;
+    const auto &sections = doc->GetGcd().m_arSections;
     const QIcon icons[2] = {m_imageList.GetIcon(1), m_imageList.GetIcon(2)};
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(sections.size()));
@@ -87,26 +70,24 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
     if (!doc || !item || !doc->IsTreeReady())
         return;
     const quintptr data = GetTreeCtrl().GetItemData(item);
-    const auto &sections = doc->m_gcd.m_arSections;
+    const auto &sections = doc->GetGcd().m_arSections;
     if (data > sections.size())
         return;
-    const CRuntimeClass *target = RUNTIME_CLASS(CDstListView);
+    DstPane target = DstPane::Table;
     SampleWindow window{doc->GetFirstSample(), doc->GetLastSample()};
     if (data > 0) {
         const CGcdData &section = *sections[data - 1];
         const int rows = section.GetRowCount();
         if (!section.m_bText && rows > 1 && doc->GetPlots()) {
-            target = RUNTIME_CLASS(CDstDataView);
+            target = DstPane::Plots;
             window = CarryOverWindow(window, rows, doc->GetSelectedSection());
         }
     }
-    if (!doc->SwitchRightPane(target))
+    if (!doc->SwitchRightPane(PaneClass(target)))
         return;
     doc->SetFirstSample(window.first);
     doc->SetLastSample(window.last);
-    doc->SetSelectedSection(int(data) - 1);
-    doc->SetRefresh(1, TRUE);
-    doc->UpdateAllViews(nullptr);
+    doc->SelectSection(int(data) - 1);
 }
 
 BOOL PrepareSectionPrinting(CView &view, CDstDoc *doc, CPrintInfo *pInfo)

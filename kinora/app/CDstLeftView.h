@@ -2,18 +2,15 @@
 // what the right pane shows. It prints the selected section's plots.
 #pragma once
 
-#include "platform/ui/CTreeCtrl.h"
-#include "platform/ui/CTreeView.h"
+#include "kinora/app/CKinoraTreeView.h"
 
 namespace kinora {
 
 class CDstDoc;
 
-class CDstLeftView : public platform::CTreeView
+class CDstLeftView : public CKinoraTreeView
 {
 public:
-    CDstLeftView();
-
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
@@ -21,10 +18,8 @@ public:
     void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void RebuildTree();
-    void OnSelChanged(platform::HTREEITEM item);
+    void OnSelChanged(platform::HTREEITEM item) override;
     CDstDoc *GetDstDoc() const;
-
-    platform::CImageList m_imageList;
     bool m_bInitialised = false;
 };
 

@@ -3,6 +3,8 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/DstViewRules.h"
+#include "kinora/app/KinoraLists.h"
+#include "kinora/app/ViewHints.h"
 
 #include "common/ClipboardRows.h"
 #include "common/ListHelpers.h"
@@ -38,29 +40,21 @@ void CDstListView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-void CDstListView::OnUpdate(CView *, long, CObject *)
+void CDstListView::OnUpdate(CView *, long lHint, CObject *)
 {
     CDstDoc *doc = GetDstDoc();
-    if (!doc || !doc->GetRefresh(1))
+    if (!doc || !HasHint(lHint, RefreshPane))
         return;
-    {
-        CWaitCursor wait;
-        const CGcdData *section = doc->GetSelectedSection();
-        DstTable table;
-        if (!section) {
-            table = SectionListTable(doc->m_gcd);
-        } else if (section->m_bText) {
-            table = TextSectionTable(*section);
-        } else {
-            ShowNumericSection();
-            doc->SetRefresh(1, FALSE);
-            return;
-        }
-        SetColumns(table.headings);
-        FillRows(table.rows);
-        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    CWaitCursor wait;
+    const CGcdData *section = doc->GetSelectedSection();
+    if (section && !section->m_bText) {
+        ShowNumericSection();
+        return;
     }
-    doc->SetRefresh(1, FALSE);
+    const DstTable table = section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd());
+    SetColumns(table.headings);
+    FillListRows(GetListCtrl(), table.rows);
+    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CDstListView::ShowNumericSection()
@@ -81,33 +75,14 @@ void CDstListView::ShowNumericSection()
     std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r)
         cells[std::size_t(r)] = NumericRow(section, r);
-    FillRows(cells);
+    FillListRows(GetListCtrl(), cells);
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CDstListView::SetColumns(const std::vector<std::string> &headings)
 {
-    CListCtrl &list = GetListCtrl();
-    list.DeleteAllItems();
-    for (int col = list.GetColumnCount() - 1; col >= 0; --col)
-        list.DeleteColumn(col);
+    SetListColumns(GetListCtrl(), headings);
     m_nColumns = int(headings.size());
-    for (int col = 0; col < m_nColumns; ++col)
-        list.InsertColumn(col, FromWindows1252(headings[std::size_t(col)]), LVCFMT_LEFT, 200);
-}
-
-void CDstListView::FillRows(const std::vector<std::vector<std::string>> &rows)
-{
-    CListCtrl &list = GetListCtrl();
-    list.SetRedraw(FALSE);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto &cells = rows[r];
-        const int row =
-            list.InsertItem(int(r), cells.empty() ? QString() : FromWindows1252(cells[0]));
-        for (std::size_t c = 1; c < cells.size(); ++c)
-            list.SetItemText(row, int(c), FromWindows1252(cells[c]));
-    }
-    list.SetRedraw(TRUE);
 }
 
 void CDstListView::OnEditCopy()

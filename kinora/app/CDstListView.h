@@ -29,7 +29,6 @@ public:
 
 private:
     void SetColumns(const std::vector<std::string> &headings);
-    void FillRows(const std::vector<std::vector<std::string>> &rows);
     void ShowNumericSection();
     void OnUpdateEditCopy(platform::CCmdUI *pCmdUI);
 };

@@ -44,12 +44,11 @@ void CDstPlotPane::LayoutFor(int pixelsPerInch)
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
-    doc->m_fPaneHeight = float(height());
+    doc->SetPaneHeight(float(height()));
     const PlotStack stack =
-        StackPlots(doc->m_fPaneHeight, ShownPlotCount(*section, doc->GetColumn()),
+        StackPlots(doc->GetPaneHeight(), ShownPlotCount(*section, doc->GetColumn()),
                    doc->GetMinPlotSize(), pixelsPerInch);
-    doc->m_fPlotHeight = stack.plotHeight;
-    doc->m_fNeededHeight = stack.neededHeight;
+    doc->SetPlotStack(stack.plotHeight, stack.neededHeight);
     if (m_pSlider) {
         m_pSlider->SetRange(0, stack.scrollRange);
         m_pSlider->setVisible(stack.scrollRange > 0);
@@ -77,28 +76,28 @@ void CDstPlotPane::OnPaint(CDC &dc)
         return;
     CWaitCursor wait;
     // The layout step ran before this paint; a pane painted before any layout lays out now.
-    if (!(doc->m_fPlotHeight > 0.0f))
+    if (!(doc->GetPlotHeight() > 0.0f))
         UpdateLayout(dc);
     const int scrolled = m_pSlider ? m_pSlider->GetPos() : 0;
     const int plots = ShownPlotCount(*section, doc->GetColumn());
     const int wc = width();
     for (int i = 0; i < plots; ++i) {
-        const PlotEdges edges = EdgesOf(i, doc->m_fPlotHeight, scrolled);
+        const PlotEdges edges = EdgesOf(i, doc->GetPlotHeight(), scrolled);
         if (edges.bottom < 0 || edges.top > height())
             continue;
         DrawGrid(dc, edges.top, edges.bottom, 0, wc);
     }
-    const QStringList before = doc->m_arAxisValues;
-    doc->m_arAxisValues.clear();
+    const QStringList before = doc->GetAxisValues();
+    QStringList axisValues;
     CPen meanPen(PS_SOLID, 1, colors[0]);
     CPen deviationPen(PS_DOT, 1, colors[6]);
     const SampleWindow window{doc->GetFirstSample(), doc->GetLastSample()};
     for (int i = 0; i < plots; ++i) {
         const int c = doc->GetColumn() >= 0 ? doc->GetColumn() : i;
-        const PlotEdges edges = EdgesOf(i, doc->m_fPlotHeight, scrolled);
+        const PlotEdges edges = EdgesOf(i, doc->GetPlotHeight(), scrolled);
         const ValueSpan span = PlotValueSpan(*section, c, doc->GetZoom());
-        doc->m_arAxisValues << QString::fromStdString(platform::formatFixed(span.top, 6))
-                            << QString::fromStdString(platform::formatFixed(span.bottom, 6));
+        axisValues << QString::fromStdString(platform::formatFixed(span.top, 6))
+                   << QString::fromStdString(platform::formatFixed(span.bottom, 6));
         if (window.last <= window.first)
             break;
         // Plots scrolled out of the pane are not drawn.
@@ -107,14 +106,15 @@ void CDstPlotPane::OnPaint(CDC &dc)
         const int samples = window.last - window.first + 1;
         const double dx = double(wc) / (window.last - window.first);
         CurveStyle style;
-        style.interpolate = doc->m_bInterpolate && dx > 1.0;
+        style.interpolate = doc->GetInterpolate() && dx > 1.0;
         style.circles = samples * 10 < wc;
         style.radius = 2;
         DrawColumnCurves(dc, *section, c, window, span,
                          {0.0, double(wc), double(edges.top), double(edges.bottom)}, style, meanPen,
                          deviationPen);
     }
-    if (m_pValueAxis && before != doc->m_arAxisValues)
+    doc->SetAxisValues(axisValues);
+    if (m_pValueAxis && before != doc->GetAxisValues())
         m_pValueAxis->update();
 }
 
@@ -138,10 +138,10 @@ void CDstValueAxis::OnPaint(CDC &dc)
     dc.SetBkColor(colors[5]);
     dc.SetBkMode(OPAQUE);
     const int plots = ShownPlotCount(*section, m_pDoc->GetColumn());
-    const QStringList &values = m_pDoc->m_arAxisValues;
-    const int paneHeight = int(m_pDoc->m_fPaneHeight);
+    const QStringList &values = m_pDoc->GetAxisValues();
+    const int paneHeight = int(m_pDoc->GetPaneHeight());
     for (int i = 0; i < plots && 2 * i + 1 < values.size(); ++i) {
-        const PlotEdges edges = EdgesOf(i, m_pDoc->m_fPlotHeight, scrolled);
+        const PlotEdges edges = EdgesOf(i, m_pDoc->GetPlotHeight(), scrolled);
         if (edges.bottom < 0 || edges.top > height())
             continue;
         const double vt = platform::atof(values[2 * i].toStdString());

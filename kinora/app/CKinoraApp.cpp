@@ -2,13 +2,17 @@
 #include "kinora/app/CKinoraApp.h"
 
 #include "kinora/app/CAboutDlg.h"
+#include "kinora/app/CC3dChildFrame.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CMainFrame.h"
 #include "kinora/app/COptions.h"
+#include "kinora/app/CPrmChildFrame.h"
 #include "kinora/app/CPrmDoc.h"
+#include "kinora/app/CPrmLeftView.h"
 #include "kinora/app/Resource.h"
 
 #include "common/PathParts.h"
@@ -189,6 +193,36 @@ void CKinoraApp::LoadOptions()
     m_fC3dPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "C3dPlotSize", "2.0"));
     m_bC3dScale = GetProfileInt(kSectionView, "C3dScale", 1);
     m_bC3dShowEvents = GetProfileInt(kSectionView, "C3dShowEvents", 1);
+}
+
+DstViewOptions CKinoraApp::GetDstOptions() const
+{
+    return {.plots = m_bDstPlots, .plotSize = m_fDstPlotSize, .smooth = m_bDstSmooth};
+}
+
+void CKinoraApp::SetDstOptions(const DstViewOptions &options)
+{
+    m_bDstPlots = options.plots;
+    m_fDstPlotSize = options.plotSize;
+    m_bDstSmooth = options.smooth;
+}
+
+C3dViewOptions CKinoraApp::GetC3dOptions() const
+{
+    return {.plots = m_bC3dPlots,
+            .plotSize = m_fC3dPlotSize,
+            .scale = m_bC3dScale,
+            .smooth = m_bC3dSmooth,
+            .showEvents = m_bC3dShowEvents};
+}
+
+void CKinoraApp::SetC3dOptions(const C3dViewOptions &options)
+{
+    m_bC3dPlots = options.plots;
+    m_fC3dPlotSize = options.plotSize;
+    m_bC3dScale = options.scale;
+    m_bC3dSmooth = options.smooth;
+    m_bC3dShowEvents = options.showEvents;
 }
 
 void CKinoraApp::SaveOptions()

@@ -22,6 +22,25 @@ using platform::COLORREF;
 constexpr int kColorSlots = 8;
 constexpr int kEventColors = 3;
 
+// The DST/GCD viewing options: plots, the smallest plot height (inches), interpolation.
+struct DstViewOptions
+{
+    BOOL plots = platform::TRUE;
+    float plotSize = 2.0f;
+    BOOL smooth = platform::TRUE;
+};
+
+// The C3D viewing options: plots, the smallest plot height (inches), scaled data,
+// interpolation, events shown.
+struct C3dViewOptions
+{
+    BOOL plots = platform::TRUE;
+    float plotSize = 2.0f;
+    BOOL scale = platform::TRUE;
+    BOOL smooth = platform::TRUE;
+    BOOL showEvents = platform::TRUE;
+};
+
 class CKinoraApp : public platform::CWinApp, public common::CProgressOperations
 {
 public:
@@ -42,6 +61,26 @@ public:
     void OnAppAbout();
     void OnHomePage();
 
+    // The display colours (the painting reads them), their slot names and the event colours.
+    const std::array<COLORREF, kColorSlots> &GetColors() const { return m_colors; }
+    void SetColors(const std::array<COLORREF, kColorSlots> &colors) { m_colors = colors; }
+    void SetColor(int slot, COLORREF color) { m_colors.at(std::size_t(slot)) = color; }
+    const std::array<QString, kColorSlots> &GetColorNames() const { return m_strColorNames; }
+    const std::array<COLORREF, kEventColors> &GetEventColors() const { return m_eventColors; }
+    void SetEventColors(const std::array<COLORREF, kEventColors> &colors)
+    {
+        m_eventColors = colors;
+    }
+    // The viewing options that new windows of each kind take.
+    DstViewOptions GetDstOptions() const;
+    void SetDstOptions(const DstViewOptions &options);
+    C3dViewOptions GetC3dOptions() const;
+    void SetC3dOptions(const C3dViewOptions &options);
+    platform::CDocTemplate *GetC3dTemplate() const { return m_pC3dTemplate; }
+    platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
+    platform::CDocTemplate *GetPrmTemplate() const { return m_pPrmTemplate; }
+
+private:
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
     std::array<COLORREF, kEventColors> m_eventColors{};
@@ -57,6 +96,7 @@ public:
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
 
+public:
     // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
     // rest of the run.
     static unsigned char s_nOpenFilterIndex;

@@ -91,9 +91,9 @@ BOOL CPropColors::OnInitDialog()
     CKinoraApp *app = KinoraApp();
     m_listElements->ResetContent();
     if (app) {
-        for (const QString &name : app->m_strColorNames)
+        for (const QString &name : app->GetColorNames())
             m_listElements->AddString(name);
-        m_colors = app->m_colors;
+        m_colors = app->GetColors();
     }
     m_listElements->SetCurSel(-1);
     m_btnColor->SetSwatch(m_bmpSwatch, GetSysColor(COLOR_BTNFACE));
@@ -131,12 +131,10 @@ void CPropColors::OnWindowsColors()
 BOOL CPropColors::OnApply()
 {
     if (CKinoraApp *app = KinoraApp())
-        app->m_colors = m_colors;
+        app->SetColors(m_colors);
     // DST tables and plots redraw at once; C3D windows at their next repaint.
-    for (CDstDoc *doc : OpenDocuments<CDstDoc>()) {
-        doc->SetRefresh(1, TRUE);
-        doc->UpdateAllViews(nullptr);
-    }
+    for (CDstDoc *doc : OpenDocuments<CDstDoc>())
+        doc->RefreshColors();
     if (GetSheet())
         GetSheet()->CancelToClose();
     return TRUE;
@@ -162,9 +160,10 @@ CPropDst::CPropDst() : CPropertyPage(IDD_PROP_DST, "DST")
 BOOL CPropDst::OnInitDialog()
 {
     if (CKinoraApp *app = KinoraApp()) {
-        m_bPlots = app->m_bDstPlots;
-        m_fPlotSize = app->m_fDstPlotSize;
-        m_bSmooth = app->m_bDstSmooth;
+        const DstViewOptions options = app->GetDstOptions();
+        m_bPlots = options.plots;
+        m_fPlotSize = options.plotSize;
+        m_bSmooth = options.smooth;
     }
     const QSignalBlocker a(GetDlgItem(IDC_DST_PLOTS)), b(GetDlgItem(IDC_DST_SMOOTH));
     CheckDlgButton(IDC_DST_PLOTS, m_bPlots ? 1 : 0);
@@ -186,13 +185,10 @@ BOOL CPropDst::OnApply()
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;
-    app->m_bDstPlots = m_bPlots;
-    app->m_fDstPlotSize = m_fPlotSize;
-    app->m_bDstSmooth = m_bSmooth;
+    const DstViewOptions options{.plots = m_bPlots, .plotSize = m_fPlotSize, .smooth = m_bSmooth};
+    app->SetDstOptions(options);
     for (CDstDoc *doc : OpenDocuments<CDstDoc>()) {
-        doc->SetPlots(app->m_bDstPlots);
-        doc->SetMinPlotSize(app->m_fDstPlotSize);
-        doc->m_bInterpolate = app->m_bDstSmooth;
+        doc->SetOptions(options);
         doc->ShowSection();
         if (GetSheet())
             GetSheet()->CancelToClose();
@@ -230,12 +226,13 @@ CPropC3d::CPropC3d() : CPropertyPage(IDD_PROP_C3D, "C3D")
 BOOL CPropC3d::OnInitDialog()
 {
     if (CKinoraApp *app = KinoraApp()) {
-        m_bPlots = app->m_bC3dPlots;
-        m_fPlotSize = app->m_fC3dPlotSize;
-        m_bScale = app->m_bC3dScale;
-        m_bSmooth = app->m_bC3dSmooth;
-        m_bShowEvents = app->m_bC3dShowEvents;
-        m_eventColors = app->m_eventColors;
+        const C3dViewOptions options = app->GetC3dOptions();
+        m_bPlots = options.plots;
+        m_fPlotSize = options.plotSize;
+        m_bScale = options.scale;
+        m_bSmooth = options.smooth;
+        m_bShowEvents = options.showEvents;
+        m_eventColors = app->GetEventColors();
     }
     const QSignalBlocker a(GetDlgItem(IDC_C3D_PLOTS)), b(GetDlgItem(IDC_C3D_SCALE)),
         c(GetDlgItem(IDC_C3D_SMOOTH)), d(GetDlgItem(IDC_C3D_EVENTS)), e(m_cmbEventColor);
@@ -287,18 +284,15 @@ BOOL CPropC3d::OnApply()
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;
-    app->m_bC3dPlots = m_bPlots;
-    app->m_fC3dPlotSize = m_fPlotSize;
-    app->m_bC3dScale = m_bScale;
-    app->m_bC3dSmooth = m_bSmooth;
-    app->m_bC3dShowEvents = m_bShowEvents;
-    app->m_eventColors = m_eventColors;
+    const C3dViewOptions options{.plots = m_bPlots,
+                                 .plotSize = m_fPlotSize,
+                                 .scale = m_bScale,
+                                 .smooth = m_bSmooth,
+                                 .showEvents = m_bShowEvents};
+    app->SetC3dOptions(options);
+    app->SetEventColors(m_eventColors);
     for (CC3dDoc *doc : OpenDocuments<CC3dDoc>()) {
-        doc->SetPlots(app->m_bC3dPlots);
-        doc->SetPlotSize(app->m_fC3dPlotSize);
-        doc->m_bScale = app->m_bC3dScale;
-        doc->m_bSmooth = app->m_bC3dSmooth;
-        doc->m_bShowEvents = app->m_bC3dShowEvents;
+        doc->SetOptions(options);
         doc->ApplyPlotMode();
     }
     if (GetSheet())

@@ -24,7 +24,7 @@ std::array<COLORREF, 8> DisplayColors()
 {
     std::array<COLORREF, 8> colors{};
     if (CKinoraApp *app = KinoraApp()) {
-        std::copy(app->m_colors.begin(), app->m_colors.end(), colors.begin());
+        std::copy(app->GetColors().begin(), app->GetColors().end(), colors.begin());
         return colors;
     }
     colors = {GetSysColor(COLOR_ACTIVECAPTION),   GetSysColor(COLOR_WINDOW),
@@ -192,7 +192,7 @@ void PrintSectionPage(CDC &dc, const CDstDoc &doc, int page, const QRect &printa
         CurveStyle style;
         style.radius = std::max(int(0.03 * lpy), 1);
         if (fromPlotView) {
-            style.interpolate = doc.m_bInterpolate && dx > 1.0;
+            style.interpolate = doc.GetInterpolate() && dx > 1.0;
             style.circles = dx > 0.1 * lpx;
         } else {
             style.circles = dx > 2.0;
@@ -292,7 +292,7 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
         const ValueSpan span = PlotValueSpan(*section, c, doc.GetZoom());
         CurveStyle style;
         const double dx = window.last > window.first ? double(p) / (window.last - window.first) : 0;
-        style.interpolate = doc.m_bInterpolate && dx > 1.0;
+        style.interpolate = doc.GetInterpolate() && dx > 1.0;
         style.circles = samples * 10 < p;
         DrawColumnCurves(dc, *section, c, window, span,
                          {double(m + a), double(p), double(top), double(bottom)}, style, meanPen,

@@ -2,6 +2,7 @@
 // zoomed, dragged in the range strip, ranged by the Vertical Range dialogs, copied, printed,
 // and the events of a built file marked in their colours.
 #include "kinora/app/C3dPlotDrawing.h"
+#include "kinora/app/CC3dChildFrame.h"
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
@@ -147,14 +148,14 @@ TEST_F(C3dPlotTest, Vicon_ChannelZoomedAndDragged)
 {
     CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(doc->m_bPlots);
+    ASSERT_TRUE(doc->GetPlots());
     Select(doc, kAnalogFolder, 0);
     CC3dDataView *view = Plots(doc);
     ASSERT_NE(view, nullptr);
     const int n = doc->GetRecordLength();
     ASSERT_GT(n, 100);
-    EXPECT_EQ(doc->m_nFirst, 0);
-    EXPECT_EQ(doc->m_nLast, n - 1);
+    EXPECT_EQ(doc->GetFirst(), 0);
+    EXPECT_EQ(doc->GetLast(), n - 1);
     // The strip shows the whole record: all of it in the window's colour.
     QImage strip = Picture(&view->m_wndRangeBar);
     ASSERT_GT(strip.width(), 100);
@@ -168,8 +169,8 @@ TEST_F(C3dPlotTest, Vicon_ChannelZoomedAndDragged)
     ASSERT_TRUE(ZoomInHorizontally(first, last, 1));
     EXPECT_TRUE(Command(ID_ZOOM_IN_HORZ));
     EXPECT_TRUE(Command(ID_ZOOM_IN_HORZ));
-    EXPECT_EQ(doc->m_nFirst, first);
-    EXPECT_EQ(doc->m_nLast, last);
+    EXPECT_EQ(doc->GetFirst(), first);
+    EXPECT_EQ(doc->GetLast(), last);
     EXPECT_EQ(first, (n - 1) / 4 + ((n - 1) - 2 * ((n - 1) / 4)) / 4);
     testing_support::SaveScreenshot(Main(), "c3d-plot-channel-zoomed");
 
@@ -188,19 +189,19 @@ TEST_F(C3dPlotTest, Vicon_ChannelZoomedAndDragged)
     QTest::mouseMove(bar, QPoint(bar->width() - 1, stripY));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 1, stripY));
     testing_support::processEvents();
-    EXPECT_EQ(doc->m_nLast, n - 1);
-    EXPECT_NEAR(doc->m_nLast - doc->m_nFirst, span, 2.0 / k + 2);
+    EXPECT_EQ(doc->GetLast(), n - 1);
+    EXPECT_NEAR(doc->GetLast() - doc->GetFirst(), span, 2.0 / k + 2);
     // The next press hits the window where it is drawn now.
     strip = Picture(bar);
-    const int nowLeft = int(k * doc->m_nFirst);
+    const int nowLeft = int(k * doc->GetFirst());
     EXPECT_EQ(strip.pixelColor(nowLeft + 3, stripY), Colour(Colours().display[0]));
     EXPECT_EQ(strip.pixelColor(std::max(0, nowLeft - 3), stripY), Colour(Colours().display[1]));
-    const int before = doc->m_nFirst;
+    const int before = doc->GetFirst();
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(nowLeft + 3, stripY));
     QTest::mouseMove(bar, QPoint(nowLeft - 40, stripY));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(nowLeft - 40, stripY));
     testing_support::processEvents();
-    EXPECT_LT(doc->m_nFirst, before);
+    EXPECT_LT(doc->GetFirst(), before);
     testing_support::SaveScreenshot(Main(), "c3d-plot-channel-dragged");
 }
 
@@ -245,7 +246,7 @@ TEST_F(C3dPlotTest, Vicon_StripMenuFromTheKeyboard)
     EXPECT_EQ(items,
               (QStringList{"Zoom In Vertically", "Zoom Out Vertically", "", "Zoom In Horizontally",
                            "Zoom Out Horizontally", "", "Set &Vertical Range..."}));
-    EXPECT_EQ(doc->m_fZoom, 2.0f);
+    EXPECT_EQ(doc->GetZoom(), 2.0f);
 }
 
 // 2. Vertical zoom to its limit, then a user range through the dialog.
@@ -259,7 +260,7 @@ TEST_F(C3dPlotTest, Vicon_VerticalZoomAndRange)
     EXPECT_TRUE(Enabled(view, ID_ZOOM_IN_VERT));
     for (int i = 0; i < 12; ++i)
         Command(ID_ZOOM_IN_VERT);
-    EXPECT_EQ(doc->m_fZoom, 10.0f);
+    EXPECT_EQ(doc->GetZoom(), 10.0f);
     EXPECT_FALSE(Enabled(view, ID_ZOOM_IN_VERT));
     EXPECT_TRUE(Enabled(view, ID_ZOOM_OUT_VERT));
 
@@ -296,15 +297,15 @@ TEST_F(C3dPlotTest, Vicon_VerticalZoomAndRange)
                         "The Maximum Full Scale value should be greater than the Minimum Full "
                         "Scale value",
                         "Please enter a number."}));
-    const CAnalog &a = *doc->m_c3d.m_arAnalog[0];
+    const CAnalog &a = *doc->GetC3d().m_arAnalog[0];
     EXPECT_TRUE(a.m_bUserRange);
-    const ValueRange range = ChannelRange(a, doc->m_bScale, doc->m_fZoom);
+    const ValueRange range = ChannelRange(a, doc->GetScale(), doc->GetZoom());
     EXPECT_NEAR(range.bottom, -1, 1e-5);
     EXPECT_NEAR(range.top, 1, 1e-5);
     view->m_wndPlot.RedrawWindow();
-    ASSERT_EQ(doc->m_arYLabels.size(), 2);
-    EXPECT_NEAR(doc->m_arYLabels[0].toDouble(), 1, 1e-5);
-    EXPECT_NEAR(doc->m_arYLabels[1].toDouble(), -1, 1e-5);
+    ASSERT_EQ(doc->GetYLabels().size(), 2);
+    EXPECT_NEAR(doc->GetYLabels()[0].toDouble(), 1, 1e-5);
+    EXPECT_NEAR(doc->GetYLabels()[1].toDouble(), -1, 1e-5);
     testing_support::SaveScreenshot(Main(), "c3d-plot-channel-user-range");
 }
 
@@ -328,8 +329,8 @@ TEST_F(C3dPlotTest, Vicon_MarkerPlotsScrollAndCopy)
     Select(doc, kVideoFolder, 0);
     CC3dDataView *view = Plots(doc);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(doc->m_nSelKind, SEL_POINT);
-    EXPECT_EQ(doc->m_nLast, doc->m_c3d.GetFrameCount() - 1);
+    EXPECT_EQ(doc->GetSelKind(), SEL_POINT);
+    EXPECT_EQ(doc->GetLast(), doc->GetC3d().GetFrameCount() - 1);
     // Five plots of two inches each do not fit: the trackbar is shown.
     EXPECT_TRUE(view->m_wndScroll.isVisible());
     EXPECT_GT(view->m_wndScroll.GetRangeMax(), 0);
@@ -402,7 +403,7 @@ TEST_F(C3dPlotTest, Vicon_MarkerPlotsScrollAndCopy)
         qobject_cast<QPushButton *>(dlg->GetDlgItem(IDOK))->click();
     });
     EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
-    EXPECT_TRUE(doc->m_c3d.m_arPoints[0]->m_bUserRange);
+    EXPECT_TRUE(doc->GetC3d().m_arPoints[0]->m_bUserRange);
 }
 
 // 5. Printing a marker: the pages its five plots need, from the plot view and from the tree.
@@ -425,7 +426,7 @@ TEST_F(C3dPlotTest, Vicon_MarkerPrinted)
     ASSERT_TRUE(tree.ok()) << tree.error.toStdString();
     EXPECT_EQ(tree.pngs.size(), pages);
     Select(doc, kAnalogFolder, 0);
-    ASSERT_EQ(doc->m_nSelKind, SEL_ANALOG);
+    ASSERT_EQ(doc->GetSelKind(), SEL_ANALOG);
     const auto channel = testing_support::PrintToPngPages(Plots(doc), "c3d-plot-channel-print");
     ASSERT_TRUE(channel.ok()) << channel.error.toStdString();
     EXPECT_EQ(channel.pngs.size(), 1);
@@ -467,7 +468,7 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
     ASSERT_TRUE(table->GetListCtrl().GetItemRect(0, &cell, LVIR_BOUNDS));
     QTest::mouseDClick(table->GetListCtrl().viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
-    EXPECT_FALSE(doc->m_c3d.m_arEvents[0]->m_bDisplay);
+    EXPECT_FALSE(doc->GetC3d().m_arEvents[0]->m_bDisplay);
     Select(doc, kAnalogFolder, 0);
     view = Plots(doc);
     ASSERT_NE(view, nullptr);
@@ -512,7 +513,7 @@ TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
     QTest::keyClick(&view->m_wndScroll, Qt::Key_End);
     testing_support::processEvents();
     const int s = view->m_wndScroll.GetPos();
-    const double h = doc->m_fPlotHeight;
+    const double h = doc->GetPlotHeight();
     const QImage pane = Picture(&view->m_wndPlot);
     testing_support::SaveScreenshot(Main(), "c3d-plot-mask-rows");
     const double d = double(pane.width()) / 59;
@@ -547,9 +548,9 @@ TEST_F(C3dPlotTest, FpType3_ZoomedToOneFrame)
     Command(ID_ZOOM_IN_HORZ);
     view->m_wndXAxis.RedrawWindow();
     double F = 0, L = 0;
-    VisibleFrames(doc->m_c3d, true, doc->m_nFirst, doc->m_nLast, F, L);
-    const auto labels = FrameLabels(F, L, doc->m_c3d.m_nFirstFrame, doc->m_c3d.m_nLastFrame, 0,
-                                    view->m_wndXAxis.width(), 3, 16,
+    VisibleFrames(doc->GetC3d(), true, doc->GetFirst(), doc->GetLast(), F, L);
+    const auto labels = FrameLabels(F, L, doc->GetC3d().m_nFirstFrame, doc->GetC3d().m_nLastFrame,
+                                    0, view->m_wndXAxis.width(), 3, 16,
                                     [](const std::string &t) { return int(t.size()) * 6; });
     EXPECT_LT(L - F + 1, 2.0);
     EXPECT_EQ(labels.size(), 1u);

@@ -8,6 +8,7 @@
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
 #include "kinora/app/Resource.h"
+#include "kinora/app/ViewHints.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "common/ListRowsText.h"
@@ -192,6 +193,46 @@ TEST(C3dViewRules, CopyColumnCounts)
         EXPECT_EQ(CopyColumnCount(c3d, c.kind, c.index), c.columns) << c.kind << " " << c.index;
 }
 
+TEST(C3dViewRules, Selection_PaneAndSelectionOfEveryItemKind)
+{
+    const auto file = Read(SmallFile());
+    const CC3d &c3d = *file;
+    const int groups = int(c3d.m_arGroups.size());
+    const int params = int(c3d.m_arParams.size());
+    const std::optional<int> keep;
+    const struct
+    {
+        C3dItemData item;
+        bool plots;
+        std::optional<C3dSelection> selection;
+    } cases[] = {
+        {{C3dItemKind::Header, 5}, true, C3dSelection{C3dPane::Table, SEL_HEADER, keep, false}},
+        {{C3dItemKind::Events, 0}, true, C3dSelection{C3dPane::Table, SEL_EVENTS, keep, false}},
+        // The folders list their channels or points even with Plots on.
+        {{C3dItemKind::AnalogFolder, 0}, true, C3dSelection{C3dPane::Table, SEL_ANALOG, -1, false}},
+        {{C3dItemKind::PointFolder, 0}, true, C3dSelection{C3dPane::Table, SEL_POINT, -1, false}},
+        {{C3dItemKind::Group, groups - 1},
+         true,
+         C3dSelection{C3dPane::Group, SEL_GROUP, groups - 1, false}},
+        {{C3dItemKind::Param, params - 1},
+         false,
+         C3dSelection{C3dPane::Param, SEL_PARAM, params - 1, false}},
+        {{C3dItemKind::Channel, 1}, true, C3dSelection{C3dPane::Plots, SEL_ANALOG, 1, true}},
+        {{C3dItemKind::Channel, 1}, false, C3dSelection{C3dPane::Table, SEL_ANALOG, 1, true}},
+        {{C3dItemKind::Point, 0}, true, C3dSelection{C3dPane::Plots, SEL_POINT, 0, true}},
+        {{C3dItemKind::Point, 1}, false, C3dSelection{C3dPane::Table, SEL_POINT, 1, true}},
+        // Items that name nothing in the file select nothing.
+        {{C3dItemKind::Group, groups}, true, std::nullopt},
+        {{C3dItemKind::Param, -1}, true, std::nullopt},
+        {{C3dItemKind::Channel, 2}, true, std::nullopt},
+        {{C3dItemKind::Point, 2}, false, std::nullopt},
+        {{C3dItemKind::None, 0}, true, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SelectionOf(c.item, c3d, c.plots), c.selection)
+            << int(c.item.kind) << " " << c.item.index << " " << c.plots;
+}
+
 TEST(C3dViewRules, Tree_NumbersChannelsWithoutLabels_AndListsParametersUnderTheirGroup)
 {
     testing_support::C3dBuilder b;
@@ -356,10 +397,10 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     ASSERT_EQ(doc->GetSelKind(), SEL_ANALOG);
     ASSERT_EQ(doc->GetSelIndex(), 0);
     CListCtrl &table = Table(doc);
-    const int ratio = doc->m_c3d.m_nAVRatio;
+    const int ratio = doc->GetC3d().m_nAVRatio;
     ASSERT_EQ(table.GetColumnCount(), 2 + ratio);
-    EXPECT_EQ(table.GetItemCount(), doc->m_c3d.GetFrameCount());
-    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->m_c3d.m_nFirstFrame));
+    EXPECT_EQ(table.GetItemCount(), doc->GetC3d().GetFrameCount());
+    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->GetC3d().m_nFirstFrame));
 
     // The user clicks row 3, then Ctrl-clicks row 4: the table is the active view.
     Window(doc)->showMaximized();
@@ -375,7 +416,7 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
     std::vector<std::vector<std::string>> rows;
     for (int r : {3, 4}) {
-        const auto row = ChannelSampleRow(doc->m_c3d, 0, r, doc->m_bScale != FALSE, "");
+        const auto row = ChannelSampleRow(doc->GetC3d(), 0, r, doc->GetScale() != FALSE, "");
         rows.push_back(row);
     }
     std::string copied;
@@ -396,7 +437,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "POINT");
     const int g = doc->GetSelIndex();
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1002))->text(),
-              QString::number(doc->m_c3d.m_arGroups[std::size_t(g)]->m_nNumber));
+              QString::number(doc->GetC3d().m_arGroups[std::size_t(g)]->m_nNumber));
     Window(doc)->showMaximized();
     testing_support::processEvents();
     testing_support::SaveScreenshot(Main(), "kinora-c3d-group-panel");
@@ -409,7 +450,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     Select(doc, "LABELS", "POINT");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
-    const CParam &labels = *doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())];
+    const CParam &labels = *doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())];
     EXPECT_EQ(labels.m_strName, "LABELS");
     const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(1035))->toPlainText();
     EXPECT_TRUE(text.startsWith("LABELS\n")) << text.toStdString();
@@ -468,17 +509,17 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
 {
     CC3dDoc *doc = OpenCorpus("DEC_integer.c3d");
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->m_c3d.m_nFileType, FILETYPE_DEC);
-    EXPECT_TRUE(doc->m_c3d.m_bIntegerData);
+    EXPECT_EQ(doc->GetC3d().m_nFileType, FILETYPE_DEC);
+    EXPECT_TRUE(doc->GetC3d().m_bIntegerData);
     doc->SetPlots(FALSE);
     Select(doc, "Header Information");
     EXPECT_EQ(Table(doc).GetItemText(10, 1), "DEC Format");
     EXPECT_EQ(Table(doc).GetItemText(12, 1), "Integer");
-    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->m_c3d.m_nFirstFrame));
+    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->GetC3d().m_nFirstFrame));
 
     const QString point = Tree(doc)->GetTreeCtrl().topLevelItem(3)->child(0)->text(0);
     Select(doc, point, "Video Data");
-    ASSERT_TRUE(doc->m_bScale);
+    ASSERT_TRUE(doc->GetScale());
     int row = 0;
     while (row < Table(doc).GetItemCount() && Table(doc).GetItemText(row, 5).startsWith("-1"))
         ++row; // the first valid frame
@@ -486,14 +527,15 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
     const QString scaled = Table(doc).GetItemText(row, 2);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_SCALE));
     testing_support::processEvents();
-    EXPECT_FALSE(doc->m_bScale);
+    EXPECT_FALSE(doc->GetScale());
     const QString raw = Table(doc).GetItemText(row, 2);
     EXPECT_FALSE(raw.contains('.')) << raw.toStdString();
-    const double stored = doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
+    const double stored = doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
     EXPECT_EQ(raw, QString::fromStdString(platform::formatFixed(stored, 0)));
-    EXPECT_EQ(scaled,
-              QString::fromStdString(platform::formatFixed(
-                  doc->m_c3d.m_arPoints[0]->GetCoordinate(row, 0, doc->m_c3d.m_fScale, true), 6)));
+    EXPECT_EQ(
+        scaled,
+        QString::fromStdString(platform::formatFixed(
+            doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, doc->GetC3d().m_fScale, true), 6)));
 }
 
 TEST_F(C3dWindowTest, SaveAndSaveAs_ShowTheMessageAndWriteNothing)
@@ -531,7 +573,7 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
     EXPECT_EQ(Table(doc).GetItemText(1, 2), "ON");
-    EXPECT_TRUE(doc->m_c3d.m_arEvents[1]->m_bDisplay);
+    EXPECT_TRUE(doc->GetC3d().m_arEvents[1]->m_bDisplay);
     // Below the last row: nothing changes.
     QTest::mouseDClick(Table(doc).viewport(), Qt::LeftButton, {},
                        QPoint(cell.center().x(), Table(doc).viewport()->height() - 2));
@@ -542,6 +584,55 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
     testing_support::processEvents();
     EXPECT_EQ(Table(doc).GetItemText(1, 2), "OFF");
     EXPECT_FALSE(doc->IsModified());
+}
+
+// A view that only notes what its document tells its views.
+class HintRecorder : public CView
+{
+public:
+    void OnUpdate(CView *, long lHint, CObject *) override { hints.push_back(lHint); }
+    std::vector<long> hints;
+};
+
+TEST_F(C3dWindowTest, ViewCommands_TellTheViewsOnlyWhatChanged)
+{
+    CC3dDoc *doc = Open(File("small.c3d"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetPlots());
+    const QString channel = Tree(doc)->GetTreeCtrl().topLevelItem(2)->child(0)->text(0);
+    const QString group = Tree(doc)->GetTreeCtrl().topLevelItem(4)->text(0);
+    const std::vector<long> none, pane{RefreshPane}, plots{RedrawPlots};
+    const struct
+    {
+        QString item;
+        QString parent;
+        UINT command;
+        std::vector<long> hints;
+    } cases[] = {
+        // With nothing shown that depends on them, the switches only change.
+        {"Header Information", "", ID_VIEW_SCALE, none},
+        {"Header Information", "", ID_VIEW_EVENTS, none},
+        {"Header Information", "", ID_VIEW_PLOTS, none},
+        {group, "", ID_VIEW_SCALE, none},
+        // Interpolation repaints plots only; a table or panel ignores it.
+        {"Header Information", "", ID_VIEW_INTERPOLATE, plots},
+        {channel, "Analog Data", ID_VIEW_INTERPOLATE, plots},
+        // A shown channel refills.
+        {channel, "Analog Data", ID_VIEW_SCALE, pane},
+        {channel, "Analog Data", ID_VIEW_EVENTS, pane},
+        {channel, "Analog Data", ID_VIEW_PLOTS, pane},
+    };
+    HintRecorder recorder;
+    for (const auto &c : cases) {
+        Select(doc, c.item, c.parent);
+        doc->AddView(&recorder);
+        recorder.hints.clear();
+        ASSERT_TRUE(Main()->ExecuteCommand(c.command));
+        EXPECT_EQ(recorder.hints, c.hints) << c.item.toStdString() << " " << c.command;
+        doc->RemoveView(&recorder);
+        // Every switch back as it was, before the next case.
+        ASSERT_TRUE(Main()->ExecuteCommand(c.command));
+    }
 }
 
 TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
@@ -560,8 +651,7 @@ TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
     EXPECT_NE(dynamic_cast<CC3dDataView *>(Pane(doc)), nullptr);
     EXPECT_EQ(doc->GetFirst(), 0);
     EXPECT_EQ(doc->GetLast(), 10 * 2 - 1);
-    doc->SetFirst(3);
-    doc->SetLast(7);
+    doc->SetPlotRange(3, 7);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
     ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
     EXPECT_EQ(Table(doc).GetItemCount(), 10);
@@ -586,10 +676,10 @@ TEST_F(C3dWindowTest, ThousandsOfParameters_SelectTheRightOne)
         b.addIntParam(2, "P" + std::to_string(i), {i});
     CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("many.c3d", b.build())));
     ASSERT_NE(doc, nullptr);
-    ASSERT_GE(doc->m_c3d.m_arParams.size(), 1100u);
+    ASSERT_GE(doc->GetC3d().m_arParams.size(), 1100u);
     Select(doc, "P1050", "MANY");
     ASSERT_EQ(doc->GetSelKind(), SEL_PARAM);
-    EXPECT_EQ(doc->m_c3d.m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
+    EXPECT_EQ(doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->m_listValues->GetItemText(0, 1), "1050");

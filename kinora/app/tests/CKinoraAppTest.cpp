@@ -43,19 +43,20 @@ void ChooseInFileDialog(QFileDialog *dialog, const QString &path)
 TEST_F(CKinoraAppTest, StartWithEmptyProfile_UsesDefaults_AndExitWritesThem)
 {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(m_app->m_bDstPlots && m_app->m_bDstSmooth && m_app->m_bC3dPlots &&
-                m_app->m_bC3dSmooth && m_app->m_bC3dScale && m_app->m_bC3dShowEvents);
-    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 2.0f);
-    EXPECT_FLOAT_EQ(m_app->m_fC3dPlotSize, 2.0f);
+    EXPECT_TRUE(m_app->GetDstOptions().plots && m_app->GetDstOptions().smooth &&
+                m_app->GetC3dOptions().plots && m_app->GetC3dOptions().smooth &&
+                m_app->GetC3dOptions().scale && m_app->GetC3dOptions().showEvents);
+    EXPECT_FLOAT_EQ(m_app->GetDstOptions().plotSize, 2.0f);
+    EXPECT_FLOAT_EQ(m_app->GetC3dOptions().plotSize, 2.0f);
     COLORREF defaults[kColorSlots];
     m_app->GetDefaultColors(defaults);
     EXPECT_EQ(defaults[0], platform::GetSysColor(platform::COLOR_ACTIVECAPTION));
     EXPECT_EQ(defaults[7], 0u);
-    EXPECT_EQ(m_app->m_colors[4], defaults[4]);
-    EXPECT_EQ(m_app->m_strColorNames[5], "Label Background");
-    EXPECT_EQ(m_app->m_eventColors[0], 255u);
-    EXPECT_EQ(m_app->m_eventColors[1], 16711680u);
-    EXPECT_EQ(m_app->m_eventColors[2], 8421504u);
+    EXPECT_EQ(m_app->GetColors()[4], defaults[4]);
+    EXPECT_EQ(m_app->GetColorNames()[5], "Label Background");
+    EXPECT_EQ(m_app->GetEventColors()[0], 255u);
+    EXPECT_EQ(m_app->GetEventColors()[1], 16711680u);
+    EXPECT_EQ(m_app->GetEventColors()[2], 8421504u);
     m_app->ExitInstance();
 
     for (const char *name :
@@ -88,13 +89,13 @@ TEST_F(CKinoraAppTest, StartReadsStoredOptions)
     Registry::setNumber(Hive::CurrentUser, kColor, "Color03", 0x123456);
     Registry::setNumber(Hive::CurrentUser, kColor, "EventColor02", 42);
     ASSERT_TRUE(Start());
-    EXPECT_FALSE(m_app->m_bDstPlots);
-    EXPECT_FALSE(m_app->m_bC3dScale);
-    EXPECT_TRUE(m_app->m_bC3dPlots);
-    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 0.25f);
-    EXPECT_FLOAT_EQ(m_app->m_fC3dPlotSize, 2.0f);
-    EXPECT_EQ(m_app->m_colors[3], 0x123456u);
-    EXPECT_EQ(m_app->m_eventColors[2], 42u); // kept and written back though never offered
+    EXPECT_FALSE(m_app->GetDstOptions().plots);
+    EXPECT_FALSE(m_app->GetC3dOptions().scale);
+    EXPECT_TRUE(m_app->GetC3dOptions().plots);
+    EXPECT_FLOAT_EQ(m_app->GetDstOptions().plotSize, 0.25f);
+    EXPECT_FLOAT_EQ(m_app->GetC3dOptions().plotSize, 2.0f);
+    EXPECT_EQ(m_app->GetColors()[3], 0x123456u);
+    EXPECT_EQ(m_app->GetEventColors()[2], 42u); // kept and written back though never offered
     m_app->ExitInstance();
     EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kColor, "EventColor02"), 42u);
     EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "DstPlotSize"), "0.250000");
@@ -115,16 +116,16 @@ TEST_F(CKinoraAppTest, OpenFileByExtension_ChoosesTheTemplateWithoutRegardToCase
     const struct
     {
         const char *name;
-        platform::CDocTemplate *CKinoraApp::*tpl;
-    } cases[] = {{"a.c3d", &CKinoraApp::m_pC3dTemplate},
-                 {"b.C3D", &CKinoraApp::m_pC3dTemplate},
-                 {"c.gcd", &CKinoraApp::m_pDstTemplate},
-                 {"d.Dst", &CKinoraApp::m_pDstTemplate},
-                 {"e.PRM", &CKinoraApp::m_pPrmTemplate}};
+        platform::CDocTemplate *(CKinoraApp::*tpl)() const;
+    } cases[] = {{"a.c3d", &CKinoraApp::GetC3dTemplate},
+                 {"b.C3D", &CKinoraApp::GetC3dTemplate},
+                 {"c.gcd", &CKinoraApp::GetDstTemplate},
+                 {"d.Dst", &CKinoraApp::GetDstTemplate},
+                 {"e.PRM", &CKinoraApp::GetPrmTemplate}};
     for (const auto &c : cases) {
         platform::CDocument *doc = m_app->OpenFileByExtension(File(c.name));
         ASSERT_NE(doc, nullptr) << c.name;
-        EXPECT_EQ(doc->GetDocTemplate(), (*m_app).*(c.tpl)) << c.name;
+        EXPECT_EQ(doc->GetDocTemplate(), ((*m_app).*(c.tpl))()) << c.name;
     }
     EXPECT_EQ(m_app->OpenFileByExtension(File("f.txt")), nullptr);
     EXPECT_EQ(m_app->OpenFileByExtension(File("noextension")), nullptr);
@@ -154,8 +155,8 @@ TEST_F(CKinoraAppTest, CommandLine_OpensByExtensionOrEndsTheStart)
 
     const QString walk = File("walk01.C3D");
     ASSERT_TRUE(Start({walk}));
-    ASSERT_EQ(m_app->m_pC3dTemplate->GetDocuments().size(), 1u);
-    EXPECT_EQ(m_app->m_pC3dTemplate->GetDocuments().front()->GetPathName(), walk);
+    ASSERT_EQ(m_app->GetC3dTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_app->GetC3dTemplate()->GetDocuments().front()->GetPathName(), walk);
     m_app.reset();
 
     for (const QString &bad :
@@ -199,7 +200,7 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
-    EXPECT_EQ(m_app->m_pC3dTemplate->GetDocuments().size(), 1u);
+    EXPECT_EQ(m_app->GetC3dTemplate()->GetDocuments().size(), 1u);
     CKinoraApp::s_nOpenFilterIndex = 5;
 }
 

@@ -321,10 +321,10 @@ protected:
         Main()->resize(1100, 720);
         Main()->show();
         // Distinct colours, so that the curves can be told from the grid and the background.
-        m_app->m_colors[0] = RGB(200, 0, 0);
-        m_app->m_colors[1] = RGB(255, 255, 255);
-        m_app->m_colors[2] = RGB(190, 190, 230);
-        m_app->m_colors[6] = RGB(0, 150, 0);
+        m_app->SetColor(0, RGB(200, 0, 0));
+        m_app->SetColor(1, RGB(255, 255, 255));
+        m_app->SetColor(2, RGB(190, 190, 230));
+        m_app->SetColor(6, RGB(0, 150, 0));
     }
     CDstDoc *Open(const std::string &bytes, const char *name = "walk.gcd")
     {
@@ -368,7 +368,7 @@ protected:
 
 TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
 {
-    m_app->m_bDstPlots = FALSE;
+    ChangeDstOptions([&](auto &options) { options.plots = FALSE; });
     CDstDoc *doc = Open(GaitFile());
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(Window(doc)->isMaximized());
@@ -420,7 +420,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     Main()->UpdateCmdUI();
     ASSERT_EQ(values.GetSelectedCount(), 2);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
-    const CGcdData &knee = *doc->m_gcd.m_arSections[1];
+    const CGcdData &knee = *doc->GetGcd().m_arSections[1];
     std::string copied;
     ASSERT_TRUE(AfxGetClipboardText(copied));
     EXPECT_EQ(copied, common::ListRowsText({NumericRow(knee, 3), NumericRow(knee, 4)}, 6));
@@ -444,7 +444,7 @@ TEST_F(DstWindowTest, Plots_ChooserNextPreviousAndRangeBar)
     EXPECT_EQ(chooser.GetLBText(3), "Col 3");
     EXPECT_EQ(chooser.GetCurSel(), 1);
     testing_support::processEvents();
-    EXPECT_EQ(doc->m_arAxisValues.size(), 2);
+    EXPECT_EQ(doc->GetAxisValues().size(), 2);
     testing_support::SaveScreenshot(Main(), "kinora-dst-plots-column1");
 
     // Page Down steps through the columns to all of them and round again; Page Up goes back.
@@ -472,7 +472,7 @@ TEST_F(DstWindowTest, Plots_ChooserNextPreviousAndRangeBar)
         EXPECT_EQ(chooser.GetCurSel(), s.column + 1);
     }
     // All three plots and their value labels.
-    EXPECT_EQ(doc->m_arAxisValues.size(), 6);
+    EXPECT_EQ(doc->GetAxisValues().size(), 6);
     testing_support::SaveScreenshot(Main(), "kinora-dst-plots-all");
 
     // The chooser picks a column as the user does.
@@ -485,7 +485,7 @@ TEST_F(DstWindowTest, Plots_ChooserNextPreviousAndRangeBar)
     common::CSampleRangeBar &bar = *view->m_pRangeBar;
     const QPoint middle = bar.rect().center();
     QTest::mousePress(&bar, Qt::LeftButton, {}, middle);
-    EXPECT_FALSE(doc->m_bDragging);
+    EXPECT_FALSE(doc->IsDragging());
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, middle);
 
     // Zoomed in, the window can be dragged to the right.
@@ -494,14 +494,14 @@ TEST_F(DstWindowTest, Plots_ChooserNextPreviousAndRangeBar)
     EXPECT_EQ(doc->GetLastSample(), 38);
     testing_support::processEvents();
     QTest::mousePress(&bar, Qt::LeftButton, {}, middle);
-    EXPECT_TRUE(doc->m_bDragging);
+    EXPECT_TRUE(doc->IsDragging());
     QMouseEvent move(QEvent::MouseMove, QPointF(middle + QPoint(bar.width() / 5, 0)),
                      QPointF(bar.mapToGlobal(middle + QPoint(bar.width() / 5, 0))), Qt::NoButton,
                      Qt::LeftButton, {});
     QCoreApplication::sendEvent(&bar, &move);
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, middle + QPoint(bar.width() / 5, 0));
     testing_support::processEvents();
-    EXPECT_FALSE(doc->m_bDragging);
+    EXPECT_FALSE(doc->IsDragging());
     EXPECT_GT(doc->GetFirstSample(), 12);
     EXPECT_EQ(doc->GetLastSample() - doc->GetFirstSample(), 26);
     testing_support::SaveScreenshot(Main(), "kinora-dst-plots-dragged");
@@ -553,7 +553,7 @@ TEST_F(DstWindowTest, Print_TenColumnsOverPagesOfPlots)
 
 TEST_F(DstWindowTest, Print_WithPlotsOffUsesAValidWindow)
 {
-    m_app->m_bDstPlots = FALSE;
+    ChangeDstOptions([&](auto &options) { options.plots = FALSE; });
     CDstDoc *doc = Open(GaitFile());
     ASSERT_NE(doc, nullptr);
     Select(doc, "LeftKneeAngles");
@@ -575,7 +575,7 @@ TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
     } cases[] = {{true, "kinora-dst-tree-printout"}, {false, "kinora-dst-tree-printout-table"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        m_app->m_bDstPlots = c.plots ? TRUE : FALSE;
+        ChangeDstOptions([&](auto &options) { options.plots = c.plots ? TRUE : FALSE; });
         CDstDoc *doc = Open(GaitFile(), c.plots ? "walk.gcd" : "table.gcd");
         ASSERT_NE(doc, nullptr);
         // The keyboard focus, which chooses the active view, needs an active main window.
@@ -617,7 +617,7 @@ TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
 
 TEST_F(DstWindowTest, FlatColumn_DrawsAStraightLineInTheMiddle)
 {
-    m_app->m_bDstSmooth = FALSE;
+    ChangeDstOptions([&](auto &options) { options.smooth = FALSE; });
     CDstDoc *doc = Open(GaitFile());
     ASSERT_NE(doc, nullptr);
     Select(doc, "LeftPelvicTilt");
@@ -638,9 +638,9 @@ TEST_F(DstWindowTest, FlatColumn_DrawsAStraightLineInTheMiddle)
     // One row (a pixel more for the sample circles' outlines).
     EXPECT_LE(highest - lowest, 5);
     EXPECT_NEAR((lowest + highest) / 2.0, pane.height() / 2.0, 4.0);
-    ASSERT_EQ(doc->m_arAxisValues.size(), 2);
-    EXPECT_EQ(doc->m_arAxisValues[0], "8.250000");
-    EXPECT_EQ(doc->m_arAxisValues[1], "6.750000");
+    ASSERT_EQ(doc->GetAxisValues().size(), 2);
+    EXPECT_EQ(doc->GetAxisValues()[0], "8.250000");
+    EXPECT_EQ(doc->GetAxisValues()[1], "6.750000");
     testing_support::SaveScreenshot(Main(), "kinora-dst-flat");
 }
 
@@ -678,9 +678,9 @@ TEST_F(DstWindowTest, SaveAndUnreadableFile)
     EXPECT_FALSE(doc->OnSaveDocument(QString::fromStdString(m_dir.path() + "/walk.gcd")));
     EXPECT_EQ(m_messages.texts().back(), "This feature has not been implemented");
     EXPECT_EQ(testing_support::readFile(m_dir.path() + "/walk.gcd"), before);
-    const std::size_t windows = m_app->m_pDstTemplate->GetDocuments().size();
+    const std::size_t windows = m_app->GetDstTemplate()->GetDocuments().size();
     EXPECT_EQ(Open("not a gait file\r\n", "other.gcd"), nullptr);
-    EXPECT_EQ(m_app->m_pDstTemplate->GetDocuments().size(), windows);
+    EXPECT_EQ(m_app->GetDstTemplate()->GetDocuments().size(), windows);
 }
 
 } // namespace
@@ -742,7 +742,7 @@ TEST_F(DstWindowTest, WideSections_TableRefusedWithAMessage_EveryPictureThatFits
 
 TEST_F(DstWindowTest, ValueAxis_PaintsOnlyItsBackgroundUntilItHasItsDocument)
 {
-    m_app->m_colors[5] = RGB(10, 20, 30);
+    m_app->SetColor(5, RGB(10, 20, 30));
     CDstValueAxis axis;
     axis.resize(60, 200);
     const QImage empty = axis.grab().toImage();
@@ -760,11 +760,11 @@ TEST_F(DstWindowTest, Interpolate_SwitchesAndRepaintsThePlots)
     ASSERT_NE(doc, nullptr);
     Select(doc, "LeftKneeAngles");
     ASSERT_NE(Plots(doc), nullptr);
-    EXPECT_TRUE(doc->m_bInterpolate);
+    EXPECT_TRUE(doc->GetInterpolate());
     Main()->UpdateCmdUI();
     EXPECT_TRUE(Main()->GetCommandAction(ID_VIEW_INTERPOLATE)->isChecked());
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_INTERPOLATE));
-    EXPECT_FALSE(doc->m_bInterpolate);
+    EXPECT_FALSE(doc->GetInterpolate());
     Main()->UpdateCmdUI();
     EXPECT_FALSE(Main()->GetCommandAction(ID_VIEW_INTERPOLATE)->isChecked());
 }
@@ -791,7 +791,7 @@ TEST_F(DstWindowTest, StridekoFile_TreeTableAndPlots)
     out.PrepareSections();
     ASSERT_EQ(out.Write(), platform::FileError::None);
 
-    m_app->m_bDstPlots = FALSE;
+    ChangeDstOptions([&](auto &options) { options.plots = FALSE; });
     CDstDoc *doc = Open(testing_support::readFile(path), "walk_L2.gcd");
     ASSERT_NE(doc, nullptr);
     QTreeWidgetItem *root = Tree(doc)->GetTreeCtrl().topLevelItem(0);

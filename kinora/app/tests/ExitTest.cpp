@@ -29,8 +29,12 @@ TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
                       [&] {
                           EXPECT_NE(app.OpenFileByExtension(c3d), nullptr);
                           EXPECT_NE(app.OpenFileByExtension(gcd), nullptr);
-                          app.m_bDstPlots = platform::FALSE;
-                          app.m_fC3dPlotSize = 3.5f;
+                          kinora::DstViewOptions dst = app.GetDstOptions();
+                          dst.plots = platform::FALSE;
+                          app.SetDstOptions(dst);
+                          kinora::C3dViewOptions c3d = app.GetC3dOptions();
+                          c3d.plotSize = 3.5f;
+                          app.SetC3dOptions(c3d);
                       }),
                   0);
         EXPECT_TRUE(messages.entries.empty());

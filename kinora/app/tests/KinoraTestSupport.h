@@ -56,6 +56,19 @@ protected:
             m_app->m_pMainWnd->UpdateCmdUI();
         return started;
     }
+    // Changes the application's viewing options as the options pages store them.
+    template <typename Change> void ChangeDstOptions(Change change)
+    {
+        kinora::DstViewOptions options = m_app->GetDstOptions();
+        change(options);
+        m_app->SetDstOptions(options);
+    }
+    template <typename Change> void ChangeC3dOptions(Change change)
+    {
+        kinora::C3dViewOptions options = m_app->GetC3dOptions();
+        change(options);
+        m_app->SetC3dOptions(options);
+    }
     // A file of the test's folder. Without bytes given, a C3D name gets a small real C3D file
     // (two points, two channels, ten frames), a DST/GCD name a small GCD file and a PRM name
     // that C3D file's parameter section, since each window reads what it opens.

@@ -57,8 +57,8 @@ protected:
         ASSERT_TRUE(Start());
         Main()->resize(1000, 640);
         Main()->show();
-        m_app->m_colors[0] = RGB(200, 0, 0);
-        m_app->m_colors[1] = RGB(255, 255, 255);
+        m_app->SetColor(0, RGB(200, 0, 0));
+        m_app->SetColor(1, RGB(255, 255, 255));
     }
     // Runs the sheet from the Options command; the action works on it while it is shown.
     void RunOptions(const std::function<void(COptions &)> &action)
@@ -162,14 +162,14 @@ TEST_F(OptionsTest, ColourApplied_RedrawsTheDstPlotsAndCancelBecomesClose)
         ASSERT_TRUE(sheet.GetApplyButton()->isEnabled());
         QTest::mouseClick(sheet.GetApplyButton(), Qt::LeftButton);
         testing_support::processEvents();
-        EXPECT_EQ(m_app->m_colors[1], RGB(250, 240, 200));
+        EXPECT_EQ(m_app->GetColors()[1], RGB(250, 240, 200));
         EXPECT_EQ(PanePixel(dst), QColor(250, 240, 200));
         EXPECT_EQ(sheet.GetCancelButton()->text(), "Close");
         testing_support::SaveScreenshot(Main(), "kinora-options-applied-dst");
         QTest::mouseClick(sheet.GetCancelButton(), Qt::LeftButton);
     });
     // Close keeps what Apply stored.
-    EXPECT_EQ(m_app->m_colors[1], RGB(250, 240, 200));
+    EXPECT_EQ(m_app->GetColors()[1], RGB(250, 240, 200));
 }
 
 TEST_F(OptionsTest, DstSize_RefusedWithTheMessageThenAccepted)
@@ -195,7 +195,7 @@ TEST_F(OptionsTest, DstSize_RefusedWithTheMessageThenAccepted)
             }
         }
         EXPECT_TRUE(m_messages.entries.empty());
-        EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 0.25f);
+        EXPECT_FLOAT_EQ(m_app->GetDstOptions().plotSize, 0.25f);
         EXPECT_FLOAT_EQ(dst->GetMinPlotSize(), 0.25f);
         EXPECT_EQ(sheet.GetCancelButton()->text(), "Close");
         QTest::mouseClick(sheet.GetCancelButton(), Qt::LeftButton);
@@ -213,7 +213,7 @@ TEST_F(OptionsTest, DstSize_RefusedWithTheMessageThenAccepted)
         EXPECT_TRUE(sheet.isVisible());
         QTest::mouseClick(sheet.GetCancelButton(), Qt::LeftButton);
     });
-    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 0.25f);
+    EXPECT_FLOAT_EQ(m_app->GetDstOptions().plotSize, 0.25f);
 }
 
 TEST_F(OptionsTest, C3dPlotsOff_SwitchesTheOpenC3dWindowToItsTable)
@@ -245,18 +245,18 @@ TEST_F(OptionsTest, C3dPlotsOff_SwitchesTheOpenC3dWindowToItsTable)
         EXPECT_EQ(sheet.GetCancelButton()->text(), "Close");
         QTest::mouseClick(sheet.GetCancelButton(), Qt::LeftButton);
     });
-    EXPECT_FALSE(m_app->m_bC3dPlots);
+    EXPECT_FALSE(m_app->GetC3dOptions().plots);
     EXPECT_FALSE(c3d->GetPlots());
     EXPECT_NE(dynamic_cast<CC3dListView *>(rightPane()), nullptr);
     // The third event colour is kept as it was.
-    EXPECT_EQ(m_app->m_eventColors[2], RGB(128, 128, 128));
+    EXPECT_EQ(m_app->GetEventColors()[2], RGB(128, 128, 128));
 }
 
 TEST_F(OptionsTest, WindowsColorsThenOk_EventsBlackAndUnvisitedPagesUntouched)
 {
-    m_app->m_colors[7] = RGB(1, 2, 3);
-    m_app->m_fDstPlotSize = 3.0f;
-    m_app->m_bC3dSmooth = FALSE;
+    m_app->SetColor(7, RGB(1, 2, 3));
+    ChangeDstOptions([&](auto &options) { options.plotSize = 3.0f; });
+    ChangeC3dOptions([&](auto &options) { options.smooth = FALSE; });
     RunOptions([&](COptions &sheet) {
         QTest::mouseClick(sheet.m_pageColors.GetDlgItem(1028), Qt::LeftButton);
         EXPECT_TRUE(sheet.GetApplyButton()->isEnabled());
@@ -269,10 +269,10 @@ TEST_F(OptionsTest, WindowsColorsThenOk_EventsBlackAndUnvisitedPagesUntouched)
     });
     COLORREF defaults[kColorSlots];
     m_app->GetDefaultColors(defaults);
-    EXPECT_EQ(m_app->m_colors[7], RGB(0, 0, 0));
-    EXPECT_EQ(m_app->m_colors[1], defaults[1]);
-    EXPECT_FLOAT_EQ(m_app->m_fDstPlotSize, 3.0f);
-    EXPECT_FALSE(m_app->m_bC3dSmooth);
+    EXPECT_EQ(m_app->GetColors()[7], RGB(0, 0, 0));
+    EXPECT_EQ(m_app->GetColors()[1], defaults[1]);
+    EXPECT_FLOAT_EQ(m_app->GetDstOptions().plotSize, 3.0f);
+    EXPECT_FALSE(m_app->GetC3dOptions().smooth);
 }
 
 } // namespace

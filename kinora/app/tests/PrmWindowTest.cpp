@@ -1,6 +1,8 @@
 // The PRM window on the parameter section cut out of a real C3D file: the tree of groups and
 // parameters, the property tables, and the tree's items past a thousand groups.
 #include "kinora/app/CPrmDoc.h"
+#include "kinora/app/CPrmLeftView.h"
+#include "kinora/app/CPrmListView.h"
 #include "kinora/app/DstViewRules.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
@@ -194,7 +196,7 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     ASSERT_NE(point, nullptr);
     Click(doc, point);
     ASSERT_TRUE(doc->IsGroupSelected());
-    const CGroup &group = *doc->m_parFile.m_arGroups[std::size_t(doc->GetSelIndex())];
+    const CGroup &group = *doc->GetParFile().m_arGroups[std::size_t(doc->GetSelIndex())];
     CListCtrl &table = Table(doc);
     ASSERT_EQ(table.GetItemCount(), 4);
     EXPECT_EQ(table.GetItemText(0, 1), "POINT");
@@ -210,7 +212,7 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     ASSERT_NE(labels, nullptr);
     Click(doc, labels);
     ASSERT_FALSE(doc->IsGroupSelected());
-    const CParam &param = *doc->m_parFile.m_arParams[std::size_t(doc->GetSelIndex())];
+    const CParam &param = *doc->GetParFile().m_arParams[std::size_t(doc->GetSelIndex())];
     ASSERT_EQ(param.m_strName, "LABELS");
     ASSERT_EQ(param.m_nDims, 2);
     CListCtrl &rows = Table(doc);
@@ -244,10 +246,7 @@ TEST_F(PrmWindowTest, SelectionThatMatchesNothing_MessageAndEmptyTable)
                  {TRUE, -1, "Could not find the selected group"},
                  {FALSE, 100000, "Could not find the selected parameter"}};
     for (const auto &c : cases) {
-        doc->SetGroupSelected(c.group);
-        doc->SetSelIndex(c.index);
-        doc->SetRefresh(1, TRUE);
-        doc->UpdateAllViews(nullptr);
+        doc->Select(c.group, c.index);
         EXPECT_EQ(m_messages.texts().back(), c.message);
         EXPECT_EQ(Table(doc).GetItemCount(), 0);
     }

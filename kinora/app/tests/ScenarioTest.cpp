@@ -5,17 +5,22 @@
 // open dialog; a broken file refused; the windows tiled and cascaded; and File > Exit. Each step
 // checks what the user would see: the pane, its size, the commands' states, the clipboard, the
 // messages, the files.
+#include "kinora/app/CC3dChildFrame.h"
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
+#include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CDstDataView.h"
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstLeftView.h"
 #include "kinora/app/CDstListView.h"
 #include "kinora/app/COptions.h"
+#include "kinora/app/CPrmChildFrame.h"
 #include "kinora/app/CPrmDoc.h"
+#include "kinora/app/CPrmLeftView.h"
+#include "kinora/app/CPrmListView.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
@@ -480,7 +485,7 @@ TEST_F(KinoraScenario, AUsersSession)
         ClickAndExpectPane(c3d, events, Is<CC3dListView>(), c3dWidth);
         CListCtrl &eventTable = static_cast<CC3dListView *>(RightPane(c3d))->GetListCtrl();
         EXPECT_EQ(eventTable.GetColumnCount(), 3);
-        EXPECT_EQ(eventTable.GetItemCount(), int(c3d->m_c3d.m_arEvents.size()));
+        EXPECT_EQ(eventTable.GetItemCount(), int(c3d->GetC3d().m_arEvents.size()));
         EXPECT_EQ(c3d->GetSelKind(), SEL_EVENTS);
 
         ClickAndExpectPane(c3d, channel, Is<CC3dDataView>(), c3dWidth);
@@ -494,7 +499,7 @@ TEST_F(KinoraScenario, AUsersSession)
         ClickAndExpectPane(c3d, point, Is<CC3dDataView>(), c3dWidth);
         EXPECT_EQ(RightPane(c3d), plots);
         EXPECT_EQ(c3d->GetSelKind(), SEL_POINT);
-        EXPECT_EQ(c3d->GetLast(), c3d->m_c3d.GetFrameCount() - 1);
+        EXPECT_EQ(c3d->GetLast(), c3d->GetC3d().GetFrameCount() - 1);
 
         ClickAndExpectPane(c3d, pointGroup, Is<CC3dGroupView>(), c3dWidth);
         EXPECT_EQ(
@@ -540,12 +545,12 @@ TEST_F(KinoraScenario, AUsersSession)
 
         // Vertical zoom narrows the value range the y axis shows.
         c3dPlots->m_wndPlot.repaint();
-        ASSERT_EQ(c3d->m_arYLabels.size(), 2);
-        const double spanBefore = c3d->m_arYLabels[0].toDouble() - c3d->m_arYLabels[1].toDouble();
+        ASSERT_EQ(c3d->GetYLabels().size(), 2);
+        const double spanBefore = c3d->GetYLabels()[0].toDouble() - c3d->GetYLabels()[1].toDouble();
         ASSERT_TRUE(Choose("&View", "Zoom &In Vertically"));
         EXPECT_FLOAT_EQ(c3d->GetZoom(), 2.0f);
         c3dPlots->m_wndPlot.repaint();
-        const double spanAfter = c3d->m_arYLabels[0].toDouble() - c3d->m_arYLabels[1].toDouble();
+        const double spanAfter = c3d->GetYLabels()[0].toDouble() - c3d->GetYLabels()[1].toDouble();
         EXPECT_NEAR(spanAfter, spanBefore / 2, std::abs(spanBefore) * 1e-4);
         testing_support::SaveScreenshot(Main(), "kinora-scenario-05-channel-zoomed");
 
@@ -732,7 +737,7 @@ TEST_F(KinoraScenario, AUsersSession)
             // Behind the sheet the window shows the channel's samples as a table.
             ExpectPane(c3d, Is<CC3dListView>(), c3dWidth);
             EXPECT_EQ(static_cast<CC3dListView *>(RightPane(c3d))->GetListCtrl().GetItemCount(),
-                      c3d->m_c3d.GetFrameCount());
+                      c3d->GetC3d().GetFrameCount());
             EXPECT_EQ(sheet.GetCancelButton()->text(), "Close");
             testing_support::SaveScreenshot(Main(), "kinora-scenario-11-options-plots-off");
             ClickCheck(plots);
@@ -756,8 +761,8 @@ TEST_F(KinoraScenario, AUsersSession)
             ASSERT_NE(ok, nullptr);
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        EXPECT_TRUE(m_app->m_bC3dPlots);
-        EXPECT_EQ(m_app->m_colors[1], RGB(250, 240, 200));
+        EXPECT_TRUE(m_app->GetC3dOptions().plots);
+        EXPECT_EQ(m_app->GetColors()[1], RGB(250, 240, 200));
         ExpectPane(c3d, Is<CC3dDataView>(), c3dWidth);
         c3dPlots = dynamic_cast<CC3dDataView *>(RightPane(c3d));
         ASSERT_NE(c3dPlots, nullptr);
@@ -862,12 +867,12 @@ TEST_F(KinoraScenario, AUsersSession)
         common::CSampleRangeBar &bar = *plots->m_pRangeBar;
         const QPoint middle = bar.rect().center();
         QTest::mousePress(&bar, Qt::LeftButton, {}, middle);
-        EXPECT_TRUE(dst->m_bDragging);
+        EXPECT_TRUE(dst->IsDragging());
         for (int dx = 10; dx <= bar.width() / 5; dx += 10)
             QTest::mouseMove(&bar, middle + QPoint(dx, 0));
         QTest::mouseRelease(&bar, Qt::LeftButton, {}, middle + QPoint(bar.width() / 5, 0));
         testing_support::processEvents();
-        EXPECT_FALSE(dst->m_bDragging);
+        EXPECT_FALSE(dst->IsDragging());
         EXPECT_GT(dst->GetFirstSample(), 14);
         EXPECT_EQ(dst->GetLastSample() - dst->GetFirstSample(), 31);
         ASSERT_TRUE(Choose("&View", "Zoom &In Vertically"));

@@ -1,11 +1,13 @@
 // Kinora's document windows as the user arranges them: the right pane switched between its kinds
 // in the width it had, the tree keeping its width while the window is resized, the size a C3D
 // window opens at, the main window's title, and the wait cursor while a file opens.
+#include "kinora/app/CC3dChildFrame.h"
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CC3dPanels.h"
+#include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CDstDataView.h"
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CDstLeftView.h"
