@@ -3,8 +3,8 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/DstPlotDrawing.h"
-#include "kinora/app/Resource.h"
 #include "kinora/app/KinoraPanes.h"
+#include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
 
 #include "platform/ui/AfxImages.h"
