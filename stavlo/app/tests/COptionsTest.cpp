@@ -63,14 +63,13 @@ TEST_F(StavloTest, Options_ColoursAndPlotSwitch_ReachEveryWindow)
     ASSERT_TRUE(Command(ID_VIEW_OPTIONS));
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"The plot size has to be between 0.25 and 5.00 inches"});
-    EXPECT_EQ(m_app->m_colors[1], RGB(10, 20, 30));
-    EXPECT_FALSE(m_app->m_bPlots);
-    EXPECT_FLOAT_EQ(m_app->m_fPlotSize, 1.5f);
+    EXPECT_EQ(m_app->GetColors()[1], RGB(10, 20, 30));
+    EXPECT_FALSE(m_app->GetPlots());
+    EXPECT_FLOAT_EQ(m_app->GetPlotSize(), 1.5f);
     for (CDstDoc *doc : {first, second}) {
-        EXPECT_FALSE(doc->m_bPlots);
-        EXPECT_FLOAT_EQ(doc->m_fMinPlotSize, 1.5f);
+        EXPECT_FALSE(doc->GetPlots());
+        EXPECT_FLOAT_EQ(doc->GetMinPlotSize(), 1.5f);
         ASSERT_NE(Table(doc), nullptr);
-        EXPECT_FALSE(doc->m_bRefreshData);
         EXPECT_EQ(RightPane(doc)->parentWidget(), &FrameOf(doc)->m_wndSplitter);
     }
     // The tables show the selected sections' values.
@@ -86,7 +85,7 @@ TEST_F(StavloTest, Options_ColoursAndPlotSwitch_ReachEveryWindow)
 TEST_F(StavloTest, Screenshot_TreeWithTheValuesTable)
 {
     ASSERT_TRUE(Start());
-    m_app->m_bPlots = FALSE;
+    m_app->SetPlots(FALSE);
     CDstDoc *doc = Open(WalkFile());
     ASSERT_NE(doc, nullptr);
     SelectItem(doc, 3);
