@@ -34,6 +34,11 @@ public:
     // Negates the channels (all views rebuild); the document is marked modified when one was.
     void InvertChannels(const std::vector<int> &channels);
     void Rebuild();
+    // The view took in the rebuild or the synchronised channel.
+    void SetRebuild(BOOL rebuild) { m_bRebuild = rebuild; }
+    void SetSelectionSynced(BOOL synced) { m_bSelectionSynced = synced; }
+    // Show GCD Names for this document: mapped names in place of the names as read, or back.
+    void ToggleShowGcdNames() { m_bShowGcdNames = m_bShowGcdNames ? platform::FALSE : platform::TRUE; }
 
     void OnExport();
     void OnInvertData();
