@@ -232,14 +232,22 @@ TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
     add.SetDlgItemText(IDC_NUM_NAME, "Test");
     add.OnAdd();
     Edit(add, 0, "3");
-    EXPECT_FALSE(Screenshot(&add, "stavlo-add-numeric").empty());
+    // Each picture is the dialog at its own size, with what was put in it.
+    const QImage addShot = ShotImage(&add, "stavlo-add-numeric");
+    EXPECT_EQ(addShot.size(), add.size());
+    EXPECT_GT(Ink(RowIn(addShot, &add, *add.m_listDims, 0)), 0) << "the dimension 3";
 
     CTextSectionDlg text;
     text.m_pGcd = &m_doc->GetGcd();
     text.m_arLines = {"trial01.gcd", "trial02.gcd", "left side"};
     text.OnInitDialog();
     text.SetDlgItemText(IDC_TEXT_NAME, "REFERENCE");
-    EXPECT_FALSE(Screenshot(&text, "stavlo-text-section").empty());
+    const QImage textShot = ShotImage(&text, "stavlo-text-section");
+    EXPECT_EQ(textShot.size(), text.size());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(Ink(RowIn(textShot, &text, *text.m_listData, row)), 0) << "line " << row;
+    QWidget *nameField = text.GetDlgItem(IDC_TEXT_NAME);
+    EXPECT_GT(Ink(AreaIn(textShot, &text, nameField, nameField->rect())), 0) << "REFERENCE";
 
     CEditNumericDlg edit;
     edit.m_pSection = m_doc->GetGcd().m_arSections[2].get();
@@ -247,13 +255,24 @@ TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
     edit.m_strTitle = "!Hip-3";
     edit.m_nSelectRow = 4;
     edit.OnInitDialog();
-    EXPECT_FALSE(Screenshot(&edit, "stavlo-edit-numeric").empty());
+    const QImage editShot = ShotImage(&edit, "stavlo-edit-numeric");
+    EXPECT_EQ(editShot.size(), edit.size());
+    // The row asked for is the selected one.
+    const QColor highlight = edit.m_listData->palette().color(QPalette::Highlight);
+    EXPECT_GT(PixelsOf(RowIn(editShot, &edit, *edit.m_listData, 4), highlight), 0);
+    EXPECT_EQ(PixelsOf(RowIn(editShot, &edit, *edit.m_listData, 3), highlight), 0);
 
     CSectionNameDlg name;
     name.m_strOldName = name.m_strNewName = "Knee";
     name.m_pGcd = &m_doc->GetGcd();
     name.OnInitDialog();
-    EXPECT_FALSE(Screenshot(&name, "stavlo-section-name").empty());
+    const QImage nameShot = ShotImage(&name, "stavlo-section-name");
+    EXPECT_EQ(nameShot.size(), name.size());
+    for (const int id : {IDC_OLD_NAME, IDC_NEW_NAME}) {
+        QWidget *field = name.GetDlgItem(id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_GT(Ink(AreaIn(nameShot, &name, field, field->rect())), 0) << "Knee in " << id;
+    }
 }
 
 TEST_F(StavloDialogTest, TextSection_RowsTwoToFourChosen_DeleteRemovesAllThree)
