@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -46,4 +46,4 @@ BOOL CAboutDlg::OnInitDialog()
     return TRUE;
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -8,7 +8,7 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CView.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using platform::BOOL;
 
@@ -63,4 +63,4 @@ class CGCDView : public platform::CView
 {
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -199,4 +199,4 @@ void CXLSView::OnUpdateShowGcdNames(CCmdUI *pUI)
     pUI->SetCheck(doc && doc->m_bShowGcdNames ? 1 : 0);
 }
 
-} // namespace strideko::app
+} // namespace strideko

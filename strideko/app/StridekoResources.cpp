@@ -4,7 +4,7 @@
 
 #include <QKeySequence>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -142,4 +142,4 @@ void RegisterStridekoResources(CStridekoApp &app)
     app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
 }
 
-} // namespace strideko::app
+} // namespace strideko
