@@ -26,8 +26,8 @@ const CGcdData *PlottedSection(const CDstDoc *doc)
 {
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->m_bText || section->m_nRows < 2 ||
-        doc->GetLastSample() <= doc->GetFirstSample() ||
-        doc->GetLastSample() >= section->m_nRows || doc->GetFirstSample() < 0)
+        doc->GetLastSample() <= doc->GetFirstSample() || doc->GetLastSample() >= section->m_nRows ||
+        doc->GetFirstSample() < 0)
         return nullptr;
     return section;
 }

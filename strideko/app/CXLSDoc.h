@@ -38,7 +38,10 @@ public:
     void SetRebuild(BOOL rebuild) { m_bRebuild = rebuild; }
     void SetSelectionSynced(BOOL synced) { m_bSelectionSynced = synced; }
     // Show GCD Names for this document: mapped names in place of the names as read, or back.
-    void ToggleShowGcdNames() { m_bShowGcdNames = m_bShowGcdNames ? platform::FALSE : platform::TRUE; }
+    void ToggleShowGcdNames()
+    {
+        m_bShowGcdNames = m_bShowGcdNames ? platform::FALSE : platform::TRUE;
+    }
 
     void OnExport();
     void OnInvertData();

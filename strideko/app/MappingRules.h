@@ -9,7 +9,6 @@ namespace strideko {
 class CMappingSet;
 class CVariableMapping;
 
-
 // "3 , 2" for dimensions 3 and 2; empty for none.
 std::string FormatDimensionText(const CVariableMapping &mapping);
 

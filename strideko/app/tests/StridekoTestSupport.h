@@ -39,10 +39,7 @@ protected:
         m_app.reset();
         platform::AfxSetShellOpenHandler({});
     }
-    strideko::CMainFrame *Main()
-    {
-        return static_cast<strideko::CMainFrame *>(m_app->m_pMainWnd);
-    }
+    strideko::CMainFrame *Main() { return static_cast<strideko::CMainFrame *>(m_app->m_pMainWnd); }
     // The fixture's mapping file as the profile's mapping file.
     void UseMappings(const std::string &text = strideko::fixture::Mappings())
     {
