@@ -389,3 +389,42 @@ TEST_F(StavloTest, StridekoFile_OpensEditsAndSavesBack)
     auto gcd = ReadBack(path);
     EXPECT_FLOAT_EQ(SectionNamed(*gcd, "LeftAngles")->GetValue(1, 1), -5.5f);
 }
+
+TEST_F(StavloDocTest, EachCommand_ReloadsOnlyThePanesOfWhatChanged)
+{
+    // A rename changes the tree's names only; Clear Selection the table only; Delete both. A
+    // pane that reloads drops the mark left in it: the tree its items, the table its rows' text.
+    const struct
+    {
+        const char *name;
+        platform::UINT command;
+        bool tree;
+        bool table;
+    } cases[] = {
+        {"Section Name", ID_EDIT_SECTION_NAME, true, false},
+        {"Clear Selection", ID_EDIT_CLEAR_SELECTION, false, true},
+        {"Delete", ID_EDIT_DELETE_SECTION, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectItem(m_doc, 3);
+        ASSERT_NE(Table(m_doc), nullptr);
+        platform::CListCtrl &list = Table(m_doc)->GetListCtrl();
+        list.SetItemText(0, 0, "mark");
+        QTreeWidgetItem *root = TreeOf(m_doc)->GetTreeCtrl().GetRootItem();
+        root->setText(0, "mark");
+        if (c.command == ID_EDIT_SECTION_NAME)
+            onNextModal([](QWidget *modal) {
+                auto *dialog = dynamic_cast<CSectionNameDlg *>(modal);
+                ASSERT_NE(dialog, nullptr);
+                dialog->SetDlgItemText(IDC_NEW_NAME, "Pelvis");
+                dialog->OnOK();
+            });
+        m_messages.answers = {platform::MessageAnswer::Yes};
+        ASSERT_TRUE(Command(c.command));
+        testing_support::processEvents();
+        EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetRootItem()->text(0) != "mark", c.tree);
+        ASSERT_NE(Table(m_doc), nullptr);
+        EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(0, 0) != "mark", c.table);
+    }
+}
