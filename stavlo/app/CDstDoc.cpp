@@ -104,7 +104,7 @@ void CDstDoc::SetSelectedSection(int index)
 void CDstDoc::SelectSection(int index)
 {
     const CGcdData *section = GetSection(index);
-    PaneKind pane = PaneFor(section, m_bPlots != FALSE);
+    const PaneKind pane = PaneFor(section, m_bPlots != FALSE);
     int first = m_nFirstSample;
     int last = m_nLastSample;
     if (pane == PaneKind::Plot)
