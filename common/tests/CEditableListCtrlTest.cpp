@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -419,16 +420,32 @@ TEST_F(CEditableListCtrlTest, HitTestCellFindsRowAndColumn)
     EXPECT_EQ(col, 2);
 }
 
+// Dark pixels (text) in the part of window's picture where child lies.
+int InkOver(const QImage &shot, QWidget *window, QWidget *child)
+{
+    const QImage area = shot.copy(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
+    int dark = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (area.pixelColor(x, y).lightness() < 100)
+                ++dark;
+    return dark;
+}
+
 TEST_F(CEditableListCtrlTest, Screenshot)
 {
     auto *edit = qobject_cast<CCellEdit *>(OpenEditor(2, 1));
     ASSERT_NE(edit, nullptr);
     QTest::keyClicks(edit, "-12.5");
-    EXPECT_FALSE(testing_support::SaveScreenshot(&m_host, "editable-list-edit").isEmpty());
+    const QImage editShot(testing_support::SaveScreenshot(&m_host, "editable-list-edit"));
+    EXPECT_EQ(editShot.size(), m_host.size());
+    EXPECT_GT(InkOver(editShot, &m_host, edit), 0) << "-12.5";
     Key(edit, Qt::Key_Escape);
     auto *combo = qobject_cast<CCellCombo *>(OpenEditor(3, 2));
     ASSERT_NE(combo, nullptr);
-    EXPECT_FALSE(testing_support::SaveScreenshot(&m_host, "editable-list-combo").isEmpty());
+    const QImage comboShot(testing_support::SaveScreenshot(&m_host, "editable-list-combo"));
+    EXPECT_EQ(comboShot.size(), m_host.size());
+    EXPECT_GT(InkOver(comboShot, &m_host, combo), 0) << "the cell's choice";
     Key(combo, Qt::Key_Escape);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -188,11 +189,25 @@ TEST_F(CMarkerRangeDlgTest, OkTakesTheCheckBox)
     EXPECT_FALSE(m_dlg.m_bUseRange);
 }
 
+// Dark pixels (text) in the part of window's picture where child lies.
+int InkOver(const QImage &shot, QWidget *window, QWidget *child)
+{
+    const QImage area = shot.copy(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
+    int dark = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (area.pixelColor(x, y).lightness() < 100)
+                ++dark;
+    return dark;
+}
+
 TEST_F(CMarkerRangeDlgTest, Screenshot)
 {
     QWidget *editor = Type(1, 2, "300.5", false);
     ASSERT_NE(editor, nullptr);
-    EXPECT_FALSE(testing_support::SaveScreenshot(&m_dlg, "marker-range-dialog").isEmpty());
+    const QImage shot(testing_support::SaveScreenshot(&m_dlg, "marker-range-dialog"));
+    EXPECT_EQ(shot.size(), m_dlg.size());
+    EXPECT_GT(InkOver(shot, &m_dlg, editor), 0) << "300.5";
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 

@@ -302,7 +302,14 @@ TEST_F(CSampleRangeBarTest, Screenshot)
     bar.SetRange(0, 1000);
     host.show();
     testing_support::processEvents();
-    EXPECT_FALSE(testing_support::SaveScreenshot(&host, "sample-range-bar").isEmpty());
+    const QImage shot(testing_support::SaveScreenshot(&host, "sample-range-bar"));
+    ASSERT_EQ(shot.size(), host.size());
+    // Samples 250 .. 480 of 0 .. 1000 in the waveform colour, the rest of the bar background.
+    const auto sampleX = [&](int sample) { return bar.x() + bar.width() * sample / 1000; };
+    const int y = bar.y() + bar.height() / 2;
+    EXPECT_EQ(shot.pixelColor(sampleX(365), y), platform::ColorFromRef(kWaveform));
+    EXPECT_EQ(shot.pixelColor(sampleX(50), y), platform::ColorFromRef(kBackground));
+    EXPECT_EQ(shot.pixelColor(sampleX(900), y), platform::ColorFromRef(kBackground));
     EXPECT_EQ(doc.minVisible, 2);
 }
 

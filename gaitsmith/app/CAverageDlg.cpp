@@ -149,8 +149,7 @@ void CAverageDlg::OnOK()
     m_bRight = IsDlgButtonChecked(IDC_AVG_RIGHT) ? TRUE : FALSE;
     m_bCombine = IsDlgButtonChecked(IDC_AVG_COMBINE) ? TRUE : FALSE;
     if (CGaitsmithApp *app = GaitsmithApp()) {
-        app->m_nResolution = m_nResolution;
-        app->m_bReference = m_bReference;
+        app->SetAverageOptions(m_nResolution, m_bReference);
         app->WriteProfileInt(kSectionDlgAverage, "Left", m_bLeft ? 1 : 0);
         app->WriteProfileInt(kSectionDlgAverage, "Right", m_bRight ? 1 : 0);
         app->WriteProfileInt(kSectionDlgAverage, "Combine", m_bCombine ? 1 : 0);

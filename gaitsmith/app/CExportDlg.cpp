@@ -162,8 +162,8 @@ void CExportDlg::OnOK()
     m_strOutputPath = save.GetPathName();
     const std::string chosen = m_strOutputPath.toStdString();
     if (app)
-        app->m_strSaveDir =
-            QString::fromStdString(common::SplitPathDrive(chosen) + common::SplitPathDir(chosen));
+        app->SetSaveDir(
+            QString::fromStdString(common::SplitPathDrive(chosen) + common::SplitPathDir(chosen)));
     EndDialog(IDOK);
 }
 

@@ -33,6 +33,16 @@ public:
 
     static std::string RemoveSidePrefix(const std::string &name);
 
+    // The options and folders the dialogs and pages choose, kept for the profile.
+    void SetGaitCycleDecimals(int decimals) { m_nGaitCycleDecimals = decimals; }
+    void SetExportDir(const QString &folder) { m_strExportDir = folder; }
+    void SetSaveDir(const QString &folder) { m_strSaveDir = folder; }
+    void SetAverageOptions(int resolution, BOOL reference)
+    {
+        m_nResolution = resolution;
+        m_bReference = reference;
+    }
+
     int m_nGaitCycleDecimals = 0;
     QString m_strExportDir;
     QString m_strSaveDir;

@@ -82,7 +82,7 @@ void CGcdDoc::OnSelectDirectory()
         return;
     m_strFolder = picker.GetSelectedFolder();
     if (CGaitsmithApp *app = GaitsmithApp())
-        app->m_strExportDir = m_strFolder;
+        app->SetExportDir(m_strFolder);
     ListFolder();
 }
 

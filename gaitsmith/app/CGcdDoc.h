@@ -56,6 +56,18 @@ public:
     // Writes every file's log into the Log column of the view's rows.
     void RefreshLog();
 
+    // What the view and the dialogs tell the document.
+    void SetListChanged(BOOL changed) { m_bListChanged = changed; }
+    void SetFileChecked(std::size_t index, BOOL checked) { m_arFiles[index]->m_bChecked = checked; }
+    void SetFileLog(std::size_t index, const QString &log) { m_arFiles[index]->m_strLog = log; }
+    void SetExportChoice(const QStringList &singleVariables, const QString &multiVariable)
+    {
+        m_arSingleVariables = singleVariables;
+        m_strMultiVariable = multiVariable;
+    }
+    void AddExtension(const QString &ext) { m_arExtensions << ext; }
+    void RemoveExtension(int index) { m_arExtensions.removeAt(index); }
+
     std::vector<std::unique_ptr<CFileList>> m_arFiles;
     QStringList m_arExtensions;
     QString m_strFolder; // ends in "/"

@@ -85,7 +85,7 @@ void CGcdView::OnUpdate(CView *, long, CObject *)
     CGcdDoc *doc = GetDocument();
     if (!doc || !doc->m_bListChanged)
         return;
-    doc->m_bListChanged = FALSE;
+    doc->SetListChanged(FALSE);
     CListCtrl &list = GetListCtrl();
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
@@ -199,8 +199,7 @@ void CGcdView::OnExport()
     if (dialog.DoModal() != IDOK)
         return;
     QCoreApplication::processEvents();
-    doc->m_arSingleVariables = dialog.m_arSingleVariables;
-    doc->m_strMultiVariable = dialog.m_strMultiVariable;
+    doc->SetExportChoice(dialog.m_arSingleVariables, dialog.m_strMultiVariable);
     ExportChoice choice;
     choice.m_strMultiVariable = ToWindows1252(doc->m_strMultiVariable);
     for (const QString &title : doc->m_arSingleVariables)
@@ -217,7 +216,7 @@ void CGcdView::OnExport()
     RunExport(entries, choice, dialog.m_strOutputPath.toStdString(), app->GetMessageSink(),
               app->GetProgressSink());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        doc->m_arFiles[i]->m_strLog = FromMessageBytes(entries[i].m_strLog);
+        doc->SetFileLog(i, FromMessageBytes(entries[i].m_strLog));
     doc->RefreshLog();
 }
 
@@ -229,7 +228,7 @@ void CGcdView::OnAverageFiles()
         return;
     CListCtrl &list = GetListCtrl();
     for (std::size_t i = 0; i < doc->m_arFiles.size(); ++i)
-        doc->m_arFiles[i]->m_bChecked = list.GetCheck(static_cast<int>(i));
+        doc->SetFileChecked(i, list.GetCheck(static_cast<int>(i)));
     CAverageDlg dialog(doc, this);
     if (dialog.DoModal() != IDOK)
         return;

@@ -55,7 +55,7 @@ void COptions_Ext::OnAdd()
         AfxMessageBox(QString::fromStdString(refusal), MB_OK);
         return;
     }
-    m_pDoc->m_arExtensions << ext;
+    m_pDoc->AddExtension(ext);
     m_pList->AddString(ext);
     SetModified(TRUE);
 }
@@ -65,7 +65,7 @@ void COptions_Ext::OnDelete()
     const int row = m_pList->GetCurSel();
     if (!m_pDoc || row < 0 || row >= m_pDoc->m_arExtensions.size())
         return;
-    m_pDoc->m_arExtensions.removeAt(row);
+    m_pDoc->RemoveExtension(row);
     m_pList->DeleteString(row);
     SetModified(TRUE);
 }
@@ -95,7 +95,7 @@ BOOL COptions_Export::OnApply()
     if (selected >= 0)
         m_nDecimals = selected;
     if (CGaitsmithApp *app = GaitsmithApp())
-        app->m_nGaitCycleDecimals = m_nDecimals;
+        app->SetGaitCycleDecimals(m_nDecimals);
     return TRUE;
 }
 

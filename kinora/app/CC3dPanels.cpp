@@ -3,6 +3,7 @@
 
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
 
 #include "platform/ui/Text.h"
@@ -17,13 +18,6 @@ namespace kinora {
 using namespace platform;
 
 namespace {
-
-constexpr int IDC_LOCKED = 1000;
-constexpr int IDC_NAME = 1001;
-constexpr int IDC_NUMBER = 1002;
-constexpr int IDC_DESCRIPTION = 1003;
-constexpr int IDC_VALUES = 1011;
-constexpr int IDC_TEXT = 1035;
 
 CC3dDoc *C3dDocOf(const CView &view)
 {

@@ -25,20 +25,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int IDC_COLOR_BUTTON = 1015;
-constexpr int IDC_ELEMENTS = 1018;
-constexpr int IDC_WINDOWS_COLORS = 1028;
-constexpr int IDC_DST_PLOTS = 1000;
-constexpr int IDC_DST_SIZE = 1001;
-constexpr int IDC_DST_SMOOTH = 1011;
-constexpr int IDC_C3D_PLOTS = 1006;
-constexpr int IDC_C3D_SIZE = 1007;
-constexpr int IDC_C3D_SCALE = 1008;
-constexpr int IDC_C3D_EVENTS = 1009;
-constexpr int IDC_C3D_SMOOTH = 1012;
-constexpr int IDC_EVENT_CHOOSER = 1014;
-constexpr int IDC_EVENT_BUTTON = 1017;
-
 // The swatch: bitmap 134 with its white shown in the colour.
 QImage Swatch()
 {

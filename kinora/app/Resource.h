@@ -61,4 +61,27 @@ inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
 // Register the program's strings, menus, accelerators and toolbar with the application.
 void RegisterKinoraResources(class CKinoraApp &app);
 
+// Controls of the Options sheet's pages (Colors, DST, C3D).
+constexpr int IDC_COLOR_BUTTON = 1015;
+constexpr int IDC_ELEMENTS = 1018;
+constexpr int IDC_WINDOWS_COLORS = 1028;
+constexpr int IDC_DST_PLOTS = 1000;
+constexpr int IDC_DST_SIZE = 1001;
+constexpr int IDC_DST_SMOOTH = 1011;
+constexpr int IDC_C3D_PLOTS = 1006;
+constexpr int IDC_C3D_SIZE = 1007;
+constexpr int IDC_C3D_SCALE = 1008;
+constexpr int IDC_C3D_EVENTS = 1009;
+constexpr int IDC_C3D_SMOOTH = 1012;
+constexpr int IDC_EVENT_CHOOSER = 1014;
+constexpr int IDC_EVENT_BUTTON = 1017;
+
+// Controls of the C3D group and parameter panels.
+constexpr int IDC_LOCKED = 1000;
+constexpr int IDC_NAME = 1001;
+constexpr int IDC_NUMBER = 1002;
+constexpr int IDC_DESCRIPTION = 1003;
+constexpr int IDC_VALUES = 1011;
+constexpr int IDC_TEXT = 1035;
+
 } // namespace kinora

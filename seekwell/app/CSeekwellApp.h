@@ -32,6 +32,7 @@ public:
     KnownNames m_knownNames;
     // New searches of this run are numbered from 1 (Search1, Search2, ...).
     int m_nUntitledCount = 0;
+    int NextUntitledNumber() { return ++m_nUntitledCount; }
 };
 
 // The application object while Seekwell runs.

@@ -24,7 +24,7 @@ BOOL CSeekwellDoc::OnNewDocument()
         if (name.isEmpty())
             name = "Search";
         CSeekwellApp *app = SeekwellApp();
-        SetTitle(name + QString::number(app ? ++app->m_nUntitledCount : 1));
+        SetTitle(name + QString::number(app ? app->NextUntitledNumber() : 1));
     }
     if (!CDocument::OnNewDocument())
         return FALSE;
@@ -65,6 +65,17 @@ QString CSeekwellDoc::GetFolder() const
 void CSeekwellDoc::SetFolder(const QString &folder)
 {
     m_data.m_strFolder = QFile::encodeName(folder).toStdString();
+}
+
+void CSeekwellDoc::SortBy(int column)
+{
+    if (column == m_data.m_nSortColumn) {
+        m_data.m_bSortAscending = !m_data.m_bSortAscending;
+    } else {
+        m_data.m_nSortColumn = column;
+        m_data.m_bSortAscending = true;
+    }
+    m_data.SortRecords();
 }
 
 } // namespace seekwell

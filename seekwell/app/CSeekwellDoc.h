@@ -29,6 +29,12 @@ public:
     QString GetFolder() const;
     void SetFolder(const QString &folder);
 
+    // A click on the column's header: the same column turns the order round, another one sorts
+    // by it ascending; the records are sorted again.
+    void SortBy(int column);
+    // The filter lines, as the filter edit holds them.
+    void SetFilter(const std::string &text) { m_data.m_strFilter = text; }
+
     CSearchData m_data;
 };
 

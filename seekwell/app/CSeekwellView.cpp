@@ -264,16 +264,10 @@ void CSeekwellView::OnHeaderClick(int column)
     CSeekwellDoc *doc = GetDocument();
     if (!doc || column < 0 || m_bSearching)
         return;
-    if (column == doc->m_data.m_nSortColumn)
-        doc->m_data.m_bSortAscending = !doc->m_data.m_bSortAscending;
-    else {
-        doc->m_data.m_nSortColumn = column;
-        doc->m_data.m_bSortAscending = true;
-    }
+    doc->SortBy(column);
     AfxGetApp()->WriteProfileInt(kSectionSettings, "SortColumn", doc->m_data.m_nSortColumn);
     AfxGetApp()->WriteProfileInt(kSectionSettings, "SortOrder",
                                  doc->m_data.m_bSortAscending ? 1 : 0);
-    doc->m_data.SortRecords();
     FillResultList();
 }
 
@@ -285,7 +279,7 @@ void CSeekwellView::OnFilterChange()
     const std::string text = GetFilterText();
     const std::string fallback = ToWindows1252(doc->GetFallbackTitle());
     doc->SetTitle(FromWindows1252(FilterTitle(text, fallback)));
-    doc->m_data.m_strFilter = text;
+    doc->SetFilter(text);
     doc->SetModifiedFlag(TRUE);
 }
 

@@ -1,6 +1,7 @@
 // A Stavlo document window.
 #include "stavlo/app/CChildFrame.h"
 
+#include "stavlo/app/CDstDataView.h"
 #include "stavlo/app/CLeftView.h"
 #include "stavlo/app/CRListView.h"
 #include "stavlo/app/Resource.h"
@@ -42,6 +43,18 @@ void CChildFrame::ActivateFrame(int nCmdShow)
 CRListView *CChildFrame::GetListPane() const
 {
     return dynamic_cast<CRListView *>(m_wndSplitter.GetPane(0, 1));
+}
+
+BOOL CChildFrame::SwitchRightPane(PaneKind kind, CDocument *pDoc)
+{
+    const CRuntimeClass *pViewClass =
+        kind == PaneKind::Plot ? RUNTIME_CLASS(CDstDataView) : RUNTIME_CLASS(CRListView);
+    return m_wndSplitter.SwitchView(0, 1, pViewClass, pDoc, true) ? TRUE : FALSE;
+}
+
+bool CChildFrame::HoldsTree(const CView *pView) const
+{
+    return pView && m_wndSplitter.GetPane(0, 0) == pView;
 }
 
 void CChildFrame::OnListStyle(UINT id)

@@ -2,6 +2,8 @@
 // section on the right, shown maximised when it first opens.
 #pragma once
 
+#include "stavlo/app/SectionRules.h"
+
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CSplitterWnd.h"
 
@@ -18,6 +20,11 @@ public:
 
     // The right pane while it is the table, else null.
     CRListView *GetListPane() const;
+    // Puts a view of the kind attached to the document in the right pane, unless the pane
+    // already is one; FALSE when the view cannot be made.
+    platform::BOOL SwitchRightPane(PaneKind kind, platform::CDocument *pDoc);
+    // Whether the view is this window's section tree.
+    bool HoldsTree(const platform::CView *pView) const;
 
     platform::CSplitterWnd m_wndSplitter;
     platform::BOOL m_bFirstActivation = platform::TRUE;

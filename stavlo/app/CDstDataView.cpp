@@ -55,7 +55,7 @@ CDstDataView::CDstDataView()
     connect(m_pChooser, &CComboBox::selChange, this, [this] { OnChooserChange(); });
     connect(m_pSlider, &CSliderCtrl::scrolled, this, [this](int pos) {
         if (CDstDoc *doc = GetDocument())
-            doc->m_nScrollPos = pos;
+            doc->SetScrollPos(pos);
         m_pWaveform->Invalidate();
         m_pValueAxis->update();
     });
@@ -132,19 +132,23 @@ void CDstDataView::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-void CDstDataView::OnUpdate(CView *, long, CObject *)
+void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
 {
     LayOut();
     CDstDoc *doc = GetDocument();
-    if (!doc || !doc->m_bRefreshData)
+    if (!doc || !(lHint & HintData))
         return;
     CGcdData *section = Section();
     if (!section) {
         RedrawPanes();
         return;
     }
-    doc->m_bRefreshData = FALSE;
-    if (!ValidateWindow(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows)) {
+    int first = doc->GetFirstSample();
+    int last = doc->GetLastSample();
+    const bool plottable = ValidateWindow(first, last, section->m_nRows);
+    doc->SetFirstSample(first);
+    doc->SetLastSample(last);
+    if (!plottable) {
         // Too few samples left to plot (rows deleted while the plots were shown): the table
         // takes the pane once this update is over, and not under the dialog that deletes the
         // rows; its closing updates the views again.
@@ -156,14 +160,13 @@ void CDstDataView::OnUpdate(CView *, long, CObject *)
                 if (!guard || QApplication::activeModalWidget())
                     return;
                 guard->ShowSection();
-                guard->m_bRefreshData = TRUE;
-                guard->UpdateAllViews(nullptr);
+                guard->NotifyViews(HintData);
             },
             Qt::QueuedConnection);
         return;
     }
     m_pRangeBar->SetRange(0, section->m_nRows - 1);
-    m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+    m_nVisibleSpan = doc->GetLastSample() - doc->GetFirstSample();
     FillChooser();
     RedrawPanes();
 }
@@ -176,12 +179,12 @@ void CDstDataView::FillChooser()
     if (!doc || !section)
         return;
     const int columns = section->GetColumnCount();
-    doc->m_nColumn = ValidColumn(doc->m_nColumn, columns);
+    doc->SetColumn(ValidColumn(doc->GetColumn(), columns));
     if (columns > 1) {
         m_pChooser->AddString("All");
         for (int c = 1; c <= columns; ++c)
             m_pChooser->AddString(QString("Col %1").arg(c));
-        m_pChooser->SetCurSel(doc->m_nColumn + 1);
+        m_pChooser->SetCurSel(doc->GetColumn() + 1);
         m_pChooser->show();
     } else {
         m_pChooser->hide();
@@ -194,9 +197,9 @@ void CDstDataView::OnChooserChange()
     if (!doc)
         return;
     const int choice = m_pChooser->GetCurSel();
-    if (choice < 0 || choice == doc->m_nColumn + 1)
+    if (choice < 0 || choice == doc->GetColumn() + 1)
         return;
-    doc->m_nColumn = choice - 1;
+    doc->SetColumn(choice - 1);
     RedrawPanes();
 }
 
@@ -218,7 +221,7 @@ COLORREF CDstDataView::GetDisplayColor(int nSlot) const
 void CDstDataView::OnSampleWindowMoved()
 {
     if (CDstDoc *doc = GetDocument())
-        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+        m_nVisibleSpan = doc->GetLastSample() - doc->GetFirstSample();
     m_pWaveform->Invalidate();
     m_pSampleAxis->update();
 }
@@ -226,7 +229,7 @@ void CDstDataView::OnSampleWindowMoved()
 void CDstDataView::OnZoomInVert()
 {
     if (CDstDoc *doc = GetDocument()) {
-        doc->m_fZoom = ZoomInVertTenths(ZoomTenths(doc->m_fZoom)) / 10.0f;
+        doc->SetZoom(ZoomInVertTenths(ZoomTenths(doc->GetZoom())) / 10.0f);
         m_pWaveform->Invalidate();
         update();
     }
@@ -235,7 +238,7 @@ void CDstDataView::OnZoomInVert()
 void CDstDataView::OnZoomOutVert()
 {
     if (CDstDoc *doc = GetDocument()) {
-        doc->m_fZoom = ZoomOutVertTenths(ZoomTenths(doc->m_fZoom)) / 10.0f;
+        doc->SetZoom(ZoomOutVertTenths(ZoomTenths(doc->GetZoom())) / 10.0f);
         m_pWaveform->Invalidate();
         update();
     }
@@ -244,13 +247,13 @@ void CDstDataView::OnZoomOutVert()
 void CDstDataView::OnUpdateZoomInVert(CCmdUI *pUI)
 {
     const CDstDoc *doc = GetDocument();
-    pUI->Enable(doc && CanZoomInVert(ZoomTenths(doc->m_fZoom)) ? TRUE : FALSE);
+    pUI->Enable(doc && CanZoomInVert(ZoomTenths(doc->GetZoom())) ? TRUE : FALSE);
 }
 
 void CDstDataView::OnUpdateZoomOutVert(CCmdUI *pUI)
 {
     const CDstDoc *doc = GetDocument();
-    pUI->Enable(doc && CanZoomOutVert(ZoomTenths(doc->m_fZoom)) ? TRUE : FALSE);
+    pUI->Enable(doc && CanZoomOutVert(ZoomTenths(doc->GetZoom())) ? TRUE : FALSE);
 }
 
 void CDstDataView::OnZoomInHorz()
@@ -258,8 +261,12 @@ void CDstDataView::OnZoomInHorz()
     CDstDoc *doc = GetDocument();
     if (!doc || !Section())
         return;
-    if (ZoomInHorz(doc->m_nFirstSample, doc->m_nLastSample, doc->m_nMinVisible)) {
-        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+    int first = doc->GetFirstSample();
+    int last = doc->GetLastSample();
+    if (ZoomInHorz(first, last, doc->GetMinVisible())) {
+        doc->SetFirstSample(first);
+        doc->SetLastSample(last);
+        m_nVisibleSpan = last - first;
         RedrawPanes();
     }
 }
@@ -270,8 +277,12 @@ void CDstDataView::OnZoomOutHorz()
     const CGcdData *section = Section();
     if (!doc || !section)
         return;
-    if (ZoomOutHorz(doc->m_nFirstSample, doc->m_nLastSample, section->m_nRows)) {
-        m_nVisibleSpan = doc->m_nLastSample - doc->m_nFirstSample;
+    int first = doc->GetFirstSample();
+    int last = doc->GetLastSample();
+    if (ZoomOutHorz(first, last, section->m_nRows)) {
+        doc->SetFirstSample(first);
+        doc->SetLastSample(last);
+        m_nVisibleSpan = last - first;
         RedrawPanes();
     }
 }
@@ -299,8 +310,8 @@ void CDstDataView::OnNext()
     const CGcdData *section = Section();
     if (!doc || !section)
         return;
-    doc->m_nColumn = NextColumn(doc->m_nColumn, section->GetColumnCount());
-    m_pChooser->SetCurSel(doc->m_nColumn + 1);
+    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
+    m_pChooser->SetCurSel(doc->GetColumn() + 1);
     RedrawPanes();
 }
 
@@ -310,8 +321,8 @@ void CDstDataView::OnPrevious()
     const CGcdData *section = Section();
     if (!doc || !section)
         return;
-    doc->m_nColumn = PreviousColumn(doc->m_nColumn, section->GetColumnCount());
-    m_pChooser->SetCurSel(doc->m_nColumn + 1);
+    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    m_pChooser->SetCurSel(doc->GetColumn() + 1);
     RedrawPanes();
 }
 
@@ -337,17 +348,17 @@ void CDstDataView::OnEditCopy()
 {
     const CDstDoc *doc = GetDocument();
     const CGcdData *section = Section();
-    if (!doc || !section || section->m_nRows < 2 || doc->m_nLastSample <= doc->m_nFirstSample)
+    if (!doc || !section || section->m_nRows < 2 || doc->GetLastSample() <= doc->GetFirstSample())
         return;
     const int columns = section->GetColumnCount();
-    const int plots = ShownPlots(ValidColumn(doc->m_nColumn, columns), columns);
+    const int plots = ShownPlots(ValidColumn(doc->GetColumn(), columns), columns);
     CImageDC dc(BitmapGeometry::kWidth, BitmapGeometry::Height(plots));
     if (!dc.IsValid()) {
         AfxMessageBox(kMsgCopyTooLarge, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    RenderPlotBitmap(dc, *section, doc->m_nColumn, doc->m_nFirstSample, doc->m_nLastSample,
-                     doc->m_fZoom, SampleAxisChosen(), CurrentPlotColors());
+    RenderPlotBitmap(dc, *section, doc->GetColumn(), doc->GetFirstSample(), doc->GetLastSample(),
+                     doc->GetZoom(), SampleAxisChosen(), CurrentPlotColors());
     dc.GdiFlush();
     AfxSetClipboardImage(dc.GetImage());
 }
@@ -382,11 +393,11 @@ void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
     const CGcdData *section = Section();
     if (!doc || !section || section->m_nRows < 2)
         return;
-    int first = doc->m_nFirstSample;
-    int last = doc->m_nLastSample;
+    int first = doc->GetFirstSample();
+    int last = doc->GetLastSample();
     ValidateWindow(first, last, section->m_nRows);
     PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->m_fZoom, SampleAxisChosen());
+                 last, doc->GetZoom(), SampleAxisChosen());
 }
 
 } // namespace stavlo

@@ -3,18 +3,14 @@
 
 #include "stavlo/app/CAddNumericDlg.h"
 #include "stavlo/app/CChildFrame.h"
-#include "stavlo/app/CDstDataView.h"
 #include "stavlo/app/CEditNumericDlg.h"
-#include "stavlo/app/CLeftView.h"
-#include "stavlo/app/CRListView.h"
 #include "stavlo/app/CSectionNameDlg.h"
 #include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/CTextSectionDlg.h"
 #include "stavlo/app/Resource.h"
-#include "stavlo/app/SectionRules.h"
 
-#include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
@@ -61,11 +57,10 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
     if (!m_gcd.Open())
         return FALSE;
     if (CStavloApp *app = StavloApp()) {
-        m_bPlots = app->m_bPlots;
-        m_fMinPlotSize = app->m_fPlotSize;
+        m_bPlots = app->GetPlots();
+        m_fMinPlotSize = app->GetPlotSize();
     }
-    m_bRefreshTree = TRUE;
-    UpdateAllViews(nullptr);
+    NotifyViews(HintTree);
     return TRUE;
 }
 
@@ -77,7 +72,7 @@ BOOL CDstDoc::OnSaveDocument(const QString &path)
     SetModifiedFlag(FALSE);
     // The tree's root shows the file's path.
     if (m_gcd.m_strFileName != oldName)
-        Changed(true, false);
+        NotifyViews(HintTree);
     return TRUE;
 }
 
@@ -87,28 +82,16 @@ void CDstDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
-BOOL CDstDoc::GetRefresh(int kind) const
+CGcdData *CDstDoc::GetSection(int index) const
 {
-    if (kind == 0)
-        return m_bRefreshTree;
-    if (kind == 1)
-        return m_bRefreshData;
-    return FALSE;
-}
-
-void CDstDoc::SetRefresh(int kind, BOOL value)
-{
-    if (kind == 0)
-        m_bRefreshTree = value;
-    else if (kind == 1)
-        m_bRefreshData = value;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_gcd.m_arSections.size())
+        return nullptr;
+    return m_gcd.m_arSections[static_cast<std::size_t>(index)].get();
 }
 
 CGcdData *CDstDoc::GetSelectedSection() const
 {
-    if (m_nSection < 0 || static_cast<std::size_t>(m_nSection) >= m_gcd.m_arSections.size())
-        return nullptr;
-    return m_gcd.m_arSections[static_cast<std::size_t>(m_nSection)].get();
+    return GetSection(m_nSection);
 }
 
 void CDstDoc::SetSelectedSection(int index)
@@ -116,6 +99,29 @@ void CDstDoc::SetSelectedSection(int index)
     if (index != m_nSection)
         ClearSelection();
     m_nSection = index;
+}
+
+void CDstDoc::SelectSection(int index)
+{
+    const CGcdData *section = GetSection(index);
+    const PaneKind pane = PaneFor(section, m_bPlots != FALSE);
+    int first = m_nFirstSample;
+    int last = m_nLastSample;
+    if (pane == PaneKind::Plot)
+        KeepWindow(first, last, section->m_nRows);
+    if (!SwitchRightPane(pane))
+        return;
+    m_nFirstSample = first;
+    m_nLastSample = last;
+    SetSelectedSection(section ? index : -1);
+    NotifyViews(HintData);
+}
+
+void CDstDoc::SetPlotLayout(float paneHeight, float plotHeight, float neededHeight)
+{
+    m_fPaneHeight = paneHeight;
+    m_fPlotHeight = plotHeight;
+    m_fNeededHeight = neededHeight;
 }
 
 void CDstDoc::ClearSelection()
@@ -142,8 +148,9 @@ BOOL CDstDoc::IsSelected(int sample) const
 CFrameWnd *CDstDoc::GetOwnFrame() const
 {
     for (CView *view : GetViews())
-        if (dynamic_cast<CLeftView *>(view))
-            return view->GetParentFrame();
+        if (auto *frame = dynamic_cast<CChildFrame *>(view->GetParentFrame());
+            frame && frame->HoldsTree(view))
+            return frame;
     return GetViews().empty() ? nullptr : GetViews().front()->GetParentFrame();
 }
 
@@ -153,13 +160,13 @@ int CDstDoc::GetSelectedRowCount() const
     return section && !section->m_bText ? section->m_nRows : -1;
 }
 
-BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
+BOOL CDstDoc::SwitchRightPane(PaneKind kind)
 {
     // The pane of this document's own window, whichever window is active.
     auto *frame = dynamic_cast<CChildFrame *>(GetOwnFrame());
     if (!frame)
         return FALSE;
-    return frame->m_wndSplitter.SwitchView(0, 1, pViewClass, this, true) ? TRUE : FALSE;
+    return frame->SwitchRightPane(kind, this);
 }
 
 void CDstDoc::SetPlots(BOOL on)
@@ -176,19 +183,17 @@ void CDstDoc::ShowSection()
     if (PaneFor(section, m_bPlots != FALSE) == PaneKind::Plot) {
         m_nFirstSample = 0;
         m_nLastSample = section->m_nRows - 1;
-        SwitchRightPane(RUNTIME_CLASS(CDstDataView));
+        SwitchRightPane(PaneKind::Plot);
     } else {
-        SwitchRightPane(RUNTIME_CLASS(CRListView));
+        SwitchRightPane(PaneKind::Table);
     }
 }
 
-void CDstDoc::Changed(bool tree, bool data)
+void CDstDoc::ApplyGraphOptions(BOOL plots, float minPlotSize)
 {
-    if (tree)
-        m_bRefreshTree = TRUE;
-    if (data)
-        m_bRefreshData = TRUE;
-    UpdateAllViews(nullptr);
+    SetPlots(plots);
+    m_fMinPlotSize = minPlotSize;
+    NotifyViews(HintData);
 }
 
 void CDstDoc::EditNumericAt(int section, int sample)
@@ -207,7 +212,18 @@ void CDstDoc::EditNumericAt(int section, int sample)
         return;
     data->m_bLinesStale = true;
     SetModifiedFlag(TRUE);
-    Changed(false, true);
+    NotifyViews(HintData);
+}
+
+void CDstDoc::SetTextLines(int index, const std::vector<std::string> &lines)
+{
+    CGcdData *section = GetSection(index);
+    if (!section)
+        return;
+    section->m_arLines = lines;
+    section->m_nRows = static_cast<int>(section->m_arLines.size());
+    SetModifiedFlag(TRUE);
+    NotifyViews(HintData);
 }
 
 void CDstDoc::DeleteAndFill()
@@ -226,7 +242,7 @@ void CDstDoc::DeleteAndFill()
     }
     ClearSelection();
     SetModifiedFlag(TRUE);
-    Changed(false, true);
+    NotifyViews(HintData);
 }
 
 void CDstDoc::OnViewPlots()
@@ -235,7 +251,7 @@ void CDstDoc::OnViewPlots()
     CGcdData *section = GetSelectedSection();
     if (section && !section->m_bText) {
         ShowSection();
-        Changed(false, true);
+        NotifyViews(HintData);
     }
 }
 
@@ -259,7 +275,7 @@ void CDstDoc::OnSectionName()
     section->BuildTitle();
     section->MakeKey();
     SetModifiedFlag(TRUE);
-    Changed(true, false);
+    NotifyViews(HintTree);
 }
 
 void CDstDoc::OnAddTextSection()
@@ -272,7 +288,7 @@ void CDstDoc::OnAddTextSection()
         MakeTextSection(ToWindows1252(dialog.m_strName), dialog.m_arLines));
     SetModifiedFlag(TRUE);
     SetSelectedSection(-1);
-    Changed(true, true);
+    NotifyViews(HintTree | HintData);
 }
 
 void CDstDoc::OnDeleteSection()
@@ -287,7 +303,7 @@ void CDstDoc::OnDeleteSection()
     m_gcd.RemoveSection(static_cast<unsigned>(m_nSection));
     SetSelectedSection(-1);
     SetModifiedFlag(TRUE);
-    Changed(true, true);
+    NotifyViews(HintTree | HintData);
 }
 
 void CDstDoc::OnAddNumericSection()
@@ -311,13 +327,13 @@ void CDstDoc::OnAddNumericSection()
     m_gcd.m_arSections.push_back(std::move(section));
     SetModifiedFlag(TRUE);
     SetSelectedSection(-1);
-    Changed(true, true);
+    NotifyViews(HintTree | HintData);
 }
 
 void CDstDoc::OnClearSelection()
 {
     ClearSelection();
-    Changed(false, true);
+    NotifyViews(HintData);
 }
 
 } // namespace stavlo

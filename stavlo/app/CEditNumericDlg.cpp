@@ -116,8 +116,7 @@ void CEditNumericDlg::AfterChange()
     GetDlgItem(IDCANCEL)->setVisible(false);
     m_pSection->CalcRanges();
     if (m_pDoc && m_pDoc->GetPlots()) {
-        m_pDoc->m_bRefreshData = TRUE;
-        m_pDoc->UpdateAllViews(nullptr);
+        m_pDoc->NotifyViews(HintData);
     }
 }
 
@@ -180,7 +179,7 @@ void CEditNumericDlg::OnPaste()
     CStavloApp *app = StavloApp();
     if (!app || !app->ReadClipboardGrid())
         return;
-    const std::vector<std::string> &grid = app->m_arClipboardGrid;
+    const std::vector<std::string> &grid = app->GetClipboardGrid();
     const int rows = platform::atoi(grid[0]);
     const int columns = platform::atoi(grid[1]);
     if (rows == 0 || columns == 0)

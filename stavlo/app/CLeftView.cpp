@@ -1,9 +1,7 @@
 // The section tree.
 #include "stavlo/app/CLeftView.h"
 
-#include "stavlo/app/CDstDataView.h"
 #include "stavlo/app/CDstDoc.h"
-#include "stavlo/app/CRListView.h"
 #include "stavlo/app/PlotPanes.h"
 #include "stavlo/app/PlotRules.h"
 #include "stavlo/app/Resource.h"
@@ -46,13 +44,10 @@ void CLeftView::OnInitialUpdate()
     CTreeView::OnInitialUpdate();
 }
 
-void CLeftView::OnUpdate(CView *, long, CObject *)
+void CLeftView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CDstDoc *doc = GetDocument();
-    if (!doc || !doc->m_bRefreshTree)
-        return;
-    FillTree();
-    doc->m_bRefreshTree = FALSE;
+    if ((lHint & HintTree) && GetDocument())
+        FillTree();
 }
 
 const CGcdData *CLeftView::PrintedSection() const
@@ -87,11 +82,11 @@ void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
     if (!doc || !section)
         return;
     // The window is checked first: one left from a longer section would read past this one.
-    int first = doc->m_nFirstSample;
-    int last = doc->m_nLastSample;
+    int first = doc->GetFirstSample();
+    int last = doc->GetLastSample();
     ValidateWindow(first, last, section->m_nRows);
     PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->m_fZoom, SampleAxisChosen());
+                 last, doc->GetZoom(), SampleAxisChosen());
 }
 
 void CLeftView::FillTree()
@@ -99,12 +94,12 @@ void CLeftView::FillTree()
     CDstDoc *doc = GetDocument();
     if (!doc)
         return;
-    doc->m_bBuildingTree = TRUE;
+    doc->SetBuildingTree(TRUE);
     CTreeCtrl &tree = GetTreeCtrl();
     tree.DeleteAllItems();
-    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->m_gcd.m_strFileName), 0, 0);
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().m_strFileName), 0, 0);
     tree.SetItemData(root, 0);
-    const auto &sections = doc->m_gcd.m_arSections;
+    const auto &sections = doc->GetGcd().m_arSections;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const int image = sections[i]->m_bText ? 1 : 2;
         HTREEITEM item =
@@ -112,33 +107,15 @@ void CLeftView::FillTree()
         tree.SetItemData(item, i + 1);
     }
     tree.Expand(root);
-    doc->m_bBuildingTree = FALSE;
+    doc->SetBuildingTree(FALSE);
 }
 
 void CLeftView::OnSelChanged(quintptr data)
 {
     CDstDoc *doc = GetDocument();
-    if (!doc || doc->m_bBuildingTree)
+    if (!doc || doc->IsBuildingTree())
         return;
-    const int index = static_cast<int>(data) - 1;
-    const CGcdData *section =
-        index >= 0 && static_cast<std::size_t>(index) < doc->m_gcd.m_arSections.size()
-            ? doc->m_gcd.m_arSections[static_cast<std::size_t>(index)].get()
-            : nullptr;
-    const CRuntimeClass *pane = RUNTIME_CLASS(CRListView);
-    int first = doc->m_nFirstSample;
-    int last = doc->m_nLastSample;
-    if (PaneFor(section, doc->m_bPlots != FALSE) == PaneKind::Plot) {
-        KeepWindow(first, last, section->m_nRows);
-        pane = RUNTIME_CLASS(CDstDataView);
-    }
-    if (!doc->SwitchRightPane(pane))
-        return;
-    doc->m_nFirstSample = first;
-    doc->m_nLastSample = last;
-    doc->SetSelectedSection(section ? index : -1);
-    doc->m_bRefreshData = TRUE;
-    doc->UpdateAllViews(nullptr);
+    doc->SelectSection(static_cast<int>(data) - 1);
 }
 
 } // namespace stavlo

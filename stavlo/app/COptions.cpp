@@ -28,8 +28,7 @@ void RefreshEveryDocument()
 {
     if (CStavloApp *app = StavloApp())
         for (CDstDoc *doc : app->GetOpenDocuments()) {
-            doc->m_bRefreshData = TRUE;
-            doc->UpdateAllViews(nullptr);
+            doc->NotifyViews(HintData);
         }
 }
 
@@ -64,9 +63,9 @@ BOOL CPropColors::OnInitDialog()
     m_listElements->ResetContent();
     const CStavloApp *app = StavloApp();
     for (int i = 0; i < kColorSlots; ++i)
-        m_listElements->AddString(app ? app->m_strColorNames[i] : QString());
+        m_listElements->AddString(app ? app->GetColorName(i) : QString());
     if (app)
-        m_colors = app->m_colors;
+        m_colors = app->GetColors();
     m_bmpSwatch = AfxLoadBitmap(IDB_SWATCH);
     m_btnColor->SetSwatch(m_bmpSwatch, GetSysColor(COLOR_BTNFACE));
     return TRUE;
@@ -104,7 +103,7 @@ void CPropColors::OnWindowsColors()
 BOOL CPropColors::OnApply()
 {
     if (CStavloApp *app = StavloApp())
-        app->m_colors = m_colors;
+        app->SetColors(m_colors);
     RefreshEveryDocument();
     SetModified(FALSE);
     return TRUE;
@@ -130,9 +129,9 @@ CPropGraph::CPropGraph() : CPropertyPage(IDD_PROP_GRAPH, "Graph")
 BOOL CPropGraph::OnInitDialog()
 {
     if (const CStavloApp *app = StavloApp()) {
-        m_bPlots = app->m_bPlots;
-        m_fPlotSize = app->m_fPlotSize;
-        m_nXAxis = app->m_nXAxis;
+        m_bPlots = app->GetPlots();
+        m_fPlotSize = app->GetPlotSize();
+        m_nXAxis = app->GetXAxis();
     }
     CheckDlgButton(IDC_PLOTS, m_bPlots ? 1 : 0);
     SetDlgItemFloat(IDC_PLOT_SIZE, m_fPlotSize);
@@ -159,16 +158,12 @@ BOOL CPropGraph::OnApply()
     CStavloApp *app = StavloApp();
     if (!app)
         return TRUE;
-    app->m_bPlots = m_bPlots;
-    app->m_fPlotSize = m_fPlotSize;
-    app->m_nXAxis = static_cast<unsigned char>(m_nXAxis);
+    app->SetPlots(m_bPlots);
+    app->SetPlotSize(m_fPlotSize);
+    app->SetXAxis(static_cast<unsigned char>(m_nXAxis));
     // Each document switches the pane of its own window.
-    for (CDstDoc *doc : app->GetOpenDocuments()) {
-        doc->SetPlots(m_bPlots);
-        doc->m_fMinPlotSize = m_fPlotSize;
-        doc->m_bRefreshData = TRUE;
-        doc->UpdateAllViews(nullptr);
-    }
+    for (CDstDoc *doc : app->GetOpenDocuments())
+        doc->ApplyGraphOptions(m_bPlots, m_fPlotSize);
     SetModified(FALSE);
     return TRUE;
 }

@@ -26,7 +26,7 @@ constexpr const char *kListSection = "List";
 std::string IniPath()
 {
     const CStavloApp *app = StavloApp();
-    return app ? app->m_strIniPath : std::string();
+    return app ? app->GetIniPath() : std::string();
 }
 } // namespace
 
@@ -51,14 +51,15 @@ void CRListView::OnInitialUpdate()
     // before the user selects anything in the tree.
     CDstDoc *doc = GetDocument();
     if (doc && m_nMode == -1 && !doc->GetSelectedSection())
-        doc->m_bRefreshData = TRUE;
-    CListView::OnInitialUpdate();
+        OnUpdate(nullptr, HintData, nullptr);
+    else
+        CListView::OnInitialUpdate();
 }
 
-void CRListView::OnUpdate(CView *, long, CObject *)
+void CRListView::OnUpdate(CView *, long lHint, CObject *)
 {
     CDstDoc *doc = GetDocument();
-    if (!doc || !doc->m_bRefreshData)
+    if (!doc || !(lHint & HintData))
         return;
     const CGcdData *section = doc->GetSelectedSection();
     if (!section)
@@ -67,7 +68,6 @@ void CRListView::OnUpdate(CView *, long, CObject *)
         ShowTextLines();
     else
         ShowValues();
-    doc->m_bRefreshData = FALSE;
 }
 
 BOOL CRListView::OnPreparePrinting(CPrintInfo *)
@@ -132,9 +132,9 @@ void CRListView::ShowSections()
     CListCtrl &list = GetListCtrl();
     const CDstDoc *doc = GetDocument();
     list.SetRedraw(FALSE);
-    list.InsertItem(0, FromWindows1252(doc->m_gcd.m_strHeader));
+    list.InsertItem(0, FromWindows1252(doc->GetGcd().m_strHeader));
     int row = 1;
-    for (const auto &section : doc->m_gcd.m_arSections)
+    for (const auto &section : doc->GetGcd().m_arSections)
         list.InsertItem(row++, FromWindows1252(section->m_strHeader));
     list.SetRedraw(TRUE);
     AutoSizeColumns();
@@ -167,7 +167,7 @@ void CRListView::ShowValues()
     }
     list.SetRedraw(TRUE);
     AutoSizeColumns();
-    for (const int sample : doc->m_arSelected)
+    for (const int sample : doc->GetSelectedSamples())
         if (sample >= 0 && sample < section->m_nRows)
             list.SetItemState(sample, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
@@ -175,19 +175,17 @@ void CRListView::ShowValues()
 void CRListView::EditTextLines(int sectionIndex)
 {
     CDstDoc *doc = GetDocument();
-    CGcdData *section = doc->m_gcd.m_arSections[static_cast<std::size_t>(sectionIndex)].get();
+    const CGcdData *section = doc->GetSection(sectionIndex);
+    if (!section)
+        return;
     CTextSectionDlg dialog;
     dialog.m_bEdit = TRUE;
     dialog.m_strName = FromWindows1252(section->m_strHeader);
     dialog.m_arLines = section->m_arLines.toStrings();
-    dialog.m_pGcd = &doc->m_gcd;
+    dialog.m_pGcd = &doc->GetGcd();
     if (dialog.DoModal() != IDOK)
         return;
-    section->m_arLines = dialog.m_arLines;
-    section->m_nRows = static_cast<int>(section->m_arLines.size());
-    doc->SetModifiedFlag(TRUE);
-    doc->m_bRefreshData = TRUE;
-    doc->UpdateAllViews(nullptr);
+    doc->SetTextLines(sectionIndex, dialog.m_arLines);
 }
 
 void CRListView::OnDblClk(int row)
@@ -199,9 +197,9 @@ void CRListView::OnDblClk(int row)
     if (!section)
         return;
     if (section->m_bText)
-        EditTextLines(doc->m_nSection);
+        EditTextLines(doc->GetSelectedSectionIndex());
     else
-        doc->EditNumericAt(doc->m_nSection, row);
+        doc->EditNumericAt(doc->GetSelectedSectionIndex(), row);
 }
 
 void CRListView::OnEditCopy()

@@ -46,12 +46,33 @@ public:
     void OnHomePage();
     void OnCamarcHelp();
 
-    // Reads the clipboard's text into m_arClipboardGrid; FALSE when it holds no text.
+    // Reads the clipboard's text into the clipboard grid; FALSE when it holds no text.
     BOOL ReadClipboardGrid();
+    // The last clipboard grid read: rows, columns, then the cells row by row.
+    const std::vector<std::string> &GetClipboardGrid() const { return m_arClipboardGrid; }
     // Every open document.
     std::vector<CDstDoc *> GetOpenDocuments() const;
+    platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
 
     // The column-width file, in the user's folder (the program folder is not writable).
+    const std::string &GetIniPath() const { return m_strIniPath; }
+    // The options of the Graph page: plots for numeric sections in new windows, the smallest
+    // plot height in inches, the sample axis (1 "Sample", 0 "% Cycle").
+    BOOL GetPlots() const { return m_bPlots; }
+    void SetPlots(BOOL on) { m_bPlots = on; }
+    float GetPlotSize() const { return m_fPlotSize; }
+    void SetPlotSize(float size) { m_fPlotSize = size; }
+    unsigned char GetXAxis() const { return m_nXAxis; }
+    void SetXAxis(unsigned char axis) { m_nXAxis = axis; }
+    // The display colours by slot, and the slots' names on the Colors page.
+    const std::array<COLORREF, kColorSlots> &GetColors() const { return m_colors; }
+    void SetColors(const std::array<COLORREF, kColorSlots> &colors) { m_colors = colors; }
+    const QString &GetColorName(int slot) const
+    {
+        return m_strColorNames[static_cast<std::size_t>(slot)];
+    }
+
+private:
     std::string m_strIniPath;
     BOOL m_bPlots = platform::TRUE;
     float m_fPlotSize = 2.0f;

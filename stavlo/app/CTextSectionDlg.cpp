@@ -118,7 +118,7 @@ void CTextSectionDlg::OnPaste()
     CStavloApp *app = StavloApp();
     if (!app || !app->ReadClipboardGrid())
         return;
-    const std::vector<std::string> &grid = app->m_arClipboardGrid;
+    const std::vector<std::string> &grid = app->GetClipboardGrid();
     const int rows = platform::atoi(grid[0]);
     const int columns = platform::atoi(grid[1]);
     if (rows == 0 || columns == 0)

@@ -26,15 +26,15 @@ const CGcdData *PlottedSection(const CDstDoc *doc)
 {
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->m_bText || section->m_nRows < 2 ||
-        doc->m_nLastSample <= doc->m_nFirstSample || doc->m_nLastSample >= section->m_nRows ||
-        doc->m_nFirstSample < 0)
+        doc->GetLastSample() <= doc->GetFirstSample() || doc->GetLastSample() >= section->m_nRows ||
+        doc->GetFirstSample() < 0)
         return nullptr;
     return section;
 }
 
 int ChosenColumn(const CDstDoc *doc, const CGcdData &section)
 {
-    return ValidColumn(doc->m_nColumn, section.GetColumnCount());
+    return ValidColumn(doc->GetColumn(), section.GetColumnCount());
 }
 
 } // namespace
@@ -43,12 +43,12 @@ PlotColors CurrentPlotColors()
 {
     PlotColors colors;
     if (const CStavloApp *app = StavloApp()) {
-        colors.waveform = app->m_colors[0];
-        colors.background = app->m_colors[1];
-        colors.grid = app->m_colors[2];
-        colors.ticks = app->m_colors[3];
-        colors.labels = app->m_colors[4];
-        colors.labelBackground = app->m_colors[5];
+        colors.waveform = app->GetColors()[0];
+        colors.background = app->GetColors()[1];
+        colors.grid = app->GetColors()[2];
+        colors.ticks = app->GetColors()[3];
+        colors.labels = app->GetColors()[4];
+        colors.labelBackground = app->GetColors()[5];
     }
     return colors;
 }
@@ -56,7 +56,7 @@ PlotColors CurrentPlotColors()
 bool SampleAxisChosen()
 {
     const CStavloApp *app = StavloApp();
-    return !app || app->m_nXAxis != 0;
+    return !app || app->GetXAxis() != 0;
 }
 
 ValueScale ColumnScale(const CGcdData &section, int column, float zoom)
@@ -307,28 +307,27 @@ void CWaveformPane::OnLayout()
         return;
     const CGcdData *section = PlottedSection(m_pDoc);
     const int paneHeight = height();
-    m_pDoc->m_fPaneHeight = static_cast<float>(paneHeight);
     PlotLayout layout;
     if (section) {
         const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
-        layout = LayoutPlots(paneHeight, plots, logicalDpiY(), m_pDoc->m_fMinPlotSize);
+        layout = LayoutPlots(paneHeight, plots, logicalDpiY(), m_pDoc->GetMinPlotSize());
     }
-    m_pDoc->m_fPlotHeight = static_cast<float>(layout.plotHeight);
-    m_pDoc->m_fNeededHeight = static_cast<float>(layout.neededHeight);
+    m_pDoc->SetPlotLayout(static_cast<float>(paneHeight), static_cast<float>(layout.plotHeight),
+                          static_cast<float>(layout.neededHeight));
     if (!m_pSlider)
         return;
     if (layout.slider) {
         m_pSlider->SetRange(0, layout.sliderMax);
-        if (layout.sliderMax < m_pDoc->m_nScrollPos) {
-            m_pDoc->m_nScrollPos = 0;
+        if (layout.sliderMax < m_pDoc->GetScrollPos()) {
+            m_pDoc->SetScrollPos(0);
             m_pSlider->SetPos(0);
         }
-        m_pDoc->m_nScrollPos = m_pSlider->GetPos();
+        m_pDoc->SetScrollPos(m_pSlider->GetPos());
         m_pSlider->show();
     } else {
         m_pSlider->SetRange(0, 0);
         m_pSlider->SetPos(0);
-        m_pDoc->m_nScrollPos = 0;
+        m_pDoc->SetScrollPos(0);
         m_pSlider->hide();
     }
 }
@@ -339,14 +338,14 @@ void CWaveformPane::OnPaint(CDC &dc)
     dc.FillSolidRect(rect(), colors.background);
     if (!m_pDoc)
         return;
-    m_pDoc->m_arAxisValues.clear();
+    m_pDoc->ClearAxisValues();
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return;
     CWaitCursor wait;
     const int column = ChosenColumn(m_pDoc, *section);
     const int plots = ShownPlots(column, section->GetColumnCount());
-    const int plotHeight = static_cast<int>(m_pDoc->m_fPlotHeight);
+    const int plotHeight = static_cast<int>(m_pDoc->GetPlotHeight());
     const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
     const int paneHeight = height();
     for (int k = 0; k < plots; ++k) {
@@ -360,13 +359,13 @@ void CWaveformPane::OnPaint(CDC &dc)
     style.clipBottom = paneHeight;
     for (int k = 0; k < plots; ++k) {
         const int c = PlottedColumn(k, column);
-        const ValueScale scale = ColumnScale(*section, c, m_pDoc->m_fZoom);
-        m_pDoc->m_arAxisValues.push_back(platform::formatFixed(scale.top, 6));
-        m_pDoc->m_arAxisValues.push_back(platform::formatFixed(scale.bottom, 6));
+        const ValueScale scale = ColumnScale(*section, c, m_pDoc->GetZoom());
+        m_pDoc->AddAxisValue(platform::formatFixed(scale.top, 6));
+        m_pDoc->AddAxisValue(platform::formatFixed(scale.bottom, 6));
         const int top = PlotTop(k, plotHeight, scroll);
         if (top > paneHeight || top + plotHeight < 0)
             continue;
-        DrawPlotCurves(dc, *section, c, m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample,
+        DrawPlotCurves(dc, *section, c, m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(),
                        QRect(0, top, width(), plotHeight), scale, style);
     }
     if (m_onPainted)
@@ -378,7 +377,7 @@ int CWaveformPane::SampleAt(int x) const
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return -1;
-    const int sample = SampleAtX(x, m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample, width());
+    const int sample = SampleAtX(x, m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), width());
     return sample >= 0 && sample < section->m_nRows ? sample : -1;
 }
 
@@ -409,9 +408,9 @@ void CValueAxisPane::OnPaint(CDC &dc)
     font.CreatePointFont(80, "Arial", &dc);
     CFont *old = dc.SelectObject(&font);
     const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
-    const int plotHeight = static_cast<int>(m_pDoc->m_fPlotHeight);
+    const int plotHeight = static_cast<int>(m_pDoc->GetPlotHeight());
     const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
-    const std::vector<std::string> &values = m_pDoc->m_arAxisValues;
+    const std::vector<std::string> &values = m_pDoc->GetAxisValues();
     for (int k = 0; k < plots; ++k) {
         const std::size_t at = 2 * static_cast<std::size_t>(k);
         if (at + 1 >= values.size())
@@ -420,7 +419,7 @@ void CValueAxisPane::OnPaint(CDC &dc)
         scale.top = platform::parseDouble(values[at]);
         scale.bottom = platform::parseDouble(values[at + 1]);
         DrawValueLabels(dc, scale, PlotTop(k, plotHeight, scroll), plotHeight, width() - 3,
-                        static_cast<int>(m_pDoc->m_fPaneHeight), colors, true);
+                        static_cast<int>(m_pDoc->GetPaneHeight()), colors, true);
     }
     dc.SelectObject(old);
 }
@@ -437,7 +436,7 @@ void CSampleAxisPane::OnPaint(CDC &dc)
     CFont font;
     font.CreatePointFont(80, "Arial", &dc);
     CFont *old = dc.SelectObject(&font);
-    DrawSampleAxis(dc, rect(), m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample, section->m_nRows,
+    DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section->m_nRows,
                    SampleAxisChosen(), colors);
     dc.SelectObject(old);
 }

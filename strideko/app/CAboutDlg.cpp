@@ -7,7 +7,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -35,4 +35,4 @@ BOOL CAboutDlg::OnInitDialog()
     return TRUE;
 }
 
-} // namespace strideko::app
+} // namespace strideko

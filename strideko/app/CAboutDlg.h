@@ -3,7 +3,7 @@
 
 #include "common/CAboutBox.h"
 
-namespace strideko::app {
+namespace strideko {
 
 class CStyledLabel;
 
@@ -16,4 +16,4 @@ public:
     CStyledLabel *m_pLabels[3];
 };
 
-} // namespace strideko::app
+} // namespace strideko

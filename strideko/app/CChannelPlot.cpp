@@ -8,7 +8,7 @@
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -100,4 +100,4 @@ void CChannelPlot::OnPaint(CDC &dc)
     dc.SelectObject(oldFont);
 }
 
-} // namespace strideko::app
+} // namespace strideko

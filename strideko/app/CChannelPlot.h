@@ -7,7 +7,7 @@
 
 #include "platform/ui/CPaintedCtrl.h"
 
-namespace strideko::app {
+namespace strideko {
 
 class CXLSDoc;
 
@@ -28,4 +28,4 @@ private:
     CXLSDoc *m_pDocument = nullptr;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -49,4 +49,4 @@ void CInvertDataDlg::OnOK()
     CDialog::OnOK();
 }
 
-} // namespace strideko::app
+} // namespace strideko

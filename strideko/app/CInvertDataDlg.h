@@ -9,7 +9,7 @@ namespace platform {
 class CListCtrl;
 }
 
-namespace strideko::app {
+namespace strideko {
 
 class CXLSDoc;
 
@@ -27,4 +27,4 @@ private:
     CXLSDoc &m_doc;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -8,7 +8,7 @@
 
 #include <QMdiSubWindow>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -68,4 +68,4 @@ void CChildFrame::ActivateFrame(int)
     CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
 }
 
-} // namespace strideko::app
+} // namespace strideko

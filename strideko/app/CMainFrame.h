@@ -7,7 +7,7 @@
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CToolBar.h"
 
-namespace strideko::app {
+namespace strideko {
 
 class CMainFrame : public platform::CMDIFrameWnd
 {
@@ -35,4 +35,4 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -342,4 +342,4 @@ void CConfigurationDlg::OnDelete()
     Fill(-1);
 }
 
-} // namespace strideko::app
+} // namespace strideko

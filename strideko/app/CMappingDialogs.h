@@ -20,7 +20,7 @@ namespace strideko {
 class CMappingSet;
 }
 
-namespace strideko::app {
+namespace strideko {
 
 class CXlsVariableDlg : public platform::CDialog
 {
@@ -76,4 +76,4 @@ public:
     platform::CImageList m_sortImages;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -43,4 +43,4 @@ void COptionsDlg::OnOK()
     CDialog::OnOK();
 }
 
-} // namespace strideko::app
+} // namespace strideko

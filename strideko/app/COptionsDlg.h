@@ -3,7 +3,7 @@
 
 #include "platform/ui/CDialog.h"
 
-namespace strideko::app {
+namespace strideko {
 
 class COptionsDlg : public platform::CDialog
 {
@@ -16,4 +16,4 @@ public:
     platform::BOOL m_bShowGcdNames = platform::FALSE;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -165,4 +165,4 @@ void CProgressDlg::EnableOwner()
     m_bOwnerDisabled = FALSE;
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -13,7 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace strideko::app {
+namespace strideko {
 
 using platform::BOOL;
 using platform::UINT;
@@ -94,4 +94,4 @@ private:
     QLabel *m_pTarget;
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -70,4 +70,4 @@ void CSelectCyclesDlg::OnOK()
     CDialog::OnOK();
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -12,7 +12,7 @@ namespace strideko {
 class CSKXls;
 }
 
-namespace strideko::app {
+namespace strideko {
 
 class CSelectCyclesDlg : public platform::CDialog
 {
@@ -27,4 +27,4 @@ private:
     CSKXls &m_xls;
 };
 
-} // namespace strideko::app
+} // namespace strideko

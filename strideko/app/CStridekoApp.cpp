@@ -27,7 +27,7 @@
 
 #include <QFileInfo>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -294,4 +294,4 @@ void CStridekoApp::OnAppAbout()
     about.DoModal();
 }
 
-} // namespace strideko::app
+} // namespace strideko

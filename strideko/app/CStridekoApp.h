@@ -20,7 +20,7 @@ namespace strideko {
 class CSKXls;
 }
 
-namespace strideko::app {
+namespace strideko {
 
 using platform::BOOL;
 
@@ -85,4 +85,4 @@ public:
 // The application object while Strideko runs.
 CStridekoApp *StridekoApp();
 
-} // namespace strideko::app
+} // namespace strideko

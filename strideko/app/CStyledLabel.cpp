@@ -3,7 +3,7 @@
 
 #include "platform/ui/CDC.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -58,4 +58,4 @@ void CStyledLabel::OnPaint(CDC &dc)
     dc.SelectObject(old);
 }
 
-} // namespace strideko::app
+} // namespace strideko

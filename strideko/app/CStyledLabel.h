@@ -5,7 +5,7 @@
 #include "platform/ui/CPaintedCtrl.h"
 #include "platform/ui/Gdi.h"
 
-namespace strideko::app {
+namespace strideko {
 
 constexpr unsigned STYLE_BOLD = 1;
 constexpr unsigned STYLE_ITALIC = 2;
@@ -35,4 +35,4 @@ private:
     unsigned m_nFlags = 0;
 };
 
-} // namespace strideko::app
+} // namespace strideko

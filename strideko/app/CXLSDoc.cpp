@@ -10,7 +10,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -165,4 +165,4 @@ void CXLSDoc::OnUpdateConvertType(CCmdUI *pUI)
         pUI->SetText(QString::fromStdString(CSKXls::ConvertTypeText(m_xls.m_fVersion, {})));
 }
 
-} // namespace strideko::app
+} // namespace strideko

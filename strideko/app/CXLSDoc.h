@@ -8,7 +8,7 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CView.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using platform::BOOL;
 
@@ -34,6 +34,14 @@ public:
     // Negates the channels (all views rebuild); the document is marked modified when one was.
     void InvertChannels(const std::vector<int> &channels);
     void Rebuild();
+    // The view took in the rebuild or the synchronised channel.
+    void SetRebuild(BOOL rebuild) { m_bRebuild = rebuild; }
+    void SetSelectionSynced(BOOL synced) { m_bSelectionSynced = synced; }
+    // Show GCD Names for this document: mapped names in place of the names as read, or back.
+    void ToggleShowGcdNames()
+    {
+        m_bShowGcdNames = m_bShowGcdNames ? platform::FALSE : platform::TRUE;
+    }
 
     void OnExport();
     void OnInvertData();
@@ -58,4 +66,4 @@ class CGCDView : public platform::CView
 {
 };
 
-} // namespace strideko::app
+} // namespace strideko

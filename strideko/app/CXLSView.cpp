@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -68,14 +68,14 @@ void CXLSView::OnUpdate(CView *, long, CObject *)
         return;
     if (doc->m_bRebuild) {
         Fill();
-        doc->m_bRebuild = FALSE;
+        doc->SetRebuild(FALSE);
     }
     if (doc->m_bSelectionSynced) {
         if (m_pCombo->GetCurSel() != doc->GetChannel()) {
             m_pCombo->SetCurSel(doc->GetChannel());
             m_pPlot->Invalidate();
         }
-        doc->m_bSelectionSynced = FALSE;
+        doc->SetSelectionSynced(FALSE);
     }
 }
 
@@ -182,7 +182,7 @@ void CXLSView::OnShowGcdNames()
     CXLSDoc *doc = GetDocument();
     if (!doc)
         return;
-    doc->m_bShowGcdNames = doc->m_bShowGcdNames ? FALSE : TRUE;
+    doc->ToggleShowGcdNames();
     m_bBuilding = true;
     while (m_pSampleList->GetColumnCount() > 0)
         m_pSampleList->DeleteColumn(0);
@@ -199,4 +199,4 @@ void CXLSView::OnUpdateShowGcdNames(CCmdUI *pUI)
     pUI->SetCheck(doc && doc->m_bShowGcdNames ? 1 : 0);
 }
 
-} // namespace strideko::app
+} // namespace strideko

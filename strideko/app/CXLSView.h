@@ -11,7 +11,7 @@ class CComboBox;
 class CListCtrl;
 } // namespace platform
 
-namespace strideko::app {
+namespace strideko {
 
 class CChannelPlot;
 class CXLSDoc;
@@ -46,4 +46,4 @@ private:
     void Fill();
 };
 
-} // namespace strideko::app
+} // namespace strideko

@@ -9,7 +9,7 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
-namespace strideko::app {
+namespace strideko {
 
 std::string FormatDimensionText(const CVariableMapping &mapping)
 {
@@ -131,4 +131,4 @@ std::vector<int> SortedMappingIndexes(const CMappingSet &set, int column, bool a
     return order;
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -8,9 +8,6 @@
 namespace strideko {
 class CMappingSet;
 class CVariableMapping;
-} // namespace strideko
-
-namespace strideko::app {
 
 // "3 , 2" for dimensions 3 and 2; empty for none.
 std::string FormatDimensionText(const CVariableMapping &mapping);
@@ -51,4 +48,4 @@ SortSetting SortSettingFromProfile(int columnValue, int directionValue);
 // byte, ascending or descending.
 std::vector<int> SortedMappingIndexes(const CMappingSet &set, int column, bool ascending);
 
-} // namespace strideko::app
+} // namespace strideko

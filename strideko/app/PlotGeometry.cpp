@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace strideko::app {
+namespace strideko {
 
 int PlotY(double value, double bottom, double top, int h)
 {
@@ -88,4 +88,4 @@ PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &e
     return g;
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace strideko::app {
+namespace strideko {
 
 struct PlotMark
 {
@@ -54,4 +54,4 @@ int PlotMarkX(double frame, int n, int m, int w);
 PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &events, int width,
                                  int height, int dpi);
 
-} // namespace strideko::app
+} // namespace strideko

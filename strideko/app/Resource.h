@@ -3,7 +3,7 @@
 
 #include "platform/ui/AfxIds.h"
 
-namespace strideko::app {
+namespace strideko {
 
 using platform::UINT;
 
@@ -103,4 +103,4 @@ inline constexpr const char *kEntryWindowPos = "WindowPos";
 // Register the program's strings, menus, accelerators and toolbar with the application.
 void RegisterStridekoResources(class CStridekoApp &app);
 
-} // namespace strideko::app
+} // namespace strideko

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-namespace strideko::app {
+namespace strideko {
 
 using namespace platform;
 
@@ -163,4 +163,4 @@ void RegisterStridekoResources(CStridekoApp &app)
     app.SetIcon(IDR_MAINFRAME, &DrawProgramIcon);
 }
 
-} // namespace strideko::app
+} // namespace strideko

@@ -6,6 +6,6 @@
 int main(int argc, char **argv)
 {
     QApplication qtApp(argc, argv);
-    strideko::app::CStridekoApp app;
+    strideko::CStridekoApp app;
     return platform::CWinApp::AfxWinMain(argc, argv, app);
 }

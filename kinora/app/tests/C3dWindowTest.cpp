@@ -434,9 +434,9 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     Select(doc, "POINT");
     auto *group = dynamic_cast<CC3dGroupView *>(Pane(doc));
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "POINT");
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(IDC_NAME))->text(), "POINT");
     const int g = doc->GetSelIndex();
-    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1002))->text(),
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(IDC_NUMBER))->text(),
               QString::number(doc->GetC3d().m_arGroups[std::size_t(g)]->m_nNumber));
     Window(doc)->showMaximized();
     testing_support::processEvents();
@@ -445,14 +445,14 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     // A second group refills the same panel.
     Select(doc, "ANALOG");
     EXPECT_EQ(Pane(doc), group);
-    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(1001))->text(), "ANALOG");
+    EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(IDC_NAME))->text(), "ANALOG");
 
     Select(doc, "LABELS", "POINT");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
     const CParam &labels = *doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())];
     EXPECT_EQ(labels.m_strName, "LABELS");
-    const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(1035))->toPlainText();
+    const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(IDC_TEXT))->toPlainText();
     EXPECT_TRUE(text.startsWith("LABELS\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(
         QString("Dimensions: 2 (%1, %2)").arg(int(labels.m_pDims[0])).arg(int(labels.m_pDims[1]))))

@@ -178,7 +178,7 @@ TEST_F(OptionsTest, DstSize_RefusedWithTheMessageThenAccepted)
     ASSERT_NE(dst, nullptr);
     RunOptions([&](COptions &sheet) {
         ShowPage(sheet, 1, "kinora-options-dst");
-        auto *size = static_cast<QLineEdit *>(sheet.m_pageDst.GetDlgItem(1001));
+        auto *size = static_cast<QLineEdit *>(sheet.m_pageDst.GetDlgItem(IDC_DST_SIZE));
         EXPECT_EQ(size->text(), "2");
         const struct
         {
@@ -203,7 +203,7 @@ TEST_F(OptionsTest, DstSize_RefusedWithTheMessageThenAccepted)
     // The message of a refused size.
     RunOptions([&](COptions &sheet) {
         sheet.SetActivePage(1);
-        static_cast<QLineEdit *>(sheet.m_pageDst.GetDlgItem(1001))->setText("0.24");
+        static_cast<QLineEdit *>(sheet.m_pageDst.GetDlgItem(IDC_DST_SIZE))->setText("0.24");
         m_messages.entries.clear();
         // Typing leaves Apply off; OK applies the page and keeps the sheet open.
         EXPECT_FALSE(sheet.GetApplyButton()->isEnabled());
@@ -235,7 +235,7 @@ TEST_F(OptionsTest, C3dPlotsOff_SwitchesTheOpenC3dWindowToItsTable)
         EXPECT_EQ(page.m_cmbEventColor->GetCount(), 2);
         EXPECT_EQ(page.m_cmbEventColor->GetLBText(0), "Left");
         EXPECT_EQ(page.m_btnColor->GetSwatchColor(), RGB(255, 0, 0));
-        auto *plots = static_cast<QCheckBox *>(page.GetDlgItem(1006));
+        auto *plots = static_cast<QCheckBox *>(page.GetDlgItem(IDC_C3D_PLOTS));
         ASSERT_TRUE(plots->isChecked());
         QTest::mouseClick(plots, Qt::LeftButton, {}, QPoint(5, plots->height() / 2));
         EXPECT_FALSE(plots->isChecked());
@@ -258,7 +258,7 @@ TEST_F(OptionsTest, WindowsColorsThenOk_EventsBlackAndUnvisitedPagesUntouched)
     ChangeDstOptions([&](auto &options) { options.plotSize = 3.0f; });
     ChangeC3dOptions([&](auto &options) { options.smooth = FALSE; });
     RunOptions([&](COptions &sheet) {
-        QTest::mouseClick(sheet.m_pageColors.GetDlgItem(1028), Qt::LeftButton);
+        QTest::mouseClick(sheet.m_pageColors.GetDlgItem(IDC_WINDOWS_COLORS), Qt::LeftButton);
         EXPECT_TRUE(sheet.GetApplyButton()->isEnabled());
         QPushButton *ok = nullptr;
         for (QPushButton *button : sheet.findChildren<QPushButton *>())

@@ -288,7 +288,7 @@ TEST_F(WindowPanesTest, DstPanes_EverySwitchKeepsTheRightPaneWidth)
         RunOptions([&](COptions &sheet) {
             sheet.SetActivePage(1);
             testing_support::processEvents();
-            auto *check = static_cast<QCheckBox *>(sheet.m_pageDst.GetDlgItem(1000));
+            auto *check = static_cast<QCheckBox *>(sheet.m_pageDst.GetDlgItem(IDC_DST_PLOTS));
             ASSERT_NE(check, nullptr);
             ASSERT_NE(check->isChecked(), on);
             QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));

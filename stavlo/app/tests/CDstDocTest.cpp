@@ -71,7 +71,7 @@ protected:
         m_doc = Open(m_path);
         ASSERT_NE(m_doc, nullptr);
         // Tables, not plots: the values are what these tests look at.
-        m_doc->m_bPlots = FALSE;
+        m_doc->SetPlots(FALSE);
     }
     // Adds the numeric section "Test" of three columns and 51 samples through its dialog.
     void AddTest()
@@ -94,9 +94,9 @@ protected:
 TEST_F(StavloDocTest, AddNumericSection_SavedAsTitleAndZeroRows_ReadBackByTheViewer)
 {
     AddTest();
-    ASSERT_EQ(m_doc->m_gcd.m_arSections.size(), 4u);
+    ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
     EXPECT_TRUE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->m_nSection, -1);
+    EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetCount(), 5);
     ASSERT_TRUE(Command(platform::ID_FILE_SAVE));
     EXPECT_FALSE(m_doc->IsModified());
@@ -130,7 +130,7 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
         dialog->OnOK();
     });
     m_doc->EditNumericAt(test, 0);
-    const CGcdData &section = *m_doc->m_gcd.m_arSections[test];
+    const CGcdData &section = *m_doc->GetGcd().m_arSections[test];
     for (int r = 0; r < 51; ++r)
         for (int c = 0; c < 3; ++c)
             ASSERT_FLOAT_EQ(section.GetValue(r, c), r * 10 + c + 0.25f) << r << "," << c;
@@ -143,7 +143,7 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
 TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
 {
     SetClipboard(Grid(10, 3));
-    const std::vector<float> before = m_doc->m_gcd.m_arSections[1]->m_pValues;
+    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->m_pValues;
     onNextModal([](QWidget *modal) {
         auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -153,7 +153,7 @@ TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
     });
     m_doc->EditNumericAt(1, 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgGridSize});
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[1]->m_pValues, before);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_pValues, before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 
@@ -178,7 +178,7 @@ TEST_F(StavloDocTest, EditNumeric_ShowsTheStoredValue_AndOnlyOkClosesAfterAChang
     });
     m_doc->EditNumericAt(1, 0);
     EXPECT_TRUE(stillOpen);
-    EXPECT_FLOAT_EQ(m_doc->m_gcd.m_arSections[1]->GetValue(2, 1), 12.5f);
+    EXPECT_FLOAT_EQ(m_doc->GetGcd().m_arSections[1]->GetValue(2, 1), 12.5f);
     EXPECT_TRUE(m_doc->IsModified());
 }
 
@@ -196,7 +196,7 @@ TEST_F(StavloDocTest, EditNumeric_AddAtSelectedRow_InsertsZeroRowAndForgetsSampl
         dialog->OnOK();
     });
     m_doc->EditNumericAt(1, 5);
-    const CGcdData &knee = *m_doc->m_gcd.m_arSections[1];
+    const CGcdData &knee = *m_doc->GetGcd().m_arSections[1];
     EXPECT_EQ(knee.m_nRows, 11);
     EXPECT_EQ(knee.GetValue(5, 0), 0.0f);
     EXPECT_FLOAT_EQ(knee.GetValue(6, 0), 5.0f);
@@ -214,17 +214,17 @@ TEST_F(StavloDocTest, RenameToOwnNameInOtherCase_NotModified_AndDeleteAsksWithTh
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[1]->m_strHeader, "!Knee-2");
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_strHeader, "!Knee-2");
 
     m_messages.answers = {platform::MessageAnswer::No};
     ASSERT_TRUE(Command(ID_EDIT_DELETE_SECTION));
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"Are you sure you want to delete the section !Knee-2"});
-    EXPECT_EQ(m_doc->m_gcd.m_arSections.size(), 3u);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 3u);
     m_messages.answers = {platform::MessageAnswer::Yes};
     ASSERT_TRUE(Command(ID_EDIT_DELETE_SECTION));
-    EXPECT_EQ(m_doc->m_gcd.m_arSections.size(), 2u);
-    EXPECT_EQ(m_doc->m_nSection, -1);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 2u);
+    EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetCount(), 3);
 }
@@ -238,7 +238,7 @@ TEST_F(StavloDocTest, RenameToNewName_RebuildsTitleAndTree)
         dialog->OnOK();
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[2]->m_strHeader, "!Pelvis-3");
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[2]->m_strHeader, "!Pelvis-3");
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetRootItem()->child(2)->text(0), "Pelvis");
 }
@@ -248,7 +248,7 @@ TEST_F(StavloDocTest, DeleteAndFill_RowsThreeAndFive_FilledBySplineAndWritten)
     SelectItem(m_doc, 2);
     ASSERT_NE(Table(m_doc), nullptr);
     // Knee: value (r, c) is r + c / 1000; bend column 0 so the spline has work to do.
-    CGcdData &knee = *m_doc->m_gcd.m_arSections[1];
+    CGcdData &knee = *m_doc->GetGcd().m_arSections[1];
     for (int r = 0; r < 10; ++r)
         knee.SetValue(r, 0, platform::formatFixed(r * r * 0.5, 3));
     // The user clicks the rows: the table becomes the active view.
@@ -287,14 +287,14 @@ TEST_F(StavloDocTest, DeleteAndFill_RowsThreeAndFive_FilledBySplineAndWritten)
 TEST_F(StavloDocTest, DeleteAndFill_WithFewerThanTwoSamplesLeft_Refused)
 {
     SelectItem(m_doc, 2);
-    const std::vector<float> before = m_doc->m_gcd.m_arSections[1]->m_pValues;
+    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->m_pValues;
     FrameOf(m_doc)->SetActiveView(Table(m_doc));
     platform::CListCtrl &list = Table(m_doc)->GetListCtrl();
     for (int r = 0; r < 9; ++r)
         list.SetItemState(r, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
     ASSERT_TRUE(Command(ID_EDIT_DELETE_FILL));
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgFillTooFew});
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[1]->m_pValues, before);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_pValues, before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 
@@ -333,7 +333,7 @@ TEST_F(StavloDocTest, SaveReadOnlyFileInReadOnlyFolder_SaysWhy_KeepsOldFileAndMo
     ASSERT_NE(doc, nullptr);
     const int result = platform_test::runInChild(
         [&] {
-            doc->m_gcd.m_arSections[1]->SetValue(0, 0, "42");
+            doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
             doc->SetModifiedFlag(TRUE);
             m_messages.entries.clear();
             if (doc->OnSaveDocument(QString::fromStdString(path)))
@@ -371,7 +371,7 @@ TEST_F(StavloTest, StridekoFile_OpensEditsAndSavesBack)
     }
     CDstDoc *doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->m_gcd.m_arSections.size(), 2u);
+    ASSERT_EQ(doc->GetGcd().m_arSections.size(), 2u);
     onNextModal([](QWidget *modal) {
         auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -388,4 +388,43 @@ TEST_F(StavloTest, StridekoFile_OpensEditsAndSavesBack)
                               "7.00000000 8.00000000 9.00000000 \r\n");
     auto gcd = ReadBack(path);
     EXPECT_FLOAT_EQ(SectionNamed(*gcd, "LeftAngles")->GetValue(1, 1), -5.5f);
+}
+
+TEST_F(StavloDocTest, EachCommand_ReloadsOnlyThePanesOfWhatChanged)
+{
+    // A rename changes the tree's names only; Clear Selection the table only; Delete both. A
+    // pane that reloads drops the mark left in it: the tree its items, the table its rows' text.
+    const struct
+    {
+        const char *name;
+        platform::UINT command;
+        bool tree;
+        bool table;
+    } cases[] = {
+        {"Section Name", ID_EDIT_SECTION_NAME, true, false},
+        {"Clear Selection", ID_EDIT_CLEAR_SELECTION, false, true},
+        {"Delete", ID_EDIT_DELETE_SECTION, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectItem(m_doc, 3);
+        ASSERT_NE(Table(m_doc), nullptr);
+        platform::CListCtrl &list = Table(m_doc)->GetListCtrl();
+        list.SetItemText(0, 0, "mark");
+        QTreeWidgetItem *root = TreeOf(m_doc)->GetTreeCtrl().GetRootItem();
+        root->setText(0, "mark");
+        if (c.command == ID_EDIT_SECTION_NAME)
+            onNextModal([](QWidget *modal) {
+                auto *dialog = dynamic_cast<CSectionNameDlg *>(modal);
+                ASSERT_NE(dialog, nullptr);
+                dialog->SetDlgItemText(IDC_NEW_NAME, "Pelvis");
+                dialog->OnOK();
+            });
+        m_messages.answers = {platform::MessageAnswer::Yes};
+        ASSERT_TRUE(Command(c.command));
+        testing_support::processEvents();
+        EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetRootItem()->text(0) != "mark", c.tree);
+        ASSERT_NE(Table(m_doc), nullptr);
+        EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(0, 0) != "mark", c.table);
+    }
 }

@@ -63,14 +63,13 @@ TEST_F(StavloTest, Options_ColoursAndPlotSwitch_ReachEveryWindow)
     ASSERT_TRUE(Command(ID_VIEW_OPTIONS));
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"The plot size has to be between 0.25 and 5.00 inches"});
-    EXPECT_EQ(m_app->m_colors[1], RGB(10, 20, 30));
-    EXPECT_FALSE(m_app->m_bPlots);
-    EXPECT_FLOAT_EQ(m_app->m_fPlotSize, 1.5f);
+    EXPECT_EQ(m_app->GetColors()[1], RGB(10, 20, 30));
+    EXPECT_FALSE(m_app->GetPlots());
+    EXPECT_FLOAT_EQ(m_app->GetPlotSize(), 1.5f);
     for (CDstDoc *doc : {first, second}) {
-        EXPECT_FALSE(doc->m_bPlots);
-        EXPECT_FLOAT_EQ(doc->m_fMinPlotSize, 1.5f);
+        EXPECT_FALSE(doc->GetPlots());
+        EXPECT_FLOAT_EQ(doc->GetMinPlotSize(), 1.5f);
         ASSERT_NE(Table(doc), nullptr);
-        EXPECT_FALSE(doc->m_bRefreshData);
         EXPECT_EQ(RightPane(doc)->parentWidget(), &FrameOf(doc)->m_wndSplitter);
     }
     // The tables show the selected sections' values.
@@ -86,12 +85,29 @@ TEST_F(StavloTest, Options_ColoursAndPlotSwitch_ReachEveryWindow)
 TEST_F(StavloTest, Screenshot_TreeWithTheValuesTable)
 {
     ASSERT_TRUE(Start());
-    m_app->m_bPlots = FALSE;
+    m_app->SetPlots(FALSE);
     CDstDoc *doc = Open(WalkFile());
     ASSERT_NE(doc, nullptr);
     SelectItem(doc, 3);
-    Table(doc)->GetListCtrl().SetItemState(2, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
-    EXPECT_FALSE(Screenshot(Main(), "stavlo-tree-values").empty());
+    platform::CListCtrl &values = Table(doc)->GetListCtrl();
+    values.SetItemState(2, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
+    const QColor highlight = values.palette().color(QPalette::Highlight);
+    const QImage valuesShot = ShotImage(Main(), "stavlo-tree-values");
+    EXPECT_EQ(valuesShot.size(), Main()->size());
+    // The table shows the section's values with the chosen sample highlighted.
+    EXPECT_GT(PixelsOf(RowIn(valuesShot, Main(), values, 2), highlight), 0);
+    EXPECT_EQ(PixelsOf(RowIn(valuesShot, Main(), values, 1), highlight), 0);
+    EXPECT_GT(Ink(RowIn(valuesShot, Main(), values, 1)), 0);
     SelectItem(doc, 0);
-    EXPECT_FALSE(Screenshot(Main(), "stavlo-tree-sections").empty());
+    platform::CListCtrl &sections = Table(doc)->GetListCtrl();
+    const QImage sectionsShot = ShotImage(Main(), "stavlo-tree-sections");
+    EXPECT_EQ(sectionsShot.size(), Main()->size());
+    // The header line and the title lines, and nothing below them.
+    for (int row = 0; row < sections.GetItemCount(); ++row)
+        EXPECT_GT(Ink(RowIn(sectionsShot, Main(), sections, row)), 0) << "row " << row;
+    QRect last;
+    ASSERT_TRUE(sections.GetItemRect(sections.GetItemCount() - 1, &last, platform::LVIR_BOUNDS));
+    EXPECT_EQ(Ink(AreaIn(sectionsShot, Main(), sections.viewport(),
+                         last.translated(0, 3 * last.height()))),
+              0);
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Start());
-        m_app->m_bPlots = FALSE;
+        m_app->SetPlots(FALSE);
         m_doc = Open(m_dir.write("avg.gcd", testing_support::GcdBuilder("#!DST-2.0 avg")
                                                 .text("Notes", {"one"})
                                                 .ramp("!Knee-2", 4, 2)
@@ -68,14 +68,14 @@ TEST_F(StavloTableTest, Modes_TheirColumnsAndRows)
         EXPECT_EQ(Headings(), c.headings);
         EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemCount(), c.rows);
         EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(0, 0), c.firstCell);
-        EXPECT_EQ(m_doc->m_nSection, c.item - 1);
+        EXPECT_EQ(m_doc->GetSelectedSectionIndex(), c.item - 1);
     }
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(3, 0), "!Mean-2 5");
 }
 
 TEST_F(StavloTableTest, ColumnWidths_KeptInTheUsersIniFile)
 {
-    const std::string ini = m_app->m_strIniPath;
+    const std::string ini = m_app->GetIniPath();
     EXPECT_EQ(ini.rfind(m_config.userFolder(), 0), 0u) << ini;
     SelectItem(m_doc, 0);
     Table(m_doc)->GetListCtrl().SetColumnWidth(0, 180);
@@ -118,10 +118,10 @@ TEST_F(StavloTableTest, Copy_TwoSelectedRows_TwoBlanksBetweenCells)
 
 TEST_F(StavloTableTest, PlotsOn_SeveralSamplesGoToThePlotPane_OneSampleStaysATable)
 {
-    m_doc->m_bPlots = TRUE;
+    m_doc->SetPlots(TRUE);
     SelectItem(m_doc, 2);
     EXPECT_NE(dynamic_cast<CDstDataView *>(RightPane(m_doc)), nullptr);
-    EXPECT_EQ(m_doc->m_nLastSample, 3);
+    EXPECT_EQ(m_doc->GetLastSample(), 3);
     SelectItem(m_doc, 4);
     EXPECT_NE(Table(m_doc), nullptr);
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemCount(), 1);
@@ -161,7 +161,7 @@ TEST_F(StavloOpenedTableTest, Open_ShowsTheHeaderLineAsTheFirstRowWithoutAClick)
 {
     // File > Open goes through the document template.
     auto *doc = dynamic_cast<CDstDoc *>(
-        m_app->m_pDstTemplate->OpenDocumentFile(QString::fromStdString(m_path)));
+        m_app->GetDstTemplate()->OpenDocumentFile(QString::fromStdString(m_path)));
     testing_support::processEvents();
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(Table(doc), nullptr);
@@ -170,15 +170,14 @@ TEST_F(StavloOpenedTableTest, Open_ShowsTheHeaderLineAsTheFirstRowWithoutAClick)
     EXPECT_EQ(list.GetItemText(0, 0), "#!DST-2.0 many sections");
     EXPECT_EQ(list.GetItemText(1, 0), "$Notes");
     EXPECT_EQ(list.GetItemText(61, 0), "!Curve59-2");
-    EXPECT_EQ(doc->m_nSection, -1);
-    EXPECT_FALSE(doc->m_bRefreshData);
+    EXPECT_EQ(doc->GetSelectedSectionIndex(), -1);
     ExpectFirstRowAtTop(doc, "after open");
     Screenshot(Main(), "stavlo-opened-sections");
 }
 
 TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
 {
-    m_app->m_bPlots = FALSE;
+    m_app->SetPlots(FALSE);
     CDstDoc *doc = Open(m_path);
     ASSERT_NE(doc, nullptr);
     ExpectFirstRowAtTop(doc, "after open");
@@ -201,15 +200,15 @@ TEST_F(StavloOpenedTableTest, ScrollBar_InStepWithTheTopRowAfterEveryRefill)
             testing_support::processEvents();
             ASSERT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
         }
-        doc->m_bPlots = s.plots ? TRUE : FALSE;
+        doc->SetPlots(s.plots ? TRUE : FALSE);
         SelectItem(doc, s.item);
         if (s.item == 2 && s.plots)
             continue; // the plot pane: no table
         ExpectFirstRowAtTop(doc, s.when);
     }
     // View > Plots twice on a section's values: the plots, then a new table of the values.
-    m_app->m_bPlots = FALSE;
-    doc->m_bPlots = FALSE;
+    m_app->SetPlots(FALSE);
+    doc->SetPlots(FALSE);
     SelectItem(doc, 3);
     Table(doc)->GetListCtrl().scrollToBottom();
     ASSERT_TRUE(Command(ID_VIEW_PLOTS));

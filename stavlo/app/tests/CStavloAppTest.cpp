@@ -168,11 +168,11 @@ TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
     ASSERT_TRUE(view->actions().contains(plots));
     for (const bool on : {true, false, true}) {
         SCOPED_TRACE(on);
-        if ((doc->m_bPlots != FALSE) != on) {
+        if ((doc->GetPlots() != FALSE) != on) {
             ASSERT_TRUE(Command(ID_VIEW_PLOTS));
         }
         Main()->UpdateCmdUI();
-        EXPECT_EQ(doc->m_bPlots != FALSE, on);
+        EXPECT_EQ(doc->GetPlots() != FALSE, on);
         EXPECT_TRUE(plots->isCheckable());
         EXPECT_EQ(plots->isChecked(), on);
         // The menu item draws a check mark, not the toolbar's picture in its place.

@@ -32,8 +32,8 @@ TEST(StavloExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
                                                       [&] {
                                                           EXPECT_NE(app.OpenDocumentFile(gcd),
                                                                     nullptr);
-                                                          app.m_bPlots = platform::FALSE;
-                                                          app.m_nXAxis = 0;
+                                                          app.SetPlots(platform::FALSE);
+                                                          app.SetXAxis(0);
                                                       }),
                   0);
         EXPECT_TRUE(messages.entries.empty());

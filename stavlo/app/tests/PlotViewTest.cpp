@@ -73,7 +73,7 @@ protected:
         QApplication::sendEvent(pane, &event);
         testing_support::processEvents();
     }
-    CGcdData *Hip() { return m_doc->m_gcd.m_arSections[1].get(); }
+    CGcdData *Hip() { return m_doc->GetGcd().m_arSections[1].get(); }
 
     CDstDoc *m_doc = nullptr;
     CDstDataView *m_view = nullptr;
@@ -81,17 +81,17 @@ protected:
 
 TEST_F(StavloPlotTest, ThreeColumns_StackedPlots_SliderScrollsPlotsAndLabels)
 {
-    EXPECT_EQ(m_doc->m_nColumn, -1);
+    EXPECT_EQ(m_doc->GetColumn(), -1);
     EXPECT_TRUE(m_view->m_pChooser->isVisible());
     ASSERT_EQ(m_view->m_pChooser->GetCount(), 4);
     EXPECT_EQ(m_view->m_pChooser->GetLBText(3), "Col 3");
     const int paneHeight = m_view->m_pWaveform->height();
     const PlotLayout layout =
-        LayoutPlots(paneHeight, 3, m_view->m_pWaveform->logicalDpiY(), m_doc->m_fMinPlotSize);
+        LayoutPlots(paneHeight, 3, m_view->m_pWaveform->logicalDpiY(), m_doc->GetMinPlotSize());
     ASSERT_TRUE(layout.slider) << "pane " << paneHeight;
     EXPECT_TRUE(m_view->m_pSlider->isVisible());
     EXPECT_EQ(m_view->m_pSlider->GetRangeMax(), layout.sliderMax);
-    EXPECT_EQ(m_doc->m_arAxisValues.size(), 6u);
+    EXPECT_EQ(m_doc->GetAxisValues().size(), 6u);
     Screenshot(FrameOf(m_doc), "stavlo-plots-three-columns");
     const QImage plotsBefore = Grab(m_view->m_pWaveform);
     const QImage labelsBefore = Grab(m_view->m_pValueAxis);
@@ -100,7 +100,7 @@ TEST_F(StavloPlotTest, ThreeColumns_StackedPlots_SliderScrollsPlotsAndLabels)
     m_view->m_pSlider->triggerAction(QAbstractSlider::SliderPageStepAdd);
     testing_support::processEvents();
     EXPECT_GT(m_view->m_pSlider->GetPos(), 0);
-    EXPECT_EQ(m_doc->m_nScrollPos, m_view->m_pSlider->GetPos());
+    EXPECT_EQ(m_doc->GetScrollPos(), m_view->m_pSlider->GetPos());
     EXPECT_NE(Grab(m_view->m_pWaveform), plotsBefore);
     EXPECT_NE(Grab(m_view->m_pValueAxis), labelsBefore);
     Screenshot(FrameOf(m_doc), "stavlo-plots-scrolled");
@@ -109,19 +109,19 @@ TEST_F(StavloPlotTest, ThreeColumns_StackedPlots_SliderScrollsPlotsAndLabels)
     m_view->m_pChooser->setCurrentIndex(2);
     emit m_view->m_pChooser->activated(2);
     testing_support::processEvents();
-    EXPECT_EQ(m_doc->m_nColumn, 1);
+    EXPECT_EQ(m_doc->GetColumn(), 1);
     EXPECT_FALSE(m_view->m_pSlider->isVisible());
-    EXPECT_EQ(static_cast<int>(m_doc->m_fPlotHeight), paneHeight);
+    EXPECT_EQ(static_cast<int>(m_doc->GetPlotHeight()), paneHeight);
 }
 
 TEST_F(StavloPlotTest, SampleAxis_SampleOrCycleByTheOption)
 {
-    m_app->m_nXAxis = 1;
+    m_app->SetXAxis(1);
     m_view->m_pSampleAxis->update();
     testing_support::processEvents();
     const QImage sample = Grab(m_view->m_pSampleAxis);
     testing_support::SaveScreenshot(m_view->m_pSampleAxis, "stavlo-plots-axis-sample");
-    m_app->m_nXAxis = 0;
+    m_app->SetXAxis(0);
     m_view->m_pSampleAxis->update();
     testing_support::processEvents();
     testing_support::SaveScreenshot(m_view->m_pSampleAxis, "stavlo-plots-axis-cycle");
@@ -130,8 +130,8 @@ TEST_F(StavloPlotTest, SampleAxis_SampleOrCycleByTheOption)
 
 TEST_F(StavloPlotTest, DoubleClicks_EditAtTheSample_SelectForDeleteAndFill)
 {
-    m_doc->m_nFirstSample = 10;
-    m_doc->m_nLastSample = 30;
+    m_doc->SetFirstSample(10);
+    m_doc->SetLastSample(30);
     m_view->m_pWaveform->Invalidate();
     testing_support::processEvents();
     const int width = m_view->m_pWaveform->width();
@@ -159,8 +159,8 @@ TEST_F(StavloPlotTest, DoubleClicks_EditAtTheSample_SelectForDeleteAndFill)
     EXPECT_LT(std::fabs(Hip()->GetValue(20, 0) - 30 * std::sin(20 * 2 * M_PI / 50)), 1.0);
     EXPECT_TRUE(m_doc->GetSelectedSamples().empty());
     EXPECT_TRUE(m_doc->IsModified());
-    m_doc->m_nFirstSample = 0;
-    m_doc->m_nLastSample = 50;
+    m_doc->SetFirstSample(0);
+    m_doc->SetLastSample(50);
     Screenshot(FrameOf(m_doc), "stavlo-plots-filled");
 }
 
@@ -178,13 +178,13 @@ TEST_F(StavloPlotTest, Copy_BitmapOfTheStatedSize_PrintPagesLookedAt)
                   0xFFFFFF);
 
     ASSERT_TRUE(Command(ID_VIEW_NEXT));
-    EXPECT_EQ(m_doc->m_nColumn, 0);
+    EXPECT_EQ(m_doc->GetColumn(), 0);
     ASSERT_TRUE(Command(ID_EDIT_COPY));
     copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(510, 250));
     copied.save(testing_support::ScreenshotDir() + "/stavlo-plots-copy-one.png");
     ASSERT_TRUE(Command(ID_VIEW_PREVIOUS));
-    EXPECT_EQ(m_doc->m_nColumn, -1);
+    EXPECT_EQ(m_doc->GetColumn(), -1);
 
     const testing_support::PrintedPages pages =
         testing_support::PrintToPngPages(m_view, "stavlo-plots-print");
@@ -218,8 +218,8 @@ TEST_F(StavloPlotTest, RowsDeletedDownToOne_WhilePlotted_TheTableIsShown)
     ASSERT_TRUE(Command(ID_VIEW_PLOTS));
     ASSERT_NE(dynamic_cast<CDstDataView *>(RightPane(m_doc)), nullptr);
     EXPECT_GT(RightPane(m_doc)->width(), 100);
-    m_doc->m_nFirstSample = 5;
-    m_doc->m_nLastSample = 9;
+    m_doc->SetFirstSample(5);
+    m_doc->SetLastSample(9);
     m_doc->EditNumericAt(1, 0);
     testing_support::processEvents();
     EXPECT_EQ(Hip()->m_nRows, 1);
@@ -245,12 +245,12 @@ TEST_F(StavloPlotTest, NewAllZeroSection_PlottedAsStraightLines)
     m_view = dynamic_cast<CDstDataView *>(RightPane(m_doc));
     ASSERT_NE(m_view, nullptr);
     ShowAll();
-    ASSERT_EQ(m_doc->m_arAxisValues.size(), 4u);
-    EXPECT_EQ(m_doc->m_arAxisValues[0], "1.000000");
-    EXPECT_EQ(m_doc->m_arAxisValues[1], "-1.000000");
+    ASSERT_EQ(m_doc->GetAxisValues().size(), 4u);
+    EXPECT_EQ(m_doc->GetAxisValues()[0], "1.000000");
+    EXPECT_EQ(m_doc->GetAxisValues()[1], "-1.000000");
     // The zero line runs across the middle of the first plot.
     const QImage plots = Grab(m_view->m_pWaveform);
-    const int plotHeight = static_cast<int>(m_doc->m_fPlotHeight);
+    const int plotHeight = static_cast<int>(m_doc->GetPlotHeight());
     const int y = ValueToY(0, ValueScale{}, 0, plotHeight);
     const PlotColors colors = CurrentPlotColors();
     const QRgb line =
@@ -273,8 +273,8 @@ TEST_F(StavloPlotTest, TreePrintsTheSelectedSectionsPlots_WhileTheTableIsShown)
     testing_support::processEvents();
     ASSERT_NE(dynamic_cast<CRListView *>(RightPane(m_doc)), nullptr);
     // A window left over from a longer section is checked before printing.
-    m_doc->m_nFirstSample = 40;
-    m_doc->m_nLastSample = 400;
+    m_doc->SetFirstSample(40);
+    m_doc->SetLastSample(400);
     const testing_support::PrintedPages pages =
         testing_support::PrintToPngPages(TreeOf(m_doc), "stavlo-tree-print");
     if (testing_support::PdfToPpmPath().isEmpty())

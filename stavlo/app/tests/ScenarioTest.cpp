@@ -130,7 +130,8 @@ protected:
     {
         QWidget *pane = view->m_pWaveform;
         const int x =
-            SampleToX(sample, m_doc->m_nFirstSample, m_doc->m_nLastSample, 0, pane->width()) + 1;
+            SampleToX(sample, m_doc->GetFirstSample(), m_doc->GetLastSample(), 0, pane->width()) +
+            1;
         QTest::mouseDClick(pane, button, {}, QPoint(x, pane->height() / 2));
         testing_support::processEvents();
     }
@@ -203,7 +204,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
             SCOPED_TRACE(n++);
             ClickItem(m_doc, s.item);
             ExpectPane(m_doc, s.plots, width);
-            EXPECT_EQ(m_doc->m_nSection, s.item - 1);
+            EXPECT_EQ(m_doc->GetSelectedSectionIndex(), s.item - 1);
             if (!s.plots && Table(m_doc)) {
                 EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemCount(), s.rows);
             }
@@ -227,17 +228,17 @@ TEST_F(StavloScenarioTest, AUsersSession)
     view->m_pChooser->setCurrentIndex(0);
     emit view->m_pChooser->activated(0);
     testing_support::processEvents();
-    ASSERT_EQ(m_doc->m_nColumn, -1);
-    ASSERT_EQ(m_doc->m_nFirstSample, 0);
-    ASSERT_EQ(m_doc->m_nLastSample, 50);
+    ASSERT_EQ(m_doc->GetColumn(), -1);
+    ASSERT_EQ(m_doc->GetFirstSample(), 0);
+    ASSERT_EQ(m_doc->GetLastSample(), 50);
     {
         // Zoom In Horizontally twice: a quarter of the span off each side.
         ASSERT_TRUE(Choose({"View", "Zoom In Horizontally"}));
-        EXPECT_EQ(m_doc->m_nFirstSample, 12);
-        EXPECT_EQ(m_doc->m_nLastSample, 38);
+        EXPECT_EQ(m_doc->GetFirstSample(), 12);
+        EXPECT_EQ(m_doc->GetLastSample(), 38);
         ASSERT_TRUE(Choose({"View", "Zoom In Horizontally"}));
-        EXPECT_EQ(m_doc->m_nFirstSample, 18);
-        EXPECT_EQ(m_doc->m_nLastSample, 32);
+        EXPECT_EQ(m_doc->GetFirstSample(), 18);
+        EXPECT_EQ(m_doc->GetLastSample(), 32);
         // The sample axis shows the new window.
         const QImage axisZoomed = view->m_pSampleAxis->grab().toImage();
 
@@ -248,52 +249,52 @@ TEST_F(StavloScenarioTest, AUsersSession)
         const QPoint grab(static_cast<int>(25 * s), bar->height() / 2);
         const QImage plotsBefore = view->m_pWaveform->grab().toImage();
         QTest::mousePress(bar, Qt::LeftButton, {}, grab);
-        EXPECT_TRUE(m_doc->m_bDragging);
+        EXPECT_TRUE(m_doc->IsDragging());
         for (int dx = 20; dx <= 100; dx += 20)
             QTest::mouseMove(bar, grab + QPoint(dx, 0));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(100, 0));
         testing_support::processEvents();
-        EXPECT_FALSE(m_doc->m_bDragging);
+        EXPECT_FALSE(m_doc->IsDragging());
         const int moved = static_cast<int>(100 / s);
-        EXPECT_NEAR(m_doc->m_nFirstSample, 18 + moved, 1);
-        EXPECT_NEAR(m_doc->m_nLastSample - m_doc->m_nFirstSample, 14, 1);
+        EXPECT_NEAR(m_doc->GetFirstSample(), 18 + moved, 1);
+        EXPECT_NEAR(m_doc->GetLastSample() - m_doc->GetFirstSample(), 14, 1);
         EXPECT_NE(view->m_pWaveform->grab().toImage(), plotsBefore);
         EXPECT_NE(view->m_pSampleAxis->grab().toImage(), axisZoomed);
         Screenshot(FrameOf(m_doc), "stavlo-scenario-4-dragged");
 
         // Zoom Out Horizontally: the first sample halves, the last goes half-way to the end.
-        const int first = m_doc->m_nFirstSample, last = m_doc->m_nLastSample;
+        const int first = m_doc->GetFirstSample(), last = m_doc->GetLastSample();
         ASSERT_TRUE(Choose({"View", "Zoom Out Horizontally"}));
-        EXPECT_EQ(m_doc->m_nFirstSample, first / 2 > 1 ? first / 2 : 0);
+        EXPECT_EQ(m_doc->GetFirstSample(), first / 2 > 1 ? first / 2 : 0);
         const int grown = last + (50 - last) / 2;
-        EXPECT_EQ(m_doc->m_nLastSample, grown >= 47 ? 50 : grown);
+        EXPECT_EQ(m_doc->GetLastSample(), grown >= 47 ? 50 : grown);
         for (int i = 0; i < 6; ++i)
             Choose({"View", "Zoom Out Horizontally"});
-        EXPECT_EQ(m_doc->m_nFirstSample, 0);
-        EXPECT_EQ(m_doc->m_nLastSample, 50);
+        EXPECT_EQ(m_doc->GetFirstSample(), 0);
+        EXPECT_EQ(m_doc->GetLastSample(), 50);
 
         // Vertical zoom: the value at the top of the first plot comes half-way to the centre.
-        const std::vector<std::string> axis = m_doc->m_arAxisValues;
+        const std::vector<std::string> axis = m_doc->GetAxisValues();
         ASSERT_EQ(axis.size(), 6u);
         ASSERT_TRUE(Choose({"View", "Zoom In Vertically"}));
-        EXPECT_FLOAT_EQ(m_doc->m_fZoom, 2.0f);
-        ASSERT_EQ(m_doc->m_arAxisValues.size(), 6u);
+        EXPECT_FLOAT_EQ(m_doc->GetZoom(), 2.0f);
+        ASSERT_EQ(m_doc->GetAxisValues().size(), 6u);
         const double top = std::stod(axis[0]), bottom = std::stod(axis[1]);
-        EXPECT_NEAR(std::stod(m_doc->m_arAxisValues[0]), (top + bottom) / 2 + (top - bottom) / 4,
+        EXPECT_NEAR(std::stod(m_doc->GetAxisValues()[0]), (top + bottom) / 2 + (top - bottom) / 4,
                     1e-4);
         ASSERT_TRUE(Choose({"View", "Zoom Out Vertically"}));
-        EXPECT_FLOAT_EQ(m_doc->m_fZoom, 1.0f);
-        EXPECT_EQ(m_doc->m_arAxisValues, axis);
+        EXPECT_FLOAT_EQ(m_doc->GetZoom(), 1.0f);
+        EXPECT_EQ(m_doc->GetAxisValues(), axis);
 
         // Next by its key (PageDown, focus in the plots) and Previous by the menu.
         view->m_pWaveform->setFocus();
         testing_support::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         testing_support::processEvents();
-        EXPECT_EQ(m_doc->m_nColumn, 0);
+        EXPECT_EQ(m_doc->GetColumn(), 0);
         EXPECT_EQ(view->m_pChooser->GetCurSel(), 1);
         ASSERT_TRUE(Choose({"View", "Previous"}));
-        EXPECT_EQ(m_doc->m_nColumn, -1);
+        EXPECT_EQ(m_doc->GetColumn(), -1);
         EXPECT_EQ(view->m_pChooser->GetCurSel(), 0);
     }
 
@@ -390,13 +391,13 @@ TEST_F(StavloScenarioTest, AUsersSession)
             static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
         });
         ASSERT_TRUE(Choose({"Edit", "Add", "Numeric Section..."}));
-        ASSERT_EQ(m_doc->m_gcd.m_arSections.size(), 4u);
-        EXPECT_EQ(m_doc->m_nSection, -1);
+        ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
+        EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
         EXPECT_TRUE(m_doc->IsModified());
         platform::CTreeCtrl &tree = TreeOf(m_doc)->GetTreeCtrl();
         ASSERT_EQ(tree.GetCount(), 5);
         EXPECT_EQ(tree.GetRootItem()->child(3)->text(0), "Ankle");
-        EXPECT_EQ(m_doc->m_gcd.m_arSections[3]->m_strHeader, "!Ankle-2");
+        EXPECT_EQ(m_doc->GetGcd().m_arSections[3]->m_strHeader, "!Ankle-2");
         EXPECT_EQ(TreeOf(m_doc)->width(), kTreeWidth);
         EXPECT_EQ(RightPane(m_doc)->width(), width);
 
@@ -420,7 +421,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         });
         DoubleClickPlot(view, Qt::LeftButton, 3);
         EXPECT_TRUE(pasted);
-        CGcdData *ankle = m_doc->m_gcd.m_arSections[3].get();
+        CGcdData *ankle = m_doc->GetGcd().m_arSections[3].get();
         EXPECT_FLOAT_EQ(ankle->GetValue(3, 1), 31.25f);
         EXPECT_FLOAT_EQ(ankle->GetValue(5, 0), 500.0f);
         ExpectPane(m_doc, true, width);
@@ -461,8 +462,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
             static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
         });
         ASSERT_TRUE(Choose({"Edit", "Add", "Text Section..."}));
-        ASSERT_EQ(m_doc->m_gcd.m_arSections.size(), 5u);
-        EXPECT_EQ(m_doc->m_gcd.m_arSections[4]->m_arLines,
+        ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 5u);
+        EXPECT_EQ(m_doc->GetGcd().m_arSections[4]->m_arLines,
                   (std::vector<std::string>{"trial01.gcd", "trial02.gcd"}));
         ClickItem(m_doc, 5);
         ExpectPane(m_doc, false, width);
@@ -472,9 +473,9 @@ TEST_F(StavloScenarioTest, AUsersSession)
         ASSERT_TRUE(Choose({"Edit", "Delete"}));
         EXPECT_EQ(m_messages.texts(),
                   std::vector<std::string>{"Are you sure you want to delete the section $Trials"});
-        EXPECT_EQ(m_doc->m_gcd.m_arSections.size(), 4u);
+        EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
         EXPECT_EQ(tree.GetCount(), 5);
-        EXPECT_EQ(m_doc->m_nSection, -1);
+        EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
         EXPECT_EQ(TreeOf(m_doc)->width(), kTreeWidth);
         EXPECT_EQ(RightPane(m_doc)->width(), width);
         Screenshot(Main(), "stavlo-scenario-7-sections");
@@ -510,8 +511,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
         });
         ASSERT_TRUE(Choose({"View", "Options..."}));
         EXPECT_TRUE(appliedOff) << "Apply did not show the tables in both windows";
-        EXPECT_TRUE(m_app->m_bPlots);
-        EXPECT_EQ(m_app->m_nXAxis, 0);
+        EXPECT_TRUE(m_app->GetPlots());
+        EXPECT_EQ(m_app->GetXAxis(), 0);
         ExpectPane(m_doc, true, width);
         EXPECT_NE(Plots(other), nullptr);
         ASSERT_NE(Plots(m_doc), nullptr);

@@ -42,7 +42,7 @@ protected:
 TEST_F(StavloDialogTest, AddNumeric_DimensionList_EditsAndTheHundredRowLimit)
 {
     CAddNumericDlg d;
-    d.m_pGcd = &m_doc->m_gcd;
+    d.m_pGcd = &m_doc->GetGcd();
     d.OnInitDialog();
     EXPECT_FALSE(d.GetDlgItem(IDC_NUM_DELETE)->isVisibleTo(&d));
     d.OnAdd();
@@ -77,7 +77,7 @@ TEST_F(StavloDialogTest, AddNumeric_DimensionList_EditsAndTheHundredRowLimit)
 TEST_F(StavloDialogTest, AddNumeric_OkChecksInOrder_ThenGivesTheFields)
 {
     CAddNumericDlg d;
-    d.m_pGcd = &m_doc->m_gcd;
+    d.m_pGcd = &m_doc->GetGcd();
     d.OnInitDialog();
     const struct
     {
@@ -120,7 +120,7 @@ TEST_F(StavloDialogTest, AddNumeric_OkChecksInOrder_ThenGivesTheFields)
 TEST_F(StavloDialogTest, TextSection_AddModeChecks_PasteAndEdits)
 {
     CTextSectionDlg d;
-    d.m_pGcd = &m_doc->m_gcd;
+    d.m_pGcd = &m_doc->GetGcd();
     d.OnInitDialog();
     EXPECT_TRUE(d.m_bChanged);
     EXPECT_EQ(d.windowTitle(), "Add Text Section");
@@ -189,7 +189,7 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     EXPECT_EQ(caption, "Edit Text Section");
     EXPECT_FALSE(nameEnabled);
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[0]->m_arLines,
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->m_arLines,
               (std::vector<std::string>{"walk one", "left side"}));
 
     onNextModal([&](QWidget *modal) {
@@ -199,14 +199,14 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     });
     Table(m_doc)->OnDblClk(1);
     EXPECT_TRUE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->m_gcd.m_arSections[0]->m_nRows, 3);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->m_nRows, 3);
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(2, 0), "New Value");
 }
 
 TEST_F(StavloDialogTest, EditNumeric_DeleteChecks)
 {
     CEditNumericDlg d;
-    d.m_pSection = m_doc->m_gcd.m_arSections[1].get();
+    d.m_pSection = m_doc->GetGcd().m_arSections[1].get();
     d.m_pDoc = m_doc;
     d.OnInitDialog();
     EXPECT_EQ(d.m_listData->GetColumnCount(), 3);
@@ -227,33 +227,52 @@ TEST_F(StavloDialogTest, EditNumeric_DeleteChecks)
 TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
 {
     CAddNumericDlg add;
-    add.m_pGcd = &m_doc->m_gcd;
+    add.m_pGcd = &m_doc->GetGcd();
     add.OnInitDialog();
     add.SetDlgItemText(IDC_NUM_NAME, "Test");
     add.OnAdd();
     Edit(add, 0, "3");
-    EXPECT_FALSE(Screenshot(&add, "stavlo-add-numeric").empty());
+    // Each picture is the dialog at its own size, with what was put in it.
+    const QImage addShot = ShotImage(&add, "stavlo-add-numeric");
+    EXPECT_EQ(addShot.size(), add.size());
+    EXPECT_GT(Ink(RowIn(addShot, &add, *add.m_listDims, 0)), 0) << "the dimension 3";
 
     CTextSectionDlg text;
-    text.m_pGcd = &m_doc->m_gcd;
+    text.m_pGcd = &m_doc->GetGcd();
     text.m_arLines = {"trial01.gcd", "trial02.gcd", "left side"};
     text.OnInitDialog();
     text.SetDlgItemText(IDC_TEXT_NAME, "REFERENCE");
-    EXPECT_FALSE(Screenshot(&text, "stavlo-text-section").empty());
+    const QImage textShot = ShotImage(&text, "stavlo-text-section");
+    EXPECT_EQ(textShot.size(), text.size());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_GT(Ink(RowIn(textShot, &text, *text.m_listData, row)), 0) << "line " << row;
+    QWidget *nameField = text.GetDlgItem(IDC_TEXT_NAME);
+    EXPECT_GT(Ink(AreaIn(textShot, &text, nameField, nameField->rect())), 0) << "REFERENCE";
 
     CEditNumericDlg edit;
-    edit.m_pSection = m_doc->m_gcd.m_arSections[2].get();
+    edit.m_pSection = m_doc->GetGcd().m_arSections[2].get();
     edit.m_pDoc = m_doc;
     edit.m_strTitle = "!Hip-3";
     edit.m_nSelectRow = 4;
     edit.OnInitDialog();
-    EXPECT_FALSE(Screenshot(&edit, "stavlo-edit-numeric").empty());
+    const QImage editShot = ShotImage(&edit, "stavlo-edit-numeric");
+    EXPECT_EQ(editShot.size(), edit.size());
+    // The row asked for is the selected one.
+    const QColor highlight = edit.m_listData->palette().color(QPalette::Highlight);
+    EXPECT_GT(PixelsOf(RowIn(editShot, &edit, *edit.m_listData, 4), highlight), 0);
+    EXPECT_EQ(PixelsOf(RowIn(editShot, &edit, *edit.m_listData, 3), highlight), 0);
 
     CSectionNameDlg name;
     name.m_strOldName = name.m_strNewName = "Knee";
-    name.m_pGcd = &m_doc->m_gcd;
+    name.m_pGcd = &m_doc->GetGcd();
     name.OnInitDialog();
-    EXPECT_FALSE(Screenshot(&name, "stavlo-section-name").empty());
+    const QImage nameShot = ShotImage(&name, "stavlo-section-name");
+    EXPECT_EQ(nameShot.size(), name.size());
+    for (const int id : {IDC_OLD_NAME, IDC_NEW_NAME}) {
+        QWidget *field = name.GetDlgItem(id);
+        ASSERT_NE(field, nullptr);
+        EXPECT_GT(Ink(AreaIn(nameShot, &name, field, field->rect())), 0) << "Knee in " << id;
+    }
 }
 
 TEST_F(StavloDialogTest, TextSection_RowsTwoToFourChosen_DeleteRemovesAllThree)
@@ -269,7 +288,7 @@ TEST_F(StavloDialogTest, TextSection_RowsTwoToFourChosen_DeleteRemovesAllThree)
         SCOPED_TRACE(c.name);
         CTextSectionDlg d;
         d.m_bEdit = TRUE;
-        d.m_pGcd = &m_doc->m_gcd;
+        d.m_pGcd = &m_doc->GetGcd();
         d.m_arLines = {"one", "two", "three", "four", "five"};
         d.OnInitDialog();
         d.show();

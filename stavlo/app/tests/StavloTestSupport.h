@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,44 @@ protected:
         widget->show();
         testing_support::processEvents();
         return testing_support::SaveScreenshot(widget, name).toStdString();
+    }
+    // The saved picture read back (null when none was saved).
+    static QImage ShotImage(QWidget *widget, const char *name)
+    {
+        return QImage(QString::fromStdString(Screenshot(widget, name)));
+    }
+    // The part of the picture of window that shows part's area of child (child coordinates).
+    static QImage AreaIn(const QImage &shot, QWidget *window, QWidget *child, const QRect &area)
+    {
+        return shot.copy(QRect(child->mapTo(window, area.topLeft()), area.size()));
+    }
+    // The dark pixels (text) in a picture: none in an empty field or row.
+    static int Ink(const QImage &image)
+    {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() < 100)
+                    ++dark;
+        return dark;
+    }
+    // The pixels of the colour in a picture.
+    static int PixelsOf(const QImage &image, const QColor &color)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).rgb() == color.rgb())
+                    ++count;
+        return count;
+    }
+    // The picture of a list's row (viewport coordinates of the row, in the window's picture).
+    static QImage RowIn(const QImage &shot, QWidget *window, platform::CListCtrl &list, int row)
+    {
+        QRect rect;
+        if (!list.GetItemRect(row, &rect, platform::LVIR_BOUNDS))
+            return QImage();
+        return AreaIn(shot, window, list.viewport(), rect);
     }
 
     QApplication &m_qt = testing_support::uiApp();

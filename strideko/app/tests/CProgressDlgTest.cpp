@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace strideko::app;
+using namespace strideko;
 using namespace platform;
 
 namespace {

@@ -26,7 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-using namespace strideko::app;
+using namespace strideko;
 using namespace platform;
 
 namespace {

@@ -20,7 +20,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-using namespace strideko::app;
+using namespace strideko;
 using namespace platform;
 
 namespace {

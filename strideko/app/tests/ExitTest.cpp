@@ -16,7 +16,7 @@
 
 using platform::Hive;
 using platform::Registry;
-using namespace strideko::app;
+using namespace strideko;
 
 namespace {
 

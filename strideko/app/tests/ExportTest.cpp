@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace strideko::app;
+using namespace strideko;
 using namespace platform;
 
 namespace {

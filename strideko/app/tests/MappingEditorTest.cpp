@@ -19,7 +19,6 @@
 #include <QPushButton>
 
 using namespace strideko;
-using namespace strideko::app;
 using namespace platform;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace strideko::app;
+using namespace strideko;
 
 namespace {
 

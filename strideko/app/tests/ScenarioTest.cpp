@@ -43,7 +43,7 @@
 
 #include <filesystem>
 
-using namespace strideko::app;
+using namespace strideko;
 using namespace platform;
 
 namespace {

@@ -39,10 +39,7 @@ protected:
         m_app.reset();
         platform::AfxSetShellOpenHandler({});
     }
-    strideko::app::CMainFrame *Main()
-    {
-        return static_cast<strideko::app::CMainFrame *>(m_app->m_pMainWnd);
-    }
+    strideko::CMainFrame *Main() { return static_cast<strideko::CMainFrame *>(m_app->m_pMainWnd); }
     // The fixture's mapping file as the profile's mapping file.
     void UseMappings(const std::string &text = strideko::fixture::Mappings())
     {
@@ -52,7 +49,7 @@ protected:
     }
     bool Start()
     {
-        m_app = std::make_unique<strideko::app::CStridekoApp>();
+        m_app = std::make_unique<strideko::CStridekoApp>();
         m_app->SetMessageSink(&m_messages);
         const bool started = m_app->InitInstance() != platform::FALSE;
         testing_support::processEvents();
@@ -64,18 +61,18 @@ protected:
     {
         return m_dir.write(name, bytes);
     }
-    strideko::app::CXLSDoc *Open(const std::string &path)
+    strideko::CXLSDoc *Open(const std::string &path)
     {
-        auto *doc = dynamic_cast<strideko::app::CXLSDoc *>(
+        auto *doc = dynamic_cast<strideko::CXLSDoc *>(
             m_app->OpenDocumentFile(QString::fromStdString(path)));
         testing_support::processEvents();
         Main()->UpdateCmdUI();
         return doc;
     }
-    strideko::app::CXLSView *ViewOf(strideko::app::CXLSDoc *doc)
+    strideko::CXLSView *ViewOf(strideko::CXLSDoc *doc)
     {
         return doc && !doc->GetViews().empty()
-                   ? dynamic_cast<strideko::app::CXLSView *>(doc->GetViews().front())
+                   ? dynamic_cast<strideko::CXLSView *>(doc->GetViews().front())
                    : nullptr;
     }
 
@@ -85,7 +82,7 @@ protected:
     testing_support::RecordingMessageSink m_messages;
     std::vector<QUrl> m_opened;
     std::string m_mappingPath;
-    std::unique_ptr<strideko::app::CStridekoApp> m_app;
+    std::unique_ptr<strideko::CStridekoApp> m_app;
 };
 
 } // namespace strideko_test
