@@ -5,6 +5,8 @@
 #include "stavlo/app/CDstDoc.h"
 #include "stavlo/app/CStavloApp.h"
 
+#include "common/PlotLayout.h"
+
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CSliderCtrl.h"
@@ -137,60 +139,82 @@ void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int
     dc.SelectObject(old);
 }
 
-void DrawSampleAxis(CDC &dc, const QRect &area, int first, int last, int samples, bool sampleAxis,
-                    const PlotColors &colors)
+common::AxisMarks SampleAxisMarks(const QRect &area, int first, int last, int samples,
+                                  bool sampleAxis, const common::TextExtent &extent)
 {
+    common::AxisMarks marks;
     const std::vector<SampleTick> ticks =
         SampleTicks(first, last, samples, sampleAxis, area.width() - 1);
-    CPen pen(PS_SOLID, 1, colors.ticks);
-    CPen *old = dc.SelectObject(&pen);
     std::vector<int> xs;
     std::vector<int> widths;
     for (const SampleTick &tick : ticks) {
-        dc.MoveTo(area.left() + tick.x, area.top());
-        dc.LineTo(area.left() + tick.x, area.top() + 3);
+        marks.lines.emplace_back(area.left() + tick.x, area.top(), area.left() + tick.x,
+                                 area.top() + 3);
         xs.push_back(tick.x);
-        widths.push_back(dc.GetTextExtent(QString::fromStdString(tick.label)).width());
+        widths.push_back(extent(tick.label).width());
     }
+    const std::vector<int> lefts = PlaceSampleLabels(xs, widths, area.width());
+    for (std::size_t j = 0; j < ticks.size(); ++j)
+        if (lefts[j] >= 0)
+            marks.texts.push_back({QRect(area.left() + lefts[j], area.top() + 4, widths[j],
+                                         extent(ticks[j].label).height()),
+                                   ticks[j].label});
+    return marks;
+}
+
+common::AxisMarks ValueLabelMarks(const ValueScale &scale, int plotTop, int plotHeight,
+                                  int rightEdge, int paneHeight, bool ticks,
+                                  const common::TextExtent &extent)
+{
+    common::AxisMarks marks;
+    const int textHeight = extent("0").height();
+    const std::vector<int> tops = PlaceValueLabels(plotTop, plotHeight, textHeight, paneHeight);
+    for (int i = 0; i < 5; ++i) {
+        const int top = tops[static_cast<std::size_t>(i)];
+        if (top < 0)
+            continue;
+        const std::string text = ValueLabel(scale, i);
+        const int width = extent(text).width();
+        marks.texts.push_back({QRect(rightEdge - width, top, width, textHeight), text});
+    }
+    for (int i = 0; ticks && i < 5; ++i) {
+        const int y = plotTop + plotHeight - i * plotHeight / 4;
+        if (y >= 0 && y <= paneHeight)
+            marks.lines.emplace_back(rightEdge + 3, y, rightEdge, y);
+    }
+    return marks;
+}
+
+void DrawSampleAxis(CDC &dc, const QRect &area, int first, int last, int samples, bool sampleAxis,
+                    const PlotColors &colors)
+{
+    const common::AxisMarks marks =
+        SampleAxisMarks(area, first, last, samples, sampleAxis, common::ExtentOn(dc));
+    CPen pen(PS_SOLID, 1, colors.ticks);
+    CPen *old = dc.SelectObject(&pen);
+    common::PaintAxisLines(dc, marks.lines);
     dc.SelectObject(old);
     dc.SetTextColor(colors.labels);
     dc.SetBkColor(colors.labelBackground);
     dc.SetBkMode(OPAQUE);
-    const std::vector<int> lefts = PlaceSampleLabels(xs, widths, area.width());
-    for (std::size_t j = 0; j < ticks.size(); ++j)
-        if (lefts[j] >= 0)
-            dc.TextOut(area.left() + lefts[j], area.top() + 4,
-                       QString::fromStdString(ticks[j].label));
+    common::PaintAxisTextsAt(dc, marks.texts);
     dc.DrawText(SampleAxisTitle(sampleAxis), area, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
 }
 
 void DrawValueLabels(CDC &dc, const ValueScale &scale, int plotTop, int plotHeight, int rightEdge,
                      int paneHeight, const PlotColors &colors, bool ticks)
 {
-    const int textHeight = dc.GetTextExtent("0").height();
-    const std::vector<int> tops = PlaceValueLabels(plotTop, plotHeight, textHeight, paneHeight);
+    const common::AxisMarks marks = ValueLabelMarks(scale, plotTop, plotHeight, rightEdge,
+                                                    paneHeight, ticks, common::ExtentOn(dc));
     dc.SetTextColor(colors.labels);
     dc.SetBkColor(colors.labelBackground);
     dc.SetBkMode(OPAQUE);
-    for (int i = 0; i < 5; ++i) {
-        const int top = tops[static_cast<std::size_t>(i)];
-        if (top < 0)
-            continue;
-        const QString text = QString::fromStdString(ValueLabel(scale, i));
-        const int width = dc.GetTextExtent(text).width();
-        dc.TextOut(rightEdge - width, top, text);
-    }
-    if (!ticks)
+    common::PaintAxisTextsAt(dc, marks.texts);
+    if (marks.lines.empty())
         return;
     CPen pen(PS_SOLID, 1, colors.ticks);
     CPen *old = dc.SelectObject(&pen);
-    for (int i = 0; i < 5; ++i) {
-        const int y = plotTop + plotHeight - i * plotHeight / 4;
-        if (y < 0 || y > paneHeight)
-            continue;
-        dc.MoveTo(rightEdge + 3, y);
-        dc.LineTo(rightEdge, y);
-    }
+    common::PaintAxisLines(dc, marks.lines);
     dc.SelectObject(old);
 }
 
@@ -201,22 +225,19 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     const int columns = section.GetColumnCount();
     column = ValidColumn(column, columns);
     const int plots = ShownPlots(column, columns);
-    const int height = G::Height(plots);
-    const int plotLeft = G::kLabelWidth + G::kMargin;
-    const int plotRight = plotLeft + G::kPlotWidth;
+    // The bands below the plots leave the label strip as it is.
+    const common::CopiedPlotsLayout layout = common::LayoutCopiedPlots(plots, G::kLabelWidth);
+    const int height = layout.size.height();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    dc.FillSolidRect(QRect(0, 0, G::kWidth, height), colors.background);
-    for (int k = 0; k < plots; ++k) {
-        const int top = G::PlotTop(k);
-        DrawPlotGrid(dc, top, top + G::kPlotHeight, plotLeft, plotRight - G::kMargin, colors.grid,
-                     0, height);
-    }
-    const int axisTop = height - G::kAxisHeight;
-    dc.FillSolidRect(QRect(0, 0, G::kLabelWidth, axisTop), colors.labelBackground);
-    dc.FillSolidRect(QRect(0, axisTop, G::kWidth, G::kAxisHeight), colors.labelBackground);
-    dc.FillSolidRect(QRect(0, 0, G::kWidth, G::kMargin), face);
-    dc.FillSolidRect(QRect(0, 0, G::kMargin, axisTop), face);
-    dc.FillSolidRect(QRect(G::kWidth - G::kMargin, 0, G::kMargin, axisTop), face);
+    dc.FillSolidRect(layout.whole, colors.background);
+    for (const QRect &plot : layout.plots)
+        DrawPlotGrid(dc, plot.top(), plot.top() + plot.height(), plot.left(),
+                     plot.left() + plot.width() - G::kMargin, colors.grid, 0, height);
+    dc.FillSolidRect(layout.labelStrip, colors.labelBackground);
+    dc.FillSolidRect(layout.axisBand, colors.labelBackground);
+    dc.FillSolidRect(layout.topMargin, face);
+    dc.FillSolidRect(layout.leftMargin, face);
+    dc.FillSolidRect(layout.rightMargin, face);
     CFont font;
     font.CreatePointFont(80, "Arial", &dc);
     CFont *oldFont = dc.SelectObject(&font);
@@ -225,17 +246,15 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     style.circleFill = colors.background;
     for (int k = 0; k < plots; ++k) {
         const int c = PlottedColumn(k, column);
-        const int top = G::PlotTop(k);
+        const QRect &plot = layout.plots[static_cast<std::size_t>(k)];
         const ValueScale scale = ColumnScale(section, c, zoom);
-        DrawPlotCurves(dc, section, c, first, last,
-                       QRect(plotLeft, top, G::kPlotWidth, G::kPlotHeight), scale, style);
-        DrawValueLabels(dc, scale, top, G::kPlotHeight, G::kLabelWidth - 10, height, colors, false);
-        dc.FillSolidRect(
-            QRect(G::kLabelWidth, top + G::kPlotHeight, G::kWidth - G::kLabelWidth, G::kMargin),
-            face);
+        DrawPlotCurves(dc, section, c, first, last, plot, scale, style);
+        DrawValueLabels(dc, scale, plot.top(), plot.height(), G::kLabelWidth - 10, height, colors,
+                        false);
+        dc.FillSolidRect(layout.gaps[static_cast<std::size_t>(k)], face);
     }
-    DrawSampleAxis(dc, QRect(plotLeft, axisTop, G::kPlotWidth, G::kAxisHeight), first, last,
-                   section.m_nRows, sampleAxis, colors);
+    DrawSampleAxis(dc, QRect(G::kLabelWidth + G::kMargin, layout.axisTop, G::kPlotWidth, G::kAxisHeight),
+                   first, last, section.m_nRows, sampleAxis, colors);
     dc.SelectObject(oldFont);
 }
 

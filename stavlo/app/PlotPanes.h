@@ -4,6 +4,8 @@
 
 #include "stavlo/app/PlotRules.h"
 
+#include "common/AxisPainter.h"
+
 #include "platform/ui/CPaintedCtrl.h"
 #include "platform/ui/Gdi.h"
 
@@ -63,6 +65,16 @@ struct CurveStyle
 // The curves of column c over plot (left .. left + width, top .. bottom), samples first .. last.
 void DrawPlotCurves(platform::CDC &dc, const CGcdData &section, int column, int first, int last,
                     const QRect &plot, const ValueScale &scale, const CurveStyle &style);
+
+// The sample axis over area as plain data: the ticks at its top and the labels below them (each
+// text at its rectangle's top-left corner), overlapping labels left out.
+common::AxisMarks SampleAxisMarks(const QRect &area, int first, int last, int samples,
+                                  bool sampleAxis, const common::TextExtent &extent);
+// The five value labels of a plot right-aligned at rightEdge (each text at its rectangle's
+// top-left corner) and, with ticks, the ticks right of them that lie inside 0 .. paneHeight.
+common::AxisMarks ValueLabelMarks(const ValueScale &scale, int plotTop, int plotHeight,
+                                  int rightEdge, int paneHeight, bool ticks,
+                                  const common::TextExtent &extent);
 
 // The sample axis over area: ticks at its top, labels below them and the title at the bottom.
 void DrawSampleAxis(platform::CDC &dc, const QRect &area, int first, int last, int samples,
