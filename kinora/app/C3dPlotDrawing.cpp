@@ -384,15 +384,15 @@ void PaintXAxis(CDC &dc, const PlotState &s, int width, int height)
     CPen pen(PS_SOLID, 1, colors.display[WAVEFORM]);
     CPen *oldPen = dc.SelectObject(&pen);
     const int cy = dc.GetTextExtent("0").height();
+    common::AxisMarks marks;
     for (const PlacedLabel &label : FrameLabels(F, L, s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame, 0,
                                                 width, 3, 3 + cy, WidthOn(dc))) {
-        dc.MoveTo(label.x, 0);
-        dc.LineTo(label.x, 3);
+        marks.lines.emplace_back(label.x, 0, label.x, 3);
         if (label.drawn)
-            dc.DrawText(QString::fromStdString(label.text),
-                        QRect(QPoint(label.left, label.top), QPoint(label.right, label.bottom)),
-                        DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
+            marks.texts.push_back(TextOf(label));
     }
+    common::PaintAxisLines(dc, marks.lines);
+    common::PaintAxisTexts(dc, marks.texts, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
     dc.DrawText("Frame", QRect(0, height - cy, width, cy), DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldFont);
@@ -426,15 +426,15 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
         const ValueRange shown = s.Range(i);
         const ValueRange range{platform::atof(LabelNumber(shown.bottom)),
                                platform::atof(LabelNumber(shown.top))};
+        common::AxisMarks marks;
         for (const PlacedLabel &label : ValueLabels(range, i, !s.channel, top, bottom, paneHeight,
                                                     cy, WidthOn(dc), width - 4)) {
             if (label.drawn)
-                dc.DrawText(QString::fromStdString(label.text),
-                            QRect(QPoint(label.left, label.top), QPoint(label.right, label.bottom)),
-                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-            dc.MoveTo(width, Trunc(label.y));
-            dc.LineTo(width - 3, Trunc(label.y));
+                marks.texts.push_back(TextOf(label));
+            marks.lines.emplace_back(width, Trunc(label.y), width - 3, Trunc(label.y));
         }
+        common::PaintAxisTexts(dc, marks.texts, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        common::PaintAxisLines(dc, marks.lines);
         if (!s.channel) {
             dc.SelectObject(&caption);
             const QString text = kScreenCaptions[i];
