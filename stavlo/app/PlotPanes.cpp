@@ -258,63 +258,90 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     dc.SelectObject(oldFont);
 }
 
+PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logPixelsY,
+                              int firstColumn, int count, int columns, int first, int last,
+                              int nameHeight)
+{
+    const int px = logPixelsX, py = logPixelsY;
+    const PageGeometry page = PageLayout(horzRes, vertRes, px, py, count, firstColumn, columns);
+    PrintedPage printed;
+    printed.title = QRect(px, py / 2, horzRes - 2 * px, py / 2);
+    // Circles only when the step between samples is wide enough.
+    if (last > first && page.plotWidth / (last - first) > 2 &&
+        DrawsCircles(first, last, page.plotWidth))
+        printed.circleDiameter = std::max(2, static_cast<int>(0.06 * px));
+    printed.valueRight = page.left - py / 10;
+    printed.labelLimit = vertRes;
+    for (int k = 0; k < page.count; ++k) {
+        PrintedPlot plot;
+        plot.column = firstColumn + k;
+        const int top = page.top + k * page.step;
+        plot.plot = QRect(page.left, top, page.plotWidth, page.plotHeight);
+        plot.sampleAxis = QRect(page.left, top + page.plotHeight, page.plotWidth, py / 2);
+        plot.name = {QRect(page.left, top - nameHeight - 2, 0, nameHeight),
+                     "Col " + std::to_string(plot.column + 1)};
+        printed.plots.push_back(plot);
+    }
+    return printed;
+}
+
+namespace {
+
+void PaintPrintedPlot(CDC &dc, const CGcdData &section, const PrintedPlot &printed,
+                      const PrintedPage &page, const CurveStyle &style, int first, int last,
+                      float zoom, bool sampleAxis)
+{
+    const QRect &plot = printed.plot;
+    const int top = plot.top();
+    const int bottom = plot.top() + plot.height();
+    CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    CPen *oldPen = dc.SelectObject(&frame);
+    CBrush *oldBrush = dc.SelectObject(&white);
+    dc.Rectangle(plot.left(), top, plot.left() + plot.width(), bottom);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    DrawPlotGrid(dc, top, bottom, plot.left(), plot.left() + plot.width(), RGB(196, 196, 196), top,
+                 bottom);
+    const ValueScale scale = ColumnScale(section, printed.column, zoom);
+    DrawPlotCurves(dc, section, printed.column, first, last, plot, scale, style);
+    PlotColors colors;
+    colors.labelBackground = RGB(255, 255, 255);
+    DrawValueLabels(dc, scale, top, plot.height(), page.valueRight, page.labelLimit, colors,
+                    false);
+    DrawSampleAxis(dc, printed.sampleAxis, first, last, section.m_nRows, sampleAxis, colors);
+    dc.SetBkMode(TRANSPARENT);
+    common::PaintAxisTextsAt(dc, {printed.name});
+}
+
+} // namespace
+
 void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, int first, int last,
                   float zoom, bool sampleAxis)
 {
-    const int px = dc.GetDeviceCaps(LOGPIXELSX);
-    const int py = dc.GetDeviceCaps(LOGPIXELSY);
-    const int horz = dc.GetDeviceCaps(HORZRES);
-    const int vert = dc.GetDeviceCaps(VERTRES);
-    const int columns = section.GetColumnCount();
-    const PageGeometry page = PageLayout(horz, vert, px, py, count, firstColumn, columns);
-
     CFont title;
     title.CreatePointFont(120, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&title);
+    CFont labels;
+    labels.CreatePointFont(100, "Arial", &dc);
+    CFont *oldFont = dc.SelectObject(&labels);
+    const PrintedPage page =
+        LayoutPrintedPage(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES),
+                          dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), firstColumn,
+                          count, section.GetColumnCount(), first, last,
+                          dc.GetTextExtent("C").height());
+    dc.SelectObject(&title);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     dc.DrawText(
         FromWindows1252(section.m_strName.empty() ? section.m_strHeader : section.m_strName),
-        QRect(px, py / 2, horz - 2 * px, py / 2), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CFont labels;
-    labels.CreatePointFont(100, "Arial", &dc);
+        page.title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(&labels);
-
-    PlotColors colors;
-    colors.labelBackground = RGB(255, 255, 255);
     CurveStyle style;
     style.solid = RGB(0, 0, 255);
     style.dotted = RGB(0, 0, 196);
-    style.circleDiameter = (last > first && page.plotWidth / (last - first) > 2)
-                               ? std::max(2, static_cast<int>(0.06 * px))
-                               : 0;
-    for (int k = 0; k < page.count; ++k) {
-        const int c = firstColumn + k;
-        const int top = page.top + k * page.step;
-        const QRect plot(page.left, top, page.plotWidth, page.plotHeight);
-        CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
-        CBrush white(RGB(255, 255, 255));
-        CPen *oldPen = dc.SelectObject(&frame);
-        CBrush *oldBrush = dc.SelectObject(&white);
-        dc.Rectangle(plot.left(), plot.top(), plot.left() + plot.width(),
-                     plot.top() + plot.height());
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
-        DrawPlotGrid(dc, top, top + page.plotHeight, page.left, page.left + page.plotWidth,
-                     RGB(196, 196, 196), top, top + page.plotHeight);
-        const ValueScale scale = ColumnScale(section, c, zoom);
-        // The curves ignore circles unless the step between samples is wide enough.
-        CurveStyle plotStyle = style;
-        if (!DrawsCircles(first, last, page.plotWidth))
-            plotStyle.circleDiameter = 0;
-        DrawPlotCurves(dc, section, c, first, last, plot, scale, plotStyle);
-        DrawValueLabels(dc, scale, top, page.plotHeight, page.left - py / 10, vert, colors, false);
-        DrawSampleAxis(dc, QRect(page.left, top + page.plotHeight, page.plotWidth, py / 2), first,
-                       last, section.m_nRows, sampleAxis, colors);
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(page.left, top - dc.GetTextExtent("C").height() - 2,
-                   QString::fromStdString("Col " + std::to_string(c + 1)));
-    }
+    style.circleDiameter = page.circleDiameter;
+    for (const PrintedPlot &plot : page.plots)
+        PaintPrintedPlot(dc, section, plot, page, style, first, last, zoom, sampleAxis);
     dc.SelectObject(oldFont);
 }
 

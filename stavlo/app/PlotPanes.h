@@ -88,6 +88,28 @@ void DrawValueLabels(platform::CDC &dc, const ValueScale &scale, int plotTop, in
 void RenderPlotBitmap(platform::CDC &dc, const CGcdData &section, int column, int first, int last,
                       float zoom, bool sampleAxis, const PlotColors &colors);
 
+// One printed page laid out: the title band, and for each plot its rectangle, its sample axis
+// below and its column label above (at the corner given, nameHeight being the label's text
+// height); circles of the diameter (0: none) on every plot.
+struct PrintedPlot
+{
+    int column = 0;
+    QRect plot;
+    QRect sampleAxis;
+    common::AxisText name;
+};
+struct PrintedPage
+{
+    QRect title;
+    int circleDiameter = 0;
+    int valueRight = 0; // the value labels' right edge
+    int labelLimit = 0; // and the page height they keep inside
+    std::vector<PrintedPlot> plots;
+};
+PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logPixelsY,
+                              int firstColumn, int count, int columns, int first, int last,
+                              int nameHeight);
+
 // One printed page: the section's title, then count plots from firstColumn.
 void PrintSection(platform::CDC &dc, const CGcdData &section, int firstColumn, int count, int first,
                   int last, float zoom, bool sampleAxis);

@@ -92,3 +92,24 @@ TEST(StavloPlotMarks, SampleAxis_TicksAndLabelsInsideTheArea)
         EXPECT_EQ(marks.texts.back().rect.topLeft(), c.lastCorner);
     }
 }
+
+TEST(StavloPlotMarks, PrintedPage_PlotsAxesAndColumnLabels)
+{
+    // 850 x 1100 at 100 dots an inch, four plots a page, the second page of six columns.
+    const PrintedPage page = LayoutPrintedPage(850, 1100, 100, 100, 4, 4, 6, 0, 50, 12);
+    EXPECT_EQ(page.title, QRect(100, 50, 650, 50));
+    EXPECT_EQ(page.valueRight, 140);
+    EXPECT_EQ(page.labelLimit, 1100);
+    ASSERT_EQ(page.plots.size(), 2u);
+    // (1100 - 200 - 150) / 2 = 375 high, 75 apart.
+    EXPECT_EQ(page.plots[1].column, 5);
+    EXPECT_EQ(page.plots[1].plot, QRect(150, 550, 650, 375));
+    EXPECT_EQ(page.plots[1].sampleAxis, QRect(150, 925, 650, 50));
+    EXPECT_EQ(page.plots[1].name.text, "Col 6");
+    EXPECT_EQ(page.plots[1].name.rect.topLeft(), QPoint(150, 536));
+    // 51 samples over 650 pixels: circles 6 across.
+    EXPECT_EQ(page.circleDiameter, 6);
+    // 400 samples over 650: none.
+    EXPECT_EQ(LayoutPrintedPage(850, 1100, 100, 100, 0, 4, 6, 0, 400, 12).circleDiameter, 0);
+    EXPECT_TRUE(LayoutPrintedPage(850, 1100, 100, 100, 6, 4, 6, 0, 50, 12).plots.empty());
+}
