@@ -5,9 +5,8 @@ namespace common {
 
 TextExtent ExtentOn(const platform::CDC &dc)
 {
-    return [&dc](const std::string &text) {
-        return dc.GetTextExtent(QString::fromStdString(text));
-    };
+    return
+        [&dc](const std::string &text) { return dc.GetTextExtent(QString::fromStdString(text)); };
 }
 
 void PaintAxisTexts(platform::CDC &dc, const std::vector<AxisText> &texts, platform::UINT format)

@@ -112,9 +112,16 @@ TEST(DstPlotRules, Columns_AllEveryColumnAndBack)
     {
         int column, columns, valid, next, previous;
     } cases[] = {
-        {-1, 3, -1, 0, 2}, {0, 3, 0, 1, -1}, {1, 3, 1, 2, 0}, {2, 3, 2, -1, 1}, {-1, 2, -1, 0, 1},
+        {-1, 3, -1, 0, 2},
+        {0, 3, 0, 1, -1},
+        {1, 3, 1, 2, 0},
+        {2, 3, 2, -1, 1},
+        {-1, 2, -1, 0, 1},
         // A column remembered from a wider section counts as all.
-        {2, 2, -1, 0, 1},  {5, 3, -1, 0, 2}, {0, 1, 0, -1, -1}, {-4, 3, -1, 0, 2},
+        {2, 2, -1, 0, 1},
+        {5, 3, -1, 0, 2},
+        {0, 1, 0, -1, -1},
+        {-4, 3, -1, 0, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.column) + " of " + std::to_string(c.columns));

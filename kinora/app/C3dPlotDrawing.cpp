@@ -592,8 +592,7 @@ void PaintPrintedPlot(CDC &dc, const PlotState &s, const PrintedC3dPlot &plot,
         common::PaintAxisTexts(dc, {plot.captions[i]}, plot.captionFormats[i]);
     CPen *old = dc.SelectObject(&grid);
     common::PaintAxisTexts(dc, plot.frameLabels, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
-    common::PaintAxisTexts(dc, plot.valueLabels,
-                           DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOCLIP);
+    common::PaintAxisTexts(dc, plot.valueLabels, DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOCLIP);
     common::PaintAxisLines(dc, plot.grid);
     dc.SelectObject(old);
 }

@@ -77,10 +77,9 @@ CopiedC3dLayout LayoutCopiedC3d(const C3dPlotsShown &shown, const TextExtent &ex
              FrameLabels(shown.F, shown.L, shown.firstFrame, shown.lastFrame, left, L::kPlotWidth,
                          layout.frame.axisTop + 5, size.height(), WidthOf(extent)))
             if (label.drawn)
-                layout.frameLabels.push_back(
-                    {QRect(QPoint(label.left, layout.frame.axisTop + 5),
-                           QPoint(label.right, size.height())),
-                     label.text});
+                layout.frameLabels.push_back({QRect(QPoint(label.left, layout.frame.axisTop + 5),
+                                                    QPoint(label.right, size.height())),
+                                              label.text});
     layout.frameTitle = QRect(0, size.height() - cy, size.width() - L::kMargin, cy);
     return layout;
 }
@@ -103,8 +102,7 @@ void PlaceFrameLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPa
         if (setup.tree)
             value = labels > 1 ? first + 1 + k * double(last - first) / (labels - 1) : first + 1;
         else
-            value = std::clamp(shown.F + (x - page.left) * m / page.width,
-                               double(shown.firstFrame),
+            value = std::clamp(shown.F + (x - page.left) * m / page.width, double(shown.firstFrame),
                                double(std::max(shown.firstFrame, shown.lastFrame)));
         const std::string label = platform::formatFixed(value, 0);
         const int w = extent(label).width();
@@ -134,7 +132,8 @@ void PlaceValueLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPa
                      1e9, cy, WidthOf(extent), 0)) {
         const int w = extent(label.text).width();
         const int y = Trunc(label.y);
-        const QRect rect(QPoint(Trunc(left - e) - w, y - cy / 2), QPoint(Trunc(left - e), y + cy / 2));
+        const QRect rect(QPoint(Trunc(left - e) - w, y - cy / 2),
+                         QPoint(Trunc(left - e), y + cy / 2));
         if (rect.bottom() + 1 <= lastTop) {
             plot.valueLabels.push_back({rect, label.text});
             lastTop = rect.top();
@@ -159,8 +158,9 @@ void PlaceCaptions(PrintedC3dPlot &plot, const C3dPageSetup &setup, bool channel
         plot.captionFormats.push_back(DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
         return;
     }
-    plot.captions.push_back({QRect(QPoint(left, Trunc(top - Y * 3 / 4)), QPoint(right, top + Y / 2)),
-                             kPrintCaptions[plot.plot]});
+    plot.captions.push_back(
+        {QRect(QPoint(left, Trunc(top - Y * 3 / 4)), QPoint(right, top + Y / 2)),
+         kPrintCaptions[plot.plot]});
     plot.captionFormats.push_back(DT_SINGLELINE | DT_LEFT | DT_VCENTER);
     plot.captions.push_back(
         {QRect(QPoint(left, bottom + Y / 2), QPoint(right, bottom + Y)), "Sample"});

@@ -57,8 +57,8 @@ struct C3dPlotsShown
 };
 
 // The copied bitmap: the frame of common::LayoutCopiedPlots, each plot's data box, dotted grid
-// and value labels from the bottom up (a point's caption at its rotated text's origin), and the frame labels
-// across the axis band. cy: the labels' text height; captionHeight: the captions'.
+// and value labels from the bottom up (a point's caption at its rotated text's origin), and the
+// frame labels across the axis band. cy: the labels' text height; captionHeight: the captions'.
 struct CopiedC3dPlot
 {
     PlotBox box;

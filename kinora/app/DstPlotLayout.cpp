@@ -108,8 +108,8 @@ CopiedSectionLayout LayoutCopiedSection(int plots, int column, SampleWindow wind
         layout.plots.push_back(shown);
     }
     int lastEnd = -100;
-    for (const SampleLabel &label : SampleLabels(window, L::kMargin + L::kLabelWidth,
-                                                 L::kPlotWidth, 1)) {
+    for (const SampleLabel &label :
+         SampleLabels(window, L::kMargin + L::kLabelWidth, L::kPlotWidth, 1)) {
         const QSize size = extent(label.text);
         int start = int(label.x) - size.width() / 2;
         if (start + size.width() > right)
@@ -200,8 +200,8 @@ PrintedSectionPage LayoutSectionPage(const SectionPageSetup &setup,
         PlaceSampleLabels(plot, setup, top, bottom, textHeight, extent);
         PlaceValueLabels(plot, setup, spans[std::size_t(i)], h, textHeight, extent);
         plot.name.text = platform::formatv("Col %d", plot.column + 1);
-        plot.name.rect = QRect(int(x0 + w + 0.2 * lpx), int(top),
-                               extent(plot.name.text).width() + 2, int(h));
+        plot.name.rect =
+            QRect(int(x0 + w + 0.2 * lpx), int(top), extent(plot.name.text).width() + 2, int(h));
         page.plots.push_back(plot);
     }
     return page;

@@ -7,8 +7,8 @@
 
 #include "kinora/app/PrintRules.h"
 
-#include "kinora/app/C3dViewRules.h"
 #include "common/DstPlotRules.h"
+#include "kinora/app/C3dViewRules.h"
 #include "kinora/models/CGcd.h"
 #include "kinora/models/CParFile.h"
 

@@ -253,8 +253,9 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
                         false);
         dc.FillSolidRect(layout.gaps[static_cast<std::size_t>(k)], face);
     }
-    DrawSampleAxis(dc, QRect(G::kLabelWidth + G::kMargin, layout.axisTop, G::kPlotWidth, G::kAxisHeight),
-                   first, last, section.m_nRows, sampleAxis, colors);
+    DrawSampleAxis(
+        dc, QRect(G::kLabelWidth + G::kMargin, layout.axisTop, G::kPlotWidth, G::kAxisHeight),
+        first, last, section.m_nRows, sampleAxis, colors);
     dc.SelectObject(oldFont);
 }
 
@@ -307,8 +308,7 @@ void PaintPrintedPlot(CDC &dc, const CGcdData &section, const PrintedPlot &print
     DrawPlotCurves(dc, section, printed.column, first, last, plot, scale, style);
     PlotColors colors;
     colors.labelBackground = RGB(255, 255, 255);
-    DrawValueLabels(dc, scale, top, plot.height(), page.valueRight, page.labelLimit, colors,
-                    false);
+    DrawValueLabels(dc, scale, top, plot.height(), page.valueRight, page.labelLimit, colors, false);
     DrawSampleAxis(dc, printed.sampleAxis, first, last, section.m_nRows, sampleAxis, colors);
     dc.SetBkMode(TRANSPARENT);
     common::PaintAxisTextsAt(dc, {printed.name});
@@ -324,11 +324,10 @@ void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, 
     CFont labels;
     labels.CreatePointFont(100, "Arial", &dc);
     CFont *oldFont = dc.SelectObject(&labels);
-    const PrintedPage page =
-        LayoutPrintedPage(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES),
-                          dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), firstColumn,
-                          count, section.GetColumnCount(), first, last,
-                          dc.GetTextExtent("C").height());
+    const PrintedPage page = LayoutPrintedPage(
+        dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES), dc.GetDeviceCaps(LOGPIXELSX),
+        dc.GetDeviceCaps(LOGPIXELSY), firstColumn, count, section.GetColumnCount(), first, last,
+        dc.GetTextExtent("C").height());
     dc.SelectObject(&title);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));

@@ -127,8 +127,7 @@ TEST(C3dPlotLayout, PrintedPage_ChannelPointAndTree)
     const PrintedC3dPage last = LayoutPrintedC3d(setup, Point(10, 30), FixedExtent);
     ASSERT_EQ(last.plots.size(), 1u);
     EXPECT_EQ(last.plots[0].plot, PLOT_MASK);
-    EXPECT_EQ(Texts(last.plots[0].captions),
-              (std::vector<std::string>{"Camera Mask", "Sample"}));
+    EXPECT_EQ(Texts(last.plots[0].captions), (std::vector<std::string>{"Camera Mask", "Sample"}));
     EXPECT_EQ(Texts(last.plots[0].frameLabels).front(), "11");
     // 650 pixels over 20 frames: circles at 0.03 inch.
     EXPECT_EQ(last.circles, (CircleRule{true, 3}));

@@ -63,7 +63,8 @@ TEST(DstPlotLayout, ValueAxis_LabelsFromTheBottomUp_OverlapAndPaneLimits)
 
 TEST(DstPlotLayout, ValueAxis_TextsByTheSectionsKindAndWidthHeldInTheAxis)
 {
-    const common::AxisMarks real = DstValueAxisMarks(2000.0, 0.0, true, 0, 400, 400, 30, FixedExtent);
+    const common::AxisMarks real =
+        DstValueAxisMarks(2000.0, 0.0, true, 0, 400, 400, 30, FixedExtent);
     EXPECT_EQ(Texts(real.texts),
               (std::vector<std::string>{"0", "500.000", "1000.000", "1.5e+03", "2e+03"}));
     // "1000.000" is 48 pixels wide: held at the axis's width less 4.
@@ -84,7 +85,12 @@ TEST(DstPlotLayout, SampleAxis_TicksLabelsHeldInsideAndOverlapsLeftOut)
         int ticks;
         QRect lastRect;
     } cases[] = {
-        {"0..100 over 500", {0, 100}, 500, {"1", "11", "21", "31", "41", "51", "61", "71", "81", "91", "101"}, 11, {482, 3, 18, 12}},
+        {"0..100 over 500",
+         {0, 100},
+         500,
+         {"1", "11", "21", "31", "41", "51", "61", "71", "81", "91", "101"},
+         11,
+         {482, 3, 18, 12}},
         {"0..5 over 300", {0, 5}, 300, {"1", "2", "3", "4", "5", "6"}, 6, {294, 3, 6, 12}},
         {"narrow: every other", {0, 100}, 100, {"1", "21", "41", "61", "81"}, 11, {74, 3, 12, 12}},
     };
@@ -102,8 +108,7 @@ TEST(DstPlotLayout, SampleAxis_TicksLabelsHeldInsideAndOverlapsLeftOut)
 TEST(DstPlotLayout, CopiedSection_PlotsLabelsAndSampleAxisAtTheFixedLayout)
 {
     const std::vector<ValueSpan> spans{{4.0, 0.0}, {8.0, -8.0}, {1.0, 0.0}};
-    const CopiedSectionLayout all =
-        LayoutCopiedSection(3, -1, {0, 99}, true, spans, FixedExtent);
+    const CopiedSectionLayout all = LayoutCopiedSection(3, -1, {0, 99}, true, spans, FixedExtent);
     EXPECT_EQ(all.frame.size, QSize(510, 660));
     ASSERT_EQ(all.plots.size(), 3u);
     EXPECT_EQ(all.plots[2].column, 2);
@@ -119,13 +124,15 @@ TEST(DstPlotLayout, CopiedSection_PlotsLabelsAndSampleAxisAtTheFixedLayout)
     EXPECT_EQ(all.sampleLabels.back(), (AxisText{QRect(487, 625, 18, 12), "100"}));
     EXPECT_EQ(all.sampleTitle, QRect(0, 0, 505, 660));
 
-    const CopiedSectionLayout one = LayoutCopiedSection(1, 2, {10, 20}, false, {spans[2]}, FixedExtent);
+    const CopiedSectionLayout one =
+        LayoutCopiedSection(1, 2, {10, 20}, false, {spans[2]}, FixedExtent);
     EXPECT_EQ(one.frame.size, QSize(510, 250));
     ASSERT_EQ(one.plots.size(), 1u);
     EXPECT_EQ(one.plots[0].column, 2);
     EXPECT_EQ(one.plots[0].style, (CurveStyle{false, true, 2}));
 
-    const CopiedSectionLayout none = LayoutCopiedSection(1, -1, {5, 4}, true, {spans[0]}, FixedExtent);
+    const CopiedSectionLayout none =
+        LayoutCopiedSection(1, -1, {5, 4}, true, {spans[0]}, FixedExtent);
     EXPECT_TRUE(none.plots.empty());
     EXPECT_TRUE(none.sampleLabels.empty());
 }

@@ -44,9 +44,23 @@ TEST(StavloPlotMarks, ValueLabels_ScreenCopyAndPrint)
         {"screen scrolled", -100, 200, 67, 300, true, {{43, 90}, {43, 45}}, 3},
         {"screen short", 0, 20, 67, 300, true, {{43, 10}}, 5},
         // The copied bitmap: 10 pixels left of the plot, no ticks.
-        {"copy", 210, 200, 90, 660, false, {{66, 400}, {66, 355}, {66, 305}, {66, 255}, {66, 210}}, 0},
+        {"copy",
+         210,
+         200,
+         90,
+         660,
+         false,
+         {{66, 400}, {66, 355}, {66, 305}, {66, 255}, {66, 210}},
+         0},
         // A printed page: a tenth of an inch left of the plot, no ticks.
-        {"print", 600, 1500, 840, 6600, false, {{816, 2090}, {816, 1720}, {816, 1345}, {816, 970}, {816, 600}}, 0},
+        {"print",
+         600,
+         1500,
+         840,
+         6600,
+         false,
+         {{816, 2090}, {816, 1720}, {816, 1345}, {816, 970}, {816, 600}},
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,11 +87,33 @@ TEST(StavloPlotMarks, SampleAxis_TicksAndLabelsInsideTheArea)
         QLine lastTick;
         QPoint lastCorner;
     } cases[] = {
-        {"screen 0..5", {0, 0, 301, 40}, 0, 5, 6, true, {"1", "2", "3", "4", "5", "6"}, {300, 0, 300, 3}, {295, 4}},
-        {"copy 0..50 % cycle", {105, 210, 400, 40}, 0, 50, 51, false,
-         {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}, {504, 210, 504, 213}, {487, 214}},
-        {"narrow: overlaps left out", {0, 0, 61, 40}, 0, 100, 101, true,
-         {"1", "31", "61", "91"}, {60, 0, 60, 3}, {48, 4}},
+        {"screen 0..5",
+         {0, 0, 301, 40},
+         0,
+         5,
+         6,
+         true,
+         {"1", "2", "3", "4", "5", "6"},
+         {300, 0, 300, 3},
+         {295, 4}},
+        {"copy 0..50 % cycle",
+         {105, 210, 400, 40},
+         0,
+         50,
+         51,
+         false,
+         {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"},
+         {504, 210, 504, 213},
+         {487, 214}},
+        {"narrow: overlaps left out",
+         {0, 0, 61, 40},
+         0,
+         100,
+         101,
+         true,
+         {"1", "31", "61", "91"},
+         {60, 0, 60, 3},
+         {48, 4}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
