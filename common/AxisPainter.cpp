@@ -9,6 +9,24 @@ TextExtent ExtentOn(const platform::CDC &dc)
         [&dc](const std::string &text) { return dc.GetTextExtent(QString::fromStdString(text)); };
 }
 
+AxisDrawing::AxisDrawing(platform::CDC &dc, platform::COLORREF text, platform::COLORREF background,
+                         platform::COLORREF lines)
+    : m_dc(dc), m_pen(platform::PS_SOLID, 1, lines)
+{
+    m_font.CreatePointFont(80, "Arial", &dc);
+    m_oldFont = dc.SelectObject(&m_font);
+    m_oldPen = dc.SelectObject(&m_pen);
+    dc.SetTextColor(text);
+    dc.SetBkColor(background);
+    dc.SetBkMode(platform::OPAQUE);
+}
+
+AxisDrawing::~AxisDrawing()
+{
+    m_dc.SelectObject(m_oldPen);
+    m_dc.SelectObject(m_oldFont);
+}
+
 void PaintAxisTexts(platform::CDC &dc, const std::vector<AxisText> &texts, platform::UINT format)
 {
     for (const AxisText &text : texts)

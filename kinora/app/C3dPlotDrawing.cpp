@@ -277,6 +277,15 @@ std::vector<std::string> LabelsOf(const CC3d &c3d, std::string_view group)
     return param.m_nType == PARAM_CHAR ? param.m_arStrings : std::vector<std::string>{};
 }
 
+// The captions' font: Arial 8 point, rotated to read upward.
+void CreateCaptionFont(CDC &dc, CFont &caption)
+{
+    LOGFONT lf;
+    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
+    lf.lfEscapement = 900;
+    caption.CreateFontIndirect(lf);
+}
+
 TextWidth WidthOn(const CDC &dc)
 {
     return [&dc](const std::string &text) {
@@ -375,14 +384,8 @@ void PaintXAxis(CDC &dc, const PlotState &s, int width, int height)
         return;
     double F = 0, L = 0;
     VisibleFrames(*s.c3d, s.channel, s.first, s.last, F, L);
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(OPAQUE);
-    dc.SetTextColor(colors.display[LABELS]);
-    dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
-    CPen pen(PS_SOLID, 1, colors.display[WAVEFORM]);
-    CPen *oldPen = dc.SelectObject(&pen);
+    const common::AxisDrawing axis(dc, colors.display[LABELS], colors.display[LABEL_BACKGROUND],
+                                   colors.display[WAVEFORM]);
     const int cy = dc.GetTextExtent("0").height();
     common::AxisMarks marks;
     for (const PlacedLabel &label : FrameLabels(F, L, s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame, 0,
@@ -394,8 +397,6 @@ void PaintXAxis(CDC &dc, const PlotState &s, int width, int height)
     common::PaintAxisLines(dc, marks.lines);
     common::PaintAxisTexts(dc, marks.texts, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
     dc.DrawText("Frame", QRect(0, height - cy, width, cy), DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, double h,
@@ -405,19 +406,10 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
     dc.FillSolidRect(QRect(0, 0, width, height), colors.display[LABEL_BACKGROUND]);
     if (!s.IsValid())
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    LOGFONT lf;
-    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
-    lf.lfEscapement = 900;
     CFont caption;
-    caption.CreateFontIndirect(lf);
-    CFont *oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(OPAQUE);
-    dc.SetTextColor(colors.display[LABELS]);
-    dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
-    CPen pen(PS_SOLID, 1, colors.display[TICKS]);
-    CPen *oldPen = dc.SelectObject(&pen);
+    CreateCaptionFont(dc, caption);
+    common::AxisDrawing axis(dc, colors.display[LABELS], colors.display[LABEL_BACKGROUND],
+                             colors.display[TICKS]);
     const int cy = dc.GetTextExtent("0").height();
     for (int i = 0; i < s.PlotCount(); ++i) {
         const int top = PlotTop(i, h, scroll);
@@ -442,11 +434,9 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
             const int middle = top + (bottom - top) / 2;
             if (middle - textHeight / 2 - 5 > 0 && middle + textHeight / 2 + 5 < paneHeight)
                 dc.TextOut(0, middle + textHeight / 2, text);
-            dc.SelectObject(&font);
+            dc.SelectObject(&axis.Font());
         }
     }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 QSize CopyBitmapSize(bool channel)
@@ -538,11 +528,8 @@ void DrawPlotBitmap(CDC &dc, const PlotState &s)
     }
     CFont font;
     font.CreatePointFont(80, "Arial", &dc);
-    LOGFONT lf;
-    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
-    lf.lfEscapement = 900;
     CFont caption;
-    caption.CreateFontIndirect(lf);
+    CreateCaptionFont(dc, caption);
     CFont *oldFont = dc.SelectObject(&caption);
     const int captionHeight = dc.GetTextExtent(kScreenCaptions[0]).height();
     dc.SelectObject(&font);

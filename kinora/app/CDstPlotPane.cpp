@@ -129,14 +129,7 @@ void CDstValueAxis::OnPaint(CDC &dc)
     if (!section)
         return;
     const int scrolled = m_pSlider->GetPos();
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    CPen ticks(PS_SOLID, 1, colors[3]);
-    CPen *oldPen = dc.SelectObject(&ticks);
-    dc.SetTextColor(colors[4]);
-    dc.SetBkColor(colors[5]);
-    dc.SetBkMode(OPAQUE);
+    const common::AxisDrawing axis(dc, colors[4], colors[5], colors[3]);
     const int plots = ShownPlotCount(*section, m_pDoc->GetColumn());
     const QStringList &values = m_pDoc->m_arAxisValues;
     const int paneHeight = int(m_pDoc->m_fPaneHeight);
@@ -152,8 +145,6 @@ void CDstValueAxis::OnPaint(CDC &dc)
         common::PaintAxisTexts(dc, marks.texts, DT_RIGHT | DT_SINGLELINE);
         common::PaintAxisLines(dc, marks.lines);
     }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 void CDstSampleAxis::OnPaint(CDC &dc)
@@ -166,20 +157,11 @@ void CDstSampleAxis::OnPaint(CDC &dc)
     const SampleWindow window{m_pDoc->GetFirstSample(), m_pDoc->GetLastSample()};
     if (window.last < window.first)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    CPen ticks(PS_SOLID, 1, colors[3]);
-    CPen *oldPen = dc.SelectObject(&ticks);
-    dc.SetTextColor(colors[4]);
-    dc.SetBkColor(colors[5]);
-    dc.SetBkMode(OPAQUE);
+    const common::AxisDrawing axis(dc, colors[4], colors[5], colors[3]);
     const common::AxisMarks marks = DstSampleAxisMarks(window, width(), common::ExtentOn(dc));
     common::PaintAxisLines(dc, marks.lines);
     common::PaintAxisTexts(dc, marks.texts, DT_LEFT | DT_SINGLELINE);
     dc.DrawText("Sample", rect(), DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 } // namespace kinora

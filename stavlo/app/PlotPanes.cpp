@@ -450,9 +450,7 @@ void CValueAxisPane::OnPaint(CDC &dc)
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *old = dc.SelectObject(&font);
+    const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
     const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
     const int plotHeight = static_cast<int>(m_pDoc->m_fPlotHeight);
     const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
@@ -467,7 +465,6 @@ void CValueAxisPane::OnPaint(CDC &dc)
         DrawValueLabels(dc, scale, PlotTop(k, plotHeight, scroll), plotHeight, width() - 3,
                         static_cast<int>(m_pDoc->m_fPaneHeight), colors, true);
     }
-    dc.SelectObject(old);
 }
 
 CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
@@ -479,12 +476,9 @@ void CSampleAxisPane::OnPaint(CDC &dc)
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *old = dc.SelectObject(&font);
+    const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
     DrawSampleAxis(dc, rect(), m_pDoc->m_nFirstSample, m_pDoc->m_nLastSample, section->m_nRows,
                    SampleAxisChosen(), colors);
-    dc.SelectObject(old);
 }
 
 } // namespace stavlo

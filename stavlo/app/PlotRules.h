@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DstPlotRules.h"
+#include "common/PlotLayout.h"
 
 #include <string>
 #include <vector>
@@ -103,15 +104,9 @@ std::vector<int> PlaceValueLabels(int plotTop, int plotHeight, int textHeight, i
 // Label i of five between bottom and top, "%.2f".
 std::string ValueLabel(const ValueScale &scale, int i);
 
-// The copied bitmap: 510 wide, 205 per plot and 45 more high.
-struct BitmapGeometry
+// The copied bitmap: 510 wide, 205 per plot and 45 more high (the copied plots' layout).
+struct BitmapGeometry : common::CopiedPlotsLayout
 {
-    static constexpr int kWidth = 510;
-    static constexpr int kPlotWidth = 400;
-    static constexpr int kPlotHeight = 200;
-    static constexpr int kMargin = 5;
-    static constexpr int kLabelWidth = 100;
-    static constexpr int kAxisHeight = 40;
     static int Height(int plots) { return (kPlotHeight + kMargin) * plots + kAxisHeight + kMargin; }
     // Top of plot k.
     static int PlotTop(int plot) { return kMargin + plot * (kPlotHeight + kMargin); }
