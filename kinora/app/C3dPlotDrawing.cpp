@@ -1,6 +1,8 @@
 // Drawing of the C3D plots.
 #include "kinora/app/C3dPlotDrawing.h"
 
+#include "kinora/app/C3dPlotLayout.h"
+
 #include "kinora/app/CKinoraApp.h"
 
 #include "common/MakeLogFont.h"
@@ -33,9 +35,6 @@ enum Slot : int {
 };
 
 const char *const kScreenCaptions[kPointPlots] = {"X Cord", "Y Cord", "Z Cord", "Residual", "Mask"};
-const char *const kPrintCaptions[kPointPlots] = {"X Cord", "Y Cord", "Z Cord", "Residual",
-                                                 "Camera Mask"};
-
 int Trunc(double v)
 {
     if (!std::isfinite(v))
@@ -43,32 +42,94 @@ int Trunc(double v)
     return int(std::clamp(v, -1e9, 1e9));
 }
 
-// Where a plot is drawn: its band top..bottom, its x from left over width pixels, and the
-// device's height that limits the lines.
-struct PlotBox
-{
-    double left = 0;
-    double width = 0;
-    int top = 0;
-    int bottom = 0;
-    double clipHeight = 0;
-};
-
-// How the samples are marked: circles of the radius when on.
-struct CircleRule
-{
-    bool on = false;
-    double radius = 2;
-};
-
 void DrawCircle(CDC &dc, double x, double y, double r)
 {
     dc.Ellipse(Trunc(x - r), Trunc(y - r), Trunc(x + r), Trunc(y + r));
 }
 
-// The line of the samples first..last of value(i) in the box. Samples closer than half a pixel
-// are reduced to the first, lowest, highest and last point of each pixel column, which draws
-// the same pixels as the whole line at a fraction of the work.
+// The y of a value in a plot's box, limited as the first or a further point of a line.
+struct SeriesY
+{
+    const ValueRange &range;
+    const PlotBox &box;
+    double operator()(double v, bool firstPoint) const
+    {
+        return LimitY(MapY(v, range, box.top, box.bottom), box.top, box.bottom, box.clipHeight,
+                      firstPoint);
+    }
+};
+
+// The points of a line and the circles on it: a circle wherever a point's x reaches the next
+// circle position, which then advances by d.
+struct SeriesLine
+{
+    QPolygon line;
+    std::vector<QPointF> marks;
+    CircleRule circles;
+    double d = 0;
+    double left = 0;
+    double nextCircle = 0;
+    void Add(double x, double y)
+    {
+        line.append(QPoint(Trunc(x), Trunc(y)));
+        if (circles.on && x - left >= nextCircle) {
+            marks.emplace_back(x, y);
+            nextCircle += d;
+        }
+    }
+};
+
+// The spline through the samples, evaluated at every pixel column of the box.
+template <typename Value>
+void AddSplinePoints(SeriesLine &out, const Value &value, int first, int count, const SeriesY &y)
+{
+    std::vector<float> xs(static_cast<std::size_t>(count)), ys(xs.size()), y2(xs.size());
+    for (int k = 0; k < count; ++k) {
+        xs[std::size_t(k)] = float(k * out.d);
+        ys[std::size_t(k)] = value(first + k);
+    }
+    common::ComputeSpline(xs, ys, 0.0f, 0.0f, y2);
+    const int columns = Trunc(y.box.width);
+    for (int j = 0; j <= columns; ++j) {
+        float v = ys.back();
+        common::InterpolateSpline(xs, ys, y2, float(j), v);
+        out.Add(y.box.left + j, y(v, false));
+    }
+}
+
+// Samples closer than half a pixel reduced to the first, lowest, highest and last point of each
+// pixel column, which draws the same pixels as the whole line at a fraction of the work.
+template <typename Value>
+void AddReducedPoints(QPolygon &line, const Value &value, int first, int count, double d,
+                      int firstY, const SeriesY &y)
+{
+    int column = Trunc(y.box.left);
+    int lowY = firstY, highY = firstY, lastY = firstY;
+    bool any = false;
+    auto flush = [&] {
+        if (!any)
+            return;
+        line << QPoint(column, firstY) << QPoint(column, lowY) << QPoint(column, highY)
+             << QPoint(column, lastY);
+    };
+    for (int k = 0; k < count; ++k) {
+        const int x = Trunc(y.box.left + k * d);
+        const int py = Trunc(y(value(first + k), false));
+        if (x != column || !any) {
+            flush();
+            column = x;
+            firstY = lowY = highY = py;
+            any = true;
+        } else {
+            lowY = std::min(lowY, py);
+            highY = std::max(highY, py);
+        }
+        lastY = py;
+    }
+    flush();
+}
+
+// The line of the samples first..last of value(i) in the box, with its circles.
 template <typename Value>
 void DrawSeries(CDC &dc, const Value &value, int first, int last, const ValueRange &range,
                 const PlotBox &box, bool smooth, const CircleRule &circles)
@@ -76,76 +137,23 @@ void DrawSeries(CDC &dc, const Value &value, int first, int last, const ValueRan
     if (last < first)
         return;
     const int count = last - first + 1;
-    const double d = PixelsPerSample(first, last, box.width);
-    auto yOf = [&](double v, bool firstPoint) {
-        return LimitY(MapY(v, range, box.top, box.bottom), box.top, box.bottom, box.clipHeight,
-                      firstPoint);
-    };
-    QPolygon line;
-    std::vector<QPointF> marks;
-    double nextCircle = 0;
-    auto circleTest = [&](double x, double y) {
-        if (circles.on && x - box.left >= nextCircle) {
-            marks.emplace_back(x, y);
-            nextCircle += d;
-        }
-    };
-    const double y0 = yOf(value(first), true);
-    line.append(QPoint(Trunc(box.left), Trunc(y0)));
-    if (smooth && d > 1) {
-        std::vector<float> xs(static_cast<std::size_t>(count)), ys(xs.size()), y2(xs.size());
-        for (int k = 0; k < count; ++k) {
-            xs[std::size_t(k)] = float(k * d);
-            ys[std::size_t(k)] = value(first + k);
-        }
-        common::ComputeSpline(xs, ys, 0.0f, 0.0f, y2);
-        const int columns = Trunc(box.width);
-        for (int j = 0; j <= columns; ++j) {
-            float v = ys.back();
-            common::InterpolateSpline(xs, ys, y2, float(j), v);
-            const double y = yOf(v, false);
-            line.append(QPoint(Trunc(box.left + j), Trunc(y)));
-            circleTest(box.left + j, y);
-        }
-    } else if (d >= 0.5 || count < 3) {
+    const SeriesY y{range, box};
+    SeriesLine out{{}, {}, circles, PixelsPerSample(first, last, box.width), box.left, 0};
+    const double y0 = y(value(first), true);
+    out.line.append(QPoint(Trunc(box.left), Trunc(y0)));
+    if (smooth && out.d > 1) {
+        AddSplinePoints(out, value, first, count, y);
+    } else if (out.d >= 0.5 || count < 3) {
         double x = box.left;
-        for (int i = first; i <= last; ++i, x += d) {
-            const double y = yOf(value(i), false);
-            line.append(QPoint(Trunc(x), Trunc(y)));
-            circleTest(x, y);
-        }
+        for (int i = first; i <= last; ++i, x += out.d)
+            out.Add(x, y(value(i), false));
     } else {
-        int column = Trunc(box.left);
-        int firstY = Trunc(y0), lowY = firstY, highY = firstY, lastY = firstY;
-        bool any = false;
-        auto flush = [&] {
-            if (!any)
-                return;
-            line.append(QPoint(column, firstY));
-            line.append(QPoint(column, lowY));
-            line.append(QPoint(column, highY));
-            line.append(QPoint(column, lastY));
-        };
-        for (int k = 0; k < count; ++k) {
-            const int x = Trunc(box.left + k * d);
-            const int y = Trunc(yOf(value(first + k), false));
-            if (x != column || !any) {
-                flush();
-                column = x;
-                firstY = lowY = highY = y;
-                any = true;
-            } else {
-                lowY = std::min(lowY, y);
-                highY = std::max(highY, y);
-            }
-            lastY = y;
-        }
-        flush();
+        AddReducedPoints(out.line, value, first, count, out.d, Trunc(y0), y);
     }
     // The last point of a polyline is left out, as LineTo leaves out its end.
-    line.append(line.back());
-    dc.Polyline(line);
-    for (const QPointF &p : marks)
+    out.line.append(out.line.back());
+    dc.Polyline(out.line);
+    for (const QPointF &p : out.marks)
         DrawCircle(dc, p.x(), p.y(), circles.radius);
 }
 
@@ -269,6 +277,15 @@ std::vector<std::string> LabelsOf(const CC3d &c3d, std::string_view group)
     return param.m_nType == PARAM_CHAR ? param.m_arStrings : std::vector<std::string>{};
 }
 
+// The captions' font: Arial 8 point, rotated to read upward.
+void CreateCaptionFont(CDC &dc, CFont &caption)
+{
+    LOGFONT lf;
+    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
+    lf.lfEscapement = 900;
+    caption.CreateFontIndirect(lf);
+}
+
 TextWidth WidthOn(const CDC &dc)
 {
     return [&dc](const std::string &text) {
@@ -368,27 +385,19 @@ void PaintXAxis(CDC &dc, const PlotState &s, int width, int height)
         return;
     double F = 0, L = 0;
     VisibleFrames(*s.c3d, s.channel, s.first, s.last, F, L);
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(OPAQUE);
-    dc.SetTextColor(colors.display[LABELS]);
-    dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
-    CPen pen(PS_SOLID, 1, colors.display[WAVEFORM]);
-    CPen *oldPen = dc.SelectObject(&pen);
+    const common::AxisDrawing axis(dc, colors.display[LABELS], colors.display[LABEL_BACKGROUND],
+                                   colors.display[WAVEFORM]);
     const int cy = dc.GetTextExtent("0").height();
+    common::AxisMarks marks;
     for (const PlacedLabel &label : FrameLabels(F, L, s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame, 0,
                                                 width, 3, 3 + cy, WidthOn(dc))) {
-        dc.MoveTo(label.x, 0);
-        dc.LineTo(label.x, 3);
+        marks.lines.emplace_back(label.x, 0, label.x, 3);
         if (label.drawn)
-            dc.DrawText(QString::fromStdString(label.text),
-                        QRect(QPoint(label.left, label.top), QPoint(label.right, label.bottom)),
-                        DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
+            marks.texts.push_back(TextOf(label));
     }
+    common::PaintAxisLines(dc, marks.lines);
+    common::PaintAxisTexts(dc, marks.texts, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
     dc.DrawText("Frame", QRect(0, height - cy, width, cy), DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, double h,
@@ -398,19 +407,10 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
     dc.FillSolidRect(QRect(0, 0, width, height), colors.display[LABEL_BACKGROUND]);
     if (!s.IsValid())
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    LOGFONT lf;
-    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
-    lf.lfEscapement = 900;
     CFont caption;
-    caption.CreateFontIndirect(lf);
-    CFont *oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(OPAQUE);
-    dc.SetTextColor(colors.display[LABELS]);
-    dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
-    CPen pen(PS_SOLID, 1, colors.display[TICKS]);
-    CPen *oldPen = dc.SelectObject(&pen);
+    CreateCaptionFont(dc, caption);
+    common::AxisDrawing axis(dc, colors.display[LABELS], colors.display[LABEL_BACKGROUND],
+                             colors.display[TICKS]);
     const int cy = dc.GetTextExtent("0").height();
     for (int i = 0; i < s.PlotCount(); ++i) {
         const int top = PlotTop(i, h, scroll);
@@ -419,15 +419,15 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
         const ValueRange shown = s.Range(i);
         const ValueRange range{platform::atof(LabelNumber(shown.bottom)),
                                platform::atof(LabelNumber(shown.top))};
+        common::AxisMarks marks;
         for (const PlacedLabel &label : ValueLabels(range, i, !s.channel, top, bottom, paneHeight,
                                                     cy, WidthOn(dc), width - 4)) {
             if (label.drawn)
-                dc.DrawText(QString::fromStdString(label.text),
-                            QRect(QPoint(label.left, label.top), QPoint(label.right, label.bottom)),
-                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-            dc.MoveTo(width, Trunc(label.y));
-            dc.LineTo(width - 3, Trunc(label.y));
+                marks.texts.push_back(TextOf(label));
+            marks.lines.emplace_back(width, Trunc(label.y), width - 3, Trunc(label.y));
         }
+        common::PaintAxisTexts(dc, marks.texts, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        common::PaintAxisLines(dc, marks.lines);
         if (!s.channel) {
             dc.SelectObject(&caption);
             const QString text = kScreenCaptions[i];
@@ -435,11 +435,9 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
             const int middle = top + (bottom - top) / 2;
             if (middle - textHeight / 2 - 5 > 0 && middle + textHeight / 2 + 5 < paneHeight)
                 dc.TextOut(0, middle + textHeight / 2, text);
-            dc.SelectObject(&font);
+            dc.SelectObject(&axis.Font());
         }
     }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 QSize CopyBitmapSize(bool channel)
@@ -447,109 +445,104 @@ QSize CopyBitmapSize(bool channel)
     return channel ? QSize(510, 250) : QSize(510, 1070);
 }
 
+namespace {
+
+// What the state shows, as the layouts take it; useUser false: the points' own ranges.
+C3dPlotsShown ShownOf(const PlotState &s, bool useUser)
+{
+    C3dPlotsShown shown;
+    shown.channel = s.channel;
+    shown.first = s.first;
+    shown.last = s.last;
+    VisibleFrames(*s.c3d, s.channel, s.first, s.last, shown.F, shown.L);
+    shown.firstFrame = s.c3d->m_nFirstFrame;
+    shown.lastFrame = s.c3d->m_nLastFrame;
+    for (int i = 0; i < s.PlotCount(); ++i)
+        shown.ranges.push_back(s.Range(i, useUser));
+    return shown;
+}
+
+// Every header event of the file, whatever its display flag, as a line across the plot.
+void DrawAllEvents(CDC &dc, const PlotState &s, const PlotBox &box, double d, CPen &pen)
+{
+    CPen *old = dc.SelectObject(&pen);
+    for (const auto &event : s.c3d->m_arEvents) {
+        const auto x =
+            EventX(EventPosition(*s.c3d, *event, s.channel), s.first, s.last, d, box.left);
+        if (!x)
+            continue;
+        dc.MoveTo(*x, box.top);
+        dc.LineTo(*x, box.bottom);
+    }
+    dc.SelectObject(old);
+}
+
+void FillCopiedFrame(CDC &dc, const common::CopiedPlotsLayout &frame, const PlotColors &colors)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    dc.FillSolidRect(frame.whole, colors.display[WAVEFORM_BACKGROUND]);
+    dc.FillSolidRect(frame.labelStrip, colors.display[LABEL_BACKGROUND]);
+    dc.FillSolidRect(frame.axisBand, colors.display[LABEL_BACKGROUND]);
+    dc.FillSolidRect(frame.topMargin, face);
+    dc.FillSolidRect(frame.leftMargin, face);
+    dc.FillSolidRect(frame.rightMargin, face);
+}
+
+// One plot of the copied bitmap: its gap, grid, data, events, value labels and caption.
+void PaintCopiedPlot(CDC &dc, const PlotState &s, int k, const CopiedC3dLayout &layout,
+                     const ValueRange &range, CFont &font, CFont &caption)
+{
+    const PlotColors &colors = s.colors;
+    const CopiedC3dPlot &plot = layout.plots[std::size_t(k)];
+    dc.FillSolidRect(layout.frame.gaps[std::size_t(k)], GetSysColor(COLOR_BTNFACE));
+    CPen grid(PS_DOT, 1, colors.display[WAVEFORM_GRID]);
+    CPen *old = dc.SelectObject(&grid);
+    common::PaintAxisLines(dc, plot.grid);
+    dc.SelectObject(old);
+    if (s.last >= s.first) {
+        CPen pen(PS_SOLID, 1, colors.display[WAVEFORM]);
+        old = dc.SelectObject(&pen);
+        DrawPlotData(dc, s, k, range, plot.box, layout.pixelsPerSample > 1 && s.smooth,
+                     layout.circles, true);
+        dc.SelectObject(old);
+        CPen events(PS_DOT, 1, colors.display[EVENTS]);
+        DrawAllEvents(dc, s, plot.box, layout.pixelsPerSample, events);
+    }
+    dc.SelectObject(&font);
+    dc.SetBkMode(OPAQUE);
+    dc.SetTextColor(colors.display[LABELS]);
+    dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
+    common::PaintAxisTexts(dc, plot.valueLabels, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    if (!s.channel) {
+        dc.SelectObject(&caption);
+        dc.TextOut(plot.caption.x(), plot.caption.y(), kScreenCaptions[k]);
+    }
+}
+
+} // namespace
+
 void DrawPlotBitmap(CDC &dc, const PlotState &s)
 {
-    constexpr int kHeight = 200, kMargin = 5, kWidth = 400, kLabel = 100, kAxis = 40;
-    const QSize size = CopyBitmapSize(s.channel);
-    const PlotColors &colors = s.colors;
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const int W = size.width(), H = size.height();
-    const int axisTop = H - kAxis;
-    dc.FillSolidRect(QRect(0, 0, W, H), colors.display[WAVEFORM_BACKGROUND]);
-    dc.FillSolidRect(QRect(0, 0, kLabel, H), colors.display[LABEL_BACKGROUND]);
-    dc.FillSolidRect(QRect(0, axisTop, W, kAxis), colors.display[LABEL_BACKGROUND]);
-    dc.FillSolidRect(QRect(0, 0, W, kMargin), face);
-    dc.FillSolidRect(QRect(0, 0, kMargin, axisTop), face);
-    dc.FillSolidRect(QRect(W - kMargin, 0, kMargin, axisTop), face);
-    if (!s.IsValid())
+    if (!s.IsValid()) {
+        FillCopiedFrame(dc, common::LayoutCopiedPlots(s.PlotCount()), s.colors);
         return;
-    const int plots = s.PlotCount();
-    const int count = s.last - s.first + 1;
-    const double d = PixelsPerSample(s.first, s.last, kWidth);
+    }
     CFont font;
     font.CreatePointFont(80, "Arial", &dc);
-    LOGFONT lf;
-    common::MakeLogFont(&dc, &lf, "Arial", 8, false, false);
-    lf.lfEscapement = 900;
     CFont caption;
-    caption.CreateFontIndirect(lf);
-    for (int k = 0; k < plots; ++k) {
-        const int top = kMargin + (kHeight + kMargin) * k;
-        const int bottom = top + kHeight;
-        dc.FillSolidRect(QRect(0, bottom, W, kMargin), face);
-        // Grid.
-        {
-            CPen grid(PS_DOT, 1, colors.display[WAVEFORM_GRID]);
-            CPen *old = dc.SelectObject(&grid);
-            for (int i = 0; i <= 4; ++i) {
-                const int y = bottom - i * kHeight / 4;
-                dc.MoveTo(kLabel + kMargin, y);
-                dc.LineTo(kLabel + kMargin + kWidth, y);
-            }
-            for (int i = 0; i <= 10; ++i) {
-                const int x = kLabel + kMargin + i * kWidth / 10;
-                dc.MoveTo(x, top);
-                dc.LineTo(x, bottom);
-            }
-            dc.SelectObject(old);
-        }
-        const ValueRange range = s.Range(k);
-        if (count > 0) {
-            CPen pen(PS_SOLID, 1, colors.display[WAVEFORM]);
-            CPen *old = dc.SelectObject(&pen);
-            const PlotBox box{double(kLabel + kMargin), double(kWidth), top, bottom, double(H)};
-            const CircleRule circles{count * 10.0 < kWidth, 2};
-            DrawPlotData(dc, s, k, range, box, d > 1 && s.smooth, circles, true);
-            dc.SelectObject(old);
-            CPen events(PS_DOT, 1, colors.display[EVENTS]);
-            old = dc.SelectObject(&events);
-            for (const auto &event : s.c3d->m_arEvents) {
-                const auto x = EventX(EventPosition(*s.c3d, *event, s.channel), s.first, s.last, d,
-                                      kLabel + kMargin);
-                if (!x)
-                    continue;
-                dc.MoveTo(*x, top);
-                dc.LineTo(*x, bottom);
-            }
-            dc.SelectObject(old);
-        }
-        // Value labels.
-        dc.SelectObject(&font);
-        dc.SetBkMode(OPAQUE);
-        dc.SetTextColor(colors.display[LABELS]);
-        dc.SetBkColor(colors.display[LABEL_BACKGROUND]);
-        const int cy = dc.GetTextExtent("0").height();
-        const bool mask = !s.channel && k == PLOT_MASK;
-        for (PlacedLabel label :
-             ValueLabels(range, k, !s.channel, top, bottom, 1e9, cy, WidthOn(dc), 95)) {
-            label.left = mask ? 0 : 5;
-            if (label.drawn)
-                dc.DrawText(QString::fromStdString(label.text),
-                            QRect(QPoint(label.left, label.top), QPoint(label.right, label.bottom)),
-                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-        }
-        if (!s.channel) {
-            dc.SelectObject(&caption);
-            const QString text = kScreenCaptions[k];
-            const int textHeight = dc.GetTextExtent(text).height();
-            dc.TextOut(10, top + kHeight / 2 + textHeight / 2, text);
-        }
-    }
-    // Frame labels.
+    CreateCaptionFont(dc, caption);
+    CFont *oldFont = dc.SelectObject(&caption);
+    const int captionHeight = dc.GetTextExtent(kScreenCaptions[0]).height();
     dc.SelectObject(&font);
-    const int cy = dc.GetTextExtent("0").height();
-    if (count > 0) {
-        double F = 0, L = 0;
-        VisibleFrames(*s.c3d, s.channel, s.first, s.last, F, L);
-        for (const PlacedLabel &label :
-             FrameLabels(F, L, s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame, kLabel + kMargin, kWidth,
-                         axisTop + 5, H, WidthOn(dc)))
-            if (label.drawn)
-                dc.DrawText(QString::fromStdString(label.text),
-                            QRect(QPoint(label.left, axisTop + 5), QPoint(label.right, H)),
-                            DT_SINGLELINE | DT_CENTER);
-    }
-    dc.DrawText("Frame", QRect(0, H - cy, W - kMargin, cy), DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
+    const C3dPlotsShown shown = ShownOf(s, true);
+    const CopiedC3dLayout layout = LayoutCopiedC3d(shown, common::ExtentOn(dc), captionHeight);
+    dc.SelectObject(oldFont);
+    FillCopiedFrame(dc, layout.frame, s.colors);
+    for (int k = 0; k < s.PlotCount(); ++k)
+        PaintCopiedPlot(dc, s, k, layout, shown.ranges[std::size_t(k)], font, caption);
+    dc.SelectObject(&font);
+    common::PaintAxisTexts(dc, layout.frameLabels, DT_SINGLELINE | DT_CENTER);
+    dc.DrawText("Frame", layout.frameTitle, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
 }
 
 std::string PrintTitle(const CC3d &c3d, bool channel, int index)
@@ -563,135 +556,66 @@ std::string PrintTitle(const CC3d &c3d, bool channel, int index)
     return platform::format(channel ? "Chan %d" : "Marker %d", {index + 1});
 }
 
+namespace {
+
+// One printed plot: its frame, data, events, captions, and its labels with the grid lines.
+void PaintPrintedPlot(CDC &dc, const PlotState &s, const PrintedC3dPlot &plot,
+                      const PrintedC3dPage &page, const ValueRange &range, bool tree)
+{
+    CPen data(PS_SOLID, 0, RGB(0, 0, 255));
+    CPen grid(PS_DOT, 0, RGB(196, 196, 196));
+    CPen events(PS_DOT, 1, s.colors.display[EVENTS]);
+    const QRect &f = plot.frame;
+    dc.Rectangle(f.left(), f.top(), f.right() + 1, f.bottom() + 1);
+    const double d = page.pixelsPerSample;
+    if (s.last >= s.first) {
+        CPen *old = dc.SelectObject(&data);
+        DrawPlotData(dc, s, plot.plot, range, plot.box, !tree && d > 1 && s.smooth, page.circles,
+                     true);
+        dc.SelectObject(old);
+        if (!tree)
+            DrawAllEvents(dc, s, plot.box, d, events);
+    }
+    for (std::size_t i = 0; i < plot.captions.size(); ++i)
+        common::PaintAxisTexts(dc, {plot.captions[i]}, plot.captionFormats[i]);
+    CPen *old = dc.SelectObject(&grid);
+    common::PaintAxisTexts(dc, plot.frameLabels, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
+    common::PaintAxisTexts(dc, plot.valueLabels, DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOCLIP);
+    common::PaintAxisLines(dc, plot.grid);
+    dc.SelectObject(old);
+}
+
+} // namespace
+
 void PrintPlots(CDC &dc, const PlotState &s, int firstPlot, int count, bool tree)
 {
     if (!s.IsValid())
         return;
-    const int X = dc.GetDeviceCaps(LOGPIXELSX);
-    const int Y = dc.GetDeviceCaps(LOGPIXELSY);
-    const int W = dc.GetDeviceCaps(HORZRES);
-    const int V = dc.GetDeviceCaps(VERTRES);
+    C3dPageSetup setup;
+    setup.X = dc.GetDeviceCaps(LOGPIXELSX);
+    setup.Y = dc.GetDeviceCaps(LOGPIXELSY);
+    setup.W = dc.GetDeviceCaps(HORZRES);
+    setup.V = dc.GetDeviceCaps(VERTRES);
     // A device without a resolution or a page has nothing to lay plots out on.
-    if (X <= 0 || Y <= 0 || W <= 0 || V <= 0)
+    if (setup.X <= 0 || setup.Y <= 0 || setup.W <= 0 || setup.V <= 0)
         return;
+    setup.firstPlot = firstPlot;
+    setup.count = count;
+    setup.tree = tree;
     CFont title;
     title.CreatePointFont(120, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&title);
-    dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(FromWindows1252(PrintTitle(*s.c3d, s.channel, s.index)),
-                QRect(QPoint(X, Y / 2), QPoint(W - X, Y)), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    const int plots = s.PlotCount();
-    const int a = std::clamp(firstPlot, 0, plots);
-    const int g = std::min(plots - a, std::max(count, 0));
-    if (g <= 0) {
-        dc.SelectObject(oldFont);
-        return;
-    }
-    const PrintLayout layout = LayoutPrintedPlots(W, V, X, Y, g);
-    const int C = s.last - s.first + 1;
-    const double d = C > 1 ? layout.width / (C - 1) : 1.0;
-    CPen data(PS_SOLID, 0, RGB(0, 0, 255));
-    CPen grid(PS_DOT, 0, RGB(196, 196, 196));
-    CPen events(PS_DOT, 1, s.colors.display[EVENTS]);
     CFont text;
     text.CreatePointFont(100, "Arial", &dc);
-    const double e = 0.2 * X;
-    const int left = Trunc(layout.left);
-    const int right = Trunc(layout.left + layout.width);
-    for (int n = 0; n < g; ++n) {
-        const int plot = a + n;
-        const double topF = layout.tops[std::size_t(n)];
-        const int top = Trunc(topF);
-        const int bottom = Trunc(topF + layout.height);
-        const ValueRange range = s.Range(plot, !tree);
-        dc.Rectangle(left, top, C > 0 ? Trunc(layout.left + (C - 1) * d) : right, bottom);
-        if (C > 0) {
-            CPen *old = dc.SelectObject(&data);
-            const PlotBox box{layout.left, layout.width, top, bottom, double(V)};
-            const CircleRule circles{PrintedSampleCircles(d, X), 0.03 * Y};
-            DrawPlotData(dc, s, plot, range, box, !tree && d > 1 && s.smooth, circles, true);
-            dc.SelectObject(old);
-        }
-        if (!tree && C > 0) {
-            CPen *old = dc.SelectObject(&events);
-            for (const auto &event : s.c3d->m_arEvents) {
-                const auto x = EventX(EventPosition(*s.c3d, *event, s.channel), s.first, s.last, d,
-                                      layout.left);
-                if (!x)
-                    continue;
-                dc.MoveTo(*x, top);
-                dc.LineTo(*x, bottom);
-            }
-            dc.SelectObject(old);
-        }
+    CFont *oldFont = dc.SelectObject(&text);
+    const C3dPlotsShown shown = ShownOf(s, !tree);
+    const PrintedC3dPage page = LayoutPrintedC3d(setup, shown, common::ExtentOn(dc));
+    dc.SelectObject(&title);
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(FromWindows1252(PrintTitle(*s.c3d, s.channel, s.index)), page.title,
+                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    for (const PrintedC3dPlot &plot : page.plots) {
         dc.SelectObject(&text);
-        const int cy = dc.GetTextExtent("0").height();
-        if (s.channel) {
-            dc.DrawText("Frame",
-                        QRect(QPoint(left, bottom), QPoint(right, Trunc(bottom + Y * 3 / 4))),
-                        DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
-        } else {
-            dc.DrawText(kPrintCaptions[plot],
-                        QRect(QPoint(left, Trunc(top - Y * 3 / 4)), QPoint(right, top + Y / 2)),
-                        DT_SINGLELINE | DT_LEFT | DT_VCENTER);
-            dc.DrawText("Sample", QRect(QPoint(left, bottom + Y / 2), QPoint(right, bottom + Y)),
-                        DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        }
-        // Frame labels with their grid lines.
-        CPen *old = dc.SelectObject(&grid);
-        if (C > 0) {
-            double F = 0, L = 0;
-            VisibleFrames(*s.c3d, s.channel, s.first, s.last, F, L);
-            const int m = Trunc(L - F + 1);
-            const int labels = m < 2 ? 1 : std::min(m, 11);
-            const double spacing = labels > 1 ? layout.width / (labels - 1) : 0.0;
-            int lastRight = -100;
-            for (int k = 0; k < labels; ++k) {
-                const double x = layout.left + k * spacing;
-                double value;
-                if (tree)
-                    value = labels > 1 ? s.first + 1 + k * double(s.last - s.first) / (labels - 1)
-                                       : s.first + 1;
-                else
-                    value = std::clamp(F + (x - layout.left) * m / layout.width,
-                                       double(s.c3d->m_nFirstFrame),
-                                       double(std::max(s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame)));
-                const QString label = QString::fromStdString(platform::formatFixed(value, 0));
-                const int w = dc.GetTextExtent(label).width();
-                const QRect rect(QPoint(Trunc(x) - w / 2, Trunc(bottom + e)),
-                                 QPoint(Trunc(x) + w / 2, Trunc(bottom + e + cy)));
-                if (rect.left() > lastRight) {
-                    dc.DrawText(label, rect, DT_SINGLELINE | DT_CENTER | DT_NOCLIP);
-                    lastRight = rect.left() + w;
-                }
-                if (k > 0 && k < labels - 1) {
-                    dc.MoveTo(Trunc(x), top);
-                    dc.LineTo(Trunc(x), bottom);
-                }
-            }
-        }
-        // Value labels with their grid lines.
-        const bool mask = !s.channel && plot == PLOT_MASK;
-        int lastTop = bottom + 500;
-        for (const PlacedLabel &label :
-             ValueLabels(range, plot, !s.channel, top, bottom, 1e9, cy, WidthOn(dc), 0)) {
-            const QString str = QString::fromStdString(label.text);
-            const int w = dc.GetTextExtent(str).width();
-            const int y = Trunc(label.y);
-            const QRect rect(QPoint(Trunc(left - e) - w, y - cy / 2),
-                             QPoint(Trunc(left - e), y + cy / 2));
-            if (rect.bottom() + 1 <= lastTop) {
-                dc.DrawText(str, rect, DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOCLIP);
-                lastTop = rect.top();
-            }
-            const int N =
-                mask ? 0 : Trunc((bottom - label.y) * 4 / std::max(1, bottom - top) + 0.5);
-            if (!mask && N >= 1 && N <= 3) {
-                dc.MoveTo(left, y);
-                dc.LineTo(right, y);
-            }
-        }
-        dc.SelectObject(old);
+        PaintPrintedPlot(dc, s, plot, page, shown.ranges[std::size_t(plot.plot)], tree);
     }
     dc.SelectObject(oldFont);
 }

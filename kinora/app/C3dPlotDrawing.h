@@ -1,6 +1,7 @@
 // Drawing of the C3D plots on any device context: the plot pane and its two axes on screen,
 // the bitmaps Copy puts on the clipboard, and the printed pages. What is drawn comes from the
-// rules of C3dPlotRules.h; this only turns them into lines and texts.
+// rules of C3dPlotRules.h and where it goes from the layouts of C3dPlotLayout.h; this only turns
+// them into lines and texts.
 #pragma once
 
 #include "kinora/app/C3dPlotRules.h"

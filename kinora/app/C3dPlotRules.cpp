@@ -133,40 +133,6 @@ float ZoomOutStep(float zoom)
     return zoom >= 2 ? zoom - 1.0f : float(double(zoom) - 0.1);
 }
 
-bool ZoomInHorizontally(int &first, int &last, int minSpan)
-{
-    const int span = last - first;
-    if (span <= 1)
-        return false;
-    const int q = span / 4;
-    const int newFirst = first + q;
-    const int newLast = last - q;
-    if (newLast - newFirst < minSpan)
-        return false;
-    const bool changed = newFirst != first || newLast != last;
-    first = newFirst;
-    last = newLast;
-    return changed;
-}
-
-bool ZoomOutHorizontally(int &first, int &last, int length)
-{
-    bool changed = false;
-    if (first > 0) {
-        first /= 2;
-        if (first <= 1)
-            first = 0;
-        changed = true;
-    }
-    if (last < length - 1) {
-        last += (length - 1 - last) / 2;
-        if (last >= length - 3)
-            last = length - 1;
-        changed = true;
-    }
-    return changed;
-}
-
 double PixelsPerSample(int first, int last, double width)
 {
     const double count = double(last) - double(first) + 1;

@@ -7,6 +7,8 @@
 
 #include "kinora/models/CC3d.h"
 
+#include "common/DstPlotRules.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,8 +65,8 @@ float ZoomOutStep(float zoom);
 
 // Horizontal zoom of the visible first..last; true when they changed. In keeps the middle half
 // (not below minSpan samples); out doubles toward both ends of a record of length samples.
-bool ZoomInHorizontally(int &first, int &last, int minSpan);
-bool ZoomOutHorizontally(int &first, int &last, int length);
+using common::ZoomInHorizontally;
+using common::ZoomOutHorizontally;
 
 // Pixels per sample for visible first..last on width pixels; 0 when a single sample shows.
 double PixelsPerSample(int first, int last, double width);

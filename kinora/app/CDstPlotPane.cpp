@@ -129,14 +129,7 @@ void CDstValueAxis::OnPaint(CDC &dc)
     if (!section)
         return;
     const int scrolled = m_pSlider->GetPos();
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    CPen ticks(PS_SOLID, 1, colors[3]);
-    CPen *oldPen = dc.SelectObject(&ticks);
-    dc.SetTextColor(colors[4]);
-    dc.SetBkColor(colors[5]);
-    dc.SetBkMode(OPAQUE);
+    const common::AxisDrawing axis(dc, colors[4], colors[5], colors[3]);
     const int plots = ShownPlotCount(*section, m_pDoc->GetColumn());
     const QStringList &values = m_pDoc->GetAxisValues();
     const int paneHeight = int(m_pDoc->GetPaneHeight());
@@ -146,30 +139,12 @@ void CDstValueAxis::OnPaint(CDC &dc)
             continue;
         const double vt = platform::atof(values[2 * i].toStdString());
         const double vb = platform::atof(values[2 * i + 1].toStdString());
-        int lastTop = 1 << 30;
-        for (int j = 0; j <= 4; ++j) {
-            const int y = edges.bottom - j * (edges.bottom - edges.top) / 4;
-            const double v = vb + j * (vt - vb) / 4.0;
-            const QString text = QString::fromStdString(ValueAxisText(v, section->m_bReal));
-            const QSize extent = dc.GetTextExtent(text);
-            int top = y - extent.height() / 2;
-            if (j == 0)
-                top = edges.bottom - extent.height();
-            else if (j == 4)
-                top = edges.top;
-            if (top + extent.height() <= lastTop) {
-                lastTop = top;
-                if (top >= 0 && top + extent.height() <= paneHeight)
-                    dc.DrawText(
-                        text, QRect(0, top, std::min(extent.width(), width() - 4), extent.height()),
-                        DT_RIGHT | DT_SINGLELINE);
-            }
-            dc.MoveTo(width() - 1, y);
-            dc.LineTo(width() - 4, y);
-        }
+        const common::AxisMarks marks =
+            DstValueAxisMarks(vt, vb, section->m_bReal, edges.top, edges.bottom, paneHeight,
+                              width(), common::ExtentOn(dc));
+        common::PaintAxisTexts(dc, marks.texts, DT_RIGHT | DT_SINGLELINE);
+        common::PaintAxisLines(dc, marks.lines);
     }
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 void CDstSampleAxis::OnPaint(CDC &dc)
@@ -182,34 +157,11 @@ void CDstSampleAxis::OnPaint(CDC &dc)
     const SampleWindow window{m_pDoc->GetFirstSample(), m_pDoc->GetLastSample()};
     if (window.last < window.first)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&font);
-    CPen ticks(PS_SOLID, 1, colors[3]);
-    CPen *oldPen = dc.SelectObject(&ticks);
-    dc.SetTextColor(colors[4]);
-    dc.SetBkColor(colors[5]);
-    dc.SetBkMode(OPAQUE);
-    int lastEnd = -100;
-    for (const SampleLabel &label : SampleLabels(window, 0.0, double(width()), 1)) {
-        const QString text = QString::fromStdString(label.text);
-        const QSize extent = dc.GetTextExtent(text);
-        const int x = int(label.x);
-        int start = x - extent.width() / 2;
-        start = std::max(start, 0);
-        if (start + extent.width() > width())
-            start = width() - extent.width();
-        dc.MoveTo(x, 0);
-        dc.LineTo(x, 3);
-        if (start > lastEnd) {
-            dc.DrawText(text, QRect(start, 3, extent.width(), extent.height()),
-                        DT_LEFT | DT_SINGLELINE);
-            lastEnd = start + extent.width();
-        }
-    }
+    const common::AxisDrawing axis(dc, colors[4], colors[5], colors[3]);
+    const common::AxisMarks marks = DstSampleAxisMarks(window, width(), common::ExtentOn(dc));
+    common::PaintAxisLines(dc, marks.lines);
+    common::PaintAxisTexts(dc, marks.texts, DT_LEFT | DT_SINGLELINE);
     dc.DrawText("Sample", rect(), DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 } // namespace kinora

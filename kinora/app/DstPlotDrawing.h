@@ -3,7 +3,7 @@
 // them; each states where the curves go and how they are drawn.
 #pragma once
 
-#include "kinora/app/DstViewRules.h"
+#include "kinora/app/DstPlotLayout.h"
 
 #include "platform/ui/CDC.h"
 
@@ -15,24 +15,6 @@ class CDstDoc;
 
 // The display colours of the application (the defaults while no application runs).
 std::array<platform::COLORREF, 8> DisplayColors();
-
-// Where one plot's curves go and how: x runs from left over width for the visible window, y
-// from top to bottom for the value span.
-struct CurveFrame
-{
-    double left = 0.0;
-    double width = 0.0;
-    double top = 0.0;
-    double bottom = 0.0;
-};
-struct CurveStyle
-{
-    bool interpolate = false;
-    bool circles = false;
-    int radius = 2;
-    // With interpolation, circles at the first pixel that reaches each sample (else at every
-    // sample of the straight pieces).
-};
 
 // The mean curve of the column in meanPen and, for an averaged section, mean + and - its
 // deviation in deviationPen. Nothing while the window holds fewer than two samples.

@@ -10,85 +10,12 @@
 
 namespace kinora {
 
-SampleWindow ValidatePlotWindow(SampleWindow window, int rows)
-{
-    const bool valid = window.first >= 0 && window.first < rows - 1 && window.last > 0 &&
-                       window.last <= rows - 1 && window.first < window.last;
-    if (valid)
-        return window;
-    return {0, std::max(rows - 1, 0)};
-}
-
 SampleWindow CarryOverWindow(SampleWindow window, int rows, const CGcdData *previous)
 {
     const bool sameLength = !previous || previous->m_bText || previous->GetRowCount() == rows;
     if (!sameLength)
         return {0, std::max(rows - 1, 0)};
     return ValidatePlotWindow(window, rows);
-}
-
-int NextColumn(int column, int columns)
-{
-    return column < columns - 1 ? column + 1 : -1;
-}
-
-int PreviousColumn(int column, int columns)
-{
-    return column == -1 ? columns - 1 : column - 1;
-}
-
-float ZoomInVertically(float zoom)
-{
-    if (zoom >= 10.0f)
-        return zoom;
-    return zoom < 1.0f ? zoom + 0.1f : zoom + 1.0f;
-}
-
-float ZoomOutVertically(float zoom)
-{
-    if (zoom <= 0.1f)
-        return zoom;
-    return zoom < 2.0f ? zoom - 0.1f : zoom - 1.0f;
-}
-
-bool CanZoomInVertically(float zoom)
-{
-    return zoom < 10.0f;
-}
-
-bool CanZoomOutVertically(float zoom)
-{
-    return zoom > 0.1f;
-}
-
-std::optional<SampleWindow> ZoomInHorizontally(SampleWindow window, int minVisible)
-{
-    const int span = window.last - window.first;
-    if (span < 2)
-        return std::nullopt;
-    const int q = span / 4;
-    const SampleWindow narrowed{window.first + q, window.last - q};
-    if (narrowed.last - narrowed.first < minVisible)
-        return std::nullopt;
-    return narrowed;
-}
-
-std::optional<SampleWindow> ZoomOutHorizontally(SampleWindow window, int rows)
-{
-    SampleWindow wider = window;
-    if (window.first > 0) {
-        wider.first = window.first / 2;
-        if (wider.first <= 1)
-            wider.first = 0;
-    }
-    if (window.last < rows - 1) {
-        wider.last = window.last + (rows - 1 - window.last) / 2;
-        if (wider.last >= rows - 3)
-            wider.last = rows - 1;
-    }
-    if (wider == window)
-        return std::nullopt;
-    return wider;
 }
 
 ValueSpan WidenFlatSpan(ValueSpan span)

@@ -7,6 +7,7 @@
 
 #include "kinora/app/PrintRules.h"
 
+#include "common/DstPlotRules.h"
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/models/CGcd.h"
 #include "kinora/models/CParFile.h"
@@ -18,34 +19,44 @@
 namespace kinora {
 
 // The samples first..last (indexes from 0, both included) that the plots show.
-struct SampleWindow
-{
-    int first = 0;
-    int last = 0;
-    bool operator==(const SampleWindow &) const = default;
-};
+using SampleWindow = common::SampleWindow;
 
 // The window kept while a section of the rows is shown as plots: it stays when
 // 0 <= first < last <= rows - 1, otherwise it becomes the whole section.
-SampleWindow ValidatePlotWindow(SampleWindow window, int rows);
+inline SampleWindow ValidatePlotWindow(SampleWindow window, int rows)
+{
+    return common::ValidateWindow(window, rows, common::WindowRepair::WholeSection);
+}
 // The window after the tree selected a section of the rows: the previous one carries over only
 // when it is valid for the new section and the section shown before (none, or a text section)
 // held the same number of rows.
 SampleWindow CarryOverWindow(SampleWindow window, int rows, const CGcdData *previous);
 
 // Next and Previous over the chooser: all (-1) -> 0 -> ... -> columns - 1 -> all.
-int NextColumn(int column, int columns);
-int PreviousColumn(int column, int columns);
+using common::NextColumn;
+using common::PreviousColumn;
 
-// Vertical zoom steps (0.1 to 10) and whether the commands can act.
-float ZoomInVertically(float zoom);
-float ZoomOutVertically(float zoom);
-bool CanZoomInVertically(float zoom);
-bool CanZoomOutVertically(float zoom);
+// Vertical zoom steps (0.1 to 10, float sums) and whether the commands can act.
+inline float ZoomInVertically(float zoom)
+{
+    return common::ZoomInVertically(zoom, common::ZoomSteps::FloatSums);
+}
+inline float ZoomOutVertically(float zoom)
+{
+    return common::ZoomOutVertically(zoom, common::ZoomSteps::FloatSums);
+}
+inline bool CanZoomInVertically(float zoom)
+{
+    return common::CanZoomInVertically(zoom, common::ZoomSteps::FloatSums);
+}
+inline bool CanZoomOutVertically(float zoom)
+{
+    return common::CanZoomOutVertically(zoom, common::ZoomSteps::FloatSums);
+}
 
 // Horizontal zoom; none when the command changes nothing.
-std::optional<SampleWindow> ZoomInHorizontally(SampleWindow window, int minVisible);
-std::optional<SampleWindow> ZoomOutHorizontally(SampleWindow window, int rows);
+using common::ZoomInHorizontally;
+using common::ZoomOutHorizontally;
 
 // The values at the top and at the bottom of one column's plot: the column's range (0 to the
 // value for a single row), narrowed around its middle by the zoom, or the section's own range

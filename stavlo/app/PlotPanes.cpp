@@ -5,6 +5,8 @@
 #include "stavlo/app/CDstDoc.h"
 #include "stavlo/app/CStavloApp.h"
 
+#include "common/PlotLayout.h"
+
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CSliderCtrl.h"
@@ -137,60 +139,82 @@ void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int
     dc.SelectObject(old);
 }
 
-void DrawSampleAxis(CDC &dc, const QRect &area, int first, int last, int samples, bool sampleAxis,
-                    const PlotColors &colors)
+common::AxisMarks SampleAxisMarks(const QRect &area, int first, int last, int samples,
+                                  bool sampleAxis, const common::TextExtent &extent)
 {
+    common::AxisMarks marks;
     const std::vector<SampleTick> ticks =
         SampleTicks(first, last, samples, sampleAxis, area.width() - 1);
-    CPen pen(PS_SOLID, 1, colors.ticks);
-    CPen *old = dc.SelectObject(&pen);
     std::vector<int> xs;
     std::vector<int> widths;
     for (const SampleTick &tick : ticks) {
-        dc.MoveTo(area.left() + tick.x, area.top());
-        dc.LineTo(area.left() + tick.x, area.top() + 3);
+        marks.lines.emplace_back(area.left() + tick.x, area.top(), area.left() + tick.x,
+                                 area.top() + 3);
         xs.push_back(tick.x);
-        widths.push_back(dc.GetTextExtent(QString::fromStdString(tick.label)).width());
+        widths.push_back(extent(tick.label).width());
     }
+    const std::vector<int> lefts = PlaceSampleLabels(xs, widths, area.width());
+    for (std::size_t j = 0; j < ticks.size(); ++j)
+        if (lefts[j] >= 0)
+            marks.texts.push_back({QRect(area.left() + lefts[j], area.top() + 4, widths[j],
+                                         extent(ticks[j].label).height()),
+                                   ticks[j].label});
+    return marks;
+}
+
+common::AxisMarks ValueLabelMarks(const ValueScale &scale, int plotTop, int plotHeight,
+                                  int rightEdge, int paneHeight, bool ticks,
+                                  const common::TextExtent &extent)
+{
+    common::AxisMarks marks;
+    const int textHeight = extent("0").height();
+    const std::vector<int> tops = PlaceValueLabels(plotTop, plotHeight, textHeight, paneHeight);
+    for (int i = 0; i < 5; ++i) {
+        const int top = tops[static_cast<std::size_t>(i)];
+        if (top < 0)
+            continue;
+        const std::string text = ValueLabel(scale, i);
+        const int width = extent(text).width();
+        marks.texts.push_back({QRect(rightEdge - width, top, width, textHeight), text});
+    }
+    for (int i = 0; ticks && i < 5; ++i) {
+        const int y = plotTop + plotHeight - i * plotHeight / 4;
+        if (y >= 0 && y <= paneHeight)
+            marks.lines.emplace_back(rightEdge + 3, y, rightEdge, y);
+    }
+    return marks;
+}
+
+void DrawSampleAxis(CDC &dc, const QRect &area, int first, int last, int samples, bool sampleAxis,
+                    const PlotColors &colors)
+{
+    const common::AxisMarks marks =
+        SampleAxisMarks(area, first, last, samples, sampleAxis, common::ExtentOn(dc));
+    CPen pen(PS_SOLID, 1, colors.ticks);
+    CPen *old = dc.SelectObject(&pen);
+    common::PaintAxisLines(dc, marks.lines);
     dc.SelectObject(old);
     dc.SetTextColor(colors.labels);
     dc.SetBkColor(colors.labelBackground);
     dc.SetBkMode(OPAQUE);
-    const std::vector<int> lefts = PlaceSampleLabels(xs, widths, area.width());
-    for (std::size_t j = 0; j < ticks.size(); ++j)
-        if (lefts[j] >= 0)
-            dc.TextOut(area.left() + lefts[j], area.top() + 4,
-                       QString::fromStdString(ticks[j].label));
+    common::PaintAxisTextsAt(dc, marks.texts);
     dc.DrawText(SampleAxisTitle(sampleAxis), area, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
 }
 
 void DrawValueLabels(CDC &dc, const ValueScale &scale, int plotTop, int plotHeight, int rightEdge,
                      int paneHeight, const PlotColors &colors, bool ticks)
 {
-    const int textHeight = dc.GetTextExtent("0").height();
-    const std::vector<int> tops = PlaceValueLabels(plotTop, plotHeight, textHeight, paneHeight);
+    const common::AxisMarks marks = ValueLabelMarks(scale, plotTop, plotHeight, rightEdge,
+                                                    paneHeight, ticks, common::ExtentOn(dc));
     dc.SetTextColor(colors.labels);
     dc.SetBkColor(colors.labelBackground);
     dc.SetBkMode(OPAQUE);
-    for (int i = 0; i < 5; ++i) {
-        const int top = tops[static_cast<std::size_t>(i)];
-        if (top < 0)
-            continue;
-        const QString text = QString::fromStdString(ValueLabel(scale, i));
-        const int width = dc.GetTextExtent(text).width();
-        dc.TextOut(rightEdge - width, top, text);
-    }
-    if (!ticks)
+    common::PaintAxisTextsAt(dc, marks.texts);
+    if (marks.lines.empty())
         return;
     CPen pen(PS_SOLID, 1, colors.ticks);
     CPen *old = dc.SelectObject(&pen);
-    for (int i = 0; i < 5; ++i) {
-        const int y = plotTop + plotHeight - i * plotHeight / 4;
-        if (y < 0 || y > paneHeight)
-            continue;
-        dc.MoveTo(rightEdge + 3, y);
-        dc.LineTo(rightEdge, y);
-    }
+    common::PaintAxisLines(dc, marks.lines);
     dc.SelectObject(old);
 }
 
@@ -201,22 +225,19 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     const int columns = section.GetColumnCount();
     column = ValidColumn(column, columns);
     const int plots = ShownPlots(column, columns);
-    const int height = G::Height(plots);
-    const int plotLeft = G::kLabelWidth + G::kMargin;
-    const int plotRight = plotLeft + G::kPlotWidth;
+    // The bands below the plots leave the label strip as it is.
+    const common::CopiedPlotsLayout layout = common::LayoutCopiedPlots(plots, G::kLabelWidth);
+    const int height = layout.size.height();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    dc.FillSolidRect(QRect(0, 0, G::kWidth, height), colors.background);
-    for (int k = 0; k < plots; ++k) {
-        const int top = G::PlotTop(k);
-        DrawPlotGrid(dc, top, top + G::kPlotHeight, plotLeft, plotRight - G::kMargin, colors.grid,
-                     0, height);
-    }
-    const int axisTop = height - G::kAxisHeight;
-    dc.FillSolidRect(QRect(0, 0, G::kLabelWidth, axisTop), colors.labelBackground);
-    dc.FillSolidRect(QRect(0, axisTop, G::kWidth, G::kAxisHeight), colors.labelBackground);
-    dc.FillSolidRect(QRect(0, 0, G::kWidth, G::kMargin), face);
-    dc.FillSolidRect(QRect(0, 0, G::kMargin, axisTop), face);
-    dc.FillSolidRect(QRect(G::kWidth - G::kMargin, 0, G::kMargin, axisTop), face);
+    dc.FillSolidRect(layout.whole, colors.background);
+    for (const QRect &plot : layout.plots)
+        DrawPlotGrid(dc, plot.top(), plot.top() + plot.height(), plot.left(),
+                     plot.left() + plot.width() - G::kMargin, colors.grid, 0, height);
+    dc.FillSolidRect(layout.labelStrip, colors.labelBackground);
+    dc.FillSolidRect(layout.axisBand, colors.labelBackground);
+    dc.FillSolidRect(layout.topMargin, face);
+    dc.FillSolidRect(layout.leftMargin, face);
+    dc.FillSolidRect(layout.rightMargin, face);
     CFont font;
     font.CreatePointFont(80, "Arial", &dc);
     CFont *oldFont = dc.SelectObject(&font);
@@ -225,77 +246,101 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     style.circleFill = colors.background;
     for (int k = 0; k < plots; ++k) {
         const int c = PlottedColumn(k, column);
-        const int top = G::PlotTop(k);
+        const QRect &plot = layout.plots[static_cast<std::size_t>(k)];
         const ValueScale scale = ColumnScale(section, c, zoom);
-        DrawPlotCurves(dc, section, c, first, last,
-                       QRect(plotLeft, top, G::kPlotWidth, G::kPlotHeight), scale, style);
-        DrawValueLabels(dc, scale, top, G::kPlotHeight, G::kLabelWidth - 10, height, colors, false);
-        dc.FillSolidRect(
-            QRect(G::kLabelWidth, top + G::kPlotHeight, G::kWidth - G::kLabelWidth, G::kMargin),
-            face);
+        DrawPlotCurves(dc, section, c, first, last, plot, scale, style);
+        DrawValueLabels(dc, scale, plot.top(), plot.height(), G::kLabelWidth - 10, height, colors,
+                        false);
+        dc.FillSolidRect(layout.gaps[static_cast<std::size_t>(k)], face);
     }
-    DrawSampleAxis(dc, QRect(plotLeft, axisTop, G::kPlotWidth, G::kAxisHeight), first, last,
-                   section.m_nRows, sampleAxis, colors);
+    DrawSampleAxis(
+        dc, QRect(G::kLabelWidth + G::kMargin, layout.axisTop, G::kPlotWidth, G::kAxisHeight),
+        first, last, section.m_nRows, sampleAxis, colors);
     dc.SelectObject(oldFont);
 }
+
+PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logPixelsY,
+                              int firstColumn, int count, int columns, int first, int last,
+                              int nameHeight)
+{
+    const int px = logPixelsX, py = logPixelsY;
+    const PageGeometry page = PageLayout(horzRes, vertRes, px, py, count, firstColumn, columns);
+    PrintedPage printed;
+    printed.title = QRect(px, py / 2, horzRes - 2 * px, py / 2);
+    // Circles only when the step between samples is wide enough.
+    if (last > first && page.plotWidth / (last - first) > 2 &&
+        DrawsCircles(first, last, page.plotWidth))
+        printed.circleDiameter = std::max(2, static_cast<int>(0.06 * px));
+    printed.valueRight = page.left - py / 10;
+    printed.labelLimit = vertRes;
+    for (int k = 0; k < page.count; ++k) {
+        PrintedPlot plot;
+        plot.column = firstColumn + k;
+        const int top = page.top + k * page.step;
+        plot.plot = QRect(page.left, top, page.plotWidth, page.plotHeight);
+        plot.sampleAxis = QRect(page.left, top + page.plotHeight, page.plotWidth, py / 2);
+        plot.name = {QRect(page.left, top - nameHeight - 2, 0, nameHeight),
+                     "Col " + std::to_string(plot.column + 1)};
+        printed.plots.push_back(plot);
+    }
+    return printed;
+}
+
+namespace {
+
+void PaintPrintedPlot(CDC &dc, const CGcdData &section, const PrintedPlot &printed,
+                      const PrintedPage &page, const CurveStyle &style, int first, int last,
+                      float zoom, bool sampleAxis)
+{
+    const QRect &plot = printed.plot;
+    const int top = plot.top();
+    const int bottom = plot.top() + plot.height();
+    CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    CPen *oldPen = dc.SelectObject(&frame);
+    CBrush *oldBrush = dc.SelectObject(&white);
+    dc.Rectangle(plot.left(), top, plot.left() + plot.width(), bottom);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    DrawPlotGrid(dc, top, bottom, plot.left(), plot.left() + plot.width(), RGB(196, 196, 196), top,
+                 bottom);
+    const ValueScale scale = ColumnScale(section, printed.column, zoom);
+    DrawPlotCurves(dc, section, printed.column, first, last, plot, scale, style);
+    PlotColors colors;
+    colors.labelBackground = RGB(255, 255, 255);
+    DrawValueLabels(dc, scale, top, plot.height(), page.valueRight, page.labelLimit, colors, false);
+    DrawSampleAxis(dc, printed.sampleAxis, first, last, section.m_nRows, sampleAxis, colors);
+    dc.SetBkMode(TRANSPARENT);
+    common::PaintAxisTextsAt(dc, {printed.name});
+}
+
+} // namespace
 
 void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, int first, int last,
                   float zoom, bool sampleAxis)
 {
-    const int px = dc.GetDeviceCaps(LOGPIXELSX);
-    const int py = dc.GetDeviceCaps(LOGPIXELSY);
-    const int horz = dc.GetDeviceCaps(HORZRES);
-    const int vert = dc.GetDeviceCaps(VERTRES);
-    const int columns = section.GetColumnCount();
-    const PageGeometry page = PageLayout(horz, vert, px, py, count, firstColumn, columns);
-
     CFont title;
     title.CreatePointFont(120, "Arial", &dc);
-    CFont *oldFont = dc.SelectObject(&title);
+    CFont labels;
+    labels.CreatePointFont(100, "Arial", &dc);
+    CFont *oldFont = dc.SelectObject(&labels);
+    const PrintedPage page = LayoutPrintedPage(
+        dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES), dc.GetDeviceCaps(LOGPIXELSX),
+        dc.GetDeviceCaps(LOGPIXELSY), firstColumn, count, section.GetColumnCount(), first, last,
+        dc.GetTextExtent("C").height());
+    dc.SelectObject(&title);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     dc.DrawText(
         FromWindows1252(section.m_strName.empty() ? section.m_strHeader : section.m_strName),
-        QRect(px, py / 2, horz - 2 * px, py / 2), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CFont labels;
-    labels.CreatePointFont(100, "Arial", &dc);
+        page.title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(&labels);
-
-    PlotColors colors;
-    colors.labelBackground = RGB(255, 255, 255);
     CurveStyle style;
     style.solid = RGB(0, 0, 255);
     style.dotted = RGB(0, 0, 196);
-    style.circleDiameter = (last > first && page.plotWidth / (last - first) > 2)
-                               ? std::max(2, static_cast<int>(0.06 * px))
-                               : 0;
-    for (int k = 0; k < page.count; ++k) {
-        const int c = firstColumn + k;
-        const int top = page.top + k * page.step;
-        const QRect plot(page.left, top, page.plotWidth, page.plotHeight);
-        CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
-        CBrush white(RGB(255, 255, 255));
-        CPen *oldPen = dc.SelectObject(&frame);
-        CBrush *oldBrush = dc.SelectObject(&white);
-        dc.Rectangle(plot.left(), plot.top(), plot.left() + plot.width(),
-                     plot.top() + plot.height());
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
-        DrawPlotGrid(dc, top, top + page.plotHeight, page.left, page.left + page.plotWidth,
-                     RGB(196, 196, 196), top, top + page.plotHeight);
-        const ValueScale scale = ColumnScale(section, c, zoom);
-        // The curves ignore circles unless the step between samples is wide enough.
-        CurveStyle plotStyle = style;
-        if (!DrawsCircles(first, last, page.plotWidth))
-            plotStyle.circleDiameter = 0;
-        DrawPlotCurves(dc, section, c, first, last, plot, scale, plotStyle);
-        DrawValueLabels(dc, scale, top, page.plotHeight, page.left - py / 10, vert, colors, false);
-        DrawSampleAxis(dc, QRect(page.left, top + page.plotHeight, page.plotWidth, py / 2), first,
-                       last, section.m_nRows, sampleAxis, colors);
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(page.left, top - dc.GetTextExtent("C").height() - 2,
-                   QString::fromStdString("Col " + std::to_string(c + 1)));
-    }
+    style.circleDiameter = page.circleDiameter;
+    for (const PrintedPlot &plot : page.plots)
+        PaintPrintedPlot(dc, section, plot, page, style, first, last, zoom, sampleAxis);
     dc.SelectObject(oldFont);
 }
 
@@ -404,9 +449,7 @@ void CValueAxisPane::OnPaint(CDC &dc)
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *old = dc.SelectObject(&font);
+    const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
     const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
     const int plotHeight = static_cast<int>(m_pDoc->GetPlotHeight());
     const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
@@ -421,7 +464,6 @@ void CValueAxisPane::OnPaint(CDC &dc)
         DrawValueLabels(dc, scale, PlotTop(k, plotHeight, scroll), plotHeight, width() - 3,
                         static_cast<int>(m_pDoc->GetPaneHeight()), colors, true);
     }
-    dc.SelectObject(old);
 }
 
 CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
@@ -433,12 +475,9 @@ void CSampleAxisPane::OnPaint(CDC &dc)
     const CGcdData *section = PlottedSection(m_pDoc);
     if (!section)
         return;
-    CFont font;
-    font.CreatePointFont(80, "Arial", &dc);
-    CFont *old = dc.SelectObject(&font);
+    const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
     DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section->m_nRows,
                    SampleAxisChosen(), colors);
-    dc.SelectObject(old);
 }
 
 } // namespace stavlo

@@ -4,6 +4,8 @@
 
 #include "stavlo/app/PlotRules.h"
 
+#include "common/AxisPainter.h"
+
 #include "platform/ui/CPaintedCtrl.h"
 #include "platform/ui/Gdi.h"
 
@@ -64,6 +66,16 @@ struct CurveStyle
 void DrawPlotCurves(platform::CDC &dc, const CGcdData &section, int column, int first, int last,
                     const QRect &plot, const ValueScale &scale, const CurveStyle &style);
 
+// The sample axis over area as plain data: the ticks at its top and the labels below them (each
+// text at its rectangle's top-left corner), overlapping labels left out.
+common::AxisMarks SampleAxisMarks(const QRect &area, int first, int last, int samples,
+                                  bool sampleAxis, const common::TextExtent &extent);
+// The five value labels of a plot right-aligned at rightEdge (each text at its rectangle's
+// top-left corner) and, with ticks, the ticks right of them that lie inside 0 .. paneHeight.
+common::AxisMarks ValueLabelMarks(const ValueScale &scale, int plotTop, int plotHeight,
+                                  int rightEdge, int paneHeight, bool ticks,
+                                  const common::TextExtent &extent);
+
 // The sample axis over area: ticks at its top, labels below them and the title at the bottom.
 void DrawSampleAxis(platform::CDC &dc, const QRect &area, int first, int last, int samples,
                     bool sampleAxis, const PlotColors &colors);
@@ -75,6 +87,28 @@ void DrawValueLabels(platform::CDC &dc, const ValueScale &scale, int plotTop, in
 // The plots of a section as copied: a BitmapGeometry picture.
 void RenderPlotBitmap(platform::CDC &dc, const CGcdData &section, int column, int first, int last,
                       float zoom, bool sampleAxis, const PlotColors &colors);
+
+// One printed page laid out: the title band, and for each plot its rectangle, its sample axis
+// below and its column label above (at the corner given, nameHeight being the label's text
+// height); circles of the diameter (0: none) on every plot.
+struct PrintedPlot
+{
+    int column = 0;
+    QRect plot;
+    QRect sampleAxis;
+    common::AxisText name;
+};
+struct PrintedPage
+{
+    QRect title;
+    int circleDiameter = 0;
+    int valueRight = 0; // the value labels' right edge
+    int labelLimit = 0; // and the page height they keep inside
+    std::vector<PrintedPlot> plots;
+};
+PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logPixelsY,
+                              int firstColumn, int count, int columns, int first, int last,
+                              int nameHeight);
 
 // One printed page: the section's title, then count plots from firstColumn.
 void PrintSection(platform::CDC &dc, const CGcdData &section, int firstColumn, int count, int first,

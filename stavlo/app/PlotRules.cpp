@@ -8,98 +8,13 @@
 
 namespace stavlo {
 
-int ZoomTenths(float zoom)
-{
-    if (!std::isfinite(zoom))
-        return 10;
-    return static_cast<int>(std::lround(std::clamp(zoom, 0.1f, 10.0f) * 10.0f));
-}
-
-int ZoomInVertTenths(int tenths)
-{
-    if (!CanZoomInVert(tenths))
-        return tenths;
-    return std::min(100, tenths + (tenths >= 10 ? 10 : 1));
-}
-
-int ZoomOutVertTenths(int tenths)
-{
-    if (!CanZoomOutVert(tenths))
-        return tenths;
-    return std::max(1, tenths - (tenths >= 20 ? 10 : 1));
-}
-
-bool CanZoomInVert(int tenths)
-{
-    return tenths < 100;
-}
-bool CanZoomOutVert(int tenths)
-{
-    return tenths > 1;
-}
-
-bool ZoomInHorz(int &first, int &last, int minVisible)
-{
-    const int span = last - first;
-    if (span < 2)
-        return false;
-    const int q = span / 4;
-    if (last - q - (first + q) < minVisible)
-        return false;
-    first += q;
-    last -= q;
-    return q > 0;
-}
-
-bool ZoomOutHorz(int &first, int &last, int samples)
-{
-    bool changed = false;
-    if (first > 0) {
-        first = first / 2 > 1 ? first / 2 : 0;
-        changed = true;
-    }
-    if (last < samples - 1) {
-        last += (samples - 1 - last) / 2;
-        if (last >= samples - 3)
-            last = samples - 1;
-        changed = true;
-    }
-    return changed;
-}
-
 bool ValidateWindow(int &first, int &last, int samples)
 {
-    if (samples < 2) {
-        first = 0;
-        last = samples > 0 ? samples - 1 : 0;
-        return false;
-    }
-    if (first < 0 || first >= samples)
-        first = 0;
-    if (last < first || last >= samples)
-        last = samples - 1;
-    if (first >= last) {
-        first = 0;
-        last = samples - 1;
-    }
-    return true;
-}
-
-int ValidColumn(int column, int columns)
-{
-    return column >= columns || column < -1 ? -1 : column;
-}
-
-int NextColumn(int column, int columns)
-{
-    column = ValidColumn(column, columns);
-    return column + 1 >= columns ? -1 : column + 1;
-}
-
-int PreviousColumn(int column, int columns)
-{
-    column = ValidColumn(column, columns);
-    return column == -1 ? columns - 1 : column - 1;
+    const common::SampleWindow window =
+        common::ValidateWindow({first, last}, samples, common::WindowRepair::EachEnd);
+    first = window.first;
+    last = window.last;
+    return samples >= 2;
 }
 
 int ShownPlots(int column, int columns)

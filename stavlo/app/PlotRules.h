@@ -3,27 +3,35 @@
 // sample axis, the copied bitmap and the printed pages.
 #pragma once
 
+#include "common/DstPlotRules.h"
+#include "common/PlotLayout.h"
+
 #include <string>
 #include <vector>
 
 namespace stavlo {
 
 // Vertical zoom is kept in tenths (1 .. 100, i.e. 0.1 .. 10) so that repeated steps of 0.1
-// land exactly on the bounds.
-int ZoomTenths(float zoom);
-// One step in: +10 tenths from 1.0 up, else +1; nothing at 10.
-int ZoomInVertTenths(int tenths);
-// One step out: -10 tenths from 2.0 up, else -1; nothing at 0.1.
-int ZoomOutVertTenths(int tenths);
-bool CanZoomInVert(int tenths);
-bool CanZoomOutVert(int tenths);
+// land exactly on the bounds: +10 tenths from 1.0 up, else +1, nothing at 10; -10 tenths from
+// 2.0 up, else -1, nothing at 0.1.
+using common::CanZoomInVert;
+using common::CanZoomOutVert;
+using common::ZoomInVertTenths;
+using common::ZoomOutVertTenths;
+using common::ZoomTenths;
 
 // Horizontal zoom in on the window first .. last: a quarter of the span off either end, taken
 // only when at least minVisible samples of span remain. False when nothing changed.
-bool ZoomInHorz(int &first, int &last, int minVisible);
+inline bool ZoomInHorz(int &first, int &last, int minVisible)
+{
+    return common::ZoomInHorizontally(first, last, minVisible);
+}
 // Horizontal zoom out on a section of samples: first halves (to 0 at 1 or below), last moves
 // halfway to the end (to the end when within 2 of it). False when nothing changed.
-bool ZoomOutHorz(int &first, int &last, int samples);
+inline bool ZoomOutHorz(int &first, int &last, int samples)
+{
+    return common::ZoomOutHorizontally(first, last, samples);
+}
 
 // The visible window inside a section of samples samples: a first outside the section becomes
 // 0, a last below the first or outside becomes the last sample; a window left without width
@@ -31,10 +39,10 @@ bool ZoomOutHorz(int &first, int &last, int samples);
 bool ValidateWindow(int &first, int &last, int samples);
 
 // The chosen column (-1 all) kept when it lies inside the section's columns, else -1.
-int ValidColumn(int column, int columns);
 // Next and Previous: all -> 0 -> .. -> last -> all, and back.
-int NextColumn(int column, int columns);
-int PreviousColumn(int column, int columns);
+using common::NextColumn;
+using common::PreviousColumn;
+using common::ValidColumn;
 // Plots shown: every column, or one when a column is chosen.
 int ShownPlots(int column, int columns);
 // The column plot k shows.
@@ -96,15 +104,9 @@ std::vector<int> PlaceValueLabels(int plotTop, int plotHeight, int textHeight, i
 // Label i of five between bottom and top, "%.2f".
 std::string ValueLabel(const ValueScale &scale, int i);
 
-// The copied bitmap: 510 wide, 205 per plot and 45 more high.
-struct BitmapGeometry
+// The copied bitmap: 510 wide, 205 per plot and 45 more high (the copied plots' layout).
+struct BitmapGeometry : common::CopiedPlotsLayout
 {
-    static constexpr int kWidth = 510;
-    static constexpr int kPlotWidth = 400;
-    static constexpr int kPlotHeight = 200;
-    static constexpr int kMargin = 5;
-    static constexpr int kLabelWidth = 100;
-    static constexpr int kAxisHeight = 40;
     static int Height(int plots) { return (kPlotHeight + kMargin) * plots + kAxisHeight + kMargin; }
     // Top of plot k.
     static int PlotTop(int plot) { return kMargin + plot * (kPlotHeight + kMargin); }

@@ -96,6 +96,15 @@ TEST(DstViewRules, NextAndPrevious_RunThroughAllAndEveryColumn)
     }
 }
 
+// A column kept from a wider section counts as all: stepping from it never gives a column the
+// section does not have.
+TEST(DstViewRules, NextAndPrevious_FromAColumnPastTheSection)
+{
+    EXPECT_EQ(PreviousColumn(4, 3), 2);
+    EXPECT_EQ(NextColumn(4, 3), 0);
+    EXPECT_EQ(PreviousColumn(3, 3), 2);
+}
+
 TEST(DstViewRules, VerticalZoom_StepsFromOneToTheLimits)
 {
     float zoom = 1.0f;
