@@ -6,6 +6,7 @@
 
 #include "common/C3dHeader.h"
 #include "common/C3dParameters.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Message.h"
 
 #include <algorithm>
@@ -21,15 +22,13 @@ namespace {
 constexpr std::size_t kMaxRecords = 100000;
 constexpr std::uint64_t kMaxStoredBytes = 64ull << 20;
 
-} // namespace
-
-// What the walk has stored so far.
+// What the walk has met so far, and what it keeps (everything without a scope).
 struct RecordWalk
 {
+    const ReadScope *scope = nullptr;
+    std::size_t records = 0;
     std::uint64_t storedBytes = 0;
 };
-
-namespace {
 
 // The element count: the product of the dimensions from the given one on (1 when there are
 // none), formed in 16 bits as the count has always been, so (16,16,16,16) counts 0.
@@ -41,49 +40,114 @@ std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t fro
     return static_cast<std::int16_t>(product);
 }
 
-// Character data: string i is the L bytes from i x L up to their own first zero byte (L = the
-// first dimension, 1 with none), untrimmed. Strings past the data are not kept: GetValueText
-// gives the empty text for them. Strings of length 0 need no data: dimensions (0, n) hold n
-// empty strings, as in the other readers.
-std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
+bool isNumeric(std::int8_t type)
 {
-    param.m_nElements = elementCount(param.m_pDims, 1);
-    const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
-    const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
-    const std::size_t whole = length == 0 ? count : std::min(count, record.data.size() / length);
+    return type == PARAM_BYTE || type == PARAM_INTEGER || type == PARAM_REAL;
+}
+
+// The length of a character parameter's strings (the first dimension, 1 with none).
+std::size_t stringLength(const common::C3dRecord &record)
+{
+    return record.dimensions.empty() ? 1 : record.dimensions[0];
+}
+
+// How many strings of a character parameter are kept: those of the 16-bit count that lie
+// wholly within the data. Strings of length 0 need no data: dimensions (0, n) hold n empty
+// strings, as in the other readers.
+std::size_t keptStrings(const common::C3dRecord &record)
+{
+    const auto count =
+        static_cast<std::size_t>(std::max<int>(elementCount(record.dimensions, 1), 0));
+    const std::size_t length = stringLength(record);
+    return length == 0 ? count : std::min(count, record.data.size() / length);
+}
+
+// How many cells of a numeric parameter are kept: one per element that the 16-bit count
+// reaches, never more than the real product.
+std::uint64_t keptCells(const common::C3dRecord &record)
+{
+    return std::min<std::uint64_t>(
+        record.elementCount,
+        static_cast<std::uint64_t>(std::max<int>(elementCount(record.dimensions, 0), 0)));
+}
+
+// Character data: string i is the L bytes from i x L up to their own first zero byte,
+// untrimmed. Strings past the data are not kept: GetValueText gives the empty text for them.
+void storeStrings(CParam &param, const common::C3dRecord &record)
+{
+    param.m_nElements = elementCount(record.dimensions, 1);
+    const std::size_t length = stringLength(record);
+    const std::size_t whole = keptStrings(record);
     param.m_arStrings.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i)
         param.m_arStrings.emplace_back(common::c3dCharElement(record.data, i, length));
-    return whole * (sizeof(std::string) + length);
 }
 
-// Numeric data: one cell per element that the 16-bit count reaches (never more than the real
-// product); other types keep no values.
-std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
+// Numeric data: the kept cells; other types keep no values.
+void storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
 {
-    param.m_nElements = elementCount(param.m_pDims, 0);
-    if (param.m_nType != PARAM_BYTE && param.m_nType != PARAM_INTEGER &&
-        param.m_nType != PARAM_REAL)
-        return 0;
-    const std::uint64_t keep = std::min<std::uint64_t>(
-        record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
+    param.m_nElements = elementCount(record.dimensions, 0);
+    if (!isNumeric(record.type))
+        return;
+    const std::uint64_t keep = keptCells(record);
     // Only the type and the data decide the cells: no copy of the record's texts.
     common::C3dRecord head;
     head.type = record.type;
     head.elementCount = keep;
-    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(param.m_nType)));
+    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(record.type)));
     param.m_pData = common::decodeC3dCells(head, numbers);
-    return param.m_pData.size() * sizeof(std::uint32_t);
+}
+
+// The bytes a record counts against the walk's limits, kept or not: its object, its texts,
+// its dimensions and the values that storeStrings or storeCells keep of it.
+std::uint64_t recordCost(const common::C3dRecord &record)
+{
+    if (record.isGroup())
+        return sizeof(CGroup) + record.name.size() + record.description.size();
+    std::uint64_t values = 0;
+    if (record.type == PARAM_CHAR)
+        values = keptStrings(record) * (sizeof(std::string) + stringLength(record));
+    else if (isNumeric(record.type))
+        values = keptCells(record) * sizeof(std::uint32_t);
+    return sizeof(CParam) + record.name.size() + record.description.size() +
+           record.dimensions.size() + values;
+}
+
+bool anyNameIs(const std::vector<std::string> &names, std::string_view name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &n) { return platform::equalNoCase(n, name); });
+}
+
+// Whether the walk keeps the record: always without a scope, else when the scope names it.
+bool keeps(const RecordWalk &walk, const common::C3dRecord &record)
+{
+    if (!walk.scope)
+        return true;
+    return anyNameIs(record.isGroup() ? walk.scope->groups : walk.scope->parameters, record.name);
+}
+
+// Counts a record within the walk's limits; false when they are reached.
+bool countRecord(const common::C3dRecord &record, RecordWalk &walk)
+{
+    const std::uint64_t cost = recordCost(record);
+    if (walk.records >= kMaxRecords || cost > kMaxStoredBytes - walk.storedBytes)
+        return false;
+    ++walk.records;
+    walk.storedBytes += cost;
+    return true;
 }
 
 } // namespace
 
-bool CC3d::Read(C3dPrefix &source)
+bool CC3d::Read(C3dPrefix &source, const ReadScope *scope)
 {
     if (!ReadHeader(source))
         return false;
-    ReadEvents(source); // an absent or unusable event block leaves the file without events
-    return ReadParameterSection(source);
+    // An absent or unusable event block leaves the file without events.
+    if (!scope || scope->events)
+        ReadEvents(source);
+    return ReadParameterSection(source, scope);
 }
 
 // Header bytes 0-29, and byte 3 of the parameter section header at block (byte 0) for the
@@ -148,7 +212,7 @@ bool CC3d::ReadEvents(C3dPrefix &source)
 // length of 0, after a record with a negative offset, or when the next record would start at or
 // beyond word 9 x 512 (one block past the start of the data section), not where the section's
 // block count says. A byte it needs outside the file refuses the file.
-bool CC3d::ReadParameterSection(C3dPrefix &source)
+bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
 {
     if (m_nParamStart <= 1)
         return false;
@@ -167,10 +231,12 @@ bool CC3d::ReadParameterSection(C3dPrefix &source)
         m_arGroups.clear();
         m_arParams.clear();
         RecordWalk walk;
+        walk.scope = scope;
         result = common::walkC3dParameters(
             source.bytes(), first, end, numbers, [&](const common::C3dRecord &record) {
-                const bool ok = record.isGroup() ? ReadGroup(record, walk)
-                                                 : ReadParameter(record, numbers, walk);
+                bool ok = countRecord(record, walk);
+                if (ok && keeps(walk, record))
+                    ok = record.isGroup() ? ReadGroup(record) : ReadParameter(record, numbers);
                 return ok ? common::C3dVisit::Continue : common::C3dVisit::Stop;
             });
     } while (result == common::C3dWalkEnd::Truncated && source.grow());
@@ -181,25 +247,9 @@ bool CC3d::ReadParameterSection(C3dPrefix &source)
     return true;
 }
 
-namespace {
-
-// Appends a record within the walk's limits; false when they are reached.
-template <typename Record>
-bool storeRecord(std::vector<Record> &list, Record &&record, std::size_t records,
-                 std::uint64_t cost, RecordWalk &walk)
-{
-    if (records >= kMaxRecords || cost > kMaxStoredBytes - walk.storedBytes)
-        return false;
-    walk.storedBytes += cost;
-    list.push_back(std::move(record));
-    return true;
-}
-
-} // namespace
-
 // Exhausted memory shows the message and refuses the file, as any record that cannot be
 // stored does.
-bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
+bool CC3d::ReadGroup(const common::C3dRecord &record)
 {
     try {
         CGroup group;
@@ -207,10 +257,8 @@ bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
         group.m_bLocked = record.locked();
         group.m_nNumber = record.id;
         group.m_strDescription = record.description;
-        const std::uint64_t cost =
-            sizeof(CGroup) + group.m_strName.size() + group.m_strDescription.size();
-        return storeRecord(m_arGroups, std::move(group), m_arGroups.size() + m_arParams.size(),
-                           cost, walk);
+        m_arGroups.push_back(std::move(group));
+        return true;
     } catch (const std::bad_alloc &) {
         if (m_messages)
             m_messages->show("Not Enough Memory", platform::MessageIcon::Warning);
@@ -218,8 +266,7 @@ bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
     }
 }
 
-bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
-                         RecordWalk &walk)
+bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers)
 {
     try {
         CParam param;
@@ -230,13 +277,12 @@ bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers num
         param.m_nDims = static_cast<std::uint8_t>(record.dimensions.size());
         param.m_pDims = record.dimensions;
         param.m_strDescription = record.description;
-        const std::uint64_t values = param.m_nType == PARAM_CHAR
-                                         ? storeStrings(param, record)
-                                         : storeCells(param, record, numbers);
-        const std::uint64_t cost = sizeof(CParam) + param.m_strName.size() +
-                                   param.m_strDescription.size() + param.m_pDims.size() + values;
-        return storeRecord(m_arParams, std::move(param), m_arGroups.size() + m_arParams.size(),
-                           cost, walk);
+        if (param.m_nType == PARAM_CHAR)
+            storeStrings(param, record);
+        else
+            storeCells(param, record, numbers);
+        m_arParams.push_back(std::move(param));
+        return true;
     } catch (const std::bad_alloc &) {
         if (m_messages)
             m_messages->show("Not enough memory", platform::MessageIcon::Warning);
