@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -28,16 +29,17 @@ constexpr std::uint8_t FILETYPE_SGI = static_cast<std::uint8_t>(common::C3dForma
 class C3dPrefix;
 
 // What a read keeps when its caller knows all it will ask of the file, as a search's filter
-// does: the header members always; the events only when wanted; of the parameter section only
-// the groups and the parameters of the names given (without regard to case), in file order and
-// each with all it holds. Every record is walked and counted as in a whole read, so the same
-// files can be read and the same are refused; the lookups give the same answers for the names
-// kept.
+// does: the header members always; the events only when wanted; of the parameter section the
+// groups of the names given (without regard to case) and, of each pair of a group name and a
+// parameter name, the parameters of that name in the first group of that name, in file order
+// and each with all it holds. Every record is walked and counted as in a whole read, so the
+// same files can be read and the same are refused, and GetGroupIndex and GetParameterIndex
+// find what they would find in the whole model for the names kept.
 struct ReadScope
 {
     bool events = false;
     std::vector<std::string> groups;
-    std::vector<std::string> parameters;
+    std::vector<std::pair<std::string, std::string>> parameters; // group, parameter
 };
 
 class CC3d
@@ -95,12 +97,17 @@ private:
     bool ReadParameterSection(C3dPrefix &source, const ReadScope *scope);
     bool ReadGroup(const common::C3dRecord &record);
     bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers);
+    bool ReadScopedParameters(std::span<const std::byte> bytes, common::C3dNumbers numbers,
+                              const ReadScope &scope);
     bool Finish(bool ok);
 
     platform::MessageSink *m_messages;
     // The bytes read of the file being opened, kept from file to file so that a search does not
     // allocate them anew for each.
     std::vector<std::byte> m_prefix;
+    // Where the parameters of a scoped read's names start, while the walk has not yet met every
+    // group they may belong to.
+    std::vector<std::uint64_t> m_candidates;
 };
 
 } // namespace seekwell

@@ -10,6 +10,7 @@
 #include "platform/base/Message.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace seekwell {
@@ -22,10 +23,9 @@ namespace {
 constexpr std::size_t kMaxRecords = 100000;
 constexpr std::uint64_t kMaxStoredBytes = 64ull << 20;
 
-// What the walk has met so far, and what it keeps (everything without a scope).
+// What the walk has met so far.
 struct RecordWalk
 {
-    const ReadScope *scope = nullptr;
     std::size_t records = 0;
     std::uint64_t storedBytes = 0;
 };
@@ -125,12 +125,19 @@ bool anyNameIs(const std::vector<std::string> &names, std::string_view name)
                        [&](const std::string &n) { return platform::equalNoCase(n, name); });
 }
 
-// Whether the walk keeps the record: always without a scope, else when the scope names it.
-bool keeps(const RecordWalk &walk, const common::C3dRecord &record)
+// Whether a scoped read keeps a group of that name: one named, or the group of a pair.
+bool keepsGroup(const ReadScope &scope, std::string_view name)
 {
-    if (!walk.scope)
-        return true;
-    return anyNameIs(record.isGroup() ? walk.scope->groups : walk.scope->parameters, record.name);
+    return anyNameIs(scope.groups, name) ||
+           std::any_of(scope.parameters.begin(), scope.parameters.end(),
+                       [&](const auto &pair) { return platform::equalNoCase(pair.first, name); });
+}
+
+// Whether a parameter of that name may be one a scoped read keeps (its group decides).
+bool mayKeepParameter(const ReadScope &scope, std::string_view name)
+{
+    return std::any_of(scope.parameters.begin(), scope.parameters.end(),
+                       [&](const auto &pair) { return platform::equalNoCase(pair.second, name); });
 }
 
 // Counts a record within the walk's limits; false when they are reached.
@@ -236,17 +243,25 @@ bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
         // A walk that ran past the bytes read so far reads on and walks again.
         m_arGroups.clear();
         m_arParams.clear();
+        m_candidates.clear();
         RecordWalk walk;
-        walk.scope = scope;
         result = common::walkC3dParameters(
             source.bytes(), first, end, numbers, [&](const common::C3dRecord &record) {
-                bool ok = countRecord(record, walk);
-                if (ok && keeps(walk, record))
+                if (!countRecord(record, walk))
+                    return common::C3dVisit::Stop;
+                bool ok = true;
+                if (!scope)
                     ok = record.isGroup() ? ReadGroup(record) : ReadParameter(record, numbers);
+                else if (record.isGroup() && keepsGroup(*scope, record.name))
+                    ok = ReadGroup(record);
+                else if (!record.isGroup() && mayKeepParameter(*scope, record.name))
+                    m_candidates.push_back(record.start);
                 return ok ? common::C3dVisit::Continue : common::C3dVisit::Stop;
             });
     } while (result == common::C3dWalkEnd::Truncated && source.grow());
     if (result == common::C3dWalkEnd::Truncated || result == common::C3dWalkEnd::Stopped)
+        return false;
+    if (scope && !ReadScopedParameters(source.bytes(), numbers, *scope))
         return false;
     m_nGroups = static_cast<int>(m_arGroups.size());
     m_nParams = static_cast<int>(m_arParams.size());
@@ -294,6 +309,30 @@ bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers num
             m_messages->show("Not enough memory", platform::MessageIcon::Warning);
         return false;
     }
+}
+
+// Once every group is known: the candidates that belong to the first group of a pair's group
+// name, decoded again where the walk met them.
+bool CC3d::ReadScopedParameters(std::span<const std::byte> bytes, common::C3dNumbers numbers,
+                                const ReadScope &scope)
+{
+    common::C3dRecord record;
+    for (const std::uint64_t start : m_candidates) {
+        if (!common::decodeC3dRecord(bytes, start, numbers, record))
+            return false; // the walk decoded it: not met
+        const bool wanted =
+            std::any_of(scope.parameters.begin(), scope.parameters.end(), [&](const auto &pair) {
+                if (!platform::equalNoCase(pair.second, record.name))
+                    return false;
+                const int g = GetGroupIndex(pair.first);
+                return g >= 0 &&
+                       std::abs(static_cast<long long>(
+                           m_arGroups[static_cast<std::size_t>(g)].m_nNumber)) == record.id;
+            });
+        if (wanted && !ReadParameter(record, numbers))
+            return false;
+    }
+    return true;
 }
 
 } // namespace seekwell

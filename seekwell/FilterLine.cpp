@@ -286,6 +286,15 @@ void addName(std::vector<std::string> &names, const std::string &name)
         names.push_back(name);
 }
 
+void addParameter(std::vector<std::pair<std::string, std::string>> &pairs, const std::string &group,
+                  const std::string &parameter)
+{
+    if (std::none_of(pairs.begin(), pairs.end(), [&](const auto &pair) {
+            return equalNoCase(pair.first, group) && equalNoCase(pair.second, parameter);
+        }))
+        pairs.emplace_back(group, parameter);
+}
+
 } // namespace
 
 SearchFilter::SearchFilter(const std::vector<std::string> &lines)
@@ -296,10 +305,10 @@ SearchFilter::SearchFilter(const std::vector<std::string> &lines)
             continue;
         if (line.passes == passesEvents) {
             m_scope.events = true;
-        } else if (line.passes != passesHeader) {
+        } else if (line.passes == passesGroup) {
             addName(m_scope.groups, line.fields[1]);
-            if (line.passes != passesGroup)
-                addName(m_scope.parameters, line.fields[2]);
+        } else if (line.passes != passesHeader) {
+            addParameter(m_scope.parameters, line.fields[1], line.fields[2]);
         }
         m_lines.push_back(std::move(line));
     }

@@ -454,30 +454,41 @@ TEST(CC3dRead, KeepsOnlyTheNamedRecordsInFileOrder_WhenReadWithAScope)
     C3dBuilder f = fullFixture(FILETYPE_SGI);
     f.addGroup(2, "point").addIntParam(2, "RATE", {7}).addGroup(3, "ANALOG");
     f.addIntParam(3, "RATE", {9}).addIntParam(1, "rate", {8});
+    f.addIntParam(4, "X", {5}).addGroup(4, "LATE"); // a group after its parameter
     const std::string bytes = f.build();
     CC3d whole;
     ASSERT_TRUE(readBytes(whole, bytes));
     ReadScope scope;
-    scope.groups = {"Point"};
-    scope.parameters = {"RATE", "FLAGS"};
+    scope.groups = {"analog"};
+    scope.parameters = {{"Point", "RATE"}, {"POINT", "FLAGS"}, {"late", "x"}, {"NONE", "USED"}};
     CC3d c3d;
     ASSERT_TRUE(readScoped(c3d, bytes, scope));
     EXPECT_TRUE(c3d.m_arEvents.empty()); // not asked for
-    ASSERT_EQ(c3d.m_nGroups, 2);
+    // Both groups named POINT, ANALOG and LATE; of the parameters those of the first POINT
+    // and of LATE, in file order.
+    ASSERT_EQ(c3d.m_nGroups, 4);
     EXPECT_EQ(c3d.m_arGroups[1].m_strName, "point");
-    ASSERT_EQ(c3d.m_nParams, 5);
-    EXPECT_EQ(c3d.m_arParams[1].m_strName, "FLAGS");
-    EXPECT_EQ(c3d.m_arParams[4].m_strName, "rate");
+    ASSERT_EQ(c3d.m_nParams, 4);
+    const char *names[] = {"RATE", "FLAGS", "rate", "X"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c3d.m_arParams[std::size_t(i)].m_strName, names[i]);
     // The header and the values are those of the whole read; the lookups find the same records.
     EXPECT_EQ(c3d.m_nPoints, whole.m_nPoints);
     EXPECT_EQ(c3d.m_fFrameRate, whole.m_fFrameRate);
-    const CParam &rate = c3d.m_arParams[std::size_t(c3d.GetParameterIndex("POINT", "RATE"))];
-    EXPECT_EQ(rate.GetValueText(1, 1), "-2.5");
-    EXPECT_EQ(
-        rate.m_strDescription,
-        whole.m_arParams[std::size_t(whole.GetParameterIndex("POINT", "RATE"))].m_strDescription);
+    for (const auto &[group, param] : scope.parameters) {
+        const int i = c3d.GetParameterIndex(group, param),
+                  w = whole.GetParameterIndex(group, param);
+        ASSERT_EQ(i < 0, w < 0) << group << ":" << param;
+        if (i < 0)
+            continue;
+        const CParam &kept = c3d.m_arParams[std::size_t(i)];
+        const CParam &all = whole.m_arParams[std::size_t(w)];
+        EXPECT_EQ(kept.m_pData, all.m_pData) << group << ":" << param;
+        EXPECT_EQ(kept.m_strDescription, all.m_strDescription) << group << ":" << param;
+        EXPECT_EQ(kept.GetValueText(1, 1), all.GetValueText(1, 1)) << group << ":" << param;
+    }
     EXPECT_EQ(c3d.GetParameterIndex("POINT", "USED"), -1); // not kept
-    EXPECT_EQ(c3d.GetGroupIndex("ANALOG"), -1);
+    EXPECT_EQ(c3d.GetParameterIndex("ANALOG", "RATE"), -1);
     scope.events = true;
     ASSERT_TRUE(readScoped(c3d, bytes, scope));
     ASSERT_EQ(c3d.m_arEvents.size(), 2u);

@@ -359,13 +359,15 @@ TEST(FilterLine, EndsAtTheFirstFailingLine_WhenLinesCombine)
 
 TEST(SearchFilter, AsksForTheNamesAndEventsOfItsLines_WhenLinesCanFail)
 {
-    const seekwell::SearchFilter filter(
-        {"; comment", "GROUP, Analog", "PARAM, POINT, RATE", "PARAM_DATA, point, LABELS, L*",
-         "HEADER, video, > 2", "PARAM, FORCE_PLATFORM", "NOSUCH, A, B", "GROUP, analog, 0"});
+    const seekwell::SearchFilter filter({"; comment", "GROUP, Analog", "PARAM, POINT, RATE",
+                                         "PARAM_DATA, point, LABELS, L*", "HEADER, video, > 2",
+                                         "PARAM, FORCE_PLATFORM", "NOSUCH, A, B",
+                                         "GROUP, analog, 0", "PARAM, point, rate, 0"});
     const seekwell::ReadScope &scope = filter.Scope();
     EXPECT_FALSE(scope.events);
-    EXPECT_EQ(scope.groups, (std::vector<std::string>{"Analog", "POINT"}));
-    EXPECT_EQ(scope.parameters, (std::vector<std::string>{"RATE", "LABELS"}));
+    EXPECT_EQ(scope.groups, (std::vector<std::string>{"Analog"}));
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(scope.parameters, (Pairs{{"POINT", "RATE"}, {"point", "LABELS"}}));
     EXPECT_TRUE(seekwell::SearchFilter({"EVENTS, 0"}).Scope().events);
     EXPECT_TRUE(seekwell::SearchFilter({"HEADER, analog, = 0"}).Scope().groups.empty());
 }
