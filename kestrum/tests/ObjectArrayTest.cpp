@@ -216,8 +216,11 @@ TEST_F(ObjectArrays, AnalogAndForceArrays_EqualTheSingleValuesInEveryKindOfFile)
         VARIANT expected;
         VariantInit(&expected);
         expected.vt = vt;
+        // A raw sample of the integer file is its 16-bit word: an unsigned one (the file's
+        // samples are, without ANALOG:FORMAT) keeps its bit pattern.
         if (vt == VT_I2)
-            expected.iVal = static_cast<std::int16_t>(value);
+            expected.iVal = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(static_cast<std::int32_t>(value)));
         else
             expected.fltVal = value;
         return std::memcmp(&e, &expected, sizeof(VARIANT)) == 0;
