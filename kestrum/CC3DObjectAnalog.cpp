@@ -6,7 +6,6 @@
 #include "platform/base/Convert.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace kestrum {
 
@@ -20,6 +19,9 @@ std::int16_t word16(float raw)
     const auto wide = platform::saturatingCast<std::int32_t>(raw);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFF));
 }
+
+// Samples converted at a time into the analog arrays.
+constexpr std::int64_t kAnalogPiece = 2048;
 
 } // namespace
 
@@ -95,23 +97,45 @@ HRESULT CC3DObject::GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byS
             FrameRange(nStart, nEnd, start, frames);
             const std::int64_t first = start * m_file.m_nAVRatio;
             const std::int64_t count = frames * m_file.m_nAVRatio;
-            std::vector<float> values(static_cast<std::size_t>(count));
-            if (m_file.GetAnalogValues(nChannel, first, count, byScaled != 0, false, fScale,
-                                       fOffset, byUseScale != 0, values.data()) != 0)
+            const bool words = !byScaled && m_file.m_bIntegerData;
+            // The values come a piece at a time through a small buffer straight into the array,
+            // each sample computed on its own. Whether the engine can give the range at all
+            // depends only on where it ends, so the last piece is asked for before the array is
+            // made: an error then leaves no array behind.
+            float piece[kAnalogPiece];
+            const auto values = [&](std::int64_t from, std::int64_t n) {
+                return m_file.GetAnalogValues(nChannel, from, n, byScaled != 0, false, fScale,
+                                              fOffset, byUseScale != 0, piece) == 0;
+            };
+            const auto put = [&](VARIANT *to, std::int64_t n) {
+                for (std::int64_t i = 0; i < n; ++i) {
+                    if (words)
+                        support::PutI2(to[i], word16(piece[i]));
+                    else
+                        support::PutR4(to[i], piece[i]);
+                }
+            };
+            const std::int64_t lastFrom =
+                count == 0 ? 0 : (count - 1) / kAnalogPiece * kAnalogPiece;
+            if (!values(first + lastFrom, count - lastFrom))
                 return Error(ErrorType4Scaling);
-            VARIANT *out = support::NewVariantArray(values.size(), pData);
+            VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
             if (!out)
                 return E_OUTOFMEMORY;
-            if (!byScaled && m_file.m_bIntegerData) {
-                for (std::size_t i = 0; i < values.size(); ++i) {
-                    out[i].vt = VT_I2;
-                    out[i].iVal = word16(values[i]);
+            put(out + lastFrom, count - lastFrom);
+            bool failed = false;
+            for (std::int64_t from = 0; from < lastFrom; from += kAnalogPiece) {
+                // Cannot fail where the last piece did not; were it to, the array is still
+                // written whole before it goes.
+                if (!failed && !values(first + from, kAnalogPiece)) {
+                    failed = true;
+                    std::fill_n(piece, kAnalogPiece, 0.0f);
                 }
-            } else {
-                for (std::size_t i = 0; i < values.size(); ++i) {
-                    out[i].vt = VT_R4;
-                    out[i].fltVal = values[i];
-                }
+                put(out + from, kAnalogPiece);
+            }
+            if (failed) {
+                VariantClear(pData);
+                return Error(ErrorType4Scaling);
             }
             return S_OK;
         });

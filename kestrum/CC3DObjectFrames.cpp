@@ -4,6 +4,7 @@
 #include "kestrum/CC3DObjectSupport.h"
 #include "platform/base/NumberText.h"
 
+#include <cstring>
 #include <vector>
 
 namespace kestrum {
@@ -20,6 +21,26 @@ constexpr std::int64_t kMaxFrames = 65535;
 constexpr std::int64_t kMaxWord = 65535;
 
 using Compute = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
+
+// Fills n VARIANTs of a new number array with VT_R4 values that compute writes as n floats. A
+// run's values depend on one another, so the engine gives them all at once: into the array's
+// own storage, as floats at its start, and from there into the elements from the last one back.
+// Element i covers the bytes of floats i x (VARIANT size / float size) on, none before float i,
+// so each float is read before its bytes are written over. When compute fails every element is
+// still written (0), so that the array may go as one of numbers; false then.
+template <typename Compute> bool WidenedReals(VARIANT *out, std::size_t n, Compute &&compute)
+{
+    static_assert(sizeof(VARIANT) % sizeof(float) == 0 && sizeof(VARIANT) >= sizeof(float));
+    const bool ok = compute(reinterpret_cast<float *>(out));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(out);
+    for (std::size_t i = n; i-- > 0;) {
+        float value = 0.0f;
+        if (ok)
+            std::memcpy(&value, bytes + i * sizeof(float), sizeof value);
+        support::PutR4(out[i], value);
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -66,15 +87,14 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
             FrameRange(nStart, nEnd, start, frames);
             const std::int64_t first = start * m_file.m_nAVRatio;
             const std::int64_t count = frames * m_file.m_nAVRatio;
-            std::vector<float> values(static_cast<std::size_t>(count));
-            if ((m_file.*compute)(nFP, values.data(), first, count) == 0)
-                return Error(moments ? ErrorMomentData : ErrorForceData);
-            VARIANT *out = support::NewVariantArray(values.size(), pData);
+            VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
             if (!out)
                 return E_OUTOFMEMORY;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                out[i].vt = VT_R4;
-                out[i].fltVal = values[i];
+            if (!WidenedReals(out, static_cast<std::size_t>(count), [&](float *values) {
+                    return (m_file.*compute)(nFP, values, first, count) != 0;
+                })) {
+                VariantClear(pData);
+                return Error(moments ? ErrorMomentData : ErrorForceData);
             }
             return S_OK;
         });

@@ -15,13 +15,17 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
                   platform::MessageSink *messages)
 {
     CC3d c3d(messages);
+    // The lines are read once for all the files, and each file is read only as far as they ask.
+    const SearchFilter filter(lines);
+    std::string text;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const std::string &path = files[index];
-        progress.setProgressText("Analyzing File " + path);
+        text.assign("Analyzing File ").append(path);
+        progress.setProgressText(text);
         c3d.m_strFileName = path;
-        if (!c3d.Open())
+        if (!c3d.Open(filter.Scope()))
             continue;
-        const bool passed = PassesFilter(c3d, lines);
+        const bool passed = filter.Passes(c3d);
         c3d.Close();
         if (passed && addRecord)
             addRecord(CFRecords::FromPath(path));

@@ -8,8 +8,10 @@
 
 namespace seekwell {
 
-C3dPrefix::C3dPrefix(const common::C3dSource &source) : m_source(source), m_size(source.size())
+C3dPrefix::C3dPrefix(const common::C3dSource &source, std::vector<std::byte> &buffer)
+    : m_source(source), m_prefix(buffer), m_size(source.size())
 {
+    m_prefix.clear();
     if (const auto memory = source.memory())
         m_bytes = *memory;
     else

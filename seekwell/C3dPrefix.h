@@ -19,8 +19,9 @@ namespace seekwell {
 class C3dPrefix
 {
 public:
-    // The source must outlive the prefix.
-    explicit C3dPrefix(const common::C3dSource &source);
+    // The source and the buffer must outlive the prefix. The buffer holds the bytes read: it is
+    // emptied first, and what it had allocated is used again.
+    C3dPrefix(const common::C3dSource &source, std::vector<std::byte> &buffer);
 
     // The bytes read so far: a prefix of the file.
     std::span<const std::byte> bytes() const { return m_bytes; }
@@ -38,7 +39,7 @@ public:
 
 private:
     const common::C3dSource &m_source;
-    std::vector<std::byte> m_prefix;
+    std::vector<std::byte> &m_prefix;
     std::span<const std::byte> m_bytes;
     std::uint64_t m_size = 0;
 };

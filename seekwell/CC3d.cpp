@@ -13,24 +13,52 @@
 
 namespace seekwell {
 
+namespace {
+
+// The most of a file's bytes that the model keeps allocated between two files.
+constexpr std::size_t kKeptPrefixBytes = 1u << 20;
+
+} // namespace
+
 CC3d::CC3d(platform::MessageSink *messages) : m_messages(messages) {}
 
 bool CC3d::Open()
+{
+    return OpenFile(nullptr);
+}
+
+bool CC3d::Open(const ReadScope &scope)
+{
+    return OpenFile(&scope);
+}
+
+bool CC3d::OpenFile(const ReadScope *scope)
 {
     // FileReader opens only a regular file: a pipe or a device named *.c3d could block for ever.
     platform::FileReader file;
     if (file.open(m_strFileName) != platform::FileError::None)
         return Finish(false);
     const common::C3dSource bytes(file);
-    C3dPrefix source(bytes);
-    return Finish(Read(source));
+    C3dPrefix source(bytes, m_prefix);
+    const bool ok = Read(source, scope);
+    // A rare file with a huge parameter section does not keep its bytes for the whole search.
+    if (m_prefix.capacity() > kKeptPrefixBytes)
+        std::vector<std::byte>().swap(m_prefix);
+    return Finish(ok);
 }
 
 bool CC3d::OpenBytes(std::span<const std::byte> bytes)
 {
     const common::C3dSource memory(bytes);
-    C3dPrefix source(memory);
-    return Finish(Read(source));
+    C3dPrefix source(memory, m_prefix);
+    return Finish(Read(source, nullptr));
+}
+
+bool CC3d::OpenBytes(std::span<const std::byte> bytes, const ReadScope &scope)
+{
+    const common::C3dSource memory(bytes);
+    C3dPrefix source(memory, m_prefix);
+    return Finish(Read(source, &scope));
 }
 
 bool CC3d::Finish(bool ok)

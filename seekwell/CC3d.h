@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -26,7 +27,20 @@ constexpr std::uint8_t FILETYPE_DEC = static_cast<std::uint8_t>(common::C3dForma
 constexpr std::uint8_t FILETYPE_SGI = static_cast<std::uint8_t>(common::C3dFormat::Sgi);
 
 class C3dPrefix;
-struct RecordWalk;
+
+// What a read keeps when its caller knows all it will ask of the file, as a search's filter
+// does: the header members always; the events only when wanted; of the parameter section the
+// groups of the names given (without regard to case) and, of each pair of a group name and a
+// parameter name, the parameters of that name in the first group of that name, in file order
+// and each with all it holds. Every record is walked and counted as in a whole read, so the
+// same files can be read and the same are refused, and GetGroupIndex and GetParameterIndex
+// find what they would find in the whole model for the names kept.
+struct ReadScope
+{
+    bool events = false;
+    std::vector<std::string> groups;
+    std::vector<std::pair<std::string, std::string>> parameters; // group, parameter
+};
 
 class CC3d
 {
@@ -38,6 +52,9 @@ public:
     bool Open();
     // The same over bytes in memory, for tests and fuzzing.
     bool OpenBytes(std::span<const std::byte> bytes);
+    // As Open and OpenBytes, keeping only what the scope names.
+    bool Open(const ReadScope &scope);
+    bool OpenBytes(std::span<const std::byte> bytes, const ReadScope &scope);
     // Empties groups, parameters and events; keeps the header members.
     void Close();
 
@@ -73,16 +90,24 @@ public:
     std::vector<CEvent> m_arEvents;
 
 private:
-    bool Read(C3dPrefix &source);
+    bool OpenFile(const ReadScope *scope);
+    bool Read(C3dPrefix &source, const ReadScope *scope);
     bool ReadHeader(C3dPrefix &source);
     bool ReadEvents(C3dPrefix &source);
-    bool ReadParameterSection(C3dPrefix &source);
-    bool ReadGroup(const common::C3dRecord &record, RecordWalk &walk);
-    bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
-                       RecordWalk &walk);
+    bool ReadParameterSection(C3dPrefix &source, const ReadScope *scope);
+    bool ReadGroup(const common::C3dRecord &record);
+    bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers);
+    bool ReadScopedParameters(std::span<const std::byte> bytes, common::C3dNumbers numbers,
+                              const ReadScope &scope);
     bool Finish(bool ok);
 
     platform::MessageSink *m_messages;
+    // The bytes read of the file being opened, kept from file to file so that a search does not
+    // allocate them anew for each.
+    std::vector<std::byte> m_prefix;
+    // Where the parameters of a scoped read's names start, while the walk has not yet met every
+    // group they may belong to.
+    std::vector<std::uint64_t> m_candidates;
 };
 
 } // namespace seekwell

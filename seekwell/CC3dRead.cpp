@@ -6,9 +6,11 @@
 
 #include "common/C3dHeader.h"
 #include "common/C3dParameters.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Message.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace seekwell {
@@ -21,15 +23,12 @@ namespace {
 constexpr std::size_t kMaxRecords = 100000;
 constexpr std::uint64_t kMaxStoredBytes = 64ull << 20;
 
-} // namespace
-
-// What the walk has stored so far.
+// What the walk has met so far.
 struct RecordWalk
 {
+    std::size_t records = 0;
     std::uint64_t storedBytes = 0;
 };
-
-namespace {
 
 // The element count: the product of the dimensions from the given one on (1 when there are
 // none), formed in 16 bits as the count has always been, so (16,16,16,16) counts 0.
@@ -41,49 +40,127 @@ std::int16_t elementCount(const std::vector<std::uint8_t> &dims, std::size_t fro
     return static_cast<std::int16_t>(product);
 }
 
-// Character data: string i is the L bytes from i x L up to their own first zero byte (L = the
-// first dimension, 1 with none), untrimmed. Strings past the data are not kept: GetValueText
-// gives the empty text for them. Strings of length 0 need no data: dimensions (0, n) hold n
-// empty strings, as in the other readers.
-std::uint64_t storeStrings(CParam &param, const common::C3dRecord &record)
+bool isNumeric(std::int8_t type)
 {
-    param.m_nElements = elementCount(param.m_pDims, 1);
-    const std::size_t length = param.m_pDims.empty() ? 1 : param.m_pDims[0];
-    const auto count = static_cast<std::size_t>(std::max<int>(param.m_nElements, 0));
-    const std::size_t whole = length == 0 ? count : std::min(count, record.data.size() / length);
-    param.m_arStrings.reserve(whole);
-    for (std::size_t i = 0; i < whole; ++i)
-        param.m_arStrings.emplace_back(common::c3dCharElement(record.data, i, length));
-    return whole * (sizeof(std::string) + length);
+    return type == PARAM_BYTE || type == PARAM_INTEGER || type == PARAM_REAL;
 }
 
-// Numeric data: one cell per element that the 16-bit count reaches (never more than the real
-// product); other types keep no values.
-std::uint64_t storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
+// The length of a character parameter's strings (the first dimension, 1 with none).
+std::size_t stringLength(const common::C3dRecord &record)
 {
-    param.m_nElements = elementCount(param.m_pDims, 0);
-    if (param.m_nType != PARAM_BYTE && param.m_nType != PARAM_INTEGER &&
-        param.m_nType != PARAM_REAL)
-        return 0;
-    const std::uint64_t keep = std::min<std::uint64_t>(
-        record.elementCount, static_cast<std::uint64_t>(std::max<int>(param.m_nElements, 0)));
+    return record.dimensions.empty() ? 1 : record.dimensions[0];
+}
+
+// How many strings of a character parameter are kept: those of the 16-bit count that lie
+// wholly within the data. Strings of length 0 need no data: dimensions (0, n) hold n empty
+// strings, as in the other readers.
+std::size_t keptStrings(const common::C3dRecord &record)
+{
+    const auto count =
+        static_cast<std::size_t>(std::max<int>(elementCount(record.dimensions, 1), 0));
+    const std::size_t length = stringLength(record);
+    return length == 0 ? count : std::min(count, record.data.size() / length);
+}
+
+// How many cells of a numeric parameter are kept: one per element that the 16-bit count
+// reaches, never more than the real product.
+std::uint64_t keptCells(const common::C3dRecord &record)
+{
+    return std::min<std::uint64_t>(
+        record.elementCount,
+        static_cast<std::uint64_t>(std::max<int>(elementCount(record.dimensions, 0), 0)));
+}
+
+// Character data: string i is the L bytes from i x L up to their own first zero byte,
+// untrimmed. Strings past the data are not kept: GetValueText gives the empty text for them.
+void storeStrings(CParam &param, const common::C3dRecord &record)
+{
+    param.m_nElements = elementCount(record.dimensions, 1);
+    const std::size_t length = stringLength(record);
+    const std::size_t whole = keptStrings(record);
+    param.m_arStrings.resize(whole);
+    // Every kept string lies wholly within the data: each is its L bytes cut at their first zero
+    // byte, as c3dCharElement gives them, without its checks for strings past the data.
+    const char *text = reinterpret_cast<const char *>(record.data.data());
+    for (std::string &string : param.m_arStrings) {
+        const char *end = std::find(text, text + length, '\0');
+        string.assign(text, end);
+        text += length;
+    }
+}
+
+// Numeric data: the kept cells; other types keep no values.
+void storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbers numbers)
+{
+    param.m_nElements = elementCount(record.dimensions, 0);
+    if (!isNumeric(record.type))
+        return;
+    const std::uint64_t keep = keptCells(record);
     // Only the type and the data decide the cells: no copy of the record's texts.
     common::C3dRecord head;
     head.type = record.type;
     head.elementCount = keep;
-    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(param.m_nType)));
+    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(record.type)));
     param.m_pData = common::decodeC3dCells(head, numbers);
-    return param.m_pData.size() * sizeof(std::uint32_t);
+}
+
+// The bytes a record counts against the walk's limits, kept or not: its object, its texts,
+// its dimensions and the values that storeStrings or storeCells keep of it.
+std::uint64_t recordCost(const common::C3dRecord &record)
+{
+    if (record.isGroup())
+        return sizeof(CGroup) + record.name.size() + record.description.size();
+    std::uint64_t values = 0;
+    if (record.type == PARAM_CHAR)
+        values = keptStrings(record) * (sizeof(std::string) + stringLength(record));
+    else if (isNumeric(record.type))
+        values = keptCells(record) * sizeof(std::uint32_t);
+    return sizeof(CParam) + record.name.size() + record.description.size() +
+           record.dimensions.size() + values;
+}
+
+bool anyNameIs(const std::vector<std::string> &names, std::string_view name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &n) { return platform::equalNoCase(n, name); });
+}
+
+// Whether a scoped read keeps a group of that name: one named, or the group of a pair.
+bool keepsGroup(const ReadScope &scope, std::string_view name)
+{
+    return anyNameIs(scope.groups, name) ||
+           std::any_of(scope.parameters.begin(), scope.parameters.end(),
+                       [&](const auto &pair) { return platform::equalNoCase(pair.first, name); });
+}
+
+// Whether a parameter of that name may be one a scoped read keeps (its group decides).
+bool mayKeepParameter(const ReadScope &scope, std::string_view name)
+{
+    return std::any_of(scope.parameters.begin(), scope.parameters.end(),
+                       [&](const auto &pair) { return platform::equalNoCase(pair.second, name); });
+}
+
+// Counts a record within the walk's limits; false when they are reached.
+bool countRecord(const common::C3dRecord &record, RecordWalk &walk)
+{
+    const std::uint64_t cost = recordCost(record);
+    if (walk.records >= kMaxRecords || cost > kMaxStoredBytes - walk.storedBytes)
+        return false;
+    ++walk.records;
+    walk.storedBytes += cost;
+    return true;
 }
 
 } // namespace
 
-bool CC3d::Read(C3dPrefix &source)
+bool CC3d::Read(C3dPrefix &source, const ReadScope *scope)
 {
     if (!ReadHeader(source))
         return false;
-    ReadEvents(source); // an absent or unusable event block leaves the file without events
-    return ReadParameterSection(source);
+    // An absent or unusable event block leaves the file without events.
+    if (!scope || scope->events)
+        ReadEvents(source);
+    return ReadParameterSection(source, scope);
 }
 
 // Header bytes 0-29, and byte 3 of the parameter section header at block (byte 0) for the
@@ -148,7 +225,7 @@ bool CC3d::ReadEvents(C3dPrefix &source)
 // length of 0, after a record with a negative offset, or when the next record would start at or
 // beyond word 9 x 512 (one block past the start of the data section), not where the section's
 // block count says. A byte it needs outside the file refuses the file.
-bool CC3d::ReadParameterSection(C3dPrefix &source)
+bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
 {
     if (m_nParamStart <= 1)
         return false;
@@ -166,40 +243,34 @@ bool CC3d::ReadParameterSection(C3dPrefix &source)
         // A walk that ran past the bytes read so far reads on and walks again.
         m_arGroups.clear();
         m_arParams.clear();
+        m_candidates.clear();
         RecordWalk walk;
         result = common::walkC3dParameters(
             source.bytes(), first, end, numbers, [&](const common::C3dRecord &record) {
-                const bool ok = record.isGroup() ? ReadGroup(record, walk)
-                                                 : ReadParameter(record, numbers, walk);
+                if (!countRecord(record, walk))
+                    return common::C3dVisit::Stop;
+                bool ok = true;
+                if (!scope)
+                    ok = record.isGroup() ? ReadGroup(record) : ReadParameter(record, numbers);
+                else if (record.isGroup() && keepsGroup(*scope, record.name))
+                    ok = ReadGroup(record);
+                else if (!record.isGroup() && mayKeepParameter(*scope, record.name))
+                    m_candidates.push_back(record.start);
                 return ok ? common::C3dVisit::Continue : common::C3dVisit::Stop;
             });
     } while (result == common::C3dWalkEnd::Truncated && source.grow());
     if (result == common::C3dWalkEnd::Truncated || result == common::C3dWalkEnd::Stopped)
+        return false;
+    if (scope && !ReadScopedParameters(source.bytes(), numbers, *scope))
         return false;
     m_nGroups = static_cast<int>(m_arGroups.size());
     m_nParams = static_cast<int>(m_arParams.size());
     return true;
 }
 
-namespace {
-
-// Appends a record within the walk's limits; false when they are reached.
-template <typename Record>
-bool storeRecord(std::vector<Record> &list, Record &&record, std::size_t records,
-                 std::uint64_t cost, RecordWalk &walk)
-{
-    if (records >= kMaxRecords || cost > kMaxStoredBytes - walk.storedBytes)
-        return false;
-    walk.storedBytes += cost;
-    list.push_back(std::move(record));
-    return true;
-}
-
-} // namespace
-
 // Exhausted memory shows the message and refuses the file, as any record that cannot be
 // stored does.
-bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
+bool CC3d::ReadGroup(const common::C3dRecord &record)
 {
     try {
         CGroup group;
@@ -207,10 +278,8 @@ bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
         group.m_bLocked = record.locked();
         group.m_nNumber = record.id;
         group.m_strDescription = record.description;
-        const std::uint64_t cost =
-            sizeof(CGroup) + group.m_strName.size() + group.m_strDescription.size();
-        return storeRecord(m_arGroups, std::move(group), m_arGroups.size() + m_arParams.size(),
-                           cost, walk);
+        m_arGroups.push_back(std::move(group));
+        return true;
     } catch (const std::bad_alloc &) {
         if (m_messages)
             m_messages->show("Not Enough Memory", platform::MessageIcon::Warning);
@@ -218,8 +287,7 @@ bool CC3d::ReadGroup(const common::C3dRecord &record, RecordWalk &walk)
     }
 }
 
-bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers,
-                         RecordWalk &walk)
+bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers)
 {
     try {
         CParam param;
@@ -230,18 +298,41 @@ bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers num
         param.m_nDims = static_cast<std::uint8_t>(record.dimensions.size());
         param.m_pDims = record.dimensions;
         param.m_strDescription = record.description;
-        const std::uint64_t values = param.m_nType == PARAM_CHAR
-                                         ? storeStrings(param, record)
-                                         : storeCells(param, record, numbers);
-        const std::uint64_t cost = sizeof(CParam) + param.m_strName.size() +
-                                   param.m_strDescription.size() + param.m_pDims.size() + values;
-        return storeRecord(m_arParams, std::move(param), m_arGroups.size() + m_arParams.size(),
-                           cost, walk);
+        if (param.m_nType == PARAM_CHAR)
+            storeStrings(param, record);
+        else
+            storeCells(param, record, numbers);
+        m_arParams.push_back(std::move(param));
+        return true;
     } catch (const std::bad_alloc &) {
         if (m_messages)
             m_messages->show("Not enough memory", platform::MessageIcon::Warning);
         return false;
     }
+}
+
+// Once every group is known: the candidates that belong to the first group of a pair's group
+// name, decoded again where the walk met them.
+bool CC3d::ReadScopedParameters(std::span<const std::byte> bytes, common::C3dNumbers numbers,
+                                const ReadScope &scope)
+{
+    common::C3dRecord record;
+    for (const std::uint64_t start : m_candidates) {
+        if (!common::decodeC3dRecord(bytes, start, numbers, record))
+            return false; // the walk decoded it: not met
+        const bool wanted =
+            std::any_of(scope.parameters.begin(), scope.parameters.end(), [&](const auto &pair) {
+                if (!platform::equalNoCase(pair.second, record.name))
+                    return false;
+                const int g = GetGroupIndex(pair.first);
+                return g >= 0 &&
+                       std::abs(static_cast<long long>(
+                           m_arGroups[static_cast<std::size_t>(g)].m_nNumber)) == record.id;
+            });
+        if (wanted && !ReadParameter(record, numbers))
+            return false;
+    }
+    return true;
 }
 
 } // namespace seekwell

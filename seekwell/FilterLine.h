@@ -2,13 +2,13 @@
 // passes one line or a whole filter.
 #pragma once
 
+#include "seekwell/CC3d.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace seekwell {
-
-class CC3d;
 
 // Empties fields, then splits text at every separator into fields trimmed of white space. An
 // empty field between two separators is kept; a last field that is empty after trimming is not.
@@ -23,5 +23,28 @@ bool PassesFilterLine(const CC3d &c3d, std::string_view line);
 
 // Whether the model passes every line, taken in order up to the first that fails.
 bool PassesFilter(const CC3d &c3d, const std::vector<std::string> &lines);
+
+// The lines of one search split and read once, for all its files, and what the reader has to
+// keep of each file for them. Lines that pass whatever the file (comments, blank lines, unknown
+// keywords, too few fields) are left out.
+class SearchFilter
+{
+public:
+    explicit SearchFilter(const std::vector<std::string> &lines);
+    ~SearchFilter();
+    SearchFilter(const SearchFilter &) = delete;
+    SearchFilter &operator=(const SearchFilter &) = delete;
+
+    // As PassesFilter with the lines, for a model read whole or with Scope().
+    bool Passes(const CC3d &c3d) const;
+    // The events, groups and parameters that the lines ask about.
+    const ReadScope &Scope() const { return m_scope; }
+
+    struct Line;
+
+private:
+    std::vector<Line> m_lines;
+    ReadScope m_scope;
+};
 
 } // namespace seekwell

@@ -170,6 +170,137 @@ TEST_F(ObjectArrays, PointArrays_EqualTheSingleValuesInEveryKindOfFile)
     }
 }
 
+// A file of 1,500 frames of 2 samples (3,000 a channel, more than the analog arrays convert at
+// a time) with one type-2 plate on its 6 channels, corners axis-aligned so that its forces are
+// channels 1 to 3 as scaled; scales, offsets and signed samples that differ from channel to
+// channel and from sample to sample.
+testing_support::C3dBuilder plateBuilder(bool integer)
+{
+    testing_support::C3dBuilder b = smallBuilder(integer);
+    b.analogChannels = 6;
+    b.lastFrame = 1500;
+    b.analogValue = [](int f, int s, int c) {
+        return (f * 7 + s * 3 + c * 11) % 201 - 100 + (c == 2 ? -400 : 0);
+    };
+    b.records.clear();
+    b.addStandardParameters();
+    std::erase_if(b.records, [](const testing_support::C3dBuilderRecord &r) {
+        return !r.group && r.number == 2 && (r.name == "SCALE" || r.name == "OFFSET");
+    });
+    b.addFloatParam(2, "SCALE", {0.5f, -2.0f, 1.25f, 1, 1, 1});
+    b.addIntParam(2, "OFFSET", {3, -2, 0, 0, 0, 0});
+    b.addGroup(3, "FORCE_PLATFORM");
+    b.addIntParam(3, "USED", {1});
+    b.addIntParam(3, "TYPE", {2});
+    b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1});
+    b.addFloatParam(3, "ORIGIN", {0, 0, -40}, {3, 1});
+    b.addFloatParam(3, "CORNERS", {550, 1000, 0, 50, 1000, 0, 50, 400, 0, 550, 400, 0}, {3, 4, 1});
+    return b;
+}
+
+// The analog and force arrays are written straight into the array's storage, as the point
+// arrays are: every analog element equals the single-value method (for any range, scaled or
+// raw, with the file's scale or the caller's), every element has all of its bytes set, and the
+// arrays tell their client that they hold numbers alone.
+TEST_F(ObjectArrays, AnalogAndForceArrays_EqualTheSingleValuesInEveryKindOfFile)
+{
+    struct Case
+    {
+        const char *what;
+        bool integer;
+        BYTE scaled, useScale;
+        INT start, end;
+        VARTYPE vt;
+    };
+    const auto full = [](const VARIANT &e, VARTYPE vt, float value) {
+        VARIANT expected;
+        VariantInit(&expected);
+        expected.vt = vt;
+        // A raw sample of the integer file is its 16-bit word: an unsigned one (the file's
+        // samples are, without ANALOG:FORMAT) keeps its bit pattern.
+        if (vt == VT_I2)
+            expected.iVal = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(static_cast<std::int32_t>(value)));
+        else
+            expected.fltVal = value;
+        return std::memcmp(&e, &expected, sizeof(VARIANT)) == 0;
+    };
+    for (const Case c : {Case{"integer raw", true, 0, 0, -1, -1, VT_I2},
+                         Case{"integer scaled", true, 1, 0, -1, -1, VT_R4},
+                         Case{"integer, the caller's scale", true, 1, 1, -1, -1, VT_R4},
+                         Case{"integer raw, frames 700 to 1,499", true, 0, 0, 700, 1499, VT_I2},
+                         Case{"real raw", false, 0, 0, -1, -1, VT_R4},
+                         Case{"real scaled", false, 1, 0, -1, -1, VT_R4},
+                         Case{"real scaled, frames 2 to 1,025", false, 1, 0, 2, 1025, VT_R4}}) {
+        SCOPED_TRACE(c.what);
+        Ref<IC3D> file = newC3D();
+        openBuilt(file.get(), m_dir, plateBuilder(c.integer), 3,
+                  c.integer ? "integer.c3d" : "real.c3d");
+        const INT first = c.start < 0 ? 1 : c.start;
+        const std::size_t frames = std::size_t((c.end < 0 ? 1500 : c.end) - first + 1);
+        for (INT channel = 0; channel < 6; ++channel) {
+            Variant values;
+            ASSERT_EQ(file->GetAnalogDataEx(channel, c.start, c.end, c.scaled, 1.5f, 0.25f,
+                                            c.useScale, values.out()),
+                      S_OK);
+            ASSERT_EQ(size(values), 2 * frames);
+            EXPECT_TRUE(values.get()->parray->fFeatures & kFeatureNumbersOnly);
+            for (std::size_t i = 0; i < 2 * frames; ++i) {
+                const INT frame = first + INT(i / 2), sub = INT(i % 2) + 1;
+                Variant single;
+                ASSERT_EQ(file->GetAnalogData(channel, frame, sub, c.scaled, 1.5f, 0.25f,
+                                              c.useScale, single.out()),
+                          S_OK);
+                ASSERT_TRUE(full(elements(values)[i], c.vt, single.get()->fltVal))
+                    << "channel " << channel << " frame " << frame << " sample " << sub;
+            }
+        }
+        if (c.useScale)
+            continue;
+        // The plate's forces are its first three channels as the file scales them.
+        for (INT cord = 0; cord < 3; ++cord) {
+            Variant force, moment;
+            ASSERT_EQ(file->GetForceData(cord, 0, c.start, c.end, force.out()), S_OK);
+            ASSERT_EQ(file->GetMomentData(cord, 0, c.start, c.end, moment.out()), S_OK);
+            ASSERT_EQ(size(force), 2 * frames);
+            ASSERT_EQ(size(moment), 2 * frames);
+            EXPECT_TRUE(force.get()->parray->fFeatures & kFeatureNumbersOnly);
+            EXPECT_TRUE(moment.get()->parray->fFeatures & kFeatureNumbersOnly);
+            for (std::size_t i = 0; i < 2 * frames; ++i) {
+                const INT frame = first + INT(i / 2), sub = INT(i % 2) + 1;
+                Variant channel;
+                ASSERT_EQ(file->GetAnalogData(cord, frame, sub, 1, 0, 1, 0, channel.out()), S_OK);
+                const VARIANT &e = elements(force)[i];
+                ASSERT_TRUE(full(e, VT_R4, e.fltVal)) << "force " << cord << " element " << i;
+                ASSERT_NEAR(e.fltVal, channel.get()->fltVal, 1e-3f)
+                    << "force " << cord << " frame " << frame << " sample " << sub;
+                const VARIANT &m = elements(moment)[i];
+                ASSERT_TRUE(full(m, VT_R4, m.fltVal) && std::isfinite(m.fltVal))
+                    << "moment " << cord << " element " << i;
+            }
+        }
+    }
+}
+
+// A type-4 plate whose last channel is missing cannot scale its channels: no array comes back.
+TEST_F(ObjectArrays, AnalogArrays_OfAPlateThatCannotBeScaled_Give2054AndNoArray)
+{
+    testing_support::C3dBuilder b = plateBuilder(true);
+    std::erase_if(b.records, [](const testing_support::C3dBuilderRecord &r) {
+        return !r.group && r.number == 3 && (r.name == "TYPE" || r.name == "CHANNEL");
+    });
+    b.addIntParam(3, "TYPE", {4});
+    b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 9}, {6, 1});
+    b.addFloatParam(3, "CAL_MATRIX", std::vector<float>(36, 1.0f), {6, 6, 1});
+    open(b);
+    for (BYTE scaled : {0, 1}) {
+        Variant values;
+        EXPECT_EQ(c3d->GetAnalogDataEx(0, -1, -1, scaled, 0, 1, 0, values.out()), E_FAIL);
+        EXPECT_EQ(lastError(c3d.get()), 2054);
+        EXPECT_EQ(values.vt(), VT_EMPTY);
+    }
+}
+
 TEST_F(ObjectArrays, SetPointDataEx_TakesTheFilesTypeFromTheGivenFrame)
 {
     open(smallBuilder());

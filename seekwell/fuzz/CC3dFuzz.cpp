@@ -1,4 +1,6 @@
-// Fuzzes the finder's C3D reader over bytes in memory and over a file.
+// Fuzzes the finder's C3D reader over bytes in memory and over a file, and a read that keeps only
+// what a search asks for against the whole read: both must take or refuse the same bytes and find
+// the same records.
 #include "seekwell/CC3d.h"
 
 #include "testing/FuzzInputFile.h"
@@ -10,9 +12,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static testing_support::FuzzInputFile input;
-    seekwell::CC3d c3d;
-    if (c3d.OpenBytes(std::as_bytes(std::span(data, size))))
-        c3d.GetParameterIndex("POINT", "LABELS");
+    static const seekwell::ReadScope scope{
+        true, {"ANALOG"}, {{"POINT", "LABELS"}, {"POINT", "USED"}}};
+    const auto bytes = std::as_bytes(std::span(data, size));
+    seekwell::CC3d c3d, scoped;
+    const bool whole = c3d.OpenBytes(bytes);
+    if (whole != scoped.OpenBytes(bytes, scope))
+        __builtin_trap();
+    if (whole && ((c3d.GetParameterIndex("POINT", "LABELS") < 0) !=
+                      (scoped.GetParameterIndex("POINT", "LABELS") < 0) ||
+                  (c3d.GetParameterIndex("POINT", "USED") < 0) !=
+                      (scoped.GetParameterIndex("POINT", "USED") < 0) ||
+                  (c3d.GetGroupIndex("ANALOG") < 0) != (scoped.GetGroupIndex("ANALOG") < 0) ||
+                  c3d.m_arEvents.size() != scoped.m_arEvents.size()))
+        __builtin_trap();
     if (input.write(data, size)) {
         seekwell::CC3d fromFile;
         fromFile.m_strFileName = input.path();

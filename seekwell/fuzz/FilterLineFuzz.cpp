@@ -1,5 +1,6 @@
-// Fuzzes filter lines: the input's first line is tried against a small built C3D model, and the
-// rest of it is matched as a wildcard pattern against the first line.
+// Fuzzes filter lines: the input's first line is tried against a small built C3D model, alone and
+// as a search's filter (which must agree), and the rest of it is matched as a wildcard pattern
+// against the first line.
 #include "seekwell/CC3d.h"
 #include "seekwell/FilterLine.h"
 #include "seekwell/MatchWildcard.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -43,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t end = input.find('\n');
     const std::string_view line = input.substr(0, std::min<std::size_t>(end, 1024));
-    seekwell::PassesFilterLine(c3d, line);
+    if (seekwell::PassesFilterLine(c3d, line) !=
+        seekwell::SearchFilter({std::string(line)}).Passes(c3d))
+        __builtin_trap();
     if (end != std::string_view::npos)
         seekwell::MatchWildcard(input.substr(end + 1, 1024), line);
     return 0;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -398,17 +399,100 @@ TEST(CC3dRead, RefusesThePath_WhenItIsMissingAFolderOrAPipe)
     EXPECT_EQ(c3d.m_nGroups, 2);
 }
 
-TEST(CC3dRead, RefusesTheFile_WhenItHoldsMoreRecordsThanTheWalkStores)
+bool readScoped(CC3d &c3d, const std::string &bytes, const ReadScope &scope)
 {
-    C3dBuilder f = emptyFixture();
-    f.addGroup(1, "MANY");
-    for (int i = 0; i < 100000; ++i) // with the group, one record past the limit
-        f.addRawParam(1, "P", 1, {}, "x");
+    return c3d.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), scope);
+}
+
+struct LimitCase
+{
+    const char *what;
+    std::function<C3dBuilder()> fixture; // one record past a limit; the last record counts
+};
+
+TEST(CC3dRead, RefusesTheFile_WhenItHoldsMoreRecordsOrBytesThanTheWalkStores)
+{
+    const LimitCase cases[] = {
+        {"100,001 records",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "MANY");
+             for (int i = 0; i < 100000; ++i)
+                 f.addRawParam(1, "P", 1, {}, "x");
+             return f;
+         }},
+        // 32,000 one-character strings count 32,000 strings of their own: 64 such parameters
+        // pass 64 MiB, 63 do not.
+        {"64 MiB of strings",
+         [] {
+             C3dBuilder f = emptyFixture();
+             f.addGroup(1, "LABELS");
+             for (int i = 0; i < 64; ++i)
+                 f.addRawParam(1, "S", -1, {1, 250, 128}, std::string(32000, 'a'));
+             return f;
+         }},
+    };
+    // A read that keeps nothing of the records counts them as a whole read does.
+    const ReadScope nothing;
+    for (const LimitCase &c : cases) {
+        C3dBuilder f = c.fixture();
+        const std::string past = f.build();
+        f.records.pop_back();
+        const std::string within = f.build();
+        CC3d c3d;
+        EXPECT_FALSE(readBytes(c3d, past)) << c.what;
+        EXPECT_FALSE(readScoped(c3d, past, nothing)) << c.what;
+        EXPECT_TRUE(readBytes(c3d, within)) << c.what;
+        EXPECT_EQ(c3d.m_nParams, int(f.records.size()) - 1) << c.what;
+        EXPECT_TRUE(readScoped(c3d, within, nothing)) << c.what;
+        EXPECT_EQ(c3d.m_nParams, 0) << c.what;
+    }
+}
+
+TEST(CC3dRead, KeepsOnlyTheNamedRecordsInFileOrder_WhenReadWithAScope)
+{
+    C3dBuilder f = fullFixture(FILETYPE_SGI);
+    f.addGroup(2, "point").addIntParam(2, "RATE", {7}).addGroup(3, "ANALOG");
+    f.addIntParam(3, "RATE", {9}).addIntParam(1, "rate", {8});
+    f.addIntParam(4, "X", {5}).addGroup(4, "LATE"); // a group after its parameter
+    const std::string bytes = f.build();
+    CC3d whole;
+    ASSERT_TRUE(readBytes(whole, bytes));
+    ReadScope scope;
+    scope.groups = {"analog"};
+    scope.parameters = {{"Point", "RATE"}, {"POINT", "FLAGS"}, {"late", "x"}, {"NONE", "USED"}};
     CC3d c3d;
-    EXPECT_FALSE(readBytes(c3d, f.build()));
-    f.records.pop_back();
-    EXPECT_TRUE(readBytes(c3d, f.build()));
-    EXPECT_EQ(c3d.m_nParams, 99999);
+    ASSERT_TRUE(readScoped(c3d, bytes, scope));
+    EXPECT_TRUE(c3d.m_arEvents.empty()); // not asked for
+    // Both groups named POINT, ANALOG and LATE; of the parameters those of the first POINT
+    // and of LATE, in file order.
+    ASSERT_EQ(c3d.m_nGroups, 4);
+    EXPECT_EQ(c3d.m_arGroups[1].m_strName, "point");
+    ASSERT_EQ(c3d.m_nParams, 4);
+    const char *names[] = {"RATE", "FLAGS", "rate", "X"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c3d.m_arParams[std::size_t(i)].m_strName, names[i]);
+    // The header and the values are those of the whole read; the lookups find the same records.
+    EXPECT_EQ(c3d.m_nPoints, whole.m_nPoints);
+    EXPECT_EQ(c3d.m_fFrameRate, whole.m_fFrameRate);
+    for (const auto &[group, param] : scope.parameters) {
+        const int i = c3d.GetParameterIndex(group, param),
+                  w = whole.GetParameterIndex(group, param);
+        ASSERT_EQ(i < 0, w < 0) << group << ":" << param;
+        if (i < 0)
+            continue;
+        const CParam &kept = c3d.m_arParams[std::size_t(i)];
+        const CParam &all = whole.m_arParams[std::size_t(w)];
+        EXPECT_EQ(kept.m_pData, all.m_pData) << group << ":" << param;
+        EXPECT_EQ(kept.m_strDescription, all.m_strDescription) << group << ":" << param;
+        EXPECT_EQ(kept.GetValueText(1, 1), all.GetValueText(1, 1)) << group << ":" << param;
+    }
+    EXPECT_EQ(c3d.GetParameterIndex("POINT", "USED"), -1); // not kept
+    EXPECT_EQ(c3d.GetParameterIndex("ANALOG", "RATE"), -1);
+    scope.events = true;
+    ASSERT_TRUE(readScoped(c3d, bytes, scope));
+    ASSERT_EQ(c3d.m_arEvents.size(), 2u);
+    EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, whole.m_arEvents[1].m_strLabel);
 }
 
 TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -304,9 +305,17 @@ TEST(FilterLine, PassesAsTheLanguageSays_WhenEachKeywordAndOperatorMeetsBuiltFil
         {"GROUP, POINT ; GROUP, NOPE", [] { return noPointLabels(); }, true},
     };
     for (const LineCase &c : cases) {
+        const std::string bytes = c.fixture().build();
         CC3d c3d;
-        ASSERT_TRUE(seekwell_test::readBytes(c3d, c.fixture().build())) << c.line;
+        ASSERT_TRUE(seekwell_test::readBytes(c3d, bytes)) << c.line;
         EXPECT_EQ(seekwell::PassesFilterLine(c3d, c.line), c.passes) << "line \"" << c.line << "\"";
+        // A search reads the line once and each file only as far as the line asks.
+        const seekwell::SearchFilter filter({c.line});
+        CC3d scoped;
+        ASSERT_TRUE(
+            scoped.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size())), filter.Scope()))
+            << c.line;
+        EXPECT_EQ(filter.Passes(scoped), c.passes) << "search filter \"" << c.line << "\"";
     }
 }
 
@@ -340,6 +349,27 @@ TEST(FilterLine, EndsAtTheFirstFailingLine_WhenLinesCombine)
     EXPECT_TRUE(seekwell::PassesFilter(c3d, Lines{"GROUP, POINT", "EVENTS", "HEADER, video, = 3"}));
     EXPECT_FALSE(seekwell::PassesFilter(c3d, Lines{"GROUP, POINT", "EVENTS, 0", "GROUP, ANALOG"}));
     EXPECT_FALSE(seekwell::PassesFilter(c3d, Lines{"HEADER, video, 3", "EVENTS"}));
+    for (const Lines &lines : {Lines{}, Lines{";Hip markers", "", "  ", "; more"},
+                               Lines{"GROUP, POINT", "EVENTS", "HEADER, video, = 3"}})
+        EXPECT_TRUE(seekwell::SearchFilter(lines).Passes(c3d));
+    for (const Lines &lines :
+         {Lines{"GROUP, POINT", "EVENTS, 0", "GROUP, ANALOG"}, Lines{"HEADER, video, 3", "EVENTS"}})
+        EXPECT_FALSE(seekwell::SearchFilter(lines).Passes(c3d));
+}
+
+TEST(SearchFilter, AsksForTheNamesAndEventsOfItsLines_WhenLinesCanFail)
+{
+    const seekwell::SearchFilter filter({"; comment", "GROUP, Analog", "PARAM, POINT, RATE",
+                                         "PARAM_DATA, point, LABELS, L*", "HEADER, video, > 2",
+                                         "PARAM, FORCE_PLATFORM", "NOSUCH, A, B",
+                                         "GROUP, analog, 0", "PARAM, point, rate, 0"});
+    const seekwell::ReadScope &scope = filter.Scope();
+    EXPECT_FALSE(scope.events);
+    EXPECT_EQ(scope.groups, (std::vector<std::string>{"Analog"}));
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(scope.parameters, (Pairs{{"POINT", "RATE"}, {"point", "LABELS"}}));
+    EXPECT_TRUE(seekwell::SearchFilter({"EVENTS, 0"}).Scope().events);
+    EXPECT_TRUE(seekwell::SearchFilter({"HEADER, analog, = 0"}).Scope().groups.empty());
 }
 
 // Spot values of the real files: processor, points, channels, rate, groups and labels.
@@ -408,6 +438,18 @@ TEST(FilterLine, PassesAndFailsLinesAsTheirContentsSay_WhenGivenTheRealFiles)
             EXPECT_TRUE(seekwell::PassesFilterLine(c3d, line)) << c.file << ": " << line;
         for (const std::string &line : c.fails)
             EXPECT_FALSE(seekwell::PassesFilterLine(c3d, line)) << c.file << ": " << line;
+        // The same through search filters over models that keep only what their lines ask.
+        const auto passes = [&](const std::vector<std::string> &lines) {
+            const seekwell::SearchFilter filter(lines);
+            CC3d scoped;
+            scoped.m_strFileName = path;
+            return scoped.Open(filter.Scope()) && filter.Passes(scoped);
+        };
+        EXPECT_TRUE(passes(c.passes)) << c.file;
+        for (const std::string &line : c.passes)
+            EXPECT_TRUE(passes({line})) << c.file << ": " << line;
+        for (const std::string &line : c.fails)
+            EXPECT_FALSE(passes({line})) << c.file << ": " << line;
     }
 }
 
