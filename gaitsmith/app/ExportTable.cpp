@@ -113,9 +113,10 @@ std::vector<std::string> ExportRowLines(const CGcd &file, const ExportChoice &ch
     return lines;
 }
 
-bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
-               const std::string &outputPath, platform::MessageSink &messages,
-               platform::ProgressSink &progress)
+// The number of files chosen for export; -1, with the warning shown, when the export file is
+// one of them.
+static int CountCheckedEntries(const std::vector<ExportEntry> &entries,
+                               const std::string &outputPath, platform::MessageSink &messages)
 {
     int checked = 0;
     for (const ExportEntry &entry : entries) {
@@ -126,9 +127,19 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
             messages.show("The export file " + outputPath +
                               " is one of the files to export; choose another name",
                           platform::MessageIcon::Warning, platform::MessageButtons::Ok);
-            return false;
+            return -1;
         }
     }
+    return checked;
+}
+
+bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
+               const std::string &outputPath, platform::MessageSink &messages,
+               platform::ProgressSink &progress)
+{
+    const int checked = CountCheckedEntries(entries, outputPath, messages);
+    if (checked < 0)
+        return false;
     platform::AtomicFile output;
     if (output.open(outputPath) != platform::FileError::None) {
         messages.show("Could not open file", platform::MessageIcon::Warning,
