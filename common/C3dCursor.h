@@ -40,14 +40,7 @@ public:
         value = std::to_integer<std::uint8_t>(m_bytes[m_pos++]);
         return true;
     }
-    bool readI8(std::int8_t &value)
-    {
-        std::uint8_t u = 0;
-        if (!readU8(u))
-            return false;
-        value = static_cast<std::int8_t>(u);
-        return true;
-    }
+    bool readI8(std::int8_t &value) { return readSigned(value, &C3dCursor::readU8); }
     bool readWord(std::uint16_t &value)
     {
         if (remaining() < 2)
@@ -56,14 +49,7 @@ public:
         m_pos += 2;
         return true;
     }
-    bool readSignedWord(std::int16_t &value)
-    {
-        std::uint16_t u = 0;
-        if (!readWord(u))
-            return false;
-        value = static_cast<std::int16_t>(u);
-        return true;
-    }
+    bool readSignedWord(std::int16_t &value) { return readSigned(value, &C3dCursor::readWord); }
     bool readReal(float &value, DecStatus *status = nullptr)
     {
         if (remaining() < 4)
@@ -92,6 +78,17 @@ public:
     }
 
 private:
+    // A signed value: the bits of the unsigned one of its size.
+    template <typename Signed, typename Unsigned>
+    bool readSigned(Signed &value, bool (C3dCursor::*readUnsigned)(Unsigned &))
+    {
+        Unsigned u = 0;
+        if (!(this->*readUnsigned)(u))
+            return false;
+        value = static_cast<Signed>(u);
+        return true;
+    }
+
     std::span<const std::byte> m_bytes;
     C3dNumbers m_numbers;
     std::uint64_t m_pos;

@@ -70,6 +70,46 @@ bool IsEditorKey(const QKeyEvent *key, bool withDeleteAndCtrl)
     }
 }
 
+// Claims, before the dialog can take it as a shortcut, a key the editor keeps.
+bool TakeEditorShortcut(QEvent *event, bool withDeleteAndCtrl)
+{
+    if (event->type() != QEvent::ShortcutOverride ||
+        !IsEditorKey(static_cast<QKeyEvent *>(event), withDeleteAndCtrl))
+        return false;
+    event->accept();
+    return true;
+}
+
+// Escape (which cancels) and Enter end the edit by giving the focus back to the list; false for
+// any other key, which the editor handles itself.
+bool EndEditKey(QKeyEvent *event, bool &cancelled, CEditableListCtrl *list)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancelled = true;
+        [[fallthrough]];
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (list)
+            list->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Ends an edit once: the list is told its text (none when cancelled) and the editor goes.
+void FinishEdit(QWidget *editor, bool &ended, CEditableListCtrl *list, int row, int col,
+                bool cancelled, const QString &text)
+{
+    ended = true;
+    if (list)
+        list->NotifyEndLabelEdit(row, col, cancelled ? nullptr : &text);
+    editor->hide();
+    editor->deleteLater();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -84,32 +124,17 @@ CCellEdit::CCellEdit(CEditableListCtrl *list, int row, int col, const QString &t
 
 bool CCellEdit::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsEditorKey(static_cast<QKeyEvent *>(event), true)) {
-        event->accept();
-        return true;
-    }
-    return QLineEdit::event(event);
+    return TakeEditorShortcut(event, true) || QLineEdit::event(event);
 }
 
 void CCellEdit::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        m_bCancelled = true;
-        [[fallthrough]];
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        if (m_pList)
-            m_pList->setFocus(Qt::OtherFocusReason);
+    if (EndEditKey(event, m_bCancelled, m_pList))
         return;
-    default:
-        QLineEdit::keyPressEvent(event);
-        // Keys were handled by the box: never let the dialog see them.
-        if (IsEditorKey(event, true))
-            event->accept();
-    }
+    QLineEdit::keyPressEvent(event);
+    // Keys were handled by the box: never let the dialog see them.
+    if (IsEditorKey(event, true))
+        event->accept();
 }
 
 void CCellEdit::Widen()
@@ -130,13 +155,7 @@ void CCellEdit::focusOutEvent(QFocusEvent *event)
     // The box's own context menu takes the focus only for a while.
     if (event->reason() == Qt::PopupFocusReason || m_bEnded)
         return;
-    m_bEnded = true;
-    if (m_pList) {
-        const QString current = text();
-        m_pList->NotifyEndLabelEdit(m_nRow, m_nCol, m_bCancelled ? nullptr : &current);
-    }
-    hide();
-    deleteLater();
+    FinishEdit(this, m_bEnded, m_pList, m_nRow, m_nCol, m_bCancelled, text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,29 +178,14 @@ CCellCombo::CCellCombo(CEditableListCtrl *list, int row, int col, const QStringL
 
 bool CCellCombo::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsEditorKey(static_cast<QKeyEvent *>(event), false)) {
-        event->accept();
-        return true;
-    }
-    return QComboBox::event(event);
+    return TakeEditorShortcut(event, false) || QComboBox::event(event);
 }
 
 void CCellCombo::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        m_bCancelled = true;
-        [[fallthrough]];
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        if (m_pList)
-            m_pList->setFocus(Qt::OtherFocusReason);
+    if (EndEditKey(event, m_bCancelled, m_pList))
         return;
-    default:
-        QComboBox::keyPressEvent(event);
-    }
+    QComboBox::keyPressEvent(event);
 }
 
 void CCellCombo::showPopup()
@@ -213,13 +217,7 @@ void CCellCombo::focusOutEvent(QFocusEvent *event)
     // window even becomes the active one).
     if (event->reason() == Qt::PopupFocusReason || view()->isVisible() || m_bEnded)
         return;
-    m_bEnded = true;
-    if (m_pList) {
-        const QString current = currentText();
-        m_pList->NotifyEndLabelEdit(m_nRow, m_nCol, m_bCancelled ? nullptr : &current);
-    }
-    hide();
-    deleteLater();
+    FinishEdit(this, m_bEnded, m_pList, m_nRow, m_nCol, m_bCancelled, currentText());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The Vertical Range dialog of a 3-D point.
 #include "common/CMarkerRangeDlg.h"
 
+#include "common/DialogButtons.h"
 #include "common/ListHelpers.h"
 #include "common/NumberHelpers.h"
 
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <cfloat>
 #include <cmath>
@@ -25,13 +25,6 @@ namespace {
 
 const char kMinimumMessage[] = "The minimum value must be less than the maximum value";
 const char kMaximumMessage[] = "The maximum value must be greater than the minimum value";
-
-QPushButton *AddButton(CDialog &dlg, const QString &text, int id, int y)
-{
-    auto *button = dlg.AddControl(new QPushButton(text), id, 163, y, 50, 14);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -62,13 +55,7 @@ CMarkerRangeDlg::CMarkerRangeDlg(QWidget *pParent)
     // Placeholders of the editors' ids, kept hidden.
     AddControl(new QLineEdit, IDC_KINORA_CELL_EDIT, 7, 24, 40, 12);
     AddControl(new QComboBox, IDC_KINORA_CELL_COMBO, 50, 24, 40, 30);
-    QPushButton *ok = AddButton(*this, "OK", IDOK, 7);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(AddButton(*this, "Cancel", IDCANCEL, 24), &QPushButton::clicked, this,
-                     [this] { OnCancel(); });
-    AddButton(*this, "Help", IDC_MARKER_HELP, 41);
-    SetHelpButton(IDC_MARKER_HELP);
+    AddOkCancelHelp(*this, 163, IDC_MARKER_HELP);
     QObject::connect(qobject_cast<QCheckBox *>(GetDlgItem(IDC_MARKER_USE_RANGE)),
                      &QCheckBox::clicked, this, [this] { OnUseRange(); });
     QObject::connect(&m_list, &CListCtrl::endLabelEdit, this,

@@ -1,28 +1,18 @@
 // The Vertical Range dialog of a channel or section.
 #include "common/CVerticalRangeDlg.h"
 
+#include "common/DialogButtons.h"
+
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace common {
 
 using namespace platform;
-
-namespace {
-
-QPushButton *AddButton(CDialog &dlg, const QString &text, int id, int y)
-{
-    auto *button = dlg.AddControl(new QPushButton(text), id, 129, y, 50, 14);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 CVerticalRangeDlg::CVerticalRangeDlg(QWidget *pParent)
     : CDialog(IDD_VERTICAL_RANGE, pParent ? pParent : AfxGetMainWnd()),
@@ -36,13 +26,7 @@ CVerticalRangeDlg::CVerticalRangeDlg(QWidget *pParent)
     AddControl(new QLineEdit, IDC_MIN_VALUE, 56, 26, 62, 12);
     AddControl(m_wndMaxLabel, IDC_MAX_LABEL, 14, 46, 40, 8);
     AddControl(new QLineEdit, IDC_MAX_VALUE, 56, 44, 62, 12);
-    QPushButton *ok = AddButton(*this, "OK", IDOK, 7);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(AddButton(*this, "Cancel", IDCANCEL, 24), &QPushButton::clicked, this,
-                     [this] { OnCancel(); });
-    AddButton(*this, "Help", IDC_RANGE_HELP, 41);
-    SetHelpButton(IDC_RANGE_HELP);
+    AddOkCancelHelp(*this, 129, IDC_RANGE_HELP);
     QObject::connect(m_pUseRange, &QCheckBox::clicked, this, [this] { OnUseRange(); });
 }
 

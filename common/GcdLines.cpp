@@ -269,11 +269,11 @@ std::vector<std::string> GcdLines::toStrings() const
     return lines;
 }
 
-bool operator==(const GcdLines &a, const GcdLines &b)
+namespace {
+
+// Line by line: the same number of lines, each with the same text.
+template <typename Lines> bool SameLineByLine(const GcdLines &a, const Lines &b)
 {
-    if (a.m_packed == b.m_packed)
-        return a.m_ends == b.m_ends && std::string_view(a.m_text).substr(0, a.used()) ==
-                                           std::string_view(b.m_text).substr(0, b.used());
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -283,15 +283,19 @@ bool operator==(const GcdLines &a, const GcdLines &b)
     return true;
 }
 
+} // namespace
+
+bool operator==(const GcdLines &a, const GcdLines &b)
+{
+    if (a.m_packed == b.m_packed)
+        return a.m_ends == b.m_ends && std::string_view(a.m_text).substr(0, a.used()) ==
+                                           std::string_view(b.m_text).substr(0, b.used());
+    return SameLineByLine(a, b);
+}
+
 bool operator==(const GcdLines &a, const std::vector<std::string> &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
+    return SameLineByLine(a, b);
 }
 
 } // namespace common

@@ -10,6 +10,19 @@ namespace common {
 
 using namespace platform;
 
+namespace {
+
+// The frame a section's picture is drawn in, and the pen of its contents.
+void DrawSectionFrame(QPainter &p, const QColor &ink, const QColor &fill, const QColor &pen)
+{
+    p.setPen(ink);
+    p.setBrush(fill);
+    p.drawRect(2, 3, 13, 11);
+    p.setPen(pen);
+}
+
+} // namespace
+
 QImage SectionTreeBitmap()
 {
     const QColor ink = AfxInkColor();
@@ -22,20 +35,14 @@ QImage SectionTreeBitmap()
                 p.drawLine(5, y, 12, y);
             break;
         case 1: // a text section: lines of text
-            p.setPen(ink);
-            p.setBrush(QColor(255, 246, 200));
-            p.drawRect(2, 3, 13, 11);
-            p.setPen(QColor(90, 90, 90));
+            DrawSectionFrame(p, ink, QColor(255, 246, 200), QColor(90, 90, 90));
             p.drawLine(4, 6, 13, 6);
             p.drawLine(4, 8, 11, 8);
             p.drawLine(4, 10, 13, 10);
             p.drawLine(4, 12, 9, 12);
             break;
         default: // a numeric section: a plotted curve on a grid
-            p.setPen(ink);
-            p.setBrush(QColor(226, 240, 255));
-            p.drawRect(2, 3, 13, 11);
-            p.setPen(QColor(170, 190, 215));
+            DrawSectionFrame(p, ink, QColor(226, 240, 255), QColor(170, 190, 215));
             p.drawLine(3, 8, 14, 8);
             p.drawLine(8, 4, 8, 13);
             AfxDrawWave(p, QRect(3, 4, 12, 9), QColor(200, 0, 0));

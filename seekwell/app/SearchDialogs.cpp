@@ -51,6 +51,13 @@ void AddOkCancel(CDialog &dialog, int x, int y)
     QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnCancel(); });
 }
 
+// The "Group Name" label and the drop-down of group names under it, at the top left.
+CComboBox *AddGroupCombo(CDialog &dialog, int id, int width)
+{
+    dialog.AddControl(new QLabel("Group Name"), IDC_STATIC, 7, 7, width, 8);
+    return dialog.AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), id, 7, 17, width, 100);
+}
+
 // Fills a group combo with the group names of the list and shows the stored group: the first
 // item beginning with it, or else the text itself.
 void FillGroups(CComboBox &combo, const KnownNames &names, const QString &group)
@@ -144,8 +151,7 @@ CGroupSearchDlg::CGroupSearchDlg(KnownNames &names, QWidget *parent)
 {
     setWindowTitle("Group Search");
     SetTemplateSize(186, 50);
-    AddControl(new QLabel("Group Name"), IDC_STATIC, 7, 7, 100, 8);
-    m_pGroup = AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), IDC_GROUP_NAME, 7, 17, 100, 100);
+    m_pGroup = AddGroupCombo(*this, IDC_GROUP_NAME, 100);
     AddControl(new QCheckBox("Exists"), IDC_EXISTS, 7, 34, 60, 10);
     AddOkCancel(*this, 129, 7);
 }
@@ -188,8 +194,7 @@ CParamSearchDlg::CParamSearchDlg(KnownNames &names, QWidget *parent)
 {
     setWindowTitle("Parameter Search");
     SetTemplateSize(322, 104);
-    AddControl(new QLabel("Group Name"), IDC_STATIC, 7, 7, 90, 8);
-    m_pGroup = AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), IDC_PARAM_GROUP, 7, 17, 90, 100);
+    m_pGroup = AddGroupCombo(*this, IDC_PARAM_GROUP, 90);
     AddControl(new QLabel("Parameter Name"), IDC_STATIC, 7, 35, 90, 8);
     m_pParam = AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), IDC_PARAM_NAME, 7, 45, 90, 100);
     AddControl(new QCheckBox("Exists"), IDC_EXISTS, 7, 66, 60, 10);
