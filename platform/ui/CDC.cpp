@@ -97,11 +97,21 @@ int CDC::GetDeviceCaps(int index) const
     }
 }
 
+namespace {
+// Selects next (the device context's own default where next is null) in place of the object
+// selected now, and gives the one it replaces, for the caller to select back.
+template <class T> T *Reselect(T *&selected, T *next, T &fallback)
+{
+    T *old = selected;
+    selected = next ? next : &fallback;
+    return old;
+}
+} // namespace
+
 CPen *CDC::SelectObject(CPen *pen)
 {
     GdiFlush();
-    CPen *old = m_pPen;
-    m_pPen = pen ? pen : &m_defaultPen;
+    CPen *old = Reselect(m_pPen, pen, m_defaultPen);
     m_pen = m_pPen->m_pen;
     m_painter->setPen(m_pen);
     return old;
@@ -109,8 +119,7 @@ CPen *CDC::SelectObject(CPen *pen)
 
 CBrush *CDC::SelectObject(CBrush *brush)
 {
-    CBrush *old = m_pBrush;
-    m_pBrush = brush ? brush : &m_defaultBrush;
+    CBrush *old = Reselect(m_pBrush, brush, m_defaultBrush);
     m_brush = m_pBrush->m_brush;
     m_painter->setBrush(m_brush);
     return old;
@@ -118,8 +127,7 @@ CBrush *CDC::SelectObject(CBrush *brush)
 
 CFont *CDC::SelectObject(CFont *font)
 {
-    CFont *old = m_pFont;
-    m_pFont = font ? font : &m_defaultFont;
+    CFont *old = Reselect(m_pFont, font, m_defaultFont);
     m_font = m_pFont->m_font;
     m_nEscapement = m_pFont->m_nEscapement;
     ApplyFont();
