@@ -214,26 +214,35 @@ void CDC::FillRect(const QRect &rect, const CBrush *brush)
     m_painter->fillRect(rect, brush ? brush->m_brush : m_brush);
 }
 
-void CDC::Rectangle(int left, int top, int right, int bottom)
+namespace {
+// The box of a shape whose outline lies inside right and bottom, which are one past its last
+// pixel: a stroked QRect covers its size plus the pen, so one less each way ends at right - 1.
+QRect OutlinedBox(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+} // namespace
+
+bool CDC::BeginOutlinedShape()
 {
     if (!m_painter->isActive())
-        return;
-    // The outline lies inside the box: right and bottom are one past the last pixel.
+        return false;
     GdiFlush();
     m_painter->setPen(m_pen);
     m_painter->setBrush(m_brush);
-    // A stroked QRect covers its size plus the pen: one less each way ends at right - 1.
-    m_painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    return true;
+}
+
+void CDC::Rectangle(int left, int top, int right, int bottom)
+{
+    if (BeginOutlinedShape())
+        m_painter->drawRect(OutlinedBox(left, top, right, bottom));
 }
 
 void CDC::Ellipse(int left, int top, int right, int bottom)
 {
-    if (!m_painter->isActive())
-        return;
-    GdiFlush();
-    m_painter->setPen(m_pen);
-    m_painter->setBrush(m_brush);
-    m_painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    if (BeginOutlinedShape())
+        m_painter->drawEllipse(OutlinedBox(left, top, right, bottom));
 }
 
 void CDC::TextOut(int x, int y, const QString &text)

@@ -392,43 +392,8 @@ CFrameWnd *AfxGetMainWnd()
 
 int AfxMessageBox(const QString &text, UINT nType)
 {
-    using platform::MessageAnswer;
-    using platform::MessageButtons;
-    using platform::MessageIcon;
-    MessageIcon icon = MessageIcon::None;
-    switch (nType & 0xF0) {
-    case MB_ICONERROR:
-        icon = MessageIcon::Error;
-        break;
-    case MB_ICONQUESTION:
-        icon = MessageIcon::Question;
-        break;
-    case MB_ICONEXCLAMATION:
-        icon = MessageIcon::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        icon = MessageIcon::Information;
-        break;
-    default:
-        break;
-    }
-    MessageButtons buttons = MessageButtons::Ok;
-    switch (nType & 0xF) {
-    case MB_OKCANCEL:
-        buttons = MessageButtons::OkCancel;
-        break;
-    case MB_YESNO:
-        buttons = MessageButtons::YesNo;
-        break;
-    case MB_YESNOCANCEL:
-        buttons = MessageButtons::YesNoCancel;
-        break;
-    case MB_RETRYCANCEL:
-        buttons = MessageButtons::RetryCancel;
-        break;
-    default:
-        break;
-    }
+    const MessageIcon icon = MessageIconOfStyle(nType);
+    const MessageButtons buttons = MessageButtonsOfStyle(nType);
     MessageAnswer answer = MessageAnswer::Ok;
     if (!g_pApp) {
         CMessageBoxSink boxes;
@@ -438,19 +403,7 @@ int AfxMessageBox(const QString &text, UINT nType)
     } else {
         answer = g_pApp->GetMessageSink().show(text.toUtf8().toStdString(), icon, buttons);
     }
-    switch (answer) {
-    case MessageAnswer::Ok:
-        return IDOK;
-    case MessageAnswer::Cancel:
-        return IDCANCEL;
-    case MessageAnswer::Yes:
-        return IDYES;
-    case MessageAnswer::No:
-        return IDNO;
-    case MessageAnswer::Retry:
-        return IDRETRY;
-    }
-    return IDOK;
+    return DialogResultOf(answer);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType)
