@@ -23,7 +23,7 @@ CMDIFrameWnd::CMDIFrameWnd()
     OnCommand(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile);
     OnCommand(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile);
     OnCommand(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnWindowArrange);
-    // Arrange, Cascade, Tile Horizontally and Tile Vertically: enabled while a child window is open.
+    // Arrange, Cascade and both Tiles: enabled while a child window is open.
     OnUpdateCommandUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
                            &CMDIFrameWnd::OnUpdateWindowCommand);
     // Window > New Window (ID_WINDOW_NEW) is deliberately left without a handler, so it stays

@@ -4,27 +4,17 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/ValueTable.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include <cstddef>
 #include <utility>
 
 namespace platform {
 
 namespace {
-// One enumeration's value in another's terms, by a table of both; otherwise where it has no row.
-template <class From, class To, std::size_t N>
-To Translate(const std::pair<From, To> (&table)[N], From value, To otherwise)
-{
-    for (const auto &[from, to] : table)
-        if (from == value)
-            return to;
-    return otherwise;
-}
-
 using BoxButtons = QMessageBox::StandardButtons;
 
 const std::pair<MessageIcon, QMessageBox::Icon> kBoxIcons[] = {
