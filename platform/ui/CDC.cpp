@@ -271,18 +271,12 @@ int CDC::DrawText(const QString &text, const QRect &rect, UINT format)
     GdiFlush();
     ApplyFont();
     int flags = Qt::TextSingleLine;
-    if (format & DT_CENTER)
-        flags |= Qt::AlignHCenter;
-    else if (format & DT_RIGHT)
-        flags |= Qt::AlignRight;
-    else
-        flags |= Qt::AlignLeft;
-    if (format & DT_VCENTER)
-        flags |= Qt::AlignVCenter;
-    else if (format & DT_BOTTOM)
-        flags |= Qt::AlignBottom;
-    else
-        flags |= Qt::AlignTop;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+             : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                    : Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
     const QFontMetrics fm(m_font, m_device);
