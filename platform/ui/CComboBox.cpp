@@ -1,6 +1,8 @@
 // Combo boxes on QComboBox.
 #include "platform/ui/CComboBox.h"
 
+#include "platform/ui/Text.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 
@@ -97,18 +99,9 @@ std::uintptr_t CComboBox::GetItemData(int index) const
 
 int CComboBox::Find(int start, const QString &text, bool exact) const
 {
-    const int n = count();
-    if (n == 0 || start >= n)
-        return CB_ERR;
-    const int first = start < 0 ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        const QString item = itemText(i);
-        if (exact ? QString::compare(item, text, Qt::CaseInsensitive) == 0
-                  : item.startsWith(text, Qt::CaseInsensitive))
-            return i;
-    }
-    return CB_ERR;
+    const int found =
+        FindItemText(count(), start, text, exact, [this](int i) { return itemText(i); });
+    return found < 0 ? CB_ERR : found;
 }
 
 int CComboBox::FindString(int start, const QString &prefix) const

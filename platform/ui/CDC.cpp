@@ -97,11 +97,21 @@ int CDC::GetDeviceCaps(int index) const
     }
 }
 
+namespace {
+// Selects next (the device context's own default where next is null) in place of the object
+// selected now, and gives the one it replaces, for the caller to select back.
+template <class T> T *Reselect(T *&selected, T *next, T &fallback)
+{
+    T *old = selected;
+    selected = next ? next : &fallback;
+    return old;
+}
+} // namespace
+
 CPen *CDC::SelectObject(CPen *pen)
 {
     GdiFlush();
-    CPen *old = m_pPen;
-    m_pPen = pen ? pen : &m_defaultPen;
+    CPen *old = Reselect(m_pPen, pen, m_defaultPen);
     m_pen = m_pPen->m_pen;
     m_painter->setPen(m_pen);
     return old;
@@ -109,8 +119,7 @@ CPen *CDC::SelectObject(CPen *pen)
 
 CBrush *CDC::SelectObject(CBrush *brush)
 {
-    CBrush *old = m_pBrush;
-    m_pBrush = brush ? brush : &m_defaultBrush;
+    CBrush *old = Reselect(m_pBrush, brush, m_defaultBrush);
     m_brush = m_pBrush->m_brush;
     m_painter->setBrush(m_brush);
     return old;
@@ -118,8 +127,7 @@ CBrush *CDC::SelectObject(CBrush *brush)
 
 CFont *CDC::SelectObject(CFont *font)
 {
-    CFont *old = m_pFont;
-    m_pFont = font ? font : &m_defaultFont;
+    CFont *old = Reselect(m_pFont, font, m_defaultFont);
     m_font = m_pFont->m_font;
     m_nEscapement = m_pFont->m_nEscapement;
     ApplyFont();
@@ -206,26 +214,35 @@ void CDC::FillRect(const QRect &rect, const CBrush *brush)
     m_painter->fillRect(rect, brush ? brush->m_brush : m_brush);
 }
 
-void CDC::Rectangle(int left, int top, int right, int bottom)
+namespace {
+// The box of a shape whose outline lies inside right and bottom, which are one past its last
+// pixel: a stroked QRect covers its size plus the pen, so one less each way ends at right - 1.
+QRect OutlinedBox(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
+} // namespace
+
+bool CDC::BeginOutlinedShape()
 {
     if (!m_painter->isActive())
-        return;
-    // The outline lies inside the box: right and bottom are one past the last pixel.
+        return false;
     GdiFlush();
     m_painter->setPen(m_pen);
     m_painter->setBrush(m_brush);
-    // A stroked QRect covers its size plus the pen: one less each way ends at right - 1.
-    m_painter->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+    return true;
+}
+
+void CDC::Rectangle(int left, int top, int right, int bottom)
+{
+    if (BeginOutlinedShape())
+        m_painter->drawRect(OutlinedBox(left, top, right, bottom));
 }
 
 void CDC::Ellipse(int left, int top, int right, int bottom)
 {
-    if (!m_painter->isActive())
-        return;
-    GdiFlush();
-    m_painter->setPen(m_pen);
-    m_painter->setBrush(m_brush);
-    m_painter->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    if (BeginOutlinedShape())
+        m_painter->drawEllipse(OutlinedBox(left, top, right, bottom));
 }
 
 void CDC::TextOut(int x, int y, const QString &text)
@@ -254,18 +271,12 @@ int CDC::DrawText(const QString &text, const QRect &rect, UINT format)
     GdiFlush();
     ApplyFont();
     int flags = Qt::TextSingleLine;
-    if (format & DT_CENTER)
-        flags |= Qt::AlignHCenter;
-    else if (format & DT_RIGHT)
-        flags |= Qt::AlignRight;
-    else
-        flags |= Qt::AlignLeft;
-    if (format & DT_VCENTER)
-        flags |= Qt::AlignVCenter;
-    else if (format & DT_BOTTOM)
-        flags |= Qt::AlignBottom;
-    else
-        flags |= Qt::AlignTop;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+             : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                    : Qt::AlignTop;
     if (!(format & DT_SINGLELINE))
         flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
     const QFontMetrics fm(m_font, m_device);

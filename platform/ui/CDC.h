@@ -162,6 +162,9 @@ private:
     };
     int ClipKind() const;
     void ApplyFont();
+    // Readies a shape outlined with the selected pen and filled with the selected brush; false
+    // where there is nothing to draw on.
+    bool BeginOutlinedShape();
     QPainter *m_painter;
     QPaintDevice *m_device;
     bool m_bPrinting;

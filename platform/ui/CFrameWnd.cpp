@@ -597,33 +597,40 @@ void CFrameWnd::OnClose()
         QApplication::quit();
 }
 
+namespace {
+// View > Toolbar and View > Status Bar: each shows or hides its bar, and is checked while the
+// bar shows (disabled where the frame has none).
+void ToggleBar(QWidget *bar)
+{
+    if (bar)
+        bar->setVisible(!bar->isVisible());
+}
+
+void UpdateBarCommand(CCmdUI *pUI, const QWidget *bar)
+{
+    pUI->Enable(bar != nullptr);
+    pUI->SetCheck(bar && bar->isVisible());
+}
+} // namespace
+
 void CFrameWnd::OnViewToolBar()
 {
-    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
-    if (QToolBar *bar = static_cast<QToolBar *>(frame->m_pToolBar))
-        bar->setVisible(!bar->isVisible());
+    ToggleBar((m_pCommandFrame ? m_pCommandFrame : this)->m_pToolBar);
 }
 
 void CFrameWnd::OnUpdateViewToolBar(CCmdUI *pUI)
 {
-    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
-    pUI->Enable(frame->m_pToolBar != nullptr);
-    pUI->SetCheck(frame->m_pToolBar && static_cast<QToolBar *>(frame->m_pToolBar)->isVisible());
+    UpdateBarCommand(pUI, (m_pCommandFrame ? m_pCommandFrame : this)->m_pToolBar);
 }
 
 void CFrameWnd::OnViewStatusBar()
 {
-    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
-    if (QStatusBar *bar = static_cast<QStatusBar *>(frame->m_pStatusBar))
-        bar->setVisible(!bar->isVisible());
+    ToggleBar((m_pCommandFrame ? m_pCommandFrame : this)->m_pStatusBar);
 }
 
 void CFrameWnd::OnUpdateViewStatusBar(CCmdUI *pUI)
 {
-    CFrameWnd *frame = m_pCommandFrame ? m_pCommandFrame : this;
-    pUI->Enable(frame->m_pStatusBar != nullptr);
-    pUI->SetCheck(frame->m_pStatusBar &&
-                  static_cast<QStatusBar *>(frame->m_pStatusBar)->isVisible());
+    UpdateBarCommand(pUI, (m_pCommandFrame ? m_pCommandFrame : this)->m_pStatusBar);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // List boxes on QListWidget.
 #include "platform/ui/CListBox.h"
 
+#include "platform/ui/Text.h"
+
 namespace platform {
 
 namespace {
@@ -112,16 +114,9 @@ std::uintptr_t CListBox::GetItemData(int index) const
 
 int CListBox::FindStringExact(int start, const QString &text) const
 {
-    const int n = count();
-    if (n == 0 || start >= n)
-        return LB_ERR;
-    const int first = start < 0 ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        if (QString::compare(item(i)->text(), text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return LB_ERR;
+    const int found =
+        FindItemText(count(), start, text, true, [this](int i) { return item(i)->text(); });
+    return found < 0 ? LB_ERR : found;
 }
 
 } // namespace platform

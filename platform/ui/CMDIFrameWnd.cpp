@@ -23,10 +23,9 @@ CMDIFrameWnd::CMDIFrameWnd()
     OnCommand(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnWindowTile);
     OnCommand(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnWindowTile);
     OnCommand(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnWindowArrange);
-    OnUpdateCommandUI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateWindowCommand);
-    OnUpdateCommandUI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateWindowCommand);
-    OnUpdateCommandUI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateWindowCommand);
-    OnUpdateCommandUI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateWindowCommand);
+    // Arrange, Cascade and both Tiles: enabled while a child window is open.
+    OnUpdateCommandUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
+                           &CMDIFrameWnd::OnUpdateWindowCommand);
     // Window > New Window (ID_WINDOW_NEW) is deliberately left without a handler, so it stays
     // disabled in menus, toolbars and accelerators. A second frame on the same document would
     // need every view kind kept in step with the others' unsaved edits (the search view's

@@ -2,11 +2,19 @@
 // platform::MessageSink.
 #pragma once
 
+#include "platform/ui/AfxIds.h"
+
 #include "platform/base/Message.h"
 
 #include <QString>
 
 namespace platform {
+
+// The icon and the buttons that a message-box style (MB_ICON... | MB_...) asks for, and the
+// dialog result (IDOK, IDYES...) that an answer gives back.
+MessageIcon MessageIconOfStyle(UINT style);
+MessageButtons MessageButtonsOfStyle(UINT style);
+int DialogResultOf(MessageAnswer answer);
 
 class CMessageBoxSink : public platform::MessageSink
 {

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -84,6 +85,14 @@ void CView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     CDC dc(&painter, this);
     OnDraw(&dc);
+}
+
+void CView::FillWith(QWidget *control)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(control);
+    setFocusProxy(control);
 }
 
 void CView::EnableStandardPrinting()

@@ -82,6 +82,9 @@ protected:
     void OnFilePrintDirect();
     void OnFilePrintPreview();
     void paintEvent(QPaintEvent *event) override;
+    // For a view that is one control filling the pane (a list, a tree): lays the control out
+    // edge to edge and passes the view's focus on to it.
+    void FillWith(QWidget *control);
 
 private:
     friend class CDocument;

@@ -28,6 +28,13 @@ namespace platform {
 namespace {
 CWinApp *g_pApp = nullptr;
 
+// The program's resource of this id in one of its tables; nullptr where it has none.
+template <class T> const T *FindEntry(const std::map<UINT, T> &table, UINT id)
+{
+    auto it = table.find(id);
+    return it == table.end() ? nullptr : &it->second;
+}
+
 std::string Utf8(const QString &text)
 {
     return text.toUtf8().toStdString();
@@ -169,11 +176,10 @@ void CWinApp::SetString(UINT id, const QString &text)
 
 QString CWinApp::LoadString(UINT id) const
 {
-    if (auto it = m_strings.find(id); it != m_strings.end())
-        return it->second;
-    const auto &framework = AfxFrameworkStrings();
-    if (auto it = framework.find(id); it != framework.end())
-        return it->second;
+    if (const QString *text = FindEntry(m_strings, id))
+        return *text;
+    if (const QString *text = FindEntry(AfxFrameworkStrings(), id))
+        return *text;
     return QString();
 }
 
@@ -184,8 +190,7 @@ void CWinApp::SetMenu(UINT id, MenuDef menu)
 
 const MenuDef *CWinApp::FindMenu(UINT id) const
 {
-    auto it = m_menus.find(id);
-    return it == m_menus.end() ? nullptr : &it->second;
+    return FindEntry(m_menus, id);
 }
 
 void CWinApp::SetAccelerators(UINT id, AccelTable table)
@@ -195,8 +200,7 @@ void CWinApp::SetAccelerators(UINT id, AccelTable table)
 
 const AccelTable *CWinApp::FindAccelerators(UINT id) const
 {
-    auto it = m_accels.find(id);
-    return it == m_accels.end() ? nullptr : &it->second;
+    return FindEntry(m_accels, id);
 }
 
 void CWinApp::SetToolBar(UINT id, ToolBarDef bar)
@@ -206,8 +210,7 @@ void CWinApp::SetToolBar(UINT id, ToolBarDef bar)
 
 const ToolBarDef *CWinApp::FindToolBar(UINT id) const
 {
-    auto it = m_toolbars.find(id);
-    return it == m_toolbars.end() ? nullptr : &it->second;
+    return FindEntry(m_toolbars, id);
 }
 
 void CWinApp::SetBitmap(UINT id, BitmapResource draw)
@@ -217,8 +220,8 @@ void CWinApp::SetBitmap(UINT id, BitmapResource draw)
 
 BitmapResource CWinApp::FindBitmap(UINT id) const
 {
-    auto it = m_bitmaps.find(id);
-    return it == m_bitmaps.end() ? nullptr : it->second;
+    const auto *draw = FindEntry(m_bitmaps, id);
+    return draw ? *draw : nullptr;
 }
 
 void CWinApp::SetIcon(UINT id, IconResource draw)
@@ -228,8 +231,8 @@ void CWinApp::SetIcon(UINT id, IconResource draw)
 
 IconResource CWinApp::FindIcon(UINT id) const
 {
-    auto it = m_icons.find(id);
-    return it == m_icons.end() ? nullptr : it->second;
+    const auto *draw = FindEntry(m_icons, id);
+    return draw ? *draw : nullptr;
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate *pTemplate)
@@ -389,43 +392,8 @@ CFrameWnd *AfxGetMainWnd()
 
 int AfxMessageBox(const QString &text, UINT nType)
 {
-    using platform::MessageAnswer;
-    using platform::MessageButtons;
-    using platform::MessageIcon;
-    MessageIcon icon = MessageIcon::None;
-    switch (nType & 0xF0) {
-    case MB_ICONERROR:
-        icon = MessageIcon::Error;
-        break;
-    case MB_ICONQUESTION:
-        icon = MessageIcon::Question;
-        break;
-    case MB_ICONEXCLAMATION:
-        icon = MessageIcon::Warning;
-        break;
-    case MB_ICONINFORMATION:
-        icon = MessageIcon::Information;
-        break;
-    default:
-        break;
-    }
-    MessageButtons buttons = MessageButtons::Ok;
-    switch (nType & 0xF) {
-    case MB_OKCANCEL:
-        buttons = MessageButtons::OkCancel;
-        break;
-    case MB_YESNO:
-        buttons = MessageButtons::YesNo;
-        break;
-    case MB_YESNOCANCEL:
-        buttons = MessageButtons::YesNoCancel;
-        break;
-    case MB_RETRYCANCEL:
-        buttons = MessageButtons::RetryCancel;
-        break;
-    default:
-        break;
-    }
+    const MessageIcon icon = MessageIconOfStyle(nType);
+    const MessageButtons buttons = MessageButtonsOfStyle(nType);
     MessageAnswer answer = MessageAnswer::Ok;
     if (!g_pApp) {
         CMessageBoxSink boxes;
@@ -435,19 +403,7 @@ int AfxMessageBox(const QString &text, UINT nType)
     } else {
         answer = g_pApp->GetMessageSink().show(text.toUtf8().toStdString(), icon, buttons);
     }
-    switch (answer) {
-    case MessageAnswer::Ok:
-        return IDOK;
-    case MessageAnswer::Cancel:
-        return IDCANCEL;
-    case MessageAnswer::Yes:
-        return IDYES;
-    case MessageAnswer::No:
-        return IDNO;
-    case MessageAnswer::Retry:
-        return IDRETRY;
-    }
-    return IDOK;
+    return DialogResultOf(answer);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType)

@@ -1,10 +1,13 @@
 // System colours from the application palette, and Qt fonts from font descriptions.
 #include "platform/ui/Gdi.h"
 
+#include "platform/ui/ValueTable.h"
+
 #include <QApplication>
 #include <QPalette>
 
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -12,43 +15,21 @@ COLORREF GetSysColor(int index)
 {
     // Linux has no caption or scroll-bar colours; the nearest palette roles stand for them.
     const QPalette palette = QApplication::palette();
-    QPalette::ColorRole role = QPalette::Window;
-    switch (index) {
-    case COLOR_SCROLLBAR:
-        role = QPalette::Mid;
-        break;
-    case COLOR_ACTIVECAPTION:
-        role = QPalette::Highlight;
-        break;
-    case COLOR_INACTIVECAPTION:
-        role = QPalette::Midlight;
-        break;
-    case COLOR_WINDOW:
-        role = QPalette::Base;
-        break;
-    case COLOR_WINDOWTEXT:
-        role = QPalette::WindowText;
-        break;
-    case COLOR_CAPTIONTEXT:
-        role = QPalette::HighlightedText;
-        break;
-    case COLOR_HIGHLIGHT:
-        role = QPalette::Highlight;
-        break;
-    case COLOR_BTNFACE:
-        role = QPalette::Button;
-        break;
-    case COLOR_BTNSHADOW:
-        role = QPalette::Dark;
-        break;
-    case COLOR_GRAYTEXT:
+    if (index == COLOR_GRAYTEXT)
         return RefFromColor(palette.color(QPalette::Disabled, QPalette::WindowText));
-    case COLOR_BTNTEXT:
-        role = QPalette::ButtonText;
-        break;
-    default:
-        break;
-    }
+    static const std::pair<int, QPalette::ColorRole> roles[] = {
+        {COLOR_SCROLLBAR, QPalette::Mid},
+        {COLOR_ACTIVECAPTION, QPalette::Highlight},
+        {COLOR_INACTIVECAPTION, QPalette::Midlight},
+        {COLOR_WINDOW, QPalette::Base},
+        {COLOR_WINDOWTEXT, QPalette::WindowText},
+        {COLOR_CAPTIONTEXT, QPalette::HighlightedText},
+        {COLOR_HIGHLIGHT, QPalette::Highlight},
+        {COLOR_BTNFACE, QPalette::Button},
+        {COLOR_BTNSHADOW, QPalette::Dark},
+        {COLOR_BTNTEXT, QPalette::ButtonText},
+    };
+    const QPalette::ColorRole role = Translate(roles, index, QPalette::Window);
     return RefFromColor(palette.color(QPalette::Active, role));
 }
 

@@ -60,4 +60,20 @@ QString FromMessageBytes(std::string_view bytes)
     return FromWindows1252(bytes);
 }
 
+int FindItemText(int count, int start, const QString &text, bool exact,
+                 const std::function<QString(int)> &itemText)
+{
+    if (count == 0 || start >= count)
+        return -1;
+    const int first = start < 0 ? 0 : start + 1;
+    for (int k = 0; k < count; ++k) {
+        const int i = (first + k) % count;
+        const QString item = itemText(i);
+        if (exact ? QString::compare(item, text, Qt::CaseInsensitive) == 0
+                  : item.startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,12 @@ std::string ToWindows1252(const QString &text);
 // Messages that may hold file paths (UTF-8 on Linux) as well as bytes from files: UTF-8 when
 // the bytes are valid UTF-8, otherwise Windows-1252.
 QString FromMessageBytes(std::string_view bytes);
+
+// The search of list and combo boxes among their count item texts (itemText(i) the text of item
+// i): from the item after start (from the first where start is -1), wrapping round, the first
+// whose text equals text (exact) or begins with it, regardless of case; -1 where none does or
+// start is past the end.
+int FindItemText(int count, int start, const QString &text, bool exact,
+                 const std::function<QString(int)> &itemText);
 
 } // namespace platform

@@ -128,4 +128,37 @@ TEST_F(CWinAppTest, MessageBox_GoesToTheSinkWithTheAnswerMapped)
     EXPECT_EQ(sink.entries[1].icon, MessageIcon::Warning);
 }
 
+TEST_F(CWinAppTest, MessageBox_EachStyleAndAnswer)
+{
+    CWinApp app("Prog");
+    testing_support::RecordingMessageSink sink;
+    app.SetMessageSink(&sink);
+    struct Case
+    {
+        UINT style;
+        MessageIcon icon;
+        MessageButtons buttons;
+        MessageAnswer answer;
+        int result;
+    };
+    const Case cases[] = {
+        {MB_OK | MB_ICONINFORMATION, MessageIcon::Information, MessageButtons::Ok,
+         MessageAnswer::Ok, IDOK},
+        {MB_OKCANCEL | MB_ICONERROR, MessageIcon::Error, MessageButtons::OkCancel,
+         MessageAnswer::Cancel, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, MessageIcon::Question, MessageButtons::YesNo,
+         MessageAnswer::Yes, IDYES},
+        {MB_YESNOCANCEL, MessageIcon::None, MessageButtons::YesNoCancel, MessageAnswer::No, IDNO},
+        {MB_RETRYCANCEL | MB_ICONWARNING, MessageIcon::Warning, MessageButtons::RetryCancel,
+         MessageAnswer::Retry, IDRETRY},
+    };
+    for (const Case &c : cases) {
+        sink.answers = {c.answer};
+        EXPECT_EQ(AfxMessageBox("Question", c.style), c.result) << c.style;
+        ASSERT_FALSE(sink.entries.empty());
+        EXPECT_EQ(sink.entries.back().icon, c.icon) << c.style;
+        EXPECT_EQ(sink.entries.back().buttons, c.buttons) << c.style;
+    }
+}
+
 } // namespace

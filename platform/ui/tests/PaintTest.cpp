@@ -7,6 +7,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/Resources.h"
 #include "testing/UiTestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPrinter>
 
 #include <cmath>
@@ -587,6 +589,47 @@ TEST_F(PaintTest, PrintedPages_BecomePictures)
             blue += c.blue() > 180 && c.red() < 120 && c.green() < 120;
         }
     EXPECT_GT(blue, 50);
+}
+
+TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)
+{
+    // A palette of its own colour in every role, so that each index shows which role it reads.
+    const QPalette saved = QApplication::palette();
+    QPalette palette;
+    const QPalette::ColorRole roles[] = {
+        QPalette::Mid,    QPalette::Highlight,       QPalette::Midlight,   QPalette::Base,
+        QPalette::Window, QPalette::HighlightedText, QPalette::WindowText, QPalette::Button,
+        QPalette::Dark,   QPalette::ButtonText,
+    };
+    int shade = 10;
+    for (QPalette::ColorRole role : roles) {
+        palette.setColor(QPalette::Active, role, QColor(shade, 0, 0));
+        palette.setColor(QPalette::Disabled, role, QColor(0, shade, 0));
+        shade += 10;
+    }
+    QApplication::setPalette(palette);
+    const struct
+    {
+        int index;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+    } cases[] = {
+        {COLOR_SCROLLBAR, QPalette::Active, QPalette::Mid},
+        {COLOR_ACTIVECAPTION, QPalette::Active, QPalette::Highlight},
+        {COLOR_INACTIVECAPTION, QPalette::Active, QPalette::Midlight},
+        {COLOR_WINDOW, QPalette::Active, QPalette::Base},
+        {COLOR_WINDOWTEXT, QPalette::Active, QPalette::WindowText},
+        {COLOR_CAPTIONTEXT, QPalette::Active, QPalette::HighlightedText},
+        {COLOR_HIGHLIGHT, QPalette::Active, QPalette::Highlight},
+        {COLOR_BTNFACE, QPalette::Active, QPalette::Button},
+        {COLOR_BTNSHADOW, QPalette::Active, QPalette::Dark},
+        {COLOR_GRAYTEXT, QPalette::Disabled, QPalette::WindowText},
+        {COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText},
+        {1, QPalette::Active, QPalette::Window}, // no colour of its own
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetSysColor(c.index), RefFromColor(palette.color(c.group, c.role))) << c.index;
+    QApplication::setPalette(saved);
 }
 
 } // namespace
