@@ -111,22 +111,10 @@ BOOL CKinoraApp::InitInstance()
                               RUNTIME_CLASS(CPrmLeftView));
     AddDocTemplate(m_pPrmTemplate);
 
-    auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
-
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    // Only a request for more than a new document is carried out; with no argument no
-    // document is created.
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
-        return FALSE;
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateWindow();
-    return TRUE;
+    // With no argument no document is created.
+    return common::StartFromCommandLine(*this, false);
 }
 
 int CKinoraApp::ExitInstance()

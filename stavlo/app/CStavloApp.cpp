@@ -104,23 +104,11 @@ BOOL CStavloApp::InitInstance()
                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
     AddDocTemplate(m_pDstTemplate);
 
-    auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
-    frame->DragAcceptFiles();
-
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    // Only a request for more than a new document is carried out; with no argument no
-    // document is created.
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
-        return FALSE;
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateWindow();
-    return TRUE;
+    m_pMainWnd->DragAcceptFiles();
+    // With no argument no document is created.
+    return common::StartFromCommandLine(*this, false);
 }
 
 int CStavloApp::ExitInstance()
