@@ -54,15 +54,6 @@ std::string ProgramFolder()
 
 } // namespace
 
-float PlotSizeFromProfile(const QString &text)
-{
-    const double value = platform::atof(text.toStdString());
-    // Written so that a value that is not a number fails the test too.
-    if (value >= 0.25 && value <= 5.0)
-        return static_cast<float>(value);
-    return 2.0f;
-}
-
 unsigned char XAxisFromProfile(int value)
 {
     return value == 0 ? 0 : 1;
@@ -125,12 +116,7 @@ CDocument *CStavloApp::OpenDocumentFile(const QString &path)
 
 void CStavloApp::GetDefaultColors(COLORREF *colors) const
 {
-    colors[0] = GetSysColor(COLOR_ACTIVECAPTION);
-    colors[1] = GetSysColor(COLOR_WINDOW);
-    colors[2] = GetSysColor(COLOR_INACTIVECAPTION);
-    colors[3] = GetSysColor(COLOR_SCROLLBAR);
-    colors[4] = GetSysColor(COLOR_WINDOWTEXT);
-    colors[5] = GetSysColor(COLOR_BTNFACE);
+    common::GetDefaultPlotColors(colors);
 }
 
 void CStavloApp::LoadSettings()
