@@ -39,8 +39,10 @@ MenuItemDef EditCopyItem()
 
 MenuItemDef FileMenu(std::vector<MenuItemDef> items)
 {
-    items.insert(items.end(), {MenuSeparator(), {"Recent File", ID_FILE_MRU_FILE1},
-                               MenuSeparator(), {"E&xit", ID_APP_EXIT}});
+    items.insert(items.end(), {MenuSeparator(),
+                               {"Recent File", ID_FILE_MRU_FILE1},
+                               MenuSeparator(),
+                               {"E&xit", ID_APP_EXIT}});
     return {"&File", 0, std::move(items)};
 }
 
