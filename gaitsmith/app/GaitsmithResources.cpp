@@ -2,6 +2,7 @@
 #include "gaitsmith/app/CGaitsmithApp.h"
 #include "gaitsmith/app/Resource.h"
 
+#include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
 
 #include <QKeySequence>
@@ -11,11 +12,12 @@
 namespace gaitsmith {
 
 using namespace platform;
+using namespace common;
 
 namespace {
 
 // The program's own strings; the framework's texts answer for the standard commands.
-const std::pair<UINT, const char *> kStrings[] = {
+const StringDef kStrings[] = {
     {AFX_IDS_APP_TITLE, "Gaitsmith"},
     {IDR_MAINFRAME, "Gaitsmith\n\nWemb\n\n\nGaitsmith.Document\nGaitsmith Document"},
     {IDS_PROGRESS_CAPTION, "Gaitsmith Progress"},
@@ -35,11 +37,6 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_AVERAGE_FILES, "Average the selected data files\nAverage Files"},
 };
 
-MenuItemDef Separator()
-{
-    return MenuItemDef{};
-}
-
 MenuDef MainMenu()
 {
     return {{"&File",
@@ -48,22 +45,17 @@ MenuDef MainMenu()
               {"&Export...\tCtrl+E", ID_EXPORT},
               {"&Average Files...", ID_AVERAGE_FILES},
               {"&Properties...", ID_PROPERTIES},
-              Separator(),
+              MenuSeparator(),
               {"E&xit", ID_APP_EXIT}}},
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"Select &All\tCtrl+A", ID_SELECT_ALL},
-              {"&Deselect All\tSHIFT+CTRL+A", ID_DESELECT_ALL},
-              Separator(),
-              {"Clear &Log", ID_CLEAR_LOG},
-              {"&Options...", ID_OPTIONS}}},
+            ViewMenu({{"Select &All\tCtrl+A", ID_SELECT_ALL},
+                      {"&Deselect All\tSHIFT+CTRL+A", ID_DESELECT_ALL},
+                      MenuSeparator(),
+                      {"Clear &Log", ID_CLEAR_LOG},
+                      {"&Options...", ID_OPTIONS}}),
             {"&Help",
              0,
              {{"&Help Topics", ID_HELP_FINDER},
-              Separator(),
+              MenuSeparator(),
               {"&KVQ Home Page", ID_HOME_PAGE},
               {"&About Gaitsmith...", ID_APP_ABOUT}}}};
 }
@@ -74,13 +66,13 @@ MenuDef ContextMenu()
              0,
              {{"Se&lect Directory...\tCtrl+D", ID_SELECT_DIRECTORY},
               {"&Export...\tCtrl+E", ID_EXPORT},
-              Separator(),
+              MenuSeparator(),
               {"&Select", ID_SELECT},
               {"&Deselect", ID_DESELECT},
-              Separator(),
+              MenuSeparator(),
               {"&Clear Log", ID_CLEAR_LOG},
               {"&Options...", ID_OPTIONS},
-              Separator(),
+              MenuSeparator(),
               {"&Properties...", ID_PROPERTIES}}}};
 }
 
@@ -151,16 +143,16 @@ void DrawProgramIcon(QPainter &p)
 
 void RegisterGaitsmithResources(CGaitsmithApp &app)
 {
-    for (const auto &[id, text] : kStrings)
-        app.SetString(id, QString::fromUtf8(text));
+    SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_CONTEXT_MENU, ContextMenu());
-    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+A"), ID_SELECT_ALL},
-                                        {QKeySequence("Ctrl+Shift+A"), ID_DESELECT_ALL},
-                                        {QKeySequence("Ctrl+D"), ID_SELECT_DIRECTORY},
-                                        {QKeySequence("Ctrl+E"), ID_EXPORT},
-                                        {QKeySequence(Qt::Key_F1), ID_HELP},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP}});
+    // No pane keys: the window has one pane.
+    app.SetAccelerators(IDR_MAINFRAME,
+                        WithStandardKeys({{QKeySequence("Ctrl+A"), ID_SELECT_ALL},
+                                          {QKeySequence("Ctrl+Shift+A"), ID_DESELECT_ALL},
+                                          {QKeySequence("Ctrl+D"), ID_SELECT_DIRECTORY},
+                                          {QKeySequence("Ctrl+E"), ID_EXPORT}},
+                                         false));
     app.SetToolBar(IDR_MAINFRAME, {ID_SELECT_DIRECTORY, ID_EXPORT, ID_AVERAGE_FILES, 0,
                                    ID_APP_ABOUT, ID_CONTEXT_HELP});
     app.SetBitmap(IDB_TOOLBARHOT, &ToolbarHotBitmap);

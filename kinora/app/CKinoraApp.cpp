@@ -59,15 +59,6 @@ QString ColorEntry(const char *format, int index)
 
 } // namespace
 
-float PlotSizeFromProfile(const QString &text)
-{
-    const double value = platform::atof(text.toStdString());
-    // Written so that a value that is not a number fails the test too.
-    if (value >= 0.25 && value <= 5.0)
-        return static_cast<float>(value);
-    return 2.0f;
-}
-
 CKinoraApp *KinoraApp()
 {
     return dynamic_cast<CKinoraApp *>(AfxGetApp());
@@ -111,22 +102,10 @@ BOOL CKinoraApp::InitInstance()
                               RUNTIME_CLASS(CPrmLeftView));
     AddDocTemplate(m_pPrmTemplate);
 
-    auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
-
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    // Only a request for more than a new document is carried out; with no argument no
-    // document is created.
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
-        return FALSE;
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateWindow();
-    return TRUE;
+    // With no argument no document is created.
+    return common::StartFromCommandLine(*this, false);
 }
 
 int CKinoraApp::ExitInstance()
@@ -162,12 +141,7 @@ CDocument *CKinoraApp::OpenFileByExtension(const QString &path)
 
 void CKinoraApp::GetDefaultColors(COLORREF *colors) const
 {
-    colors[0] = GetSysColor(COLOR_ACTIVECAPTION);
-    colors[1] = GetSysColor(COLOR_WINDOW);
-    colors[2] = GetSysColor(COLOR_INACTIVECAPTION);
-    colors[3] = GetSysColor(COLOR_SCROLLBAR);
-    colors[4] = GetSysColor(COLOR_WINDOWTEXT);
-    colors[5] = GetSysColor(COLOR_BTNFACE);
+    common::GetDefaultPlotColors(colors);
     colors[6] = GetSysColor(COLOR_BTNFACE);
     colors[7] = RGB(0, 0, 0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/CProgressOperations.h"
+#include "common/PlotProfile.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 
@@ -105,8 +106,6 @@ public:
 // The application object while Kinora runs.
 CKinoraApp *KinoraApp();
 
-// A plot size from the profile: kept when 0.25 <= value <= 5.0, otherwise (also for text that
-// is not a number) 2.0.
-float PlotSizeFromProfile(const QString &text);
+using common::PlotSizeFromProfile;
 
 } // namespace kinora

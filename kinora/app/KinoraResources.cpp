@@ -4,6 +4,7 @@
 #include "kinora/app/Resource.h"
 
 #include "common/SharedImages.h"
+#include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
 
 #include <QKeySequence>
@@ -13,11 +14,12 @@
 namespace kinora {
 
 using namespace platform;
+using namespace common;
 
 namespace {
 
 // The program's own strings; the framework's texts answer for the standard commands.
-const std::pair<UINT, const char *> kStrings[] = {
+const StringDef kStrings[] = {
     {AFX_IDS_APP_TITLE, "Kinora"},
     {IDR_MAINFRAME, "Kinora"},
     {IDR_DSTTYPE, "\nDst\nDst\nDST Files (*.dst,*.gcd)\n\nDst.Document\nDst Document"},
@@ -41,54 +43,14 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_HOME_PAGE, "Go to the Varnholt Home Page on the web\nKVQ Home"},
 };
 
-MenuItemDef Separator()
-{
-    return MenuItemDef{};
-}
-
 MenuItemDef HelpMenu()
 {
-    return {"&Help",
-            0,
-            {{"&Help Topics", ID_HELP_FINDER},
-             Separator(),
-             {"&KVQ Home Page", ID_HOME_PAGE},
-             Separator(),
-             {"&About Kinora...", ID_APP_ABOUT}}};
-}
-
-MenuItemDef DocumentFileMenu()
-{
-    return {"&File",
-            0,
-            {{"&New\tCtrl+N", ID_FILE_NEW},
-             {"&Open...\tCtrl+O", ID_FILE_OPEN},
-             {"&Close", ID_FILE_CLOSE},
-             {"&Save\tCtrl+S", ID_FILE_SAVE},
-             {"Save &As...", ID_FILE_SAVE_AS},
-             Separator(),
-             {"&Print...\tCtrl+P", ID_FILE_PRINT},
-             {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
-             {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-             Separator(),
-             {"Recent File", ID_FILE_MRU_FILE1},
-             Separator(),
-             {"E&xit", ID_APP_EXIT}}};
+    return common::HelpMenu("Kinora", {{"&KVQ Home Page", ID_HOME_PAGE}});
 }
 
 MenuItemDef EditMenu()
 {
-    return {"&Edit", 0, {{"&Copy\tCtrl+C", ID_EDIT_COPY}}};
-}
-
-MenuItemDef WindowMenu()
-{
-    return {"&Window",
-            0,
-            {{"&Cascade", ID_WINDOW_CASCADE},
-             {"&Tile", ID_WINDOW_TILE_HORZ},
-             {"&Arrange Icons", ID_WINDOW_ARRANGE},
-             {"", ID_MENU_WINDOW_LIST}}};
+    return {"&Edit", 0, {EditCopyItem()}};
 }
 
 std::vector<MenuItemDef> ZoomItems()
@@ -96,76 +58,49 @@ std::vector<MenuItemDef> ZoomItems()
     return {{"Zoom &In Vertically", ID_ZOOM_IN_VERT},
             {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
             {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE},
-            Separator(),
+            MenuSeparator(),
             {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ},
             {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ}};
 }
 
 MenuDef MainMenu()
 {
-    return {{"&File",
-             0,
-             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"&Options...", ID_VIEW_OPTIONS}}},
-            HelpMenu()};
+    return {FileMenu({FileOpenItem(), PrintSetupItem()}),
+            ViewMenu({{"&Options...", ID_VIEW_OPTIONS}}), HelpMenu()};
 }
 
 MenuDef DstMenu()
 {
-    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR},
-                                     {"&Status Bar", ID_VIEW_STATUS_BAR},
-                                     Separator(),
-                                     {"&Plots", ID_VIEW_PLOTS},
+    std::vector<MenuItemDef> view = {{"&Plots", ID_VIEW_PLOTS},
                                      {"Interpolate &between Samples", ID_VIEW_INTERPOLATE},
-                                     Separator()};
+                                     MenuSeparator()};
     for (const MenuItemDef &item : ZoomItems())
         view.push_back(item);
-    view.insert(view.end(), {Separator(),
+    view.insert(view.end(), {MenuSeparator(),
                              {"Ne&xt\tPgDn", ID_VIEW_NEXT},
                              {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
-                             Separator(),
+                             MenuSeparator(),
                              {"&Options...", ID_VIEW_OPTIONS}});
-    return {DocumentFileMenu(), EditMenu(), {"&View", 0, view}, WindowMenu(), HelpMenu()};
+    return {DocumentFileMenu(true), EditMenu(), ViewMenu(view), WindowMenu(), HelpMenu()};
 }
 
 MenuDef C3dMenu()
 {
-    std::vector<MenuItemDef> view = {{"&Toolbar", ID_VIEW_TOOLBAR},
-                                     {"&Status Bar", ID_VIEW_STATUS_BAR},
-                                     Separator(),
-                                     {"S&cale Data", ID_VIEW_SCALE},
+    std::vector<MenuItemDef> view = {{"S&cale Data", ID_VIEW_SCALE},
                                      {"&Plots", ID_VIEW_PLOTS},
                                      {"Interpolate &between Samples", ID_VIEW_INTERPOLATE},
                                      {"Events", ID_VIEW_EVENTS},
-                                     Separator()};
+                                     MenuSeparator()};
     for (const MenuItemDef &item : ZoomItems())
         view.push_back(item);
-    view.insert(view.end(), {Separator(), {"&Options...", ID_VIEW_OPTIONS_DOC}});
-    return {DocumentFileMenu(), EditMenu(), {"&View", 0, view}, WindowMenu(), HelpMenu()};
+    view.insert(view.end(), {MenuSeparator(), {"&Options...", ID_VIEW_OPTIONS_DOC}});
+    return {DocumentFileMenu(true), EditMenu(), ViewMenu(view), WindowMenu(), HelpMenu()};
 }
 
 MenuDef PrmMenu()
 {
-    return {DocumentFileMenu(),
-            EditMenu(),
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"&Options...", ID_VIEW_OPTIONS_DOC}}},
-            WindowMenu(),
-            HelpMenu()};
+    return {DocumentFileMenu(true), EditMenu(), ViewMenu({{"&Options...", ID_VIEW_OPTIONS_DOC}}),
+            WindowMenu(), HelpMenu()};
 }
 
 // 133: the C3D tree (header, events, group, parameter, data folder, analog channel,
@@ -277,8 +212,7 @@ void DrawProgramIcon(QPainter &p)
 
 void RegisterKinoraResources(CKinoraApp &app)
 {
-    for (const auto &[id, text] : kStrings)
-        app.SetString(id, QString::fromUtf8(text));
+    SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_DSTTYPE, DstMenu());
     app.SetMenu(IDR_C3DTYPE, C3dMenu());
@@ -288,22 +222,19 @@ void RegisterKinoraResources(CKinoraApp &app)
                        0,
                        {{"Zoom In Vertically", ID_ZOOM_IN_VERT},
                         {"Zoom Out Vertically", ID_ZOOM_OUT_VERT},
-                        Separator(),
+                        MenuSeparator(),
                         {"Zoom In Horizontally", ID_ZOOM_IN_HORZ},
                         {"Zoom Out Horizontally", ID_ZOOM_OUT_HORZ},
-                        Separator(),
+                        MenuSeparator(),
                         {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}}}});
-    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-                                        {QKeySequence("Ctrl+N"), ID_FILE_NEW},
-                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
-                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
-                                        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
-                                        {QKeySequence(Qt::Key_PageDown), ID_VIEW_NEXT},
-                                        {QKeySequence(Qt::Key_PageUp), ID_VIEW_PREVIOUS},
-                                        {QKeySequence(Qt::Key_F1), ID_HELP},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
-                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetAccelerators(IDR_MAINFRAME,
+                        WithStandardKeys({{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                          {QKeySequence("Ctrl+N"), ID_FILE_NEW},
+                                          {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                          {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                          {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
+                                          {QKeySequence(Qt::Key_PageDown), ID_VIEW_NEXT},
+                                          {QKeySequence(Qt::Key_PageUp), ID_VIEW_PREVIOUS}}));
     app.SetToolBar(IDR_MAINFRAME,
                    {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT, 0,
                     ID_EDIT_COPY, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});

@@ -278,6 +278,16 @@ BOOL CWinApp::ProcessShellCommand(const CCommandLineInfo &info)
     return FALSE;
 }
 
+BOOL CWinApp::LoadMainFrame(CFrameWnd *pFrame, UINT nIDResource)
+{
+    if (!pFrame->LoadFrame(nIDResource)) {
+        delete pFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pFrame;
+    return TRUE;
+}
+
 QPrinter &CWinApp::GetPrinter()
 {
     if (!m_pPrinter)

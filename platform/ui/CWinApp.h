@@ -86,6 +86,10 @@ public:
     void ParseCommandLine(CCommandLineInfo &info) const { info.Parse(m_arguments); }
     BOOL ProcessShellCommand(const CCommandLineInfo &info);
 
+    // Loads pFrame (taken over) from resource nIDResource and makes it the main window; a frame
+    // that fails to load is deleted and FALSE returned.
+    BOOL LoadMainFrame(CFrameWnd *pFrame, UINT nIDResource);
+
     // The printer of the program (high resolution), shared by printing and preview.
     QPrinter &GetPrinter();
 

@@ -5,23 +5,15 @@
 #include "seekwell/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
-#include "platform/ui/AfxMainFrame.h"
 
 namespace seekwell {
 
 using namespace platform;
 
-CMainFrame::CMainFrame()
+// The toolbar's images are 16 x 15.
+CMainFrame::CMainFrame() : CMDIMainFrame(QSize(1000, 720), {.buttonImage = QSize(16, 15)})
 {
-    resize(1000, 720);
     setWindowIcon(AfxLoadIcon());
-}
-
-int CMainFrame::OnCreate()
-{
-    MainFrameResources resources;
-    resources.buttonImage = QSize(16, 15);
-    return SetUpMainFrame(*this, m_wndToolBar, m_wndStatusBar, resources);
 }
 
 void CMainFrame::OnClose()

@@ -63,21 +63,10 @@ BOOL CSeekwellApp::InitInstance()
     AddDocTemplate(new CMultiDocTemplate(IDR_SEARCHTYPE, RUNTIME_CLASS(CSeekwellDoc),
                                          RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CSeekwellView)));
 
-    auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
-
-    // Always carried out: with no argument Seekwell starts with a new search.
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    if (!ProcessShellCommand(cmdInfo))
-        return FALSE;
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateWindow();
-    return TRUE;
+    // With no argument Seekwell starts with a new search.
+    return common::StartFromCommandLine(*this, true);
 }
 
 int CSeekwellApp::ExitInstance()

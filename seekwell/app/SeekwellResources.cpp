@@ -3,6 +3,7 @@
 #include "seekwell/app/Resource.h"
 
 #include "common/SharedImages.h"
+#include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
 
 #include <QKeySequence>
@@ -12,11 +13,12 @@
 namespace seekwell {
 
 using namespace platform;
+using namespace common;
 
 namespace {
 
 // The program's own strings; the framework's texts answer for the standard commands.
-const std::pair<UINT, const char *> kStrings[] = {
+const StringDef kStrings[] = {
     {AFX_IDS_APP_TITLE, "Seekwell"},
     {IDR_MAINFRAME, "Seekwell"},
     {IDR_SEARCHTYPE,
@@ -25,68 +27,20 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_HOME_PAGE, "Go to the Varnholt Home Page on the Web\nKVQ Home"},
 };
 
-MenuItemDef Separator()
-{
-    return MenuItemDef{};
-}
-
-MenuItemDef ViewMenu()
-{
-    return {"&View", 0, {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}}};
-}
-
 MenuItemDef HelpMenu()
 {
-    return {"&Help",
-            0,
-            {{"&Help Topics", ID_HELP_FINDER},
-             Separator(),
-             {"&KVQ Home Page...", ID_HOME_PAGE},
-             Separator(),
-             {"&About Seekwell...", ID_APP_ABOUT}}};
+    return common::HelpMenu("Seekwell", {{"&KVQ Home Page...", ID_HOME_PAGE}});
 }
 
 MenuDef MainMenu()
 {
-    return {{"&File",
-             0,
-             {{"&New\tCtrl+N", ID_FILE_NEW},
-              {"&Open...\tCtrl+O", ID_FILE_OPEN},
-              Separator(),
-              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            ViewMenu(),
-            HelpMenu()};
+    return {FileMenu({FileNewItem(), FileOpenItem(), MenuSeparator(), PrintSetupItem()}),
+            ViewMenu(), HelpMenu()};
 }
 
 MenuDef SearchMenu()
 {
-    return {{"&File",
-             0,
-             {{"&New\tCtrl+N", ID_FILE_NEW},
-              {"&Open...\tCtrl+O", ID_FILE_OPEN},
-              {"&Close", ID_FILE_CLOSE},
-              {"&Save\tCtrl+S", ID_FILE_SAVE},
-              {"Save &As...", ID_FILE_SAVE_AS},
-              Separator(),
-              {"&Print...\tCtrl+P", ID_FILE_PRINT},
-              {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
-              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            ViewMenu(),
-            {"&Window",
-             0,
-             {{"&New Window", ID_WINDOW_NEW},
-              {"&Cascade", ID_WINDOW_CASCADE},
-              {"&Tile", ID_WINDOW_TILE_HORZ},
-              {"&Arrange Icons", ID_WINDOW_ARRANGE},
-              {"", ID_MENU_WINDOW_LIST}}},
+    return {DocumentFileMenu(true), ViewMenu(), WindowMenu({{"&New Window", ID_WINDOW_NEW}}),
             HelpMenu()};
 }
 
@@ -108,19 +62,14 @@ void DrawProgramIcon(QPainter &p)
 
 void RegisterSeekwellResources(CSeekwellApp &app)
 {
-    for (const auto &[id, text] : kStrings)
-        app.SetString(id, QString::fromUtf8(text));
+    SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_SEARCHTYPE, SearchMenu());
     // Ctrl+S saves, as the Save item of the File menu says.
-    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+N"), ID_FILE_NEW},
-                                        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
-                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
-                                        {QKeySequence(Qt::Key_F1), ID_HELP},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
-                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetAccelerators(IDR_MAINFRAME, WithStandardKeys({{QKeySequence("Ctrl+N"), ID_FILE_NEW},
+                                                         {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                                         {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                                         {QKeySequence("Ctrl+S"), ID_FILE_SAVE}}));
     app.SetToolBar(IDR_MAINFRAME,
                    {ID_FILE_NEW, 0, ID_FILE_PRINT, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
     app.SetBitmap(IDB_SORTMARKS, [] { return common::SortMarksBitmap(2); });

@@ -54,15 +54,6 @@ std::string ProgramFolder()
 
 } // namespace
 
-float PlotSizeFromProfile(const QString &text)
-{
-    const double value = platform::atof(text.toStdString());
-    // Written so that a value that is not a number fails the test too.
-    if (value >= 0.25 && value <= 5.0)
-        return static_cast<float>(value);
-    return 2.0f;
-}
-
 unsigned char XAxisFromProfile(int value)
 {
     return value == 0 ? 0 : 1;
@@ -104,23 +95,11 @@ BOOL CStavloApp::InitInstance()
                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
     AddDocTemplate(m_pDstTemplate);
 
-    auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
-    frame->DragAcceptFiles();
-
-    CCommandLineInfo cmdInfo;
-    ParseCommandLine(cmdInfo);
-    // Only a request for more than a new document is carried out; with no argument no
-    // document is created.
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !ProcessShellCommand(cmdInfo))
-        return FALSE;
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->UpdateWindow();
-    return TRUE;
+    m_pMainWnd->DragAcceptFiles();
+    // With no argument no document is created.
+    return common::StartFromCommandLine(*this, false);
 }
 
 int CStavloApp::ExitInstance()
@@ -137,12 +116,7 @@ CDocument *CStavloApp::OpenDocumentFile(const QString &path)
 
 void CStavloApp::GetDefaultColors(COLORREF *colors) const
 {
-    colors[0] = GetSysColor(COLOR_ACTIVECAPTION);
-    colors[1] = GetSysColor(COLOR_WINDOW);
-    colors[2] = GetSysColor(COLOR_INACTIVECAPTION);
-    colors[3] = GetSysColor(COLOR_SCROLLBAR);
-    colors[4] = GetSysColor(COLOR_WINDOWTEXT);
-    colors[5] = GetSysColor(COLOR_BTNFACE);
+    common::GetDefaultPlotColors(colors);
 }
 
 void CStavloApp::LoadSettings()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/CProgressOperations.h"
+#include "common/PlotProfile.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 
@@ -86,9 +87,7 @@ private:
 // The application object while Stavlo runs.
 CStavloApp *StavloApp();
 
-// A plot size from the profile: kept when 0.25 <= value <= 5, otherwise (also for text that is
-// not a number) 2.0.
-float PlotSizeFromProfile(const QString &text);
+using common::PlotSizeFromProfile;
 // The axis choice from the profile: 0 "% Cycle", anything else 1 "Sample".
 unsigned char XAxisFromProfile(int value);
 

@@ -3,6 +3,7 @@
 #include "stavlo/app/Resource.h"
 
 #include "common/SharedImages.h"
+#include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
 
 #include <QKeySequence>
@@ -12,11 +13,12 @@
 namespace stavlo {
 
 using namespace platform;
+using namespace common;
 
 namespace {
 
 // The program's own strings; the framework's texts answer for the standard commands.
-const std::pair<UINT, const char *> kStrings[] = {
+const StringDef kStrings[] = {
     {AFX_IDS_APP_TITLE, "Stavlo"},
     {IDR_MAINFRAME, "Stavlo"},
     {IDR_DSTTYPE, "\nStavlo\nStavlo\n\n.dst\nStavlo.Document\nStavlo Document"},
@@ -42,95 +44,48 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_HOME_PAGE, "Go to the Varnholt Home Page\nKVQ Home"},
 };
 
-MenuItemDef Separator()
-{
-    return MenuItemDef{};
-}
-
 MenuItemDef HelpMenu()
 {
-    return {"&Help",
-            0,
-            {{"&Help Topics", ID_HELP_FINDER},
-             Separator(),
-             {"&CAMARC Help...", ID_CAMARC_HELP},
-             {"&KVQ Home Page", ID_HOME_PAGE},
-             Separator(),
-             {"&About Stavlo...", ID_APP_ABOUT}}};
+    return common::HelpMenu(
+        "Stavlo", {{"&CAMARC Help...", ID_CAMARC_HELP}, {"&KVQ Home Page", ID_HOME_PAGE}});
 }
 
 MenuDef MainMenu()
 {
-    return {{"&File",
-             0,
-             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-              {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"&Options...", ID_VIEW_OPTIONS}}},
-            HelpMenu()};
+    return {FileMenu({FileOpenItem(), PrintSetupItem()}),
+            ViewMenu({{"&Options...", ID_VIEW_OPTIONS}}), HelpMenu()};
 }
 
 MenuDef DstMenu()
 {
     return {
-        {"&File",
-         0,
-         {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-          {"&Close", ID_FILE_CLOSE},
-          {"&Save\tCtrl+S", ID_FILE_SAVE},
-          {"Save &As...", ID_FILE_SAVE_AS},
-          Separator(),
-          {"&Print...\tCtrl+P", ID_FILE_PRINT},
-          {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
-          {"P&rint Setup...", ID_FILE_PRINT_SETUP},
-          Separator(),
-          {"Recent File", ID_FILE_MRU_FILE1},
-          Separator(),
-          {"E&xit", ID_APP_EXIT}}},
+        DocumentFileMenu(false),
         {"&Edit",
          0,
-         {{"&Copy\tCtrl+C", ID_EDIT_COPY},
-          Separator(),
+         {EditCopyItem(),
+          MenuSeparator(),
           {"&Add",
            0,
            {{"&Text Section...", ID_EDIT_ADD_TEXT}, {"&Numeric Section...", ID_EDIT_ADD_NUMERIC}}},
           {"&Section Name ...", ID_EDIT_SECTION_NAME},
           {"&Delete", ID_EDIT_DELETE_SECTION},
-          Separator(),
+          MenuSeparator(),
           {"Delete and &Fill", ID_EDIT_DELETE_FILL},
           {"Clear &Selection", ID_EDIT_CLEAR_SELECTION}}},
-        {"&View",
-         0,
-         {{"&Toolbar", ID_VIEW_TOOLBAR},
-          {"&Status Bar", ID_VIEW_STATUS_BAR},
-          Separator(),
-          {"&Plots", ID_VIEW_PLOTS},
-          Separator(),
-          {"Zoom &In Vertically", ID_ZOOM_IN_VERT},
-          {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
-          {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE},
-          Separator(),
-          {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ},
-          {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ},
-          Separator(),
-          {"Ne&xt\tPgDn", ID_VIEW_NEXT},
-          {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
-          Separator(),
-          {"&Options...", ID_VIEW_OPTIONS}}},
-        {"&Window",
-         0,
-         {{"&Cascade", ID_WINDOW_CASCADE},
-          {"&Tile", ID_WINDOW_TILE_HORZ},
-          {"&Arrange Icons", ID_WINDOW_ARRANGE},
-          {"", ID_MENU_WINDOW_LIST}}},
+        ViewMenu({{"&Plots", ID_VIEW_PLOTS},
+                  MenuSeparator(),
+                  {"Zoom &In Vertically", ID_ZOOM_IN_VERT},
+                  {"Zoom &Out Vertically", ID_ZOOM_OUT_VERT},
+                  {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE},
+                  MenuSeparator(),
+                  {"Zoom I&n Horizontally", ID_ZOOM_IN_HORZ},
+                  {"Zoom O&ut Horizontally", ID_ZOOM_OUT_HORZ},
+                  MenuSeparator(),
+                  {"Ne&xt\tPgDn", ID_VIEW_NEXT},
+                  {"&Previous\tPgUp", ID_VIEW_PREVIOUS},
+                  MenuSeparator(),
+                  {"&Options...", ID_VIEW_OPTIONS}}),
+        WindowMenu(),
         HelpMenu()};
 }
 
@@ -152,21 +107,17 @@ void DrawProgramIcon(QPainter &p)
 
 void RegisterStavloResources(CStavloApp &app)
 {
-    for (const auto &[id, text] : kStrings)
-        app.SetString(id, QString::fromUtf8(text));
+    SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_DSTTYPE, DstMenu());
-    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
-                                        {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
-                                        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
-                                        {QKeySequence("Ctrl+Ins"), ID_EDIT_COPY},
-                                        {QKeySequence(Qt::Key_PageDown), ID_VIEW_NEXT},
-                                        {QKeySequence(Qt::Key_PageUp), ID_VIEW_PREVIOUS},
-                                        {QKeySequence(Qt::Key_F1), ID_HELP},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
-                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetAccelerators(IDR_MAINFRAME,
+                        WithStandardKeys({{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                          {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                          {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+                                          {QKeySequence("Ctrl+C"), ID_EDIT_COPY},
+                                          {QKeySequence("Ctrl+Ins"), ID_EDIT_COPY},
+                                          {QKeySequence(Qt::Key_PageDown), ID_VIEW_NEXT},
+                                          {QKeySequence(Qt::Key_PageUp), ID_VIEW_PREVIOUS}}));
     app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_PRINT, 0,
                                    ID_EDIT_DELETE_SECTION, ID_EDIT_COPY, 0, ID_VIEW_PLOTS, 0,
                                    ID_APP_ABOUT, ID_CONTEXT_HELP});

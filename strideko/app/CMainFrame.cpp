@@ -3,7 +3,6 @@
 
 #include "strideko/app/Resource.h"
 
-#include "platform/ui/AfxMainFrame.h"
 #include "platform/ui/CWinApp.h"
 
 #include <QMdiSubWindow>
@@ -12,17 +11,8 @@ namespace strideko {
 
 using namespace platform;
 
-CMainFrame::CMainFrame()
-{
-    resize(900, 640);
-}
-
-int CMainFrame::OnCreate()
-{
-    MainFrameResources resources;
-    resources.buttonImage = QSize(16, 15);
-    return SetUpMainFrame(*this, m_wndToolBar, m_wndStatusBar, resources);
-}
+// The toolbar's images are 16 x 15.
+CMainFrame::CMainFrame() : CMDIMainFrame(QSize(900, 640), {.buttonImage = QSize(16, 15)}) {}
 
 void CMainFrame::SetStatusText(const QString &text)
 {

@@ -2,18 +2,15 @@
 // the placement it had when it was last closed; and the document windows, always maximised.
 #pragma once
 
+#include "common/CMDIMainFrame.h"
 #include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CMDIFrameWnd.h"
-#include "platform/ui/CStatusBar.h"
-#include "platform/ui/CToolBar.h"
 
 namespace strideko {
 
-class CMainFrame : public platform::CMDIFrameWnd
+class CMainFrame : public common::CMDIMainFrame
 {
 public:
     CMainFrame();
-    int OnCreate() override;
 
     // Text of the status bar's message pane.
     void SetStatusText(const QString &text);
@@ -21,9 +18,6 @@ public:
     // unless that is the normal one; at the system's place when no placement was saved.
     void RestoreWindowPlacement(int nCmdShow);
     void SaveWindowPlacement();
-
-    platform::CStatusBar m_wndStatusBar;
-    platform::CToolBar m_wndToolBar;
 
 protected:
     void OnClose() override;

@@ -88,11 +88,8 @@ BOOL CStridekoApp::InitInstance()
     AddDocTemplate(m_pGcdTemplate);
 
     auto *frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
+    if (!LoadMainFrame(frame, IDR_MAINFRAME))
         return FALSE;
-    }
-    m_pMainWnd = frame;
     frame->DragAcceptFiles();
 
     // The command line is read but never acted on: the program starts without a document.

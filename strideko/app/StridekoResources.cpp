@@ -3,6 +3,7 @@
 #include "strideko/app/Resource.h"
 
 #include "common/SharedImages.h"
+#include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
 
 #include <QKeySequence>
@@ -12,11 +13,12 @@
 namespace strideko {
 
 using namespace platform;
+using namespace common;
 
 namespace {
 
 // The program's own strings; the framework's texts answer for the standard commands.
-const std::pair<UINT, const char *> kStrings[] = {
+const StringDef kStrings[] = {
     {AFX_IDS_APP_TITLE, "Strideko"},
     {IDR_MAINFRAME, "Strideko"},
     {IDR_SKXLSTYPE, "\nSKXLS\nSKXLS\nSK XLS Document\n.xls\nSKXLS.Document\nSKXLS Document"},
@@ -35,89 +37,52 @@ const std::pair<UINT, const char *> kStrings[] = {
     {ID_VIEW_CLEAR_LOG, "Empty the log file\nClear Log File"},
 };
 
-MenuItemDef Separator()
+MenuItemDef ChannelViewMenu(std::vector<MenuItemDef> first)
 {
-    return MenuItemDef{};
+    first.insert(first.end(), {{"Lock Channel Selection", ID_VIEW_LOCK_CHANNELS},
+                               MenuSeparator(),
+                               {"&Log File...", ID_VIEW_LOG_FILE},
+                               {"&Clear Log File", ID_VIEW_CLEAR_LOG}});
+    return ViewMenu(std::move(first));
 }
 
-MenuItemDef HelpMenu()
+MenuItemDef ToolsMenu(std::vector<MenuItemDef> documentTools)
 {
-    return {"&Help",
-            0,
-            {{"&Help Topics", ID_HELP_FINDER}, Separator(), {"&About Strideko...", ID_APP_ABOUT}}};
-}
-
-MenuItemDef BatchMenu()
-{
-    return {"Batch Export", 0, {{"XLS To GCD...\tCtrl+B", ID_BATCH_EXPORT}}};
+    std::vector<MenuItemDef> tools = {
+        {"Configuration...", ID_TOOLS_CONFIGURATION},
+        {"Batch Export", 0, {{"XLS To GCD...\tCtrl+B", ID_BATCH_EXPORT}}},
+        MenuSeparator()};
+    if (!documentTools.empty()) {
+        tools.insert(tools.end(), documentTools.begin(), documentTools.end());
+        tools.push_back(MenuSeparator());
+    }
+    tools.push_back({"&Options...", ID_TOOLS_OPTIONS});
+    return {"&Tools", 0, std::move(tools)};
 }
 
 MenuDef MainMenu()
 {
-    return {{"&File",
-             0,
-             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"Lock Channel Selection", ID_VIEW_LOCK_CHANNELS},
-              Separator(),
-              {"&Log File...", ID_VIEW_LOG_FILE},
-              {"&Clear Log File", ID_VIEW_CLEAR_LOG}}},
-            {"&Tools",
-             0,
-             {{"Configuration...", ID_TOOLS_CONFIGURATION},
-              BatchMenu(),
-              Separator(),
-              {"&Options...", ID_TOOLS_OPTIONS}}},
-            HelpMenu()};
+    return {FileMenu({FileOpenItem()}), ChannelViewMenu({}), ToolsMenu({}),
+            common::HelpMenu("Strideko")};
 }
 
 MenuDef XlsMenu()
 {
-    return {{"&File",
-             0,
-             {{"&Open...\tCtrl+O", ID_FILE_OPEN},
-              {"&Close", ID_FILE_CLOSE},
-              Separator(),
-              {"&Export...\tCtrl + E", ID_FILE_EXPORT},
-              Separator(),
-              {"&Save\tCtrl + S", ID_FILE_SAVE},
-              Separator(),
-              {"Recent File", ID_FILE_MRU_FILE1},
-              Separator(),
-              {"E&xit", ID_APP_EXIT}}},
-            {"&View",
-             0,
-             {{"&Toolbar", ID_VIEW_TOOLBAR},
-              {"&Status Bar", ID_VIEW_STATUS_BAR},
-              Separator(),
-              {"Show &GCD Names", ID_VIEW_GCD_NAMES},
-              {"Lock Channel Selection", ID_VIEW_LOCK_CHANNELS},
-              Separator(),
-              {"&Log File...", ID_VIEW_LOG_FILE},
-              {"&Clear Log File", ID_VIEW_CLEAR_LOG}}},
-            {"&Tools",
-             0,
-             {{"Configuration...", ID_TOOLS_CONFIGURATION},
-              BatchMenu(),
-              Separator(),
-              {"&Invert Data...\tCtrl + I", ID_TOOLS_INVERT_DATA},
-              {"&Convert Type\tCtrl + T", ID_TOOLS_CONVERT_TYPE},
-              Separator(),
-              {"&Options...", ID_TOOLS_OPTIONS}}},
+    return {FileMenu({FileOpenItem(),
+                      FileCloseItem(),
+                      MenuSeparator(),
+                      {"&Export...\tCtrl + E", ID_FILE_EXPORT},
+                      MenuSeparator(),
+                      {"&Save\tCtrl + S", ID_FILE_SAVE}}),
+            ChannelViewMenu({{"Show &GCD Names", ID_VIEW_GCD_NAMES}}),
+            ToolsMenu({{"&Invert Data...\tCtrl + I", ID_TOOLS_INVERT_DATA},
+                       {"&Convert Type\tCtrl + T", ID_TOOLS_CONVERT_TYPE}}),
             {"&Window",
              0,
              {{"&Cascade", ID_WINDOW_CASCADE},
               {"&Tile", ID_WINDOW_TILE_HORZ},
               {"", ID_MENU_WINDOW_LIST}}},
-            HelpMenu()};
+            common::HelpMenu("Strideko")};
 }
 
 // Icon 128, on the 32-unit square: the converter: a sheet's grid and the curve it becomes.
@@ -140,23 +105,19 @@ void DrawProgramIcon(QPainter &p)
 
 void RegisterStridekoResources(CStridekoApp &app)
 {
-    for (const auto &[id, text] : kStrings)
-        app.SetString(id, QString::fromUtf8(text));
+    SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_SKXLSTYPE, XlsMenu());
     app.SetMenu(IDR_GCDTYPE, XlsMenu());
     app.SetMenu(IDR_MAPPING_EDIT,
                 {{"Edit", 0, {{"&Add", ID_MAPPING_ADD}, {"&Delete", ID_MAPPING_DELETE}}}});
-    app.SetAccelerators(IDR_MAINFRAME, {{QKeySequence("Ctrl+B"), ID_BATCH_EXPORT},
-                                        {QKeySequence("Ctrl+E"), ID_FILE_EXPORT},
-                                        {QKeySequence("Ctrl+I"), ID_TOOLS_INVERT_DATA},
-                                        {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-                                        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
-                                        {QKeySequence("Ctrl+T"), ID_TOOLS_CONVERT_TYPE},
-                                        {QKeySequence(Qt::Key_F1), ID_HELP},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
-                                        {QKeySequence(Qt::Key_F6), ID_NEXT_PANE},
-                                        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE}});
+    app.SetAccelerators(IDR_MAINFRAME,
+                        WithStandardKeys({{QKeySequence("Ctrl+B"), ID_BATCH_EXPORT},
+                                          {QKeySequence("Ctrl+E"), ID_FILE_EXPORT},
+                                          {QKeySequence("Ctrl+I"), ID_TOOLS_INVERT_DATA},
+                                          {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+                                          {QKeySequence("Ctrl+S"), ID_FILE_SAVE},
+                                          {QKeySequence("Ctrl+T"), ID_TOOLS_CONVERT_TYPE}}));
     app.SetToolBar(IDR_MAINFRAME, {ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_APP_ABOUT, ID_CONTEXT_HELP});
     // Image 2: no mark.
     app.SetBitmap(IDB_SORTMARKS, [] { return common::SortMarksBitmap(3); });
