@@ -32,7 +32,7 @@ TEST(ConversionPercentTest, Table)
         {2000000000, 0, 2000000000, 100},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ConversionPercent(c.pos, c.lower, c.upper), c.percent)
+        EXPECT_EQ(common::ProgressPercent(c.pos, c.lower, c.upper), c.percent)
             << c.pos << " in " << c.lower << ".." << c.upper;
 }
 
