@@ -36,7 +36,7 @@ CExportDlg::CExportDlg(CGcdDoc *pDoc, QWidget *pParent)
     AddControl(m_pMulti, IDC_MULTI_LIST, 7, 46, 140, 136);
     AddControl(new QLabel("Single Valued Variables"), 0, 153, 36, 140, 9);
     AddControl(m_pSingle, IDC_SINGLE_LIST, 153, 46, 140, 136);
-    AddOkCancel(189, 189, 243, 189);
+    AddOkCancelButtons(189, 189, 243, 189);
     QObject::connect(m_pDataFiles, &CComboBox::selChange, this, [this] { OnSelChangeDataFile(); });
     QObject::connect(m_pSide, &CComboBox::selChange, this, [this] { OnSelChangeSide(); });
     m_pMulti->InsertColumn(0, "Variable", LVCFMT_LEFT, 200);

@@ -70,7 +70,7 @@ void CDialog::SetTemplateSize(int cx, int cy)
     resize(MapDialogRect(font(), QRect(0, 0, cx, cy)).size());
 }
 
-void CDialog::AddOkCancel(int okX, int okY, int cancelX, int cancelY)
+void CDialog::AddOkCancelButtons(int okX, int okY, int cancelX, int cancelY)
 {
     auto *ok = AddControl(new QPushButton("OK"), IDOK, okX, okY, 50, 14);
     auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, cancelX, cancelY, 50, 14);

@@ -36,7 +36,7 @@ public:
     void SetTemplateSize(int cx, int cy);
     // OK (the default button) and Cancel, 50 by 14 dialog units each at the given points; they
     // run OnOK and OnCancel.
-    void AddOkCancel(int okX, int okY, int cancelX, int cancelY);
+    void AddOkCancelButtons(int okX, int okY, int cancelX, int cancelY);
 
 protected:
     void accept() override { OnOK(); }

@@ -22,7 +22,7 @@ CInvertDataDlg::CInvertDataDlg(CXLSDoc &doc, QWidget *pParent)
     SetTemplateSize(160, 170);
     AddControl(new QLabel("Select Channels"), IDC_STATIC, 7, 7, 100, 9);
     AddControl(m_pList, IDC_INVERT_LIST, 7, 18, 146, 125);
-    AddOkCancel(22, 150, 88, 150);
+    AddOkCancelButtons(22, 150, 88, 150);
 }
 
 BOOL CInvertDataDlg::OnInitDialog()

@@ -51,7 +51,7 @@ CXlsVariableDlg::CXlsVariableDlg(QWidget *pParent)
     AddControl(m_pCombo, IDC_XLS_NAME, 70, 7, 123, 100);
     AddControl(new QLabel("Conversion Factor"), IDC_STATIC, 7, 29, 62, 9);
     AddControl(new QLineEdit, IDC_XLS_FACTOR, 70, 27, 60, 13);
-    AddOkCancel(43, 50, 107, 50);
+    AddOkCancelButtons(43, 50, 107, 50);
     if (const CStridekoApp *app = StridekoApp())
         m_arKnownNames = app->m_knownNames.GetNames();
 }
@@ -96,7 +96,7 @@ CDataVariableDlg::CDataVariableDlg(const CMappingSet &set, int index, QWidget *p
     auto *change = AddControl(new QPushButton("Change"), IDC_DIMENSIONS_CHANGE, 173, 42, 50, 14);
     AddControl(new QLabel("XLS Variables"), IDC_STATIC, 7, 63, 55, 9);
     AddControl(m_pList, IDC_XLS_VARIABLES, 65, 61, 158, 100);
-    AddOkCancel(58, 169, 122, 169);
+    AddOkCancelButtons(58, 169, 122, 169);
     QObject::connect(change, &QPushButton::clicked, this, [this] { OnChange(); });
     QObject::connect(m_pList, &CListCtrl::dblClk, this, [this](int, int) { OnVariableDblClk(); });
 }

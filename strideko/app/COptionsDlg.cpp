@@ -21,7 +21,7 @@ COptionsDlg::COptionsDlg(QWidget *pParent)
                180, 10);
     AddControl(new QCheckBox("Show GCD Names for XLS Variables"), IDC_OPTION_GCD_NAMES, 10, 26, 180,
                10);
-    AddOkCancel(40, 47, 110, 47);
+    AddOkCancelButtons(40, 47, 110, 47);
 }
 
 BOOL COptionsDlg::OnInitDialog()

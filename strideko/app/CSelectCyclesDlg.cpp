@@ -26,7 +26,7 @@ CSelectCyclesDlg::CSelectCyclesDlg(CSKXls &xls, QWidget *pParent)
     AddControl(m_pLists[0], IDC_LEFT_CYCLES, 7, 18, 115, 105);
     AddControl(new QLabel("Right Side"), IDC_STATIC, 128, 7, 100, 9);
     AddControl(m_pLists[1], IDC_RIGHT_CYCLES, 128, 18, 115, 105);
-    AddOkCancel(67, 130, 133, 130);
+    AddOkCancelButtons(67, 130, 133, 130);
 }
 
 BOOL CSelectCyclesDlg::OnInitDialog()

@@ -88,6 +88,20 @@ TEST_F(CProgressDlgTest, StepsShowTheirPercent_CancelOncePerRequest_OwnerGivenBa
     EXPECT_TRUE(Main()->isEnabled());
 }
 
+TEST_F(CProgressDlgTest, SteppedPastTheEnd_TheBarStaysFull)
+{
+    CProgressDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetRange(0, 2);
+    dialog.SetStep(1);
+    dialog.StepIt();
+    dialog.StepIt();
+    EXPECT_EQ(dialog.StepIt(), 2);
+    EXPECT_EQ(dialog.GetProgressCtrl().value(), 2); // it does not start over
+    EXPECT_EQ(dialog.GetPercentLabel().text(), "50%");
+    dialog.DestroyWindow();
+}
+
 TEST_F(CProgressDlgTest, EmptyRange_ShowsZeroWithoutDividing)
 {
     CProgressDlg dialog;
