@@ -23,7 +23,18 @@ int ProgressPercent(long long pos, long long lower, long long upper)
     return static_cast<int>(p == 100 ? 100 : p % 100);
 }
 
+CProgressDlg::Layout CProgressDlg::StandardLayout(const Template &dialogTemplate)
+{
+    const int inner = dialogTemplate.cx - 14;
+    return {QRect(7, 7, inner, 10), QRect(7, 21, inner, 12), QRect(7, 37, inner, 10),
+            QRect((dialogTemplate.cx - 50) / 2, dialogTemplate.cy - 21, 50, 14)};
+}
+
 CProgressDlg::CProgressDlg(UINT nCaptionID, const Template &dialogTemplate)
+    : CProgressDlg(nCaptionID, dialogTemplate, StandardLayout(dialogTemplate))
+{}
+
+CProgressDlg::CProgressDlg(UINT nCaptionID, const Template &dialogTemplate, const Layout &layout)
     : platform::CDialog(dialogTemplate.nID, nullptr), m_progress(new QProgressBar),
       m_nCaptionID(nCaptionID ? nCaptionID : dialogTemplate.nDefaultCaptionID),
       m_template(dialogTemplate), m_pCancel(new QPushButton("Cancel")),
@@ -33,11 +44,13 @@ CProgressDlg::CProgressDlg(UINT nCaptionID, const Template &dialogTemplate)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     SetTemplateSize(m_template.cx, m_template.cy);
-    const int inner = m_template.cx - 14;
-    AddControl(m_pStatus, IDC_STATUS, 7, 7, inner, 10);
-    AddControl(m_progress, IDC_PROGRESS, 7, 21, inner, 12);
-    AddControl(m_pPercent, IDC_PERCENT, 7, 37, inner, 10);
-    AddControl(m_pCancel, platform::IDCANCEL, (m_template.cx - 50) / 2, m_template.cy - 21, 50, 14);
+    const auto place = [this](QWidget *control, int id, const QRect &rect) {
+        AddControl(control, id, rect.x(), rect.y(), rect.width(), rect.height());
+    };
+    place(m_pStatus, IDC_STATUS, layout.status);
+    place(m_progress, IDC_PROGRESS, layout.progress);
+    place(m_pPercent, IDC_PERCENT, layout.percent);
+    place(m_pCancel, platform::IDCANCEL, layout.cancel);
     m_pStatus->setTextFormat(Qt::PlainText);
     m_pPercent->setAlignment(Qt::AlignCenter);
     m_progress->setTextVisible(false);
@@ -138,7 +151,7 @@ int CProgressDlg::StepIt()
     long long next = static_cast<long long>(previous) + m_nStep;
     const int lo = m_progress->minimum();
     const int hi = m_progress->maximum();
-    if (next > hi && hi > lo)
+    if (m_bStepWraps && next > hi && hi > lo)
         next = lo + (next - lo) % (static_cast<long long>(hi) - lo); // the bar starts over
     m_progress->setValue(static_cast<int>(std::clamp<long long>(next, lo, hi)));
     ShowPercent(static_cast<int>(std::clamp<long long>(static_cast<long long>(previous) + m_nStep,

@@ -7,6 +7,7 @@
 #include "platform/ui/CDialog.h"
 
 #include <QPointer>
+#include <QRect>
 
 class QLabel;
 class QProgressBar;
@@ -76,7 +77,25 @@ public:
     BOOL m_bCancel = platform::FALSE;
     BOOL m_bOwnerDisabled = platform::FALSE;
 
+protected:
+    // Where a template puts the status line, the bar, the percent label and Cancel, in dialog
+    // units; a program with more on its dialog places these around it.
+    struct Layout
+    {
+        QRect status;
+        QRect progress;
+        QRect percent;
+        QRect cancel;
+    };
+    CProgressDlg(UINT nCaptionID, const Template &dialogTemplate, const Layout &layout);
+    QLabel &GetStatusLabel() const { return *m_pStatus; }
+
+    // Stepping past the end starts the bar over (false: it stays at its end).
+    bool m_bStepWraps = true;
+
 private:
+    static Layout StandardLayout(const Template &dialogTemplate);
+
     Template m_template;
     QPointer<QWidget> m_pOwner;
     QPushButton *m_pCancel;

@@ -36,11 +36,7 @@ CAverageDlg::CAverageDlg(CGcdDoc *pDoc, QWidget *pParent)
     AddControl(new QCheckBox("Average Right Side"), IDC_AVG_RIGHT, 130, 170, 110, 12);
     auto *combine = AddControl(new QCheckBox("Combine Left and Right sides in average"),
                                IDC_AVG_COMBINE, 15, 184, 240, 12);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 273, 140, 50, 14);
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 273, 158, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelButtons(273, 140, 273, 158);
     QObject::connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     QObject::connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     QObject::connect(combine, &QCheckBox::clicked, this, [this] { OnCombine(); });

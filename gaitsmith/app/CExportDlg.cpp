@@ -17,7 +17,6 @@
 #include "platform/base/Progress.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace gaitsmith {
 
@@ -37,11 +36,7 @@ CExportDlg::CExportDlg(CGcdDoc *pDoc, QWidget *pParent)
     AddControl(m_pMulti, IDC_MULTI_LIST, 7, 46, 140, 136);
     AddControl(new QLabel("Single Valued Variables"), 0, 153, 36, 140, 9);
     AddControl(m_pSingle, IDC_SINGLE_LIST, 153, 46, 140, 136);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 189, 189, 50, 14);
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 243, 189, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelButtons(189, 189, 243, 189);
     QObject::connect(m_pDataFiles, &CComboBox::selChange, this, [this] { OnSelChangeDataFile(); });
     QObject::connect(m_pSide, &CComboBox::selChange, this, [this] { OnSelChangeSide(); });
     m_pMulti->InsertColumn(0, "Variable", LVCFMT_LEFT, 200);

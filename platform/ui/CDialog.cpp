@@ -4,6 +4,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 
 namespace platform {
 
@@ -67,6 +68,15 @@ void CDialog::SetHelpButton(int id)
 void CDialog::SetTemplateSize(int cx, int cy)
 {
     resize(MapDialogRect(font(), QRect(0, 0, cx, cy)).size());
+}
+
+void CDialog::AddOkCancelButtons(int okX, int okY, int cancelX, int cancelY)
+{
+    auto *ok = AddControl(new QPushButton("OK"), IDOK, okX, okY, 50, 14);
+    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, cancelX, cancelY, 50, 14);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 } // namespace platform

@@ -34,6 +34,9 @@ public:
 
     // The size of the template and its controls, in dialog units.
     void SetTemplateSize(int cx, int cy);
+    // OK (the default button) and Cancel, 50 by 14 dialog units each at the given points; they
+    // run OnOK and OnCancel.
+    void AddOkCancelButtons(int okX, int okY, int cancelX, int cancelY);
 
 protected:
     void accept() override { OnOK(); }

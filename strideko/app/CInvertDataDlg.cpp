@@ -9,7 +9,6 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace strideko {
 
@@ -23,11 +22,7 @@ CInvertDataDlg::CInvertDataDlg(CXLSDoc &doc, QWidget *pParent)
     SetTemplateSize(160, 170);
     AddControl(new QLabel("Select Channels"), IDC_STATIC, 7, 7, 100, 9);
     AddControl(m_pList, IDC_INVERT_LIST, 7, 18, 146, 125);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 22, 150, 50, 14);
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 88, 150, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelButtons(22, 150, 88, 150);
 }
 
 BOOL CInvertDataDlg::OnInitDialog()

@@ -34,16 +34,6 @@ using namespace platform;
 namespace {
 const char *const kIniFilter = "INI Files (*.ini)|*.ini|All Files (*.*)|*.*||";
 
-QPushButton *AddButtons(CDialog *dialog, int okX, int cancelX, int y)
-{
-    auto *ok = dialog->AddControl(new QPushButton("OK"), IDOK, okX, y, 50, 14);
-    auto *cancel = dialog->AddControl(new QPushButton("Cancel"), IDCANCEL, cancelX, y, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->OnCancel(); });
-    return ok;
-}
-
 CMappingSet &Mappings()
 {
     return StridekoApp()->m_mappings;
@@ -61,7 +51,7 @@ CXlsVariableDlg::CXlsVariableDlg(QWidget *pParent)
     AddControl(m_pCombo, IDC_XLS_NAME, 70, 7, 123, 100);
     AddControl(new QLabel("Conversion Factor"), IDC_STATIC, 7, 29, 62, 9);
     AddControl(new QLineEdit, IDC_XLS_FACTOR, 70, 27, 60, 13);
-    AddButtons(this, 43, 107, 50);
+    AddOkCancelButtons(43, 50, 107, 50);
     if (const CStridekoApp *app = StridekoApp())
         m_arKnownNames = app->m_knownNames.GetNames();
 }
@@ -106,7 +96,7 @@ CDataVariableDlg::CDataVariableDlg(const CMappingSet &set, int index, QWidget *p
     auto *change = AddControl(new QPushButton("Change"), IDC_DIMENSIONS_CHANGE, 173, 42, 50, 14);
     AddControl(new QLabel("XLS Variables"), IDC_STATIC, 7, 63, 55, 9);
     AddControl(m_pList, IDC_XLS_VARIABLES, 65, 61, 158, 100);
-    AddButtons(this, 58, 122, 169);
+    AddOkCancelButtons(58, 169, 122, 169);
     QObject::connect(change, &QPushButton::clicked, this, [this] { OnChange(); });
     QObject::connect(m_pList, &CListCtrl::dblClk, this, [this](int, int) { OnVariableDblClk(); });
 }

@@ -7,7 +7,6 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 namespace strideko {
 
@@ -22,11 +21,7 @@ COptionsDlg::COptionsDlg(QWidget *pParent)
                180, 10);
     AddControl(new QCheckBox("Show GCD Names for XLS Variables"), IDC_OPTION_GCD_NAMES, 10, 26, 180,
                10);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 40, 47, 50, 14);
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 110, 47, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelButtons(40, 47, 110, 47);
 }
 
 BOOL COptionsDlg::OnInitDialog()

@@ -10,7 +10,6 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace strideko {
 
@@ -27,11 +26,7 @@ CSelectCyclesDlg::CSelectCyclesDlg(CSKXls &xls, QWidget *pParent)
     AddControl(m_pLists[0], IDC_LEFT_CYCLES, 7, 18, 115, 105);
     AddControl(new QLabel("Right Side"), IDC_STATIC, 128, 7, 100, 9);
     AddControl(m_pLists[1], IDC_RIGHT_CYCLES, 128, 18, 115, 105);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 67, 130, 50, 14);
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 133, 130, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelButtons(67, 130, 133, 130);
 }
 
 BOOL CSelectCyclesDlg::OnInitDialog()

@@ -32,7 +32,7 @@ TEST(ConversionPercentTest, Table)
         {2000000000, 0, 2000000000, 100},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ConversionPercent(c.pos, c.lower, c.upper), c.percent)
+        EXPECT_EQ(common::ProgressPercent(c.pos, c.lower, c.upper), c.percent)
             << c.pos << " in " << c.lower << ".." << c.upper;
 }
 
@@ -86,6 +86,20 @@ TEST_F(CProgressDlgTest, StepsShowTheirPercent_CancelOncePerRequest_OwnerGivenBa
     progress.DestroyWindow();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(Main()->isEnabled());
+}
+
+TEST_F(CProgressDlgTest, SteppedPastTheEnd_TheBarStaysFull)
+{
+    CProgressDlg dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetRange(0, 2);
+    dialog.SetStep(1);
+    dialog.StepIt();
+    dialog.StepIt();
+    EXPECT_EQ(dialog.StepIt(), 2);
+    EXPECT_EQ(dialog.GetProgressCtrl().value(), 2); // it does not start over
+    EXPECT_EQ(dialog.GetPercentLabel().text(), "50%");
+    dialog.DestroyWindow();
 }
 
 TEST_F(CProgressDlgTest, EmptyRange_ShowsZeroWithoutDividing)
