@@ -378,13 +378,7 @@ BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
 
 void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
 {
-    const CGcdData *section = Section();
-    const int columns = section ? section->GetColumnCount() : 1;
-    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    const int pages = PageCount(columns, m_nPlotsPerPage);
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
+    m_nPlotsPerPage = BeginSectionPrinting(*pDC, *pInfo, Section());
 }
 
 void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
@@ -393,11 +387,7 @@ void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
     const CGcdData *section = Section();
     if (!doc || !section || section->m_nRows < 2)
         return;
-    int first = doc->GetFirstSample();
-    int last = doc->GetLastSample();
-    ValidateWindow(first, last, section->m_nRows);
-    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->GetZoom(), SampleAxisChosen());
+    PrintSectionPage(*pDC, *pInfo, *doc, *section, m_nPlotsPerPage);
 }
 
 } // namespace stavlo

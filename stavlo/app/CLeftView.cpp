@@ -66,13 +66,7 @@ BOOL CLeftView::OnPreparePrinting(CPrintInfo *pInfo)
 
 void CLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
 {
-    const CGcdData *section = PrintedSection();
-    const int columns = section ? section->GetColumnCount() : 1;
-    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    const int pages = PageCount(columns, m_nPlotsPerPage);
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
+    m_nPlotsPerPage = BeginSectionPrinting(*pDC, *pInfo, PrintedSection());
 }
 
 void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
@@ -81,12 +75,7 @@ void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
     const CGcdData *section = PrintedSection();
     if (!doc || !section)
         return;
-    // The window is checked first: one left from a longer section would read past this one.
-    int first = doc->GetFirstSample();
-    int last = doc->GetLastSample();
-    ValidateWindow(first, last, section->m_nRows);
-    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->GetZoom(), SampleAxisChosen());
+    PrintSectionPage(*pDC, *pInfo, *doc, *section, m_nPlotsPerPage);
 }
 
 void CLeftView::FillTree()

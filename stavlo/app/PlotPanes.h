@@ -16,6 +16,7 @@
 namespace platform {
 class CDC;
 class CSliderCtrl;
+struct CPrintInfo;
 } // namespace platform
 
 namespace stavlo {
@@ -113,6 +114,12 @@ PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logP
 // One printed page: the section's title, then count plots from firstColumn.
 void PrintSection(platform::CDC &dc, const CGcdData &section, int firstColumn, int count, int first,
                   int last, float zoom, bool sampleAxis);
+// Printing a numeric section's plots, as the plot view and the tree both do: the page range for
+// the printer's page height (returning the plots a page holds), then one page of the document's
+// sample window.
+int BeginSectionPrinting(platform::CDC &dc, platform::CPrintInfo &info, const CGcdData *section);
+void PrintSectionPage(platform::CDC &dc, const platform::CPrintInfo &info, const CDstDoc &doc,
+                      const CGcdData &section, int plotsPerPage);
 
 class CWaveformPane : public platform::CPaintedCtrl
 {
@@ -134,25 +141,37 @@ private:
     int SampleAt(int x) const;
 };
 
-class CValueAxisPane : public platform::CPaintedCtrl
+// A pane of labels beside the plots: the label background, and while a numeric section is
+// plotted its labels, drawn with the axis pens and font.
+class CAxisPane : public platform::CPaintedCtrl
+{
+public:
+    explicit CAxisPane(QWidget *parent = nullptr);
+    CDstDoc *m_pDoc = nullptr;
+
+protected:
+    void OnPaint(platform::CDC &dc) final;
+    virtual void PaintLabels(platform::CDC &dc, const CGcdData &section,
+                             const PlotColors &colors) = 0;
+};
+
+class CValueAxisPane : public CAxisPane
 {
 public:
     explicit CValueAxisPane(QWidget *parent = nullptr);
-    CDstDoc *m_pDoc = nullptr;
     platform::CSliderCtrl *m_pSlider = nullptr;
 
 protected:
-    void OnPaint(platform::CDC &dc) override;
+    void PaintLabels(platform::CDC &dc, const CGcdData &section, const PlotColors &colors) override;
 };
 
-class CSampleAxisPane : public platform::CPaintedCtrl
+class CSampleAxisPane : public CAxisPane
 {
 public:
     explicit CSampleAxisPane(QWidget *parent = nullptr);
-    CDstDoc *m_pDoc = nullptr;
 
 protected:
-    void OnPaint(platform::CDC &dc) override;
+    void PaintLabels(platform::CDC &dc, const CGcdData &section, const PlotColors &colors) override;
 };
 
 } // namespace stavlo
