@@ -2,6 +2,7 @@
 #include "stavlo/app/CAddNumericDlg.h"
 
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/CFrameWnd.h"
@@ -13,8 +14,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace stavlo {
 
@@ -28,36 +27,18 @@ CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
 {
     setWindowTitle("Add Numeric Section");
     SetTemplateSize(262, 186);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    AddControl(new QLineEdit, IDC_NUM_NAME, 70, 7, 120, 13);
+    AddLabelledEdit(*this, "Section Name", IDC_NUM_NAME, 7, 60, 70, 120, 7);
     AddControl(new QCheckBox("Average Data"), IDC_NUM_AVERAGE, 7, 27, 70, 10);
-    AddControl(new QLabel("Files in Average"), IDC_STATIC, 80, 28, 60, 8);
-    AddControl(new QLineEdit, IDC_NUM_FILES, 145, 26, 45, 13);
-    AddControl(new QLabel("Number of Samples"), IDC_STATIC, 7, 47, 70, 8);
-    AddControl(new QLineEdit, IDC_NUM_SAMPLES, 80, 45, 45, 13);
+    AddLabelledEdit(*this, "Files in Average", IDC_NUM_FILES, 80, 60, 145, 45, 26);
+    AddLabelledEdit(*this, "Number of Samples", IDC_NUM_SAMPLES, 7, 70, 80, 45, 45);
     AddControl(new QLabel("Dimension List"), IDC_STATIC, 7, 66, 70, 8);
-    m_listDims = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_NUM_DIMS, 7, 77, 183, 100);
-    m_listDims->SetMultipleSelection(true);
-    m_listDims->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
-    m_listDims->EnableEdit(TRUE);
-    m_listDims->EnableFirstColumnEdit(TRUE);
-    QObject::connect(m_listDims, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CAddNumericDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CAddNumericDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CAddNumericDlg::OnCancel);
-    button("Add", IDC_NUM_ADD, 77, &CAddNumericDlg::OnAdd);
-    button("Delete", IDC_NUM_DELETE, 95, &CAddNumericDlg::OnDelete);
-    AddControl(new QPushButton("Help"), IDC_NUM_HELP, 205, 163, 50, 14);
-    SetHelpButton(IDC_NUM_HELP);
+    m_listDims = AddSectionList(
+        *this, IDC_NUM_DIMS, 7, 77, 183, 100, LVS_EX_TRACKSELECT, TRUE,
+        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
+    AddOkCancel(*this, 205);
+    AddCommandButton(*this, "Add", IDC_NUM_ADD, 205, 77, [this] { OnAdd(); });
+    AddCommandButton(*this, "Delete", IDC_NUM_DELETE, 205, 95, [this] { OnDelete(); });
+    AddHelpButton(*this, IDC_NUM_HELP, 205, 163);
 }
 
 BOOL CAddNumericDlg::OnInitDialog()

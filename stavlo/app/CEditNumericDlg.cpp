@@ -2,14 +2,15 @@
 #include "stavlo/app/CEditNumericDlg.h"
 
 #include "stavlo/app/CDstDoc.h"
-#include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/ClipboardGrid.h"
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "common/ListHelpers.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/AsciiText.h"
@@ -17,7 +18,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -29,33 +29,16 @@ CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
 {
     setWindowTitle("Edit Numeric Section");
     SetTemplateSize(330, 220);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    auto *title = AddControl(new QLineEdit, IDC_EDIT_TITLE, 70, 7, 180, 13);
-    title->setReadOnly(true);
+    AddLabelledEdit(*this, "Section Name", IDC_EDIT_TITLE, 7, 60, 70, 180, 7)->setReadOnly(true);
     AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_EDIT_DATA, 7, 39, 253, 174);
-    m_listData->SetMultipleSelection(true);
-    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
-    m_listData->EnableEdit(TRUE);
-    m_listData->EnableFirstColumnEdit(FALSE);
-    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CEditNumericDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 273, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CEditNumericDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CEditNumericDlg::OnCancel);
-    button("Add", IDC_EDIT_ADD, 49, &CEditNumericDlg::OnAdd);
-    button("Delete", IDC_EDIT_DELETE, 67, &CEditNumericDlg::OnDelete);
-    button("Paste", IDC_EDIT_PASTE, 85, &CEditNumericDlg::OnPaste);
-    AddControl(new QPushButton("Help"), IDC_EDIT_HELP, 273, 199, 50, 14);
-    SetHelpButton(IDC_EDIT_HELP);
+    m_listData = AddSectionList(
+        *this, IDC_EDIT_DATA, 7, 39, 253, 174, 0, FALSE,
+        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
+    AddOkCancel(*this, 273);
+    AddCommandButton(*this, "Add", IDC_EDIT_ADD, 273, 49, [this] { OnAdd(); });
+    AddCommandButton(*this, "Delete", IDC_EDIT_DELETE, 273, 67, [this] { OnDelete(); });
+    AddCommandButton(*this, "Paste", IDC_EDIT_PASTE, 273, 85, [this] { OnPaste(); });
+    AddHelpButton(*this, IDC_EDIT_HELP, 273, 199);
 }
 
 BOOL CEditNumericDlg::OnInitDialog()
@@ -176,14 +159,12 @@ void CEditNumericDlg::OnDelete()
 
 void CEditNumericDlg::OnPaste()
 {
-    CStavloApp *app = StavloApp();
-    if (!app || !app->ReadClipboardGrid())
+    int rows = 0;
+    int columns = 0;
+    const std::vector<std::string> *pasted = PastedGrid(rows, columns);
+    if (!pasted)
         return;
-    const std::vector<std::string> &grid = app->GetClipboardGrid();
-    const int rows = platform::atoi(grid[0]);
-    const int columns = platform::atoi(grid[1]);
-    if (rows == 0 || columns == 0)
-        return;
+    const std::vector<std::string> &grid = *pasted;
     if (rows != m_pSection->m_nRows || columns != m_nColumns) {
         AfxMessageBox(kMsgGridSize, MB_OK);
         return;

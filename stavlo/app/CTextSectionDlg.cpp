@@ -1,19 +1,18 @@
 // The Add or Edit Text Section dialog.
 #include "stavlo/app/CTextSectionDlg.h"
 
-#include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace stavlo {
 
@@ -23,32 +22,16 @@ CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
 {
     setWindowTitle("Add Text Section");
     SetTemplateSize(262, 180);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    AddControl(new QLineEdit, IDC_TEXT_NAME, 70, 7, 120, 13);
+    AddLabelledEdit(*this, "Section Name", IDC_TEXT_NAME, 7, 60, 70, 120, 7);
     AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_TEXT_DATA, 7, 39, 183, 134);
-    m_listData->SetMultipleSelection(true);
-    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
-    m_listData->EnableEdit(TRUE);
-    m_listData->EnableFirstColumnEdit(TRUE);
-    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CTextSectionDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CTextSectionDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CTextSectionDlg::OnCancel);
-    button("Add", IDC_TEXT_ADD, 49, &CTextSectionDlg::OnAdd);
-    button("Delete", IDC_TEXT_DELETE, 67, &CTextSectionDlg::OnDelete);
-    button("Paste", IDC_TEXT_PASTE, 85, &CTextSectionDlg::OnPaste);
-    AddControl(new QPushButton("Help"), IDC_TEXT_HELP, 205, 159, 50, 14);
-    SetHelpButton(IDC_TEXT_HELP);
+    m_listData = AddSectionList(
+        *this, IDC_TEXT_DATA, 7, 39, 183, 134, LVS_EX_TRACKSELECT, TRUE,
+        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
+    AddOkCancel(*this, 205);
+    AddCommandButton(*this, "Add", IDC_TEXT_ADD, 205, 49, [this] { OnAdd(); });
+    AddCommandButton(*this, "Delete", IDC_TEXT_DELETE, 205, 67, [this] { OnDelete(); });
+    AddCommandButton(*this, "Paste", IDC_TEXT_PASTE, 205, 85, [this] { OnPaste(); });
+    AddHelpButton(*this, IDC_TEXT_HELP, 205, 159);
 }
 
 BOOL CTextSectionDlg::OnInitDialog()
@@ -115,14 +98,12 @@ void CTextSectionDlg::OnEndEdit(int row, int column, const QString *text)
 
 void CTextSectionDlg::OnPaste()
 {
-    CStavloApp *app = StavloApp();
-    if (!app || !app->ReadClipboardGrid())
+    int rows = 0;
+    int columns = 0;
+    const std::vector<std::string> *pasted = PastedGrid(rows, columns);
+    if (!pasted)
         return;
-    const std::vector<std::string> &grid = app->GetClipboardGrid();
-    const int rows = platform::atoi(grid[0]);
-    const int columns = platform::atoi(grid[1]);
-    if (rows == 0 || columns == 0)
-        return;
+    const std::vector<std::string> &grid = *pasted;
     if (columns > 1) {
         AfxMessageBox(kMsgMoreThanOneColumn, MB_OK);
         return;

@@ -1,0 +1,80 @@
+// The parts the section dialogs build alike.
+#include "stavlo/app/SectionDialogParts.h"
+
+#include "stavlo/app/CStavloApp.h"
+
+#include "common/CEditableListCtrl.h"
+#include "platform/ui/CDialog.h"
+
+#include "platform/base/NumberText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace stavlo {
+
+using namespace platform;
+
+QLineEdit *AddLabelledEdit(CDialog &dlg, const char *label, int id, int x, int labelWidth,
+                           int editX, int editWidth, int y)
+{
+    dlg.AddControl(new QLabel(label), IDC_STATIC, x, y + 2, labelWidth, 8);
+    return dlg.AddControl(new QLineEdit, id, editX, y, editWidth, 13);
+}
+
+common::CEditableListCtrl *
+AddSectionList(CDialog &dlg, int id, int x, int y, int cx, int cy, UINT extraStyle,
+               BOOL firstColumnEdit,
+               std::function<void(int row, int column, const QString *text)> onEndEdit)
+{
+    auto *list = dlg.AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        id, x, y, cx, cy);
+    list->SetMultipleSelection(true);
+    list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | extraStyle);
+    list->EnableEdit(TRUE);
+    list->EnableFirstColumnEdit(firstColumnEdit);
+    QObject::connect(
+        list, &CListCtrl::endLabelEdit, &dlg,
+        [onEndEdit = std::move(onEndEdit)](int row, int col, bool cancelled, const QString &text) {
+            onEndEdit(row, col, cancelled ? nullptr : &text);
+        });
+    return list;
+}
+
+QPushButton *AddCommandButton(CDialog &dlg, const char *text, int id, int x, int y,
+                              std::function<void()> onClick)
+{
+    auto *button = dlg.AddControl(new QPushButton(text), id, x, y, 50, 14);
+    QObject::connect(button, &QPushButton::clicked, &dlg,
+                     [onClick = std::move(onClick)] { onClick(); });
+    return button;
+}
+
+void AddOkCancel(CDialog &dlg, int x)
+{
+    AddCommandButton(dlg, "OK", IDOK, x, 7, [&dlg] { dlg.OnOK(); })->setDefault(true);
+    AddCommandButton(dlg, "Cancel", IDCANCEL, x, 25, [&dlg] { dlg.OnCancel(); });
+}
+
+void AddHelpButton(CDialog &dlg, int id, int x, int y)
+{
+    dlg.AddControl(new QPushButton("Help"), id, x, y, 50, 14);
+    dlg.SetHelpButton(id);
+}
+
+const std::vector<std::string> *PastedGrid(int &rows, int &columns)
+{
+    CStavloApp *app = StavloApp();
+    if (!app || !app->ReadClipboardGrid())
+        return nullptr;
+    const std::vector<std::string> &grid = app->GetClipboardGrid();
+    rows = platform::atoi(grid[0]);
+    columns = platform::atoi(grid[1]);
+    if (rows == 0 || columns == 0)
+        return nullptr;
+    return &grid;
+}
+
+} // namespace stavlo
