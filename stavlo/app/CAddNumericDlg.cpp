@@ -13,7 +13,6 @@
 #include "platform/base/NumberText.h"
 
 #include <QCheckBox>
-#include <QLabel>
 
 namespace stavlo {
 
@@ -31,14 +30,9 @@ CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
     AddControl(new QCheckBox("Average Data"), IDC_NUM_AVERAGE, 7, 27, 70, 10);
     AddLabelledEdit(*this, "Files in Average", IDC_NUM_FILES, 80, 60, 145, 45, 26);
     AddLabelledEdit(*this, "Number of Samples", IDC_NUM_SAMPLES, 7, 70, 80, 45, 45);
-    AddControl(new QLabel("Dimension List"), IDC_STATIC, 7, 66, 70, 8);
-    m_listDims = AddSectionList(
-        *this, IDC_NUM_DIMS, 7, 77, 183, 100, LVS_EX_TRACKSELECT, TRUE,
-        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
-    AddOkCancel(*this, 205);
-    AddCommandButton(*this, "Add", IDC_NUM_ADD, 205, 77, [this] { OnAdd(); });
-    AddCommandButton(*this, "Delete", IDC_NUM_DELETE, 205, 95, [this] { OnDelete(); });
-    AddHelpButton(*this, IDC_NUM_HELP, 205, 163);
+    m_listDims = AddRowListForm(*this, {"Dimension List", 70, IDC_NUM_DIMS, 7, 77, 183, 100,
+                                        LVS_EX_TRACKSELECT, TRUE, 205, IDC_NUM_ADD, IDC_NUM_DELETE,
+                                        0, 77, IDC_NUM_HELP, 163});
 }
 
 BOOL CAddNumericDlg::OnInitDialog()

@@ -16,7 +16,6 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -30,15 +29,9 @@ CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
     setWindowTitle("Edit Numeric Section");
     SetTemplateSize(330, 220);
     AddLabelledEdit(*this, "Section Name", IDC_EDIT_TITLE, 7, 60, 70, 180, 7)->setReadOnly(true);
-    AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddSectionList(
-        *this, IDC_EDIT_DATA, 7, 39, 253, 174, 0, FALSE,
-        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
-    AddOkCancel(*this, 273);
-    AddCommandButton(*this, "Add", IDC_EDIT_ADD, 273, 49, [this] { OnAdd(); });
-    AddCommandButton(*this, "Delete", IDC_EDIT_DELETE, 273, 67, [this] { OnDelete(); });
-    AddCommandButton(*this, "Paste", IDC_EDIT_PASTE, 273, 85, [this] { OnPaste(); });
-    AddHelpButton(*this, IDC_EDIT_HELP, 273, 199);
+    m_listData = AddRowListForm(*this, {"Data", 60, IDC_EDIT_DATA, 7, 39, 253, 174, 0, FALSE, 273,
+                                        IDC_EDIT_ADD, IDC_EDIT_DELETE, IDC_EDIT_PASTE, 49,
+                                        IDC_EDIT_HELP, 199});
 }
 
 BOOL CEditNumericDlg::OnInitDialog()

@@ -12,8 +12,6 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
-#include <QLabel>
-
 namespace stavlo {
 
 using namespace platform;
@@ -23,15 +21,9 @@ CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
     setWindowTitle("Add Text Section");
     SetTemplateSize(262, 180);
     AddLabelledEdit(*this, "Section Name", IDC_TEXT_NAME, 7, 60, 70, 120, 7);
-    AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddSectionList(
-        *this, IDC_TEXT_DATA, 7, 39, 183, 134, LVS_EX_TRACKSELECT, TRUE,
-        [this](int row, int column, const QString *text) { OnEndEdit(row, column, text); });
-    AddOkCancel(*this, 205);
-    AddCommandButton(*this, "Add", IDC_TEXT_ADD, 205, 49, [this] { OnAdd(); });
-    AddCommandButton(*this, "Delete", IDC_TEXT_DELETE, 205, 67, [this] { OnDelete(); });
-    AddCommandButton(*this, "Paste", IDC_TEXT_PASTE, 205, 85, [this] { OnPaste(); });
-    AddHelpButton(*this, IDC_TEXT_HELP, 205, 159);
+    m_listData = AddRowListForm(*this, {"Data", 60, IDC_TEXT_DATA, 7, 39, 183, 134,
+                                        LVS_EX_TRACKSELECT, TRUE, 205, IDC_TEXT_ADD,
+                                        IDC_TEXT_DELETE, IDC_TEXT_PASTE, 49, IDC_TEXT_HELP, 159});
 }
 
 BOOL CTextSectionDlg::OnInitDialog()

@@ -23,26 +23,6 @@ QLineEdit *AddLabelledEdit(CDialog &dlg, const char *label, int id, int x, int l
     return dlg.AddControl(new QLineEdit, id, editX, y, editWidth, 13);
 }
 
-common::CEditableListCtrl *
-AddSectionList(CDialog &dlg, int id, int x, int y, int cx, int cy, UINT extraStyle,
-               BOOL firstColumnEdit,
-               std::function<void(int row, int column, const QString *text)> onEndEdit)
-{
-    auto *list = dlg.AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        id, x, y, cx, cy);
-    list->SetMultipleSelection(true);
-    list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | extraStyle);
-    list->EnableEdit(TRUE);
-    list->EnableFirstColumnEdit(firstColumnEdit);
-    QObject::connect(
-        list, &CListCtrl::endLabelEdit, &dlg,
-        [onEndEdit = std::move(onEndEdit)](int row, int col, bool cancelled, const QString &text) {
-            onEndEdit(row, col, cancelled ? nullptr : &text);
-        });
-    return list;
-}
-
 QPushButton *AddCommandButton(CDialog &dlg, const char *text, int id, int x, int y,
                               std::function<void()> onClick)
 {
@@ -62,6 +42,33 @@ void AddHelpButton(CDialog &dlg, int id, int x, int y)
 {
     dlg.AddControl(new QPushButton("Help"), id, x, y, 50, 14);
     dlg.SetHelpButton(id);
+}
+
+common::CEditableListCtrl *AddRowListForm(CDialog &dlg, const RowListForm &form,
+                                          RowListHandlers handlers)
+{
+    dlg.AddControl(new QLabel(form.label), IDC_STATIC, form.x, form.y - 11, form.labelWidth, 8);
+    auto *list = dlg.AddControl(
+        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
+        form.listId, form.x, form.y, form.cx, form.cy);
+    list->SetMultipleSelection(true);
+    list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | form.extraStyle);
+    list->EnableEdit(TRUE);
+    list->EnableFirstColumnEdit(form.firstColumnEdit);
+    QObject::connect(list, &CListCtrl::endLabelEdit, &dlg,
+                     [onEndEdit = std::move(handlers.onEndEdit)](int row, int col, bool cancelled,
+                                                                 const QString &text) {
+                         onEndEdit(row, col, cancelled ? nullptr : &text);
+                     });
+    AddOkCancel(dlg, form.buttonsX);
+    AddCommandButton(dlg, "Add", form.addId, form.buttonsX, form.addY, std::move(handlers.onAdd));
+    AddCommandButton(dlg, "Delete", form.deleteId, form.buttonsX, form.addY + 18,
+                     std::move(handlers.onDelete));
+    if (form.pasteId != 0)
+        AddCommandButton(dlg, "Paste", form.pasteId, form.buttonsX, form.addY + 36,
+                         std::move(handlers.onPaste));
+    AddHelpButton(dlg, form.helpId, form.buttonsX, form.helpY);
+    return list;
 }
 
 const std::vector<std::string> *PastedGrid(int &rows, int &columns)

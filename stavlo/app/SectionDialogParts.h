@@ -28,13 +28,45 @@ namespace stavlo {
 QLineEdit *AddLabelledEdit(platform::CDialog &dlg, const char *label, int id, int x, int labelWidth,
                            int editX, int editWidth, int y);
 
-// The list of the section's rows: several rows selected at once, whole rows, each cell edited
-// in place (the first column only when firstColumnEdit); extraStyle adds extended styles. The
-// end of each edit goes to onEndEdit (its text null when the edit was cancelled).
-common::CEditableListCtrl *
-AddSectionList(platform::CDialog &dlg, int id, int x, int y, int cx, int cy,
-               platform::UINT extraStyle, platform::BOOL firstColumnEdit,
-               std::function<void(int row, int column, const QString *text)> onEndEdit);
+// The list of a section's rows under its label, and the button column right of it.
+struct RowListForm
+{
+    const char *label;
+    int labelWidth;
+    int listId;
+    int x, y, cx, cy;          // the list; its label 11 units above it
+    platform::UINT extraStyle; // extended styles beside whole-row selection and flat scroll bars
+    platform::BOOL firstColumnEdit;
+    int buttonsX;
+    int addId, deleteId, pasteId; // Add, Delete and Paste from addY down (no Paste when 0)
+    int addY;
+    int helpId, helpY;
+};
+struct RowListHandlers
+{
+    std::function<void()> onAdd, onDelete, onPaste;
+    // The end of an in-place edit (its text null when the edit was cancelled).
+    std::function<void(int row, int column, const QString *text)> onEndEdit;
+};
+
+// Builds the form in this order: the label, the list (several rows selected at once, whole
+// rows, each cell edited in place, the first column only when firstColumnEdit), OK (the
+// default), Cancel, Add, Delete, Paste, Help. Gives the list.
+common::CEditableListCtrl *AddRowListForm(platform::CDialog &dlg, const RowListForm &form,
+                                          RowListHandlers handlers);
+// The same with the dialog's own OnAdd, OnDelete, OnEndEdit and, when it has one, OnPaste.
+template <typename Dlg> common::CEditableListCtrl *AddRowListForm(Dlg &dlg, const RowListForm &form)
+{
+    RowListHandlers handlers;
+    handlers.onAdd = [&dlg] { dlg.OnAdd(); };
+    handlers.onDelete = [&dlg] { dlg.OnDelete(); };
+    if constexpr (requires { dlg.OnPaste(); })
+        handlers.onPaste = [&dlg] { dlg.OnPaste(); };
+    handlers.onEndEdit = [&dlg](int row, int column, const QString *text) {
+        dlg.OnEndEdit(row, column, text);
+    };
+    return AddRowListForm(static_cast<platform::CDialog &>(dlg), form, std::move(handlers));
+}
 
 // A command button of the usual size that calls onClick.
 QPushButton *AddCommandButton(platform::CDialog &dlg, const char *text, int id, int x, int y,
