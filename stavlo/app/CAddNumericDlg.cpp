@@ -9,7 +9,6 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <QCheckBox>
@@ -70,16 +69,14 @@ void CAddNumericDlg::OnDelete()
 
 void CAddNumericDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column != 0 || row < 0 || row >= m_listDims->GetItemCount())
+    if (column != 0 || row < 0 || row >= m_listDims->GetItemCount())
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty())
+    const auto entry = EditedEntry(
+        text, [](std::string_view typed) { return DimensionEntry(typed).has_value(); },
+        kMsgDimension);
+    if (!entry)
         return;
-    if (!DimensionEntry(trimmed)) {
-        AfxMessageBox(kMsgDimension, MB_OK);
-        return;
-    }
-    m_listDims->SetItemText(row, 0, FromWindows1252(trimmed));
+    m_listDims->SetItemText(row, 0, FromWindows1252(*entry));
 }
 
 void CAddNumericDlg::OnOK()

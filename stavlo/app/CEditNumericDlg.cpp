@@ -98,12 +98,13 @@ void CEditNumericDlg::AfterChange()
 
 void CEditNumericDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
+    if (column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty() || !IsNumericEntry(trimmed, false))
+    const auto entry = EditedEntry(
+        text, [](std::string_view typed) { return IsNumericEntry(typed, false); }, nullptr);
+    if (!entry)
         return;
-    m_pSection->SetValue(row, column - 1, trimmed);
+    m_pSection->SetValue(row, column - 1, *entry);
     // The cell shows the value as the section holds it.
     ShowValue(row, column - 1);
     AfterChange();
@@ -152,12 +153,11 @@ void CEditNumericDlg::OnDelete()
 
 void CEditNumericDlg::OnPaste()
 {
-    int rows = 0;
-    int columns = 0;
-    const std::vector<std::string> *pasted = PastedGrid(rows, columns);
-    if (!pasted)
+    const PastedCells grid = PastedGrid();
+    if (!grid)
         return;
-    const std::vector<std::string> &grid = *pasted;
+    const int rows = grid.rows;
+    const int columns = grid.columns;
     if (rows != m_pSection->m_nRows || columns != m_nColumns) {
         AfxMessageBox(kMsgGridSize, MB_OK);
         return;
@@ -165,10 +165,7 @@ void CEditNumericDlg::OnPaste()
     m_listData->SetRedraw(FALSE);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            m_pSection->SetValue(
-                r, c,
-                grid[2 + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                     static_cast<std::size_t>(c)]);
+            m_pSection->SetValue(r, c, grid.cell(r, c));
             ShowValue(r, c);
         }
     m_listData->SetRedraw(TRUE);

@@ -9,9 +9,6 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-#include "platform/base/AsciiText.h"
-#include "platform/base/NumberText.h"
-
 namespace stavlo {
 
 using namespace platform;
@@ -74,40 +71,35 @@ void CTextSectionDlg::OnDelete()
 
 void CTextSectionDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column != 0 || row < 0 || static_cast<std::size_t>(row) >= m_arLines.size())
+    if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= m_arLines.size())
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty())
+    const auto entry = EditedEntry(text, IsWritableTextLine, kMsgTextLine);
+    if (!entry)
         return;
-    if (!IsWritableTextLine(trimmed)) {
-        AfxMessageBox(kMsgTextLine, MB_OK);
-        return;
-    }
-    m_arLines[static_cast<std::size_t>(row)] = trimmed;
-    m_listData->SetItemText(row, 0, FromWindows1252(trimmed));
+    m_arLines[static_cast<std::size_t>(row)] = *entry;
+    m_listData->SetItemText(row, 0, FromWindows1252(*entry));
     m_bChanged = TRUE;
 }
 
 void CTextSectionDlg::OnPaste()
 {
-    int rows = 0;
-    int columns = 0;
-    const std::vector<std::string> *pasted = PastedGrid(rows, columns);
-    if (!pasted)
+    const PastedCells grid = PastedGrid();
+    if (!grid)
         return;
-    const std::vector<std::string> &grid = *pasted;
+    const int rows = grid.rows;
+    const int columns = grid.columns;
     if (columns > 1) {
         AfxMessageBox(kMsgMoreThanOneColumn, MB_OK);
         return;
     }
     // Lines the file would not read back (blank, or read as a section title) refuse the paste.
     for (int r = 0; r < rows; ++r)
-        if (!IsWritableTextLine(grid[2 + static_cast<std::size_t>(r)])) {
+        if (!IsWritableTextLine(grid.cell(r, 0))) {
             AfxMessageBox(kMsgTextLine, MB_OK);
             return;
         }
     for (int r = 0; r < rows; ++r) {
-        const std::string &cell = grid[2 + static_cast<std::size_t>(r)];
+        const std::string &cell = grid.cell(r, 0);
         m_arLines.push_back(cell);
         m_listData->InsertItem(m_listData->GetItemCount(), FromWindows1252(cell));
     }

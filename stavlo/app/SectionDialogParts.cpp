@@ -5,6 +5,10 @@
 
 #include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/Text.h"
+
+#include "platform/base/AsciiText.h"
 
 #include "platform/base/NumberText.h"
 
@@ -71,17 +75,36 @@ common::CEditableListCtrl *AddRowListForm(CDialog &dlg, const RowListForm &form,
     return list;
 }
 
-const std::vector<std::string> *PastedGrid(int &rows, int &columns)
+PastedCells PastedGrid()
 {
     CStavloApp *app = StavloApp();
     if (!app || !app->ReadClipboardGrid())
-        return nullptr;
+        return {};
     const std::vector<std::string> &grid = app->GetClipboardGrid();
-    rows = platform::atoi(grid[0]);
-    columns = platform::atoi(grid[1]);
-    if (rows == 0 || columns == 0)
-        return nullptr;
-    return &grid;
+    PastedCells pasted;
+    pasted.rows = platform::atoi(grid[0]);
+    pasted.columns = platform::atoi(grid[1]);
+    if (pasted.rows == 0 || pasted.columns == 0)
+        return {};
+    pasted.texts = &grid;
+    return pasted;
+}
+
+std::optional<std::string> EditedEntry(const QString *text,
+                                       const std::function<bool(std::string_view)> &valid,
+                                       const char *refusal)
+{
+    if (!text)
+        return std::nullopt;
+    std::string trimmed(trimSpace(ToWindows1252(*text)));
+    if (trimmed.empty())
+        return std::nullopt;
+    if (!valid(trimmed)) {
+        if (refusal)
+            AfxMessageBox(refusal, MB_OK);
+        return std::nullopt;
+    }
+    return trimmed;
 }
 
 } // namespace stavlo

@@ -6,7 +6,9 @@
 #include "platform/ui/AfxIds.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLineEdit;
@@ -76,8 +78,27 @@ void AddOkCancel(platform::CDialog &dlg, int x);
 // The Help button, which sends the Help command.
 void AddHelpButton(platform::CDialog &dlg, int id, int x, int y);
 
-// The grid the application reads from the clipboard, with its row and column counts; null when
-// the clipboard holds none or it has no cells.
-const std::vector<std::string> *PastedGrid(int &rows, int &columns);
+// The grid the application read from the clipboard: its row and column counts and its cells
+// row by row; false when the clipboard holds none or it has no cells.
+struct PastedCells
+{
+    int rows = 0;
+    int columns = 0;
+    const std::vector<std::string> *texts = nullptr; // the counts as text, then the cells
+
+    explicit operator bool() const { return texts != nullptr; }
+    const std::string &cell(int row, int column) const
+    {
+        return (*texts)[2 + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                        static_cast<std::size_t>(column)];
+    }
+};
+PastedCells PastedGrid();
+
+// The trimmed text of a finished in-place edit; nothing when the edit was cancelled or left
+// the cell blank, or when valid refuses the text (then the refusal shows, when there is one).
+std::optional<std::string> EditedEntry(const QString *text,
+                                       const std::function<bool(std::string_view)> &valid,
+                                       const char *refusal);
 
 } // namespace stavlo
