@@ -306,22 +306,21 @@ void CDstDataView::OnSetVerticalRange()
 
 void CDstDataView::OnNext()
 {
-    CDstDoc *doc = GetDocument();
-    const CGcdData *section = Section();
-    if (!doc || !section)
-        return;
-    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
-    m_pChooser->SetCurSel(doc->GetColumn() + 1);
-    RedrawPanes();
+    StepColumn(NextColumn);
 }
 
 void CDstDataView::OnPrevious()
+{
+    StepColumn(PreviousColumn);
+}
+
+void CDstDataView::StepColumn(int (*step)(int column, int columns))
 {
     CDstDoc *doc = GetDocument();
     const CGcdData *section = Section();
     if (!doc || !section)
         return;
-    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    doc->SetColumn(step(doc->GetColumn(), section->GetColumnCount()));
     m_pChooser->SetCurSel(doc->GetColumn() + 1);
     RedrawPanes();
 }
@@ -366,28 +365,6 @@ void CDstDataView::OnEditCopy()
 void CDstDataView::OnUpdateEditCopy(CCmdUI *pUI)
 {
     pUI->Enable(Section() ? TRUE : FALSE);
-}
-
-BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    const CGcdData *section = Section();
-    if (!section || section->m_nRows < 2)
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_nPlotsPerPage = BeginSectionPrinting(*pDC, *pInfo, Section());
-}
-
-void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = Section();
-    if (!doc || !section || section->m_nRows < 2)
-        return;
-    PrintSectionPage(*pDC, *pInfo, *doc, *section, m_nPlotsPerPage);
 }
 
 } // namespace stavlo

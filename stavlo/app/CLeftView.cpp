@@ -50,34 +50,6 @@ void CLeftView::OnUpdate(CView *, long lHint, CObject *)
         FillTree();
 }
 
-const CGcdData *CLeftView::PrintedSection() const
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
-}
-
-BOOL CLeftView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    if (!PrintedSection())
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_nPlotsPerPage = BeginSectionPrinting(*pDC, *pInfo, PrintedSection());
-}
-
-void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = PrintedSection();
-    if (!doc || !section)
-        return;
-    PrintSectionPage(*pDC, *pInfo, *doc, *section, m_nPlotsPerPage);
-}
-
 void CLeftView::FillTree()
 {
     CDstDoc *doc = GetDocument();

@@ -356,15 +356,25 @@ int BeginSectionPrinting(CDC &dc, CPrintInfo &info, const CGcdData *section)
     return plotsPerPage;
 }
 
-void PrintSectionPage(CDC &dc, const CPrintInfo &info, const CDstDoc &doc, const CGcdData &section,
-                      int plotsPerPage)
+const CGcdData *PrintableSection(const CDocument *doc)
 {
+    const auto *dst = dynamic_cast<const CDstDoc *>(doc);
+    const CGcdData *section = dst ? dst->GetSelectedSection() : nullptr;
+    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
+}
+
+void PrintSectionPage(CDC &dc, const CPrintInfo &info, const CDocument *doc, int plotsPerPage)
+{
+    const auto *dst = dynamic_cast<const CDstDoc *>(doc);
+    const CGcdData *section = PrintableSection(doc);
+    if (!dst || !section)
+        return;
     // The window is checked first: one left from a longer section would read past this one.
-    int first = doc.GetFirstSample();
-    int last = doc.GetLastSample();
-    ValidateWindow(first, last, section.m_nRows);
-    PrintSection(dc, section, (info.m_nCurPage - 1) * plotsPerPage, plotsPerPage, first, last,
-                 doc.GetZoom(), SampleAxisChosen());
+    int first = dst->GetFirstSample();
+    int last = dst->GetLastSample();
+    ValidateWindow(first, last, section->m_nRows);
+    PrintSection(dc, *section, (info.m_nCurPage - 1) * plotsPerPage, plotsPerPage, first, last,
+                 dst->GetZoom(), SampleAxisChosen());
 }
 
 CWaveformPane::CWaveformPane(QWidget *parent) : CPaintedCtrl(parent) {}

@@ -16,6 +16,7 @@
 namespace platform {
 class CDC;
 class CSliderCtrl;
+class CDocument;
 struct CPrintInfo;
 } // namespace platform
 
@@ -117,9 +118,11 @@ void PrintSection(platform::CDC &dc, const CGcdData &section, int firstColumn, i
 // Printing a numeric section's plots, as the plot view and the tree both do: the page range for
 // the printer's page height (returning the plots a page holds), then one page of the document's
 // sample window.
+// The document's selected numeric section when it has the two samples a plot needs, or null.
+const CGcdData *PrintableSection(const platform::CDocument *doc);
 int BeginSectionPrinting(platform::CDC &dc, platform::CPrintInfo &info, const CGcdData *section);
-void PrintSectionPage(platform::CDC &dc, const platform::CPrintInfo &info, const CDstDoc &doc,
-                      const CGcdData &section, int plotsPerPage);
+void PrintSectionPage(platform::CDC &dc, const platform::CPrintInfo &info,
+                      const platform::CDocument *doc, int plotsPerPage);
 
 class CWaveformPane : public platform::CPaintedCtrl
 {
