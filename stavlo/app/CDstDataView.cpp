@@ -264,10 +264,7 @@ void CDstDataView::OnZoomInHorz()
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
     if (ZoomInHorz(first, last, doc->GetMinVisible())) {
-        doc->SetFirstSample(first);
-        doc->SetLastSample(last);
-        m_nVisibleSpan = last - first;
-        RedrawPanes();
+        ShowSamples(*doc, first, last);
     }
 }
 
@@ -280,11 +277,16 @@ void CDstDataView::OnZoomOutHorz()
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
     if (ZoomOutHorz(first, last, section->m_nRows)) {
-        doc->SetFirstSample(first);
-        doc->SetLastSample(last);
-        m_nVisibleSpan = last - first;
-        RedrawPanes();
+        ShowSamples(*doc, first, last);
     }
+}
+
+void CDstDataView::ShowSamples(CDstDoc &doc, int first, int last)
+{
+    doc.SetFirstSample(first);
+    doc.SetLastSample(last);
+    m_nVisibleSpan = last - first;
+    RedrawPanes();
 }
 
 void CDstDataView::OnSetVerticalRange()

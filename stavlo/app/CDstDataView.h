@@ -68,6 +68,8 @@ private:
     void FillChooser();
     void OnChooserChange();
     void RedrawPanes();
+    // A zoomed window of samples shown, its span kept for the slider.
+    void ShowSamples(CDstDoc &doc, int first, int last);
     // Next or Previous: the chosen column moved by step (given the column and the count).
     void StepColumn(int (*step)(int column, int columns));
     void OnUpdateZoomInVert(platform::CCmdUI *pUI);

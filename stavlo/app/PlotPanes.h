@@ -25,12 +25,6 @@ namespace stavlo {
 class CDstDoc;
 class CGcdData;
 
-constexpr int IDC_WAVEFORM_PANE = 1036;
-constexpr int IDC_VALUE_AXIS = 1040;
-constexpr int IDC_SAMPLE_AXIS = 1041;
-constexpr int IDC_PLOT_SLIDER = 1049;
-constexpr int IDC_COLUMN_CHOOSER = 1031;
-
 // The display colours, in the application's slot order.
 struct PlotColors
 {
