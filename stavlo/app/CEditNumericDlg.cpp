@@ -156,15 +156,13 @@ void CEditNumericDlg::OnPaste()
     const PastedCells grid = PastedGrid();
     if (!grid)
         return;
-    const int rows = grid.rows;
-    const int columns = grid.columns;
-    if (rows != m_pSection->m_nRows || columns != m_nColumns) {
+    if (grid.rows != m_pSection->m_nRows || grid.columns != m_nColumns) {
         AfxMessageBox(kMsgGridSize, MB_OK);
         return;
     }
     m_listData->SetRedraw(FALSE);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
             m_pSection->SetValue(r, c, grid.cell(r, c));
             ShowValue(r, c);
         }

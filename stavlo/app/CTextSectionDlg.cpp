@@ -86,19 +86,17 @@ void CTextSectionDlg::OnPaste()
     const PastedCells grid = PastedGrid();
     if (!grid)
         return;
-    const int rows = grid.rows;
-    const int columns = grid.columns;
-    if (columns > 1) {
+    if (grid.columns > 1) {
         AfxMessageBox(kMsgMoreThanOneColumn, MB_OK);
         return;
     }
     // Lines the file would not read back (blank, or read as a section title) refuse the paste.
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < grid.rows; ++r)
         if (!IsWritableTextLine(grid.cell(r, 0))) {
             AfxMessageBox(kMsgTextLine, MB_OK);
             return;
         }
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < grid.rows; ++r) {
         const std::string &cell = grid.cell(r, 0);
         m_arLines.push_back(cell);
         m_listData->InsertItem(m_listData->GetItemCount(), FromWindows1252(cell));
