@@ -2,19 +2,16 @@
 #include "stavlo/app/CAddNumericDlg.h"
 
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace stavlo {
 
@@ -28,36 +25,13 @@ CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
 {
     setWindowTitle("Add Numeric Section");
     SetTemplateSize(262, 186);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    AddControl(new QLineEdit, IDC_NUM_NAME, 70, 7, 120, 13);
+    AddLabelledEdit(*this, "Section Name", IDC_NUM_NAME, 7, 60, 70, 120, 7);
     AddControl(new QCheckBox("Average Data"), IDC_NUM_AVERAGE, 7, 27, 70, 10);
-    AddControl(new QLabel("Files in Average"), IDC_STATIC, 80, 28, 60, 8);
-    AddControl(new QLineEdit, IDC_NUM_FILES, 145, 26, 45, 13);
-    AddControl(new QLabel("Number of Samples"), IDC_STATIC, 7, 47, 70, 8);
-    AddControl(new QLineEdit, IDC_NUM_SAMPLES, 80, 45, 45, 13);
-    AddControl(new QLabel("Dimension List"), IDC_STATIC, 7, 66, 70, 8);
-    m_listDims = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_NUM_DIMS, 7, 77, 183, 100);
-    m_listDims->SetMultipleSelection(true);
-    m_listDims->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
-    m_listDims->EnableEdit(TRUE);
-    m_listDims->EnableFirstColumnEdit(TRUE);
-    QObject::connect(m_listDims, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CAddNumericDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CAddNumericDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CAddNumericDlg::OnCancel);
-    button("Add", IDC_NUM_ADD, 77, &CAddNumericDlg::OnAdd);
-    button("Delete", IDC_NUM_DELETE, 95, &CAddNumericDlg::OnDelete);
-    AddControl(new QPushButton("Help"), IDC_NUM_HELP, 205, 163, 50, 14);
-    SetHelpButton(IDC_NUM_HELP);
+    AddLabelledEdit(*this, "Files in Average", IDC_NUM_FILES, 80, 60, 145, 45, 26);
+    AddLabelledEdit(*this, "Number of Samples", IDC_NUM_SAMPLES, 7, 70, 80, 45, 45);
+    m_listDims = AddRowListForm(*this, {"Dimension List", 70, IDC_NUM_DIMS, 7, 77, 183, 100,
+                                        LVS_EX_TRACKSELECT, TRUE, 205, IDC_NUM_ADD, IDC_NUM_DELETE,
+                                        0, 77, IDC_NUM_HELP, 163});
 }
 
 BOOL CAddNumericDlg::OnInitDialog()
@@ -95,16 +69,14 @@ void CAddNumericDlg::OnDelete()
 
 void CAddNumericDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column != 0 || row < 0 || row >= m_listDims->GetItemCount())
+    if (column != 0 || row < 0 || row >= m_listDims->GetItemCount())
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty())
+    const auto entry = EditedEntry(
+        text, [](std::string_view typed) { return DimensionEntry(typed).has_value(); },
+        kMsgDimension);
+    if (!entry)
         return;
-    if (!DimensionEntry(trimmed)) {
-        AfxMessageBox(kMsgDimension, MB_OK);
-        return;
-    }
-    m_listDims->SetItemText(row, 0, FromWindows1252(trimmed));
+    m_listDims->SetItemText(row, 0, FromWindows1252(*entry));
 }
 
 void CAddNumericDlg::OnOK()

@@ -7,6 +7,7 @@
 #include "stavlo/app/Resource.h"
 
 #include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CmdUIToggle.h"
 
 namespace stavlo {
 
@@ -65,10 +66,10 @@ void CChildFrame::OnListStyle(UINT id)
 
 void CChildFrame::OnUpdateListStyle(CCmdUI *pUI)
 {
-    CRListView *list = GetListPane();
-    pUI->Enable(list ? TRUE : FALSE);
-    if (list)
-        pUI->SetCheck(list->m_nListStyle == pUI->m_nID ? 1 : 0);
+    if (CRListView *list = GetListPane())
+        UpdateToggle(pUI, list->m_nListStyle == pUI->m_nID ? TRUE : FALSE);
+    else
+        pUI->Enable(FALSE);
 }
 
 void CChildFrame::OnUpdateArrange(CCmdUI *pUI)

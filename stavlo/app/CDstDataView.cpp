@@ -264,10 +264,7 @@ void CDstDataView::OnZoomInHorz()
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
     if (ZoomInHorz(first, last, doc->GetMinVisible())) {
-        doc->SetFirstSample(first);
-        doc->SetLastSample(last);
-        m_nVisibleSpan = last - first;
-        RedrawPanes();
+        ShowSamples(*doc, first, last);
     }
 }
 
@@ -280,11 +277,16 @@ void CDstDataView::OnZoomOutHorz()
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
     if (ZoomOutHorz(first, last, section->m_nRows)) {
-        doc->SetFirstSample(first);
-        doc->SetLastSample(last);
-        m_nVisibleSpan = last - first;
-        RedrawPanes();
+        ShowSamples(*doc, first, last);
     }
+}
+
+void CDstDataView::ShowSamples(CDstDoc &doc, int first, int last)
+{
+    doc.SetFirstSample(first);
+    doc.SetLastSample(last);
+    m_nVisibleSpan = last - first;
+    RedrawPanes();
 }
 
 void CDstDataView::OnSetVerticalRange()
@@ -306,22 +308,21 @@ void CDstDataView::OnSetVerticalRange()
 
 void CDstDataView::OnNext()
 {
-    CDstDoc *doc = GetDocument();
-    const CGcdData *section = Section();
-    if (!doc || !section)
-        return;
-    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
-    m_pChooser->SetCurSel(doc->GetColumn() + 1);
-    RedrawPanes();
+    StepColumn(NextColumn);
 }
 
 void CDstDataView::OnPrevious()
+{
+    StepColumn(PreviousColumn);
+}
+
+void CDstDataView::StepColumn(int (*step)(int column, int columns))
 {
     CDstDoc *doc = GetDocument();
     const CGcdData *section = Section();
     if (!doc || !section)
         return;
-    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    doc->SetColumn(step(doc->GetColumn(), section->GetColumnCount()));
     m_pChooser->SetCurSel(doc->GetColumn() + 1);
     RedrawPanes();
 }
@@ -366,38 +367,6 @@ void CDstDataView::OnEditCopy()
 void CDstDataView::OnUpdateEditCopy(CCmdUI *pUI)
 {
     pUI->Enable(Section() ? TRUE : FALSE);
-}
-
-BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    const CGcdData *section = Section();
-    if (!section || section->m_nRows < 2)
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CGcdData *section = Section();
-    const int columns = section ? section->GetColumnCount() : 1;
-    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    const int pages = PageCount(columns, m_nPlotsPerPage);
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
-}
-
-void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = Section();
-    if (!doc || !section || section->m_nRows < 2)
-        return;
-    int first = doc->GetFirstSample();
-    int last = doc->GetLastSample();
-    ValidateWindow(first, last, section->m_nRows);
-    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->GetZoom(), SampleAxisChosen());
 }
 
 } // namespace stavlo

@@ -6,6 +6,8 @@
 
 #include "common/ISampleRangeDoc.h"
 
+#include "stavlo/app/CSectionPrintView.h"
+
 #include "platform/ui/CView.h"
 
 namespace common {
@@ -24,7 +26,7 @@ class CSampleAxisPane;
 class CValueAxisPane;
 class CWaveformPane;
 
-class CDstDataView : public platform::CView, public common::ISampleRangeView
+class CDstDataView : public CSectionPrintView<platform::CView>, public common::ISampleRangeView
 {
 public:
     CDstDataView();
@@ -32,10 +34,6 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     platform::COLORREF GetDisplayColor(int nSlot) const override;
     void OnSampleWindowMoved() override;
@@ -58,7 +56,6 @@ public:
     platform::CComboBox *m_pChooser = nullptr;
     platform::BOOL m_bLaidOut = platform::FALSE;
     int m_nVisibleSpan = 0;
-    int m_nPlotsPerPage = 1;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -71,6 +68,10 @@ private:
     void FillChooser();
     void OnChooserChange();
     void RedrawPanes();
+    // A zoomed window of samples shown, its span kept for the slider.
+    void ShowSamples(CDstDoc &doc, int first, int last);
+    // Next or Previous: the chosen column moved by step (given the column and the count).
+    void StepColumn(int (*step)(int column, int columns));
     void OnUpdateZoomInVert(platform::CCmdUI *pUI);
     void OnUpdateZoomOutVert(platform::CCmdUI *pUI);
     void OnUpdateColumns(platform::CCmdUI *pUI);

@@ -12,6 +12,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CmdUIToggle.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/Message.h"
@@ -257,7 +258,7 @@ void CDstDoc::OnViewPlots()
 
 void CDstDoc::OnUpdateViewPlots(CCmdUI *pUI)
 {
-    pUI->SetCheck(m_bPlots ? 1 : 0);
+    UpdateToggle(pUI, m_bPlots);
 }
 
 void CDstDoc::OnSectionName()

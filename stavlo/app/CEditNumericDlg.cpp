@@ -2,22 +2,21 @@
 #include "stavlo/app/CEditNumericDlg.h"
 
 #include "stavlo/app/CDstDoc.h"
-#include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/ClipboardGrid.h"
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "common/ListHelpers.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -29,33 +28,10 @@ CEditNumericDlg::CEditNumericDlg() : CDialog(IDD_EDIT_NUMERIC, AfxGetMainWnd())
 {
     setWindowTitle("Edit Numeric Section");
     SetTemplateSize(330, 220);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    auto *title = AddControl(new QLineEdit, IDC_EDIT_TITLE, 70, 7, 180, 13);
-    title->setReadOnly(true);
-    AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_EDIT_DATA, 7, 39, 253, 174);
-    m_listData->SetMultipleSelection(true);
-    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
-    m_listData->EnableEdit(TRUE);
-    m_listData->EnableFirstColumnEdit(FALSE);
-    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CEditNumericDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 273, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CEditNumericDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CEditNumericDlg::OnCancel);
-    button("Add", IDC_EDIT_ADD, 49, &CEditNumericDlg::OnAdd);
-    button("Delete", IDC_EDIT_DELETE, 67, &CEditNumericDlg::OnDelete);
-    button("Paste", IDC_EDIT_PASTE, 85, &CEditNumericDlg::OnPaste);
-    AddControl(new QPushButton("Help"), IDC_EDIT_HELP, 273, 199, 50, 14);
-    SetHelpButton(IDC_EDIT_HELP);
+    AddLabelledEdit(*this, "Section Name", IDC_EDIT_TITLE, 7, 60, 70, 180, 7)->setReadOnly(true);
+    m_listData = AddRowListForm(*this, {"Data", 60, IDC_EDIT_DATA, 7, 39, 253, 174, 0, FALSE, 273,
+                                        IDC_EDIT_ADD, IDC_EDIT_DELETE, IDC_EDIT_PASTE, 49,
+                                        IDC_EDIT_HELP, 199});
 }
 
 BOOL CEditNumericDlg::OnInitDialog()
@@ -122,12 +98,13 @@ void CEditNumericDlg::AfterChange()
 
 void CEditNumericDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
+    if (column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty() || !IsNumericEntry(trimmed, false))
+    const auto entry = EditedEntry(
+        text, [](std::string_view typed) { return IsNumericEntry(typed, false); }, nullptr);
+    if (!entry)
         return;
-    m_pSection->SetValue(row, column - 1, trimmed);
+    m_pSection->SetValue(row, column - 1, *entry);
     // The cell shows the value as the section holds it.
     ShowValue(row, column - 1);
     AfterChange();
@@ -176,25 +153,17 @@ void CEditNumericDlg::OnDelete()
 
 void CEditNumericDlg::OnPaste()
 {
-    CStavloApp *app = StavloApp();
-    if (!app || !app->ReadClipboardGrid())
+    const PastedCells grid = PastedGrid();
+    if (!grid)
         return;
-    const std::vector<std::string> &grid = app->GetClipboardGrid();
-    const int rows = platform::atoi(grid[0]);
-    const int columns = platform::atoi(grid[1]);
-    if (rows == 0 || columns == 0)
-        return;
-    if (rows != m_pSection->m_nRows || columns != m_nColumns) {
+    if (grid.rows != m_pSection->m_nRows || grid.columns != m_nColumns) {
         AfxMessageBox(kMsgGridSize, MB_OK);
         return;
     }
     m_listData->SetRedraw(FALSE);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            m_pSection->SetValue(
-                r, c,
-                grid[2 + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                     static_cast<std::size_t>(c)]);
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            m_pSection->SetValue(r, c, grid.cell(r, c));
             ShowValue(r, c);
         }
     m_listData->SetRedraw(TRUE);

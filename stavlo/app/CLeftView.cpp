@@ -50,45 +50,6 @@ void CLeftView::OnUpdate(CView *, long lHint, CObject *)
         FillTree();
 }
 
-const CGcdData *CLeftView::PrintedSection() const
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
-}
-
-BOOL CLeftView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    if (!PrintedSection())
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CGcdData *section = PrintedSection();
-    const int columns = section ? section->GetColumnCount() : 1;
-    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    const int pages = PageCount(columns, m_nPlotsPerPage);
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
-}
-
-void CLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    const CDstDoc *doc = GetDocument();
-    const CGcdData *section = PrintedSection();
-    if (!doc || !section)
-        return;
-    // The window is checked first: one left from a longer section would read past this one.
-    int first = doc->GetFirstSample();
-    int last = doc->GetLastSample();
-    ValidateWindow(first, last, section->m_nRows);
-    PrintSection(*pDC, *section, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, first,
-                 last, doc->GetZoom(), SampleAxisChosen());
-}
-
 void CLeftView::FillTree()
 {
     CDstDoc *doc = GetDocument();

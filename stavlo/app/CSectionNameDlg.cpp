@@ -2,15 +2,14 @@
 #include "stavlo/app/CSectionNameDlg.h"
 
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace stavlo {
 
@@ -20,18 +19,10 @@ CSectionNameDlg::CSectionNameDlg() : CDialog(IDD_SECTION_NAME, AfxGetMainWnd())
 {
     setWindowTitle("Section Name");
     SetTemplateSize(226, 68);
-    AddControl(new QLabel("Old Name"), IDC_STATIC, 7, 9, 40, 8);
-    auto *old = AddControl(new QLineEdit, IDC_OLD_NAME, 50, 7, 110, 13);
-    old->setReadOnly(true);
-    AddControl(new QLabel("New Name"), IDC_STATIC, 7, 29, 40, 8);
-    AddControl(new QLineEdit, IDC_NEW_NAME, 50, 27, 110, 13);
-    auto *ok = AddControl(new QPushButton("OK"), IDOK, 169, 7, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto *cancel = AddControl(new QPushButton("Cancel"), IDCANCEL, 169, 25, 50, 14);
-    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    AddControl(new QPushButton("Help"), IDC_NAME_HELP, 169, 43, 50, 14);
-    SetHelpButton(IDC_NAME_HELP);
+    AddLabelledEdit(*this, "Old Name", IDC_OLD_NAME, 7, 40, 50, 110, 7)->setReadOnly(true);
+    AddLabelledEdit(*this, "New Name", IDC_NEW_NAME, 7, 40, 50, 110, 27);
+    AddOkCancel(*this, 169);
+    AddHelpButton(*this, IDC_NAME_HELP, 169, 43);
 }
 
 BOOL CSectionNameDlg::OnInitDialog()

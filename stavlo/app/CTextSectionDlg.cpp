@@ -1,19 +1,13 @@
 // The Add or Edit Text Section dialog.
 #include "stavlo/app/CTextSectionDlg.h"
 
-#include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/Resource.h"
+#include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
-
-#include "platform/base/AsciiText.h"
-#include "platform/base/NumberText.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace stavlo {
 
@@ -23,32 +17,10 @@ CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
 {
     setWindowTitle("Add Text Section");
     SetTemplateSize(262, 180);
-    AddControl(new QLabel("Section Name"), IDC_STATIC, 7, 9, 60, 8);
-    AddControl(new QLineEdit, IDC_TEXT_NAME, 70, 7, 120, 13);
-    AddControl(new QLabel("Data"), IDC_STATIC, 7, 28, 60, 8);
-    m_listData = AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        IDC_TEXT_DATA, 7, 39, 183, 134);
-    m_listData->SetMultipleSelection(true);
-    m_listData->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_TRACKSELECT);
-    m_listData->EnableEdit(TRUE);
-    m_listData->EnableFirstColumnEdit(TRUE);
-    QObject::connect(m_listData, &CListCtrl::endLabelEdit, this,
-                     [this](int row, int col, bool cancelled, const QString &text) {
-                         OnEndEdit(row, col, cancelled ? nullptr : &text);
-                     });
-    auto button = [this](const char *text, int id, int y, void (CTextSectionDlg::*handler)()) {
-        auto *b = AddControl(new QPushButton(text), id, 205, y, 50, 14);
-        QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    button("OK", IDOK, 7, &CTextSectionDlg::OnOK)->setDefault(true);
-    button("Cancel", IDCANCEL, 25, &CTextSectionDlg::OnCancel);
-    button("Add", IDC_TEXT_ADD, 49, &CTextSectionDlg::OnAdd);
-    button("Delete", IDC_TEXT_DELETE, 67, &CTextSectionDlg::OnDelete);
-    button("Paste", IDC_TEXT_PASTE, 85, &CTextSectionDlg::OnPaste);
-    AddControl(new QPushButton("Help"), IDC_TEXT_HELP, 205, 159, 50, 14);
-    SetHelpButton(IDC_TEXT_HELP);
+    AddLabelledEdit(*this, "Section Name", IDC_TEXT_NAME, 7, 60, 70, 120, 7);
+    m_listData = AddRowListForm(*this, {"Data", 60, IDC_TEXT_DATA, 7, 39, 183, 134,
+                                        LVS_EX_TRACKSELECT, TRUE, 205, IDC_TEXT_ADD,
+                                        IDC_TEXT_DELETE, IDC_TEXT_PASTE, 49, IDC_TEXT_HELP, 159});
 }
 
 BOOL CTextSectionDlg::OnInitDialog()
@@ -99,42 +71,33 @@ void CTextSectionDlg::OnDelete()
 
 void CTextSectionDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (!text || column != 0 || row < 0 || static_cast<std::size_t>(row) >= m_arLines.size())
+    if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= m_arLines.size())
         return;
-    const std::string trimmed(trimSpace(ToWindows1252(*text)));
-    if (trimmed.empty())
+    const auto entry = EditedEntry(text, IsWritableTextLine, kMsgTextLine);
+    if (!entry)
         return;
-    if (!IsWritableTextLine(trimmed)) {
-        AfxMessageBox(kMsgTextLine, MB_OK);
-        return;
-    }
-    m_arLines[static_cast<std::size_t>(row)] = trimmed;
-    m_listData->SetItemText(row, 0, FromWindows1252(trimmed));
+    m_arLines[static_cast<std::size_t>(row)] = *entry;
+    m_listData->SetItemText(row, 0, FromWindows1252(*entry));
     m_bChanged = TRUE;
 }
 
 void CTextSectionDlg::OnPaste()
 {
-    CStavloApp *app = StavloApp();
-    if (!app || !app->ReadClipboardGrid())
+    const PastedCells grid = PastedGrid();
+    if (!grid)
         return;
-    const std::vector<std::string> &grid = app->GetClipboardGrid();
-    const int rows = platform::atoi(grid[0]);
-    const int columns = platform::atoi(grid[1]);
-    if (rows == 0 || columns == 0)
-        return;
-    if (columns > 1) {
+    if (grid.columns > 1) {
         AfxMessageBox(kMsgMoreThanOneColumn, MB_OK);
         return;
     }
     // Lines the file would not read back (blank, or read as a section title) refuse the paste.
-    for (int r = 0; r < rows; ++r)
-        if (!IsWritableTextLine(grid[2 + static_cast<std::size_t>(r)])) {
+    for (int r = 0; r < grid.rows; ++r)
+        if (!IsWritableTextLine(grid.cell(r, 0))) {
             AfxMessageBox(kMsgTextLine, MB_OK);
             return;
         }
-    for (int r = 0; r < rows; ++r) {
-        const std::string &cell = grid[2 + static_cast<std::size_t>(r)];
+    for (int r = 0; r < grid.rows; ++r) {
+        const std::string &cell = grid.cell(r, 0);
         m_arLines.push_back(cell);
         m_listData->InsertItem(m_listData->GetItemCount(), FromWindows1252(cell));
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/NumberText.h"
@@ -344,6 +345,38 @@ void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, 
     dc.SelectObject(oldFont);
 }
 
+int BeginSectionPrinting(CDC &dc, CPrintInfo &info, const CGcdData *section)
+{
+    const int columns = section ? section->GetColumnCount() : 1;
+    const int plotsPerPage = PlotsPerPage(dc.GetDeviceCaps(VERTRES), dc.GetDeviceCaps(LOGPIXELSY));
+    const int pages = PageCount(columns, plotsPerPage);
+    info.SetMinPage(1);
+    info.SetMaxPage(pages);
+    info.m_nToPage = pages;
+    return plotsPerPage;
+}
+
+const CGcdData *PrintableSection(const CDocument *doc)
+{
+    const auto *dst = dynamic_cast<const CDstDoc *>(doc);
+    const CGcdData *section = dst ? dst->GetSelectedSection() : nullptr;
+    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
+}
+
+void PrintSectionPage(CDC &dc, const CPrintInfo &info, const CDocument *doc, int plotsPerPage)
+{
+    const auto *dst = dynamic_cast<const CDstDoc *>(doc);
+    const CGcdData *section = PrintableSection(doc);
+    if (!dst || !section)
+        return;
+    // The window is checked first: one left from a longer section would read past this one.
+    int first = dst->GetFirstSample();
+    int last = dst->GetLastSample();
+    ValidateWindow(first, last, section->m_nRows);
+    PrintSection(dc, *section, (info.m_nCurPage - 1) * plotsPerPage, plotsPerPage, first, last,
+                 dst->GetZoom(), SampleAxisChosen());
+}
+
 CWaveformPane::CWaveformPane(QWidget *parent) : CPaintedCtrl(parent) {}
 
 void CWaveformPane::OnLayout()
@@ -440,9 +473,9 @@ void CWaveformPane::OnRButtonDblClk(UINT, QPoint point)
         m_pDoc->AddToSelection(sample);
 }
 
-CValueAxisPane::CValueAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
+CAxisPane::CAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
 
-void CValueAxisPane::OnPaint(CDC &dc)
+void CAxisPane::OnPaint(CDC &dc)
 {
     const PlotColors colors = CurrentPlotColors();
     dc.FillSolidRect(rect(), colors.labelBackground);
@@ -450,7 +483,14 @@ void CValueAxisPane::OnPaint(CDC &dc)
     if (!section)
         return;
     const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
-    const int plots = ShownPlots(ChosenColumn(m_pDoc, *section), section->GetColumnCount());
+    PaintLabels(dc, *section, colors);
+}
+
+CValueAxisPane::CValueAxisPane(QWidget *parent) : CAxisPane(parent) {}
+
+void CValueAxisPane::PaintLabels(CDC &dc, const CGcdData &section, const PlotColors &colors)
+{
+    const int plots = ShownPlots(ChosenColumn(m_pDoc, section), section.GetColumnCount());
     const int plotHeight = static_cast<int>(m_pDoc->GetPlotHeight());
     const int scroll = m_pSlider ? m_pSlider->GetPos() : 0;
     const std::vector<std::string> &values = m_pDoc->GetAxisValues();
@@ -466,17 +506,11 @@ void CValueAxisPane::OnPaint(CDC &dc)
     }
 }
 
-CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CPaintedCtrl(parent) {}
+CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CAxisPane(parent) {}
 
-void CSampleAxisPane::OnPaint(CDC &dc)
+void CSampleAxisPane::PaintLabels(CDC &dc, const CGcdData &section, const PlotColors &colors)
 {
-    const PlotColors colors = CurrentPlotColors();
-    dc.FillSolidRect(rect(), colors.labelBackground);
-    const CGcdData *section = PlottedSection(m_pDoc);
-    if (!section)
-        return;
-    const common::AxisDrawing axis(dc, colors.labels, colors.labelBackground, colors.ticks);
-    DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section->m_nRows,
+    DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section.m_nRows,
                    SampleAxisChosen(), colors);
 }
 

@@ -16,18 +16,14 @@
 namespace platform {
 class CDC;
 class CSliderCtrl;
+class CDocument;
+struct CPrintInfo;
 } // namespace platform
 
 namespace stavlo {
 
 class CDstDoc;
 class CGcdData;
-
-constexpr int IDC_WAVEFORM_PANE = 1036;
-constexpr int IDC_VALUE_AXIS = 1040;
-constexpr int IDC_SAMPLE_AXIS = 1041;
-constexpr int IDC_PLOT_SLIDER = 1049;
-constexpr int IDC_COLUMN_CHOOSER = 1031;
 
 // The display colours, in the application's slot order.
 struct PlotColors
@@ -113,6 +109,14 @@ PrintedPage LayoutPrintedPage(int horzRes, int vertRes, int logPixelsX, int logP
 // One printed page: the section's title, then count plots from firstColumn.
 void PrintSection(platform::CDC &dc, const CGcdData &section, int firstColumn, int count, int first,
                   int last, float zoom, bool sampleAxis);
+// Printing a numeric section's plots, as the plot view and the tree both do: the page range for
+// the printer's page height (returning the plots a page holds), then one page of the document's
+// sample window.
+// The document's selected numeric section when it has the two samples a plot needs, or null.
+const CGcdData *PrintableSection(const platform::CDocument *doc);
+int BeginSectionPrinting(platform::CDC &dc, platform::CPrintInfo &info, const CGcdData *section);
+void PrintSectionPage(platform::CDC &dc, const platform::CPrintInfo &info,
+                      const platform::CDocument *doc, int plotsPerPage);
 
 class CWaveformPane : public platform::CPaintedCtrl
 {
@@ -134,25 +138,37 @@ private:
     int SampleAt(int x) const;
 };
 
-class CValueAxisPane : public platform::CPaintedCtrl
+// A pane of labels beside the plots: the label background, and while a numeric section is
+// plotted its labels, drawn with the axis pens and font.
+class CAxisPane : public platform::CPaintedCtrl
+{
+public:
+    explicit CAxisPane(QWidget *parent = nullptr);
+    CDstDoc *m_pDoc = nullptr;
+
+protected:
+    void OnPaint(platform::CDC &dc) final;
+    virtual void PaintLabels(platform::CDC &dc, const CGcdData &section,
+                             const PlotColors &colors) = 0;
+};
+
+class CValueAxisPane : public CAxisPane
 {
 public:
     explicit CValueAxisPane(QWidget *parent = nullptr);
-    CDstDoc *m_pDoc = nullptr;
     platform::CSliderCtrl *m_pSlider = nullptr;
 
 protected:
-    void OnPaint(platform::CDC &dc) override;
+    void PaintLabels(platform::CDC &dc, const CGcdData &section, const PlotColors &colors) override;
 };
 
-class CSampleAxisPane : public platform::CPaintedCtrl
+class CSampleAxisPane : public CAxisPane
 {
 public:
     explicit CSampleAxisPane(QWidget *parent = nullptr);
-    CDstDoc *m_pDoc = nullptr;
 
 protected:
-    void OnPaint(platform::CDC &dc) override;
+    void PaintLabels(platform::CDC &dc, const CGcdData &section, const PlotColors &colors) override;
 };
 
 } // namespace stavlo

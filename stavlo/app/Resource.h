@@ -58,6 +58,13 @@ constexpr UINT ID_VIEW_DETAILS = 59411;
 constexpr UINT ID_VIEW_LINEUP = 59412;
 constexpr UINT ID_VIEW_BYNAME = 59413;
 
+// Controls of the plot view.
+constexpr int IDC_WAVEFORM_PANE = 1036;
+constexpr int IDC_VALUE_AXIS = 1040;
+constexpr int IDC_SAMPLE_AXIS = 1041;
+constexpr int IDC_PLOT_SLIDER = 1049;
+constexpr int IDC_COLUMN_CHOOSER = 1031;
+
 // Controls of the About box.
 constexpr int IDC_ABOUT_TITLE = 1015;
 constexpr int IDC_ABOUT_VERSION = 1017;
