@@ -261,28 +261,13 @@ BOOL CC3dDataView::OnPreparePrinting(CPrintInfo *pInfo)
 
 void CC3dDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
 {
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown() || !pDC)
-        return;
-    const bool channel = doc->GetSelKind() == SEL_ANALOG;
-    m_nPlotsPerPage = PlotsPerPage(pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    const int pages =
-        PrintPageCount(channel, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
+    if (const int perPage = BeginC3dPrinting(GetC3dDoc(), pDC, pInfo))
+        m_nPlotsPerPage = perPage;
 }
 
 void CC3dDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
 {
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown() || !pDC)
-        return;
-    const PlotState state = PlotStateOf(*doc);
-    if (state.channel)
-        PrintPlots(*pDC, state, 0, 1);
-    else
-        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage);
+    PrintC3dPage(GetC3dDoc(), pDC, pInfo, m_nPlotsPerPage, false);
 }
 
 } // namespace kinora

@@ -74,28 +74,13 @@ BOOL CC3dLeftView::OnPreparePrinting(CPrintInfo *pInfo)
 
 void CC3dLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
 {
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown() || !pDC)
-        return;
-    const int vertRes = pDC->GetDeviceCaps(VERTRES);
-    const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
-    m_nPlotsPerPage = PlotsPerPage(vertRes, dpiY);
-    const int pages = PrintPageCount(doc->GetSelKind() == SEL_ANALOG, vertRes, dpiY);
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(pages);
-    pInfo->m_nToPage = pages;
+    if (const int perPage = BeginC3dPrinting(GetC3dDoc(), pDC, pInfo))
+        m_nPlotsPerPage = perPage;
 }
 
 void CC3dLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
 {
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown() || !pDC)
-        return;
-    const PlotState state = PlotStateOf(*doc);
-    if (state.channel)
-        PrintPlots(*pDC, state, 0, 1);
-    else
-        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage, true);
+    PrintC3dPage(GetC3dDoc(), pDC, pInfo, m_nPlotsPerPage, true);
 }
 
 } // namespace kinora

@@ -1,8 +1,11 @@
 // The painted controls of the C3D plot view.
 #include "kinora/app/CC3dPlotControls.h"
 
+#include "kinora/app/C3dPlotRules.h"
+
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/PrintRules.h"
 #include "kinora/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 
 namespace kinora {
@@ -154,6 +158,31 @@ void CC3dYAxis::OnPaint(CDC &dc)
     const double pane = m_pPane ? m_pPane->height() : m_pDoc->GetPaneHeight();
     PaintYAxis(dc, PlotStateOf(*m_pDoc), width(), height(), m_pScroll->GetPos(),
                m_pDoc->GetPlotHeight(), pane);
+}
+
+int BeginC3dPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
+{
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return 0;
+    const int vertRes = pDC->GetDeviceCaps(VERTRES);
+    const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    const int pages = PrintPageCount(doc->GetSelKind() == SEL_ANALOG, vertRes, dpiY);
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(pages);
+    pInfo->m_nToPage = pages;
+    return PlotsPerPage(vertRes, dpiY);
+}
+
+void PrintC3dPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plotsPerPage,
+                  bool tree)
+{
+    if (!doc || !doc->IsRecordShown() || !pDC)
+        return;
+    const PlotState state = PlotStateOf(*doc);
+    if (state.channel)
+        PrintPlots(*pDC, state, 0, 1); // a channel prints as in the plot pane from either view
+    else
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * plotsPerPage, plotsPerPage, tree);
 }
 
 } // namespace kinora
