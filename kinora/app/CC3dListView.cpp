@@ -20,22 +20,13 @@ using namespace platform;
 CC3dListView::CC3dListView()
 {
     CListCtrl &list = GetListCtrl();
-    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.SetMultipleSelection(true);
     QObject::connect(&list, &CListCtrl::dblClk, this, [this](int row, int) { OnDblClk(row); });
     OnCommand(ID_EDIT_COPY, &CC3dListView::OnEditCopy);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CC3dListView::OnUpdateEditCopy);
-    EnableStandardPrinting();
 }
 
 CC3dDoc *CC3dListView::GetC3dDoc() const
 {
     return dynamic_cast<CC3dDoc *>(GetDocument());
-}
-
-void CC3dListView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
 }
 
 void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
@@ -61,12 +52,6 @@ void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
     default:
         break;
     }
-}
-
-void CC3dListView::SetColumns(const std::vector<std::string> &headings)
-{
-    SetListColumns(GetListCtrl(), headings);
-    m_nColumns = int(headings.size());
 }
 
 void CC3dListView::ShowTable(const C3dTable &table, bool fitColumns)
@@ -143,11 +128,6 @@ void CC3dListView::OnEditCopy()
         return;
     CWaitCursor wait;
     common::CopyListRows(GetListCtrl(), columns);
-}
-
-void CC3dListView::OnUpdateEditCopy(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 } // namespace kinora

@@ -2,7 +2,7 @@
 // header events, the channels or points, or one channel's or point's values frame by frame.
 #pragma once
 
-#include "platform/ui/CListView.h"
+#include "kinora/app/CKinoraListView.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +13,13 @@ class CC3d;
 class CC3dDoc;
 struct C3dTable;
 
-class CC3dListView : public platform::CListView
+class CC3dListView : public CKinoraListView
 {
 public:
     CC3dListView();
 
-    void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
 
-    void SetColumns(const std::vector<std::string> &headings);
     void ShowHeaderTable();
     void ShowEventTable();
     void ShowChannelTable();
@@ -32,15 +30,12 @@ public:
     void OnEditCopy();
     CC3dDoc *GetC3dDoc() const;
 
-    int m_nColumns = 0;
-
 private:
     // One row of a sample table: the file, the channel or point, the frame, scaled, the event.
     using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,
                                                    const std::string &);
     void ShowTable(const C3dTable &table, bool fitColumns);
     void ShowSamples(const std::vector<std::string> &headings, SampleRow row);
-    void OnUpdateEditCopy(platform::CCmdUI *pCmdUI);
 };
 
 } // namespace kinora

@@ -22,22 +22,12 @@ using namespace platform;
 
 CDstListView::CDstListView()
 {
-    CListCtrl &list = GetListCtrl();
-    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.SetMultipleSelection(true);
     OnCommand(ID_EDIT_COPY, &CDstListView::OnEditCopy);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CDstListView::OnUpdateEditCopy);
-    EnableStandardPrinting();
 }
 
 CDstDoc *CDstListView::GetDstDoc() const
 {
     return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
-void CDstListView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
 }
 
 void CDstListView::OnUpdate(CView *, long lHint, CObject *)
@@ -79,12 +69,6 @@ void CDstListView::ShowNumericSection()
     common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
-void CDstListView::SetColumns(const std::vector<std::string> &headings)
-{
-    SetListColumns(GetListCtrl(), headings);
-    m_nColumns = int(headings.size());
-}
-
 void CDstListView::OnEditCopy()
 {
     CDstDoc *doc = GetDstDoc();
@@ -92,11 +76,6 @@ void CDstListView::OnEditCopy()
         return;
     CWaitCursor wait;
     common::CopyListRows(GetListCtrl(), CopiedCellCount(doc->GetSelectedSection()));
-}
-
-void CDstListView::OnUpdateEditCopy(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 } // namespace kinora

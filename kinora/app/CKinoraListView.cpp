@@ -1,0 +1,38 @@
+// What the tables of the C3D and DST/GCD windows share.
+#include "kinora/app/CKinoraListView.h"
+
+#include "kinora/app/KinoraLists.h"
+
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CListCtrl.h"
+
+namespace kinora {
+
+using namespace platform;
+
+CKinoraListView::CKinoraListView()
+{
+    CListCtrl &list = GetListCtrl();
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list.SetMultipleSelection(true);
+    OnUpdateCommandUI(ID_EDIT_COPY, &CKinoraListView::OnUpdateEditCopy);
+    EnableStandardPrinting();
+}
+
+void CKinoraListView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+}
+
+void CKinoraListView::SetColumns(const std::vector<std::string> &headings)
+{
+    SetListColumns(GetListCtrl(), headings);
+    m_nColumns = int(headings.size());
+}
+
+void CKinoraListView::OnUpdateEditCopy(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+} // namespace kinora
