@@ -7,7 +7,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
 
-#include "common/CVerticalRangeDlg.h"
+#include "common/UserRangeEdit.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CWinApp.h"
@@ -203,15 +203,8 @@ void CDstDataView::OnSetVerticalRange()
     CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
-    common::CVerticalRangeDlg dialog(this);
-    dialog.m_bUseRange = section->m_bUserRange ? TRUE : FALSE;
-    dialog.m_fMin = section->m_fUserMin;
-    dialog.m_fMax = section->m_fUserMax;
-    if (dialog.DoModal() != IDOK)
+    if (!common::EditUserRange(this, *section))
         return;
-    section->m_bUserRange = dialog.m_bUseRange != FALSE;
-    section->m_fUserMin = dialog.m_fMin;
-    section->m_fUserMax = dialog.m_fMax;
     InvalidatePlots();
 }
 

@@ -8,7 +8,7 @@
 #include "stavlo/app/Resource.h"
 
 #include "common/CSampleRangeBar.h"
-#include "common/CVerticalRangeDlg.h"
+#include "common/UserRangeEdit.h"
 
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CComboBox.h"
@@ -294,15 +294,8 @@ void CDstDataView::OnSetVerticalRange()
     CGcdData *section = Section();
     if (!section)
         return;
-    common::CVerticalRangeDlg dialog(this);
-    dialog.m_bUseRange = section->m_bUserRange ? TRUE : FALSE;
-    dialog.m_fMin = section->m_fUserMin;
-    dialog.m_fMax = section->m_fUserMax;
-    if (dialog.DoModal() != IDOK)
+    if (!common::EditUserRange(this, *section))
         return;
-    section->m_bUserRange = dialog.m_bUseRange != FALSE;
-    section->m_fUserMin = dialog.m_fMin;
-    section->m_fUserMax = dialog.m_fMax;
     RedrawPanes();
 }
 
