@@ -1,6 +1,8 @@
 // Shared support of the interface tests.
 #include "testing/UiTestSupport.h"
 
+#include "testing/TestSupport.h"
+
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
@@ -224,6 +226,32 @@ QString shownText(const QAction *action)
 }
 
 } // namespace
+
+bool isExitChild()
+{
+    return !childRole().isEmpty();
+}
+
+void leaveAsChild(platform::CWinApp &app, const std::function<void()> &steps)
+{
+    // Outlives the application object, which may still report while it goes.
+    static RecordingMessageSink messages;
+    app.SetMessageSink(&messages);
+    EXPECT_EQ(runProgramAndLeave(app, childRole(), steps), 0);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+void leaveBothWays(const std::function<void()> &check)
+{
+    for (const char *way : {"exit", "close"}) {
+        SCOPED_TRACE(way);
+        ScopedConfigHome config;
+        const ChildRun run = runThisTestInChild(way);
+        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        check();
+    }
+}
 
 QAction *menuAction(QMainWindow *window, const QStringList &path)
 {

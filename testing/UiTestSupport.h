@@ -55,6 +55,17 @@ QString childRole();
 // test and ends the loop with 3.
 int runProgramAndLeave(platform::CWinApp &app, const QString &way,
                        const std::function<void()> &steps);
+
+// An exit test in two halves, in one test case:
+//     if (testing_support::isExitChild()) { App app; testing_support::leaveAsChild(app, steps);
+//                                           return; }
+//     testing_support::leaveBothWays([] { the settings expected in the profile });
+// The parent runs the test once more in a child for File > Exit and once for the close box, each
+// with a profile folder of its own, expects a normal end with exit code 0, then checks. The child
+// runs the program (runProgramAndLeave) and expects exit code 0 and no message shown.
+bool isExitChild();
+void leaveAsChild(platform::CWinApp &app, const std::function<void()> &steps);
+void leaveBothWays(const std::function<void()> &check);
 // The item of the window's menu bar that the user reaches through these menu and item texts, read
 // as shown: without the "&" of the mnemonic and the key after a tab ({"File", "Exit"},
 // {"Edit", "Add", "Numeric Section..."}); null when the menus hold no such item.

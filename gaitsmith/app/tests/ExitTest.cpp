@@ -23,30 +23,20 @@ const char *const kChosenFolder = "/data/gait/trials/";
 TEST(GaitsmithExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
 {
     testing_support::uiApp();
-    if (const QString way = testing_support::childRole(); !way.isEmpty()) {
+    if (testing_support::isExitChild()) {
         CGaitsmithApp app;
-        testing_support::RecordingMessageSink messages;
-        app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(app, way,
-                                                      [&] {
-                                                          app.m_strExportDir = kChosenFolder;
-                                                          app.m_nResolution = 5;
-                                                      }),
-                  0);
-        EXPECT_TRUE(messages.entries.empty());
+        testing_support::leaveAsChild(app, [&] {
+            app.m_strExportDir = kChosenFolder;
+            app.m_nResolution = 5;
+        });
         return;
     }
-    for (const char *way : {"exit", "close"}) {
-        SCOPED_TRACE(way);
-        testing_support::ScopedConfigHome config;
-        const testing_support::ChildRun run = testing_support::runThisTestInChild(way);
-        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    testing_support::leaveBothWays([] {
         const std::string key = "Software\\KVQ\\Gaitsmith\\";
         EXPECT_EQ(Registry::getString(Hive::CurrentUser, key + kSectionExport, "Dir"),
                   kChosenFolder);
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, key + kSectionAverage, "Resolution"), 5u);
-    }
+    });
 }
 
 } // namespace

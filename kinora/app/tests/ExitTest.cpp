@@ -16,36 +16,25 @@ namespace {
 TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
 {
     testing_support::uiApp();
-    if (const QString way = testing_support::childRole(); !way.isEmpty()) {
+    if (testing_support::isExitChild()) {
         testing_support::TempDir dir;
         const QString c3d = QString::fromStdString(dir.write("walk.c3d", kinora_test::SmallC3d()));
         const QString gcd = QString::fromStdString(
             dir.write("walk.gcd", testing_support::GcdBuilder().ramp("!KneeAngles-3", 5, 3).str()));
         kinora::CKinoraApp app;
-        testing_support::RecordingMessageSink messages;
-        app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(
-                      app, way,
-                      [&] {
-                          EXPECT_NE(app.OpenFileByExtension(c3d), nullptr);
-                          EXPECT_NE(app.OpenFileByExtension(gcd), nullptr);
-                          kinora::DstViewOptions dst = app.GetDstOptions();
-                          dst.plots = platform::FALSE;
-                          app.SetDstOptions(dst);
-                          kinora::C3dViewOptions c3d = app.GetC3dOptions();
-                          c3d.plotSize = 3.5f;
-                          app.SetC3dOptions(c3d);
-                      }),
-                  0);
-        EXPECT_TRUE(messages.entries.empty());
+        testing_support::leaveAsChild(app, [&] {
+            EXPECT_NE(app.OpenFileByExtension(c3d), nullptr);
+            EXPECT_NE(app.OpenFileByExtension(gcd), nullptr);
+            kinora::DstViewOptions dst = app.GetDstOptions();
+            dst.plots = platform::FALSE;
+            app.SetDstOptions(dst);
+            kinora::C3dViewOptions c3d = app.GetC3dOptions();
+            c3d.plotSize = 3.5f;
+            app.SetC3dOptions(c3d);
+        });
         return;
     }
-    for (const char *way : {"exit", "close"}) {
-        SCOPED_TRACE(way);
-        testing_support::ScopedConfigHome config;
-        const testing_support::ChildRun run = testing_support::runThisTestInChild(way);
-        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    testing_support::leaveBothWays([] {
         const char *view = "Software\\Kvq\\Kinora\\View";
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, view, "DstPlots"), 0u);
         EXPECT_EQ(Registry::getString(Hive::CurrentUser, view, "C3dPlotSize"), "3.500000");
@@ -53,7 +42,7 @@ TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
         EXPECT_TRUE(Registry::getString(Hive::CurrentUser,
                                         "Software\\Kvq\\Kinora\\Recent File List", "File2")
                         .has_value());
-    }
+    });
 }
 
 } // namespace

@@ -17,26 +17,17 @@ namespace {
 TEST(SeekwellExit, FileExitAndCloseBox_EndNormallyWithTheKnownNamesWritten)
 {
     testing_support::uiApp();
-    if (const QString way = testing_support::childRole(); !way.isEmpty()) {
+    if (testing_support::isExitChild()) {
         seekwell::CSeekwellApp app;
-        testing_support::RecordingMessageSink messages;
-        app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(
-                      app, way, [&] { app.m_knownNames.m_arKnownNames.push_back("POINT:LABELS"); }),
-                  0);
-        EXPECT_TRUE(messages.entries.empty());
+        testing_support::leaveAsChild(
+            app, [&] { app.m_knownNames.m_arKnownNames.push_back("POINT:LABELS"); });
         return;
     }
-    for (const char *way : {"exit", "close"}) {
-        SCOPED_TRACE(way);
-        testing_support::ScopedConfigHome config;
-        const testing_support::ChildRun run = testing_support::runThisTestInChild(way);
-        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    testing_support::leaveBothWays([] {
         EXPECT_EQ(testing_support::readFile(
                       platform::keptFileForWriting("Seekwell", seekwell::kKnownNamesFile)),
                   "POINT:LABELS\r\n");
-    }
+    });
 }
 
 } // namespace

@@ -21,34 +21,23 @@ namespace {
 TEST(StavloExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
 {
     testing_support::uiApp();
-    if (const QString way = testing_support::childRole(); !way.isEmpty()) {
+    if (testing_support::isExitChild()) {
         testing_support::TempDir dir;
         const QString gcd = QString::fromStdString(
             dir.write("walk.gcd", testing_support::GcdBuilder().ramp("!KneeAngles-3", 5, 3).str()));
         stavlo::CStavloApp app;
-        testing_support::RecordingMessageSink messages;
-        app.SetMessageSink(&messages);
-        EXPECT_EQ(testing_support::runProgramAndLeave(app, way,
-                                                      [&] {
-                                                          EXPECT_NE(app.OpenDocumentFile(gcd),
-                                                                    nullptr);
-                                                          app.SetPlots(platform::FALSE);
-                                                          app.SetXAxis(0);
-                                                      }),
-                  0);
-        EXPECT_TRUE(messages.entries.empty());
+        testing_support::leaveAsChild(app, [&] {
+            EXPECT_NE(app.OpenDocumentFile(gcd), nullptr);
+            app.SetPlots(platform::FALSE);
+            app.SetXAxis(0);
+        });
         return;
     }
-    for (const char *way : {"exit", "close"}) {
-        SCOPED_TRACE(way);
-        testing_support::ScopedConfigHome config;
-        const testing_support::ChildRun run = testing_support::runThisTestInChild(way);
-        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    testing_support::leaveBothWays([] {
         const std::string view = std::string("Software\\KVQ\\Stavlo\\") + stavlo::kSectionView;
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, view, "Plots"), 0u);
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, view, "xaxis"), 0u);
-    }
+    });
 }
 
 } // namespace

@@ -23,32 +23,20 @@ namespace {
 TEST(StridekoExit, FileExitAndCloseBox_EndNormallyWithTheOptionsAndPlacementWritten)
 {
     testing_support::uiApp();
-    if (const QString way = testing_support::childRole(); !way.isEmpty()) {
+    if (testing_support::isExitChild()) {
         CStridekoApp app;
-        testing_support::RecordingMessageSink messages;
-        app.SetMessageSink(&messages);
-        EXPECT_EQ(
-            testing_support::runProgramAndLeave(app, way,
-                                                [&] {
-                                                    EXPECT_TRUE(testing_support::chooseMenuCommand(
-                                                        *app.m_pMainWnd, ID_VIEW_LOCK_CHANNELS));
-                                                    testing_support::processEvents();
-                                                    EXPECT_TRUE(app.m_bLockChannelSelection);
-                                                }),
-            0);
-        EXPECT_TRUE(messages.entries.empty());
+        testing_support::leaveAsChild(app, [&] {
+            EXPECT_TRUE(testing_support::chooseMenuCommand(*app.m_pMainWnd, ID_VIEW_LOCK_CHANNELS));
+            testing_support::processEvents();
+            EXPECT_TRUE(app.m_bLockChannelSelection);
+        });
         return;
     }
-    for (const char *way : {"exit", "close"}) {
-        SCOPED_TRACE(way);
-        testing_support::ScopedConfigHome config;
-        const testing_support::ChildRun run = testing_support::runThisTestInChild(way);
-        EXPECT_TRUE(run.normalExit) << run.output.toStdString();
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    testing_support::leaveBothWays([] {
         const std::string settings = std::string("Software\\KVQ\\Strideko\\") + kSectionSettings;
         EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, settings, kEntryLockChannels), 1u);
         EXPECT_TRUE(Registry::getString(Hive::CurrentUser, settings, kEntryWindowPos).has_value());
-    }
+    });
 }
 
 } // namespace
