@@ -2,6 +2,8 @@
 #include "common/CAboutBox.h"
 
 #include "platform/ui/AfxImages.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +62,30 @@ BOOL CAboutBox::OnInitDialog()
         }
     }
     return TRUE;
+}
+
+namespace {
+// Arial, ANSI, swiss family; the heights are cell heights in logical units.
+std::unique_ptr<platform::CFont> MakeArialFont(int height, int weight)
+{
+    return MakeAboutFont("Arial", height, weight, platform::ANSI_CHARSET,
+                         platform::DEFAULT_PITCH | platform::FF_SWISS);
+}
+} // namespace
+
+CTitledAboutBox::CTitledAboutBox(const Ids &ids, const QString &program)
+    : CAboutBox(ids.dialog, platform::AfxGetMainWnd(),
+                {"About " + program, {217, 80}, ids.icon, {11, 17, 20, 20}, {160, 60, 50, 14}}),
+      m_pTitleFont(MakeArialFont(18, platform::FW_BOLD)),
+      m_pInfoFont(MakeArialFont(12, platform::FW_MEDIUM)),
+      m_pVersionFont(MakeArialFont(14, platform::FW_MEDIUM))
+{
+    AddLabel({ids.title, {40, 10, 170, 14}, "Varnholt " + program, &m_pTitleFont});
+    AddLabel({ids.info, {40, 30, 170, 10}, "Additional Information:", &m_pInfoFont});
+    AddLabel({ids.version,
+              {40, 42, 170, 12},
+              "  Version : " + platform::AfxGetApp()->LoadString(ids.versionString),
+              &m_pVersionFont});
 }
 
 } // namespace common

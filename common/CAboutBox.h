@@ -61,4 +61,26 @@ private:
     std::vector<Label> m_labels;
 };
 
+// The About box of the viewer and the editor: "Varnholt <program>", "Additional Information:" and
+// the version (the program's version string) beside the icon, each in an Arial font of its own.
+class CTitledAboutBox : public CAboutBox
+{
+public:
+    // The numbers of the program's resources this box uses.
+    struct Ids
+    {
+        UINT dialog;
+        int icon;
+        int title;
+        int info;
+        int version;
+        UINT versionString;
+    };
+    CTitledAboutBox(const Ids &ids, const QString &program);
+
+    std::unique_ptr<platform::CFont> m_pTitleFont;
+    std::unique_ptr<platform::CFont> m_pInfoFont;
+    std::unique_ptr<platform::CFont> m_pVersionFont;
+};
+
 } // namespace common

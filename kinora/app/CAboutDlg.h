@@ -6,14 +6,10 @@
 
 namespace kinora {
 
-class CAboutDlg : public common::CAboutBox
+class CAboutDlg : public common::CTitledAboutBox
 {
 public:
     CAboutDlg();
-
-    std::unique_ptr<platform::CFont> m_pTitleFont;
-    std::unique_ptr<platform::CFont> m_pInfoFont;
-    std::unique_ptr<platform::CFont> m_pVersionFont;
 };
 
 } // namespace kinora
