@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         kinora::CGcd gcd;
         gcd.m_strFileName = entry.path().string();
-        if (!gcd.Open(bytes) || gcd.m_arSections.empty())
+        // A file may hold the header line alone (no mapping, a cycle without events).
+        if (!gcd.Open(bytes))
             std::abort();
     }
     return 0;
