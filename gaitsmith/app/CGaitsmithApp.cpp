@@ -28,7 +28,7 @@ using namespace platform;
 
 namespace {
 
-const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 186, 79, IDS_PROGRESS_CAPTION};
+const common::CProgressDlg::Template kProgressTemplate{IDD_PROGRESS, 232, 95, IDS_PROGRESS_CAPTION};
 // A step shows the dialog's own percent of the range it was given.
 const common::ProgressStyle kProgressStyle{.decode = &platform::FromMessageBytes,
                                            .step = common::ProgressStyle::Step::DialogPercent,

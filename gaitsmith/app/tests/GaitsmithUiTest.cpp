@@ -16,6 +16,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/DlgControls.h"
 #include "strideko/CGcd.h"
 #include "testing/GcdBuilder.h"
 #include "testing/TestSupport.h"
@@ -301,12 +302,14 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     });
     // The work shows its progress dialog (without Cancel) while it runs.
     bool progressShown = false, cancelShown = true;
+    QSize progressSize;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!progressShown && m_app->m_bProgressShown && m_app->m_dlgProgress.isVisible()) {
             progressShown = true;
             cancelShown = m_app->m_dlgProgress.GetCancelButton().isVisible();
+            progressSize = m_app->m_dlgProgress.size();
             testing_support::SaveScreenshot(&m_app->m_dlgProgress, "gaitsmith-average-progress");
         }
     });
@@ -316,6 +319,9 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     testing_support::processEvents();
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(cancelShown);
+    // Gaitsmith's progress dialog is 232 x 95 dialog units, larger than the other programs'.
+    EXPECT_EQ(progressSize,
+              platform::MapDialogRect(m_app->m_dlgProgress.font(), QRect(0, 0, 232, 95)).size());
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, "SaveDirAvg"), m_folder);
 

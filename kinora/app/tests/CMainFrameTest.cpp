@@ -3,6 +3,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "platform/ui/AfxImages.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -210,6 +211,11 @@ TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
             EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
             EXPECT_EQ(label->font().bold(), l.bold) << l.text;
         }
+        // The box shows the program's icon 128, not a stock one.
+        auto *icon = modal->findChild<QLabel *>(QString::number(IDC_ABOUT_ICON));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->pixmap().toImage(),
+                  platform::AfxLoadIcon(IDR_MAINFRAME).pixmap(32, 32).toImage());
         EXPECT_FALSE(testing_support::SaveScreenshot(modal, "kinora-about").isEmpty());
         modal->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
