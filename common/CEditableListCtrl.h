@@ -19,12 +19,6 @@ namespace common {
 
 using platform::BOOL;
 
-// The editor ids of the programs: Kinora's edit box and drop-down, then Stavlo's.
-constexpr int IDC_KINORA_CELL_EDIT = 1182;
-constexpr int IDC_KINORA_CELL_COMBO = 1183;
-constexpr int IDC_STAVLO_CELL_EDIT = 1005;
-constexpr int IDC_STAVLO_CELL_COMBO = 1006;
-
 // Editor kinds of m_arKinds.
 constexpr std::uint8_t CELL_EDIT_BOX = 0;
 constexpr std::uint8_t CELL_DROP_DOWN = 1;

@@ -46,15 +46,15 @@ RangeCellEdit CheckRangeCellEdit(int col, bool cancelled, std::string_view text,
 
 CMarkerRangeDlg::CMarkerRangeDlg(QWidget *pParent)
     : CDialog(IDD_MARKER_RANGE, pParent ? pParent : AfxGetMainWnd()),
-      m_list(IDC_KINORA_CELL_EDIT, IDC_KINORA_CELL_COMBO)
+      m_list(IDC_MARKER_CELL_EDIT, IDC_MARKER_CELL_COMBO)
 {
     setWindowTitle("Vertical Range");
     SetTemplateSize(220, 104);
     AddControl(new QCheckBox("Plot data within values"), IDC_MARKER_USE_RANGE, 7, 9, 140, 10);
     AddControl(&m_list, IDC_MARKER_LIST, 7, 24, 148, 73);
     // Placeholders of the editors' ids, kept hidden.
-    AddControl(new QLineEdit, IDC_KINORA_CELL_EDIT, 7, 24, 40, 12);
-    AddControl(new QComboBox, IDC_KINORA_CELL_COMBO, 50, 24, 40, 30);
+    AddControl(new QLineEdit, IDC_MARKER_CELL_EDIT, 7, 24, 40, 12);
+    AddControl(new QComboBox, IDC_MARKER_CELL_COMBO, 50, 24, 40, 30);
     AddOkCancelHelp(*this, 163, IDC_MARKER_HELP);
     QObject::connect(qobject_cast<QCheckBox *>(GetDlgItem(IDC_MARKER_USE_RANGE)),
                      &QCheckBox::clicked, this, [this] { OnUseRange(); });
@@ -79,8 +79,8 @@ BOOL CMarkerRangeDlg::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT |
                             LVS_EX_FLATSB);
     m_list.EnableEdit(FALSE);
-    GetDlgItem(IDC_KINORA_CELL_EDIT)->hide();
-    GetDlgItem(IDC_KINORA_CELL_COMBO)->hide();
+    GetDlgItem(IDC_MARKER_CELL_EDIT)->hide();
+    GetDlgItem(IDC_MARKER_CELL_COMBO)->hide();
     m_list.EnableEdit(TRUE);
     m_list.EnableFirstColumnEdit(FALSE);
     m_list.m_pDefaultChoices = std::make_unique<std::vector<int>>(3, 0);

@@ -3,17 +3,13 @@
 #pragma once
 
 #include "common/CEditableListCtrl.h"
+#include "common/Resource.h"
 
 #include "platform/ui/CDialog.h"
 
 #include <string_view>
 
 namespace common {
-
-constexpr platform::UINT IDD_MARKER_RANGE = 138;
-constexpr int IDC_MARKER_USE_RANGE = 1008;
-constexpr int IDC_MARKER_LIST = 1009;
-constexpr int IDC_MARKER_HELP = 1010;
 
 // What an edited cell of the range list comes to.
 struct RangeCellEdit

@@ -4,6 +4,8 @@
 // program stays alive although the work runs on the one interface thread.
 #pragma once
 
+#include "common/Resource.h"
+
 #include "platform/ui/CDialog.h"
 
 #include <QPointer>
@@ -17,10 +19,6 @@ namespace common {
 
 using platform::BOOL;
 using platform::UINT;
-
-constexpr int IDC_PROGRESS = 1003;
-constexpr int IDC_PERCENT = 1004;
-constexpr int IDC_STATUS = 1005;
 
 class CProgressDlg : public platform::CDialog
 {

@@ -3,6 +3,8 @@
 // view fills the members, runs the dialog and on OK copies them back.
 #pragma once
 
+#include "common/Resource.h"
+
 #include "platform/ui/CDialog.h"
 
 class QCheckBox;
@@ -11,15 +13,6 @@ class QLabel;
 namespace common {
 
 using platform::BOOL;
-using platform::UINT;
-
-constexpr UINT IDD_VERTICAL_RANGE = 137;
-constexpr int IDC_USE_RANGE = 1037;
-constexpr int IDC_MIN_LABEL = 1038;
-constexpr int IDC_MIN_VALUE = 1039;
-constexpr int IDC_MAX_LABEL = 1040;
-constexpr int IDC_MAX_VALUE = 1041;
-constexpr int IDC_RANGE_HELP = 1042;
 
 class CVerticalRangeDlg : public platform::CDialog
 {

@@ -1,6 +1,7 @@
 // The editable list: which editor a double-click opens, where it sits, how it grows, and what
 // Escape, Enter, a close-up and a scroll report, driven with the mouse and keys in a dialog.
 #include "common/CEditableListCtrl.h"
+#include "common/Resource.h"
 
 #include "testing/UiTestSupport.h"
 #include "testing/WindowShots.h"
@@ -177,7 +178,7 @@ protected:
 
     QApplication &m_qt = testing_support::uiApp();
     QDialog m_host;
-    CEditableListCtrl m_list{common::IDC_KINORA_CELL_EDIT, common::IDC_KINORA_CELL_COMBO};
+    CEditableListCtrl m_list{common::IDC_MARKER_CELL_EDIT, common::IDC_MARKER_CELL_COMBO};
     std::vector<EndEdit> m_ends;
     int m_okPresses = 0;
 };

@@ -130,8 +130,8 @@ TEST_F(CMarkerRangeDlgTest, FillsTheListFromTheRanges)
     EXPECT_GE(list.GetColumnWidth(0), 65);
     EXPECT_EQ(m_dlg.GetDlgItem(common::IDC_MARKER_LIST), &list);
     EXPECT_TRUE(list.isVisible());
-    EXPECT_FALSE(m_dlg.GetDlgItem(common::IDC_KINORA_CELL_EDIT)->isVisible());
-    EXPECT_FALSE(m_dlg.GetDlgItem(common::IDC_KINORA_CELL_COMBO)->isVisible());
+    EXPECT_FALSE(m_dlg.GetDlgItem(common::IDC_MARKER_CELL_EDIT)->isVisible());
+    EXPECT_FALSE(m_dlg.GetDlgItem(common::IDC_MARKER_CELL_COMBO)->isVisible());
 }
 
 TEST_F(CMarkerRangeDlgTest, CheckBoxShowsAndHidesTheList)

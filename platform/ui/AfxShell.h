@@ -13,6 +13,10 @@ namespace platform {
 
 // Opens a web address or a file with the desktop's handler; false when none took it.
 bool AfxShellOpen(const QString &fileOrUrl);
+// The result codes of an opening as a link reports it: above 32 it succeeded; SE_ERR_NOASSOC,
+// no handler took it.
+constexpr int kOpenSucceeded = 33;
+constexpr int SE_ERR_NOASSOC = 31;
 // Replaces the desktop for the openings above (tests record them); an empty function restores it.
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler);
 

@@ -28,10 +28,6 @@ namespace platform {
 
 class CDC;
 
-constexpr int PS_SOLID = 0;
-constexpr int PS_DASH = 1;
-constexpr int PS_DOT = 2;
-
 class CPen
 {
 public:
@@ -59,23 +55,6 @@ public:
     int m_nEscapement = 0; // tenths of a degree
 };
 
-constexpr UINT DT_LEFT = 0x0;
-constexpr UINT DT_CENTER = 0x1;
-constexpr UINT DT_RIGHT = 0x2;
-constexpr UINT DT_VCENTER = 0x4;
-constexpr UINT DT_BOTTOM = 0x8;
-constexpr UINT DT_WORDBREAK = 0x10;
-constexpr UINT DT_SINGLELINE = 0x20;
-constexpr UINT DT_NOCLIP = 0x100;
-constexpr UINT DT_NOPREFIX = 0x800;
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
-
-// What a clipping call leaves: no area, one rectangle, or more.
-constexpr int RGN_ERROR = 0;
-constexpr int NULLREGION = 1;
-constexpr int SIMPLEREGION = 2;
-constexpr int COMPLEXREGION = 3;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // A region in device pixels; right and bottom are exclusive.

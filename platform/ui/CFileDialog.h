@@ -17,12 +17,6 @@ class QWidget;
 
 namespace platform {
 
-constexpr UINT OFN_HIDEREADONLY = 0x4;
-constexpr UINT OFN_OVERWRITEPROMPT = 0x2;
-constexpr UINT OFN_FILEMUSTEXIST = 0x1000;
-constexpr UINT OFN_PATHMUSTEXIST = 0x800;
-constexpr UINT OFN_ALLOWMULTISELECT = 0x200;
-
 class CFileDialog
 {
 public:

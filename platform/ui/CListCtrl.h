@@ -17,17 +17,6 @@ namespace platform {
 class CImageList;
 class ListCtrlModel;
 
-// Extended styles.
-constexpr UINT LVS_EX_CHECKBOXES = 0x4;
-constexpr UINT LVS_EX_TRACKSELECT = 0x8;
-constexpr UINT LVS_EX_FULLROWSELECT = 0x20;
-constexpr UINT LVS_EX_ONECLICKACTIVATE = 0x40;
-constexpr UINT LVS_EX_FLATSB = 0x100;
-
-// Which rectangle of a row GetItemRect gives: the whole row, or the first column's cell.
-constexpr UINT LVIR_BOUNDS = 0;
-constexpr UINT LVIR_LABEL = 2;
-
 // In place of a text: the cell's text is asked of the list's text callback whenever it is
 // needed (painted, read back, measured, copied), so that a long table is filled without making
 // texts that nobody looks at.

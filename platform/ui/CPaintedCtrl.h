@@ -21,13 +21,6 @@ namespace platform {
 class CDC;
 class CFrameWnd;
 
-// Key and button state passed with mouse notices.
-constexpr UINT MK_LBUTTON = 0x0001;
-constexpr UINT MK_RBUTTON = 0x0002;
-constexpr UINT MK_SHIFT = 0x0004;
-constexpr UINT MK_CONTROL = 0x0008;
-constexpr UINT MK_MBUTTON = 0x0010;
-
 class CPaintedCtrl : public QWidget
 {
 public:

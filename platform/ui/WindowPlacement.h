@@ -11,21 +11,6 @@ class QWidget;
 
 namespace platform {
 
-// Show commands.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_MAXIMIZE = 3;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_SHOWMINNOACTIVE = 7;
-constexpr int SW_RESTORE = 9;
-constexpr int SW_FORCEMINIMIZE = 11;
-
-constexpr UINT WPF_SETMINPOSITION = 0x1;
-constexpr UINT WPF_RESTORETOMAXIMIZED = 0x2;
-
 struct WINDOWPLACEMENT
 {
     struct Rect

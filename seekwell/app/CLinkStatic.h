@@ -14,15 +14,6 @@ using platform::BOOL;
 using platform::COLORREF;
 using platform::UINT;
 
-// Alignment styles of the static text, which fitting to the text keeps.
-constexpr UINT SS_CENTER = 0x1;
-constexpr UINT SS_RIGHT = 0x2;
-constexpr UINT SS_CENTERIMAGE = 0x200;
-
-// The result codes of an opening: above 32 it succeeded.
-constexpr int kOpenSucceeded = 33;
-constexpr int SE_ERR_NOASSOC = 31;
-
 // "Unable to open hyperlink:" and the text for an opening's result code.
 QString OpenErrorText(int code);
 
@@ -56,6 +47,8 @@ public:
     COLORREF m_clrLink = platform::RGB(0, 0, 238);
     COLORREF m_clrVisited = platform::RGB(85, 26, 139);
     COLORREF m_clrHover = platform::RGB(255, 0, 0);
+    // Alignment styles of the static text (SS_CENTER, SS_RIGHT, SS_CENTERIMAGE), which fitting
+    // to the text keeps.
     UINT m_nStyle = 0;
 
 protected:

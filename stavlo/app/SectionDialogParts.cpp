@@ -2,6 +2,7 @@
 #include "stavlo/app/SectionDialogParts.h"
 
 #include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/Resource.h"
 
 #include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
@@ -52,9 +53,8 @@ common::CEditableListCtrl *AddRowListForm(CDialog &dlg, const RowListForm &form,
                                           RowListHandlers handlers)
 {
     dlg.AddControl(new QLabel(form.label), IDC_STATIC, form.x, form.y - 11, form.labelWidth, 8);
-    auto *list = dlg.AddControl(
-        new common::CEditableListCtrl(common::IDC_STAVLO_CELL_EDIT, common::IDC_STAVLO_CELL_COMBO),
-        form.listId, form.x, form.y, form.cx, form.cy);
+    auto *list = dlg.AddControl(new common::CEditableListCtrl(IDC_CELL_EDIT, IDC_CELL_COMBO),
+                                form.listId, form.x, form.y, form.cx, form.cy);
     list->SetMultipleSelection(true);
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | form.extraStyle);
     list->EnableEdit(TRUE);
