@@ -21,10 +21,8 @@ namespace {
 constexpr int kMaxDimensionRows = 100;
 }
 
-CAddNumericDlg::CAddNumericDlg() : CDialog(IDD_ADD_NUMERIC, AfxGetMainWnd())
+CAddNumericDlg::CAddNumericDlg() : CSectionDlg(IDD_ADD_NUMERIC, "Add Numeric Section", 262, 186)
 {
-    setWindowTitle("Add Numeric Section");
-    SetTemplateSize(262, 186);
     AddLabelledEdit(*this, "Section Name", IDC_NUM_NAME, 7, 60, 70, 120, 7);
     AddControl(new QCheckBox("Average Data"), IDC_NUM_AVERAGE, 7, 27, 70, 10);
     AddLabelledEdit(*this, "Files in Average", IDC_NUM_FILES, 80, 60, 145, 45, 26);
@@ -95,13 +93,10 @@ void CAddNumericDlg::OnOK()
     fields.samples = samples;
     for (int row = 0; row < m_listDims->GetItemCount(); ++row)
         fields.dims.push_back(platform::atoi(ToWindows1252(m_listDims->GetItemText(row, 0))));
-    static const CGcd empty;
-    const std::string message = CheckNewNumeric(m_pGcd ? *m_pGcd : empty, fields);
+    const std::string message = CheckNewNumeric(CheckedFile(), fields);
     m_strName = FromWindows1252(fields.name);
-    if (!message.empty()) {
-        AfxMessageBox(FromWindows1252(message), MB_OK);
+    if (ShowRefusal(message))
         return;
-    }
     m_arDims.clear();
     for (const int d : fields.dims)
         m_arDims.push_back(static_cast<std::uint16_t>(d));

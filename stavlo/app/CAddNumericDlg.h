@@ -1,17 +1,16 @@
 // The Add Numeric Section dialog: name, average count, samples and the list of dimensions.
 #pragma once
 
+#include "stavlo/app/SectionDialogParts.h"
+
 #include "common/CEditableListCtrl.h"
-#include "platform/ui/CDialog.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace stavlo {
 
-class CGcd;
-
-class CAddNumericDlg : public platform::CDialog
+class CAddNumericDlg : public CSectionDlg
 {
 public:
     CAddNumericDlg();
@@ -30,7 +29,6 @@ public:
     platform::UINT m_nSamples = 51;
     common::CEditableListCtrl *m_listDims;
     std::vector<std::uint16_t> m_arDims;
-    const CGcd *m_pGcd = nullptr;
 };
 
 } // namespace stavlo

@@ -15,10 +15,8 @@ namespace stavlo {
 
 using namespace platform;
 
-CSectionNameDlg::CSectionNameDlg() : CDialog(IDD_SECTION_NAME, AfxGetMainWnd())
+CSectionNameDlg::CSectionNameDlg() : CSectionDlg(IDD_SECTION_NAME, "Section Name", 226, 68)
 {
-    setWindowTitle("Section Name");
-    SetTemplateSize(226, 68);
     AddLabelledEdit(*this, "Old Name", IDC_OLD_NAME, 7, 40, 50, 110, 7)->setReadOnly(true);
     AddLabelledEdit(*this, "New Name", IDC_NEW_NAME, 7, 40, 50, 110, 27);
     AddOkCancel(*this, 169);

@@ -2,13 +2,11 @@
 // other sections.
 #pragma once
 
-#include "platform/ui/CDialog.h"
+#include "stavlo/app/SectionDialogParts.h"
 
 namespace stavlo {
 
-class CGcd;
-
-class CSectionNameDlg : public platform::CDialog
+class CSectionNameDlg : public CSectionDlg
 {
 public:
     CSectionNameDlg();
@@ -17,7 +15,6 @@ public:
 
     QString m_strOldName;
     QString m_strNewName;
-    const CGcd *m_pGcd = nullptr;
 };
 
 } // namespace stavlo

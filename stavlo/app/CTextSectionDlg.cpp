@@ -13,10 +13,8 @@ namespace stavlo {
 
 using namespace platform;
 
-CTextSectionDlg::CTextSectionDlg() : CDialog(IDD_TEXT_SECTION, AfxGetMainWnd())
+CTextSectionDlg::CTextSectionDlg() : CSectionDlg(IDD_TEXT_SECTION, "Add Text Section", 262, 180)
 {
-    setWindowTitle("Add Text Section");
-    SetTemplateSize(262, 180);
     AddLabelledEdit(*this, "Section Name", IDC_TEXT_NAME, 7, 60, 70, 120, 7);
     m_listData = AddRowListForm(*this, {"Data", 60, IDC_TEXT_DATA, 7, 39, 183, 134,
                                         LVS_EX_TRACKSELECT, TRUE, 205, IDC_TEXT_ADD,
@@ -116,16 +114,13 @@ void CTextSectionDlg::OnOK()
     std::string message;
     if (!m_bEdit) {
         std::string name = ToWindows1252(GetDlgItemText(IDC_TEXT_NAME));
-        static const CGcd empty;
-        message = CheckNewTextSection(m_pGcd ? *m_pGcd : empty, name, m_arLines);
+        message = CheckNewTextSection(CheckedFile(), name, m_arLines);
         m_strName = FromWindows1252(name);
     } else if (m_arLines.empty()) {
         message = kMsgNoLines;
     }
-    if (!message.empty()) {
-        AfxMessageBox(FromWindows1252(message), MB_OK);
+    if (ShowRefusal(message))
         return;
-    }
     EndDialog(IDOK);
 }
 

@@ -2,17 +2,16 @@
 // name and its lines, which the user adds, deletes, edits or pastes.
 #pragma once
 
+#include "stavlo/app/SectionDialogParts.h"
+
 #include "common/CEditableListCtrl.h"
-#include "platform/ui/CDialog.h"
 
 #include <string>
 #include <vector>
 
 namespace stavlo {
 
-class CGcd;
-
-class CTextSectionDlg : public platform::CDialog
+class CTextSectionDlg : public CSectionDlg
 {
 public:
     CTextSectionDlg();
@@ -33,7 +32,6 @@ public:
     int m_nCount = 0;
     platform::BOOL m_bEdit = platform::FALSE;
     platform::BOOL m_bChanged = platform::FALSE;
-    const CGcd *m_pGcd = nullptr;
 };
 
 } // namespace stavlo

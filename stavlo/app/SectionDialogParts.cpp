@@ -1,11 +1,13 @@
 // The parts the section dialogs build alike.
 #include "stavlo/app/SectionDialogParts.h"
 
+#include "stavlo/CGcd.h"
 #include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/Resource.h"
 
 #include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +22,27 @@
 namespace stavlo {
 
 using namespace platform;
+
+CSectionDlg::CSectionDlg(UINT nIDTemplate, const char *title, int cx, int cy)
+    : CDialog(nIDTemplate, AfxGetMainWnd())
+{
+    setWindowTitle(title);
+    SetTemplateSize(cx, cy);
+}
+
+const CGcd &CSectionDlg::CheckedFile() const
+{
+    static const CGcd empty;
+    return m_pGcd ? *m_pGcd : empty;
+}
+
+bool CSectionDlg::ShowRefusal(const std::string &message)
+{
+    if (message.empty())
+        return false;
+    AfxMessageBox(FromWindows1252(message), MB_OK);
+    return true;
+}
 
 QLineEdit *AddLabelledEdit(CDialog &dlg, const char *label, int id, int x, int labelWidth,
                            int editX, int editWidth, int y)

@@ -1,9 +1,10 @@
 // The parts the section dialogs (Add and Edit Numeric, Add and Edit Text, Section Name) build
-// alike: labelled edit boxes, the editable list of the section's rows, the column of command
-// buttons, and the grid pasted from the clipboard.
+// alike: the base of those that name a section, labelled edit boxes, the editable list of the
+// section's rows, the column of command buttons, and the grid pasted from the clipboard.
 #pragma once
 
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CDialog.h"
 
 #include <functional>
 #include <optional>
@@ -19,11 +20,25 @@ namespace common {
 class CEditableListCtrl;
 }
 
-namespace platform {
-class CDialog;
-}
-
 namespace stavlo {
+
+class CGcd;
+
+// A dialog that adds or renames a section: a dialog of the main window with its own title and
+// template size, told the file whose other sections the name is checked against.
+class CSectionDlg : public platform::CDialog
+{
+public:
+    // The file of the section (none: the name is checked against a file without sections).
+    const CGcd *m_pGcd = nullptr;
+
+protected:
+    CSectionDlg(platform::UINT nIDTemplate, const char *title, int cx, int cy);
+    // The file the name is checked against: m_pGcd, else one without sections.
+    const CGcd &CheckedFile() const;
+    // Shows a check's refusal (the file's bytes) in a message box; false when there was none.
+    bool ShowRefusal(const std::string &message);
+};
 
 // A label at x and its edit box at editX on the row at y (the label two units lower, so that
 // its text lines up with the box's).
