@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <memory>
+
 namespace seekwell {
 
 using namespace platform;
@@ -300,37 +302,30 @@ void CSeekwellView::OnWizard()
     if (index < 0)
         return;
     CSeekwellApp *app = SeekwellApp();
-    QString line;
-    switch (static_cast<int>(m_pWizard->GetItemData(index))) {
-    case kWizardHeader: {
-        CHeaderSearchDlg dialog(this);
-        if (dialog.DoModal() == IDOK)
-            line = dialog.m_strLine;
+    const int kind = static_cast<int>(m_pWizard->GetItemData(index));
+    std::unique_ptr<CSearchDlg> dialog;
+    switch (kind) {
+    case kWizardHeader:
+        dialog = std::make_unique<CHeaderSearchDlg>(this);
         break;
-    }
-    case kWizardEvents: {
-        CEventSearchDlg dialog(this);
-        if (dialog.DoModal() == IDOK)
-            line = dialog.m_strLine;
+    case kWizardEvents:
+        dialog = std::make_unique<CEventSearchDlg>(this);
         break;
-    }
-    case kWizardGroup: {
-        CGroupSearchDlg dialog(app->m_knownNames, this);
-        if (dialog.DoModal() == IDOK)
-            line = dialog.m_strLine;
+    case kWizardGroup:
+        dialog = std::make_unique<CGroupSearchDlg>(app->m_knownNames, this);
         break;
-    }
     case kWizardParam:
     case kWizardParamData: {
-        CParamSearchDlg dialog(app->m_knownNames, this);
-        dialog.m_bDataMode = m_pWizard->GetItemData(index) == kWizardParamData ? TRUE : FALSE;
-        if (dialog.DoModal() == IDOK)
-            line = dialog.m_strLine;
+        auto param = std::make_unique<CParamSearchDlg>(app->m_knownNames, this);
+        param->m_bDataMode = kind == kWizardParamData ? TRUE : FALSE;
+        dialog = std::move(param);
         break;
     }
     default:
-        break;
+        return;
     }
+    const QString line = dialog->DoModal() == IDOK ? dialog->m_strLine : QString();
+    dialog.reset();
     if (line.isEmpty())
         return;
     SetFilterText(AppendFilterLine(GetFilterText(), ToWindows1252(line)));

@@ -71,12 +71,26 @@ void FillGroups(CComboBox &combo, const KnownNames &names, const QString &group)
 
 } // namespace
 
+CSearchDlg::CSearchDlg(UINT nIDTemplate, const char *title, int cx, int cy, QWidget *parent)
+    : CDialog(nIDTemplate, parent)
+{
+    setWindowTitle(title);
+    SetTemplateSize(cx, cy);
+}
+
+bool CSearchDlg::ShowRefusal(const std::string &message)
+{
+    if (message.empty())
+        return false;
+    AfxMessageBox(QString::fromStdString(message));
+    return true;
+}
+
 // Header Search.
 
-CHeaderSearchDlg::CHeaderSearchDlg(QWidget *parent) : CDialog(IDD_HEADER_SEARCH, parent)
+CHeaderSearchDlg::CHeaderSearchDlg(QWidget *parent)
+    : CSearchDlg(IDD_HEADER_SEARCH, "Header Search", 232, 62, parent)
 {
-    setWindowTitle("Header Search");
-    SetTemplateSize(232, 62);
     AddControl(new QLabel("Header Item"), IDC_STATIC, 7, 7, 90, 8);
     m_pItem = AddControl(new CComboBox(CBS_DROPDOWNLIST), IDC_HEADER_ITEM, 7, 17, 90, 120);
     AddControl(new QLabel("Operator"), IDC_STATIC, 102, 7, 36, 8);
@@ -108,10 +122,8 @@ void CHeaderSearchDlg::OnOK()
     const std::string message = CheckHeaderLine(item < 0 ? -1 : int(m_pItem->GetItemData(item)),
                                                 op < 0 ? -1 : int(m_pOperator->GetItemData(op)),
                                                 ToWindows1252(m_strValue), line);
-    if (!message.empty()) {
-        AfxMessageBox(QString::fromStdString(message));
+    if (ShowRefusal(message))
         return;
-    }
     m_strLine = FromWindows1252(line);
     AfxGetApp()->WriteProfileInt(kSectionWizard, "HeaderItem", item);
     AfxGetApp()->WriteProfileInt(kSectionWizard, "HeaderOp", op);
@@ -121,10 +133,9 @@ void CHeaderSearchDlg::OnOK()
 
 // Event Search.
 
-CEventSearchDlg::CEventSearchDlg(QWidget *parent) : CDialog(IDD_EVENT_SEARCH, parent)
+CEventSearchDlg::CEventSearchDlg(QWidget *parent)
+    : CSearchDlg(IDD_EVENT_SEARCH, "Event Search", 150, 46, parent)
 {
-    setWindowTitle("Event Search");
-    SetTemplateSize(150, 46);
     AddControl(new QCheckBox("Events Present"), IDC_EVENTS_PRESENT, 7, 10, 80, 10);
     AddOkCancel(*this, 93, 7);
 }
@@ -147,10 +158,8 @@ void CEventSearchDlg::OnOK()
 // Group Search.
 
 CGroupSearchDlg::CGroupSearchDlg(KnownNames &names, QWidget *parent)
-    : CDialog(IDD_GROUP_SEARCH, parent), m_names(names)
+    : CSearchDlg(IDD_GROUP_SEARCH, "Group Search", 186, 50, parent), m_names(names)
 {
-    setWindowTitle("Group Search");
-    SetTemplateSize(186, 50);
     m_pGroup = AddGroupCombo(*this, IDC_GROUP_NAME, 100);
     AddControl(new QCheckBox("Exists"), IDC_EXISTS, 7, 34, 60, 10);
     AddOkCancel(*this, 129, 7);
@@ -172,10 +181,8 @@ void CGroupSearchDlg::OnOK()
     const std::string group = ToWindows1252(m_strGroup);
     std::string line;
     const std::string message = CheckGroupLine(group, m_bExists != FALSE, line);
-    if (!message.empty()) {
-        AfxMessageBox(QString::fromStdString(message));
+    if (ShowRefusal(message))
         return;
-    }
     m_strGroup = m_strGroup.trimmed();
     AfxGetApp()->WriteProfileString(kSectionWizard, "GroupName", m_strGroup);
     AfxGetApp()->WriteProfileInt(kSectionWizard, "GroupExist", m_bExists);
@@ -190,10 +197,8 @@ QSize CParamSearchDlg::s_fullSize;
 QSize CParamSearchDlg::s_narrowSize;
 
 CParamSearchDlg::CParamSearchDlg(KnownNames &names, QWidget *parent)
-    : CDialog(IDD_PARAM_SEARCH, parent), m_names(names)
+    : CSearchDlg(IDD_PARAM_SEARCH, "Parameter Search", 322, 104, parent), m_names(names)
 {
-    setWindowTitle("Parameter Search");
-    SetTemplateSize(322, 104);
     m_pGroup = AddGroupCombo(*this, IDC_PARAM_GROUP, 90);
     AddControl(new QLabel("Parameter Name"), IDC_STATIC, 7, 35, 90, 8);
     m_pParam = AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), IDC_PARAM_NAME, 7, 45, 90, 100);
@@ -299,10 +304,8 @@ void CParamSearchDlg::OnOK()
     fields.limit = m_nLimit;
     std::string line;
     const std::string message = CheckParamLine(fields, line);
-    if (!message.empty()) {
-        AfxMessageBox(QString::fromStdString(message));
+    if (ShowRefusal(message))
         return;
-    }
     m_strGroup = m_strGroup.trimmed();
     m_strParam = m_strParam.trimmed();
     CWinApp *app = AfxGetApp();

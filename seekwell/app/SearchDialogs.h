@@ -7,6 +7,8 @@
 
 #include <QRect>
 
+#include <string>
+
 class QButtonGroup;
 
 namespace platform {
@@ -19,7 +21,20 @@ using platform::BOOL;
 
 class KnownNames;
 
-class CHeaderSearchDlg : public platform::CDialog
+// What the wizard's dialogs have alike: a dialog of its own title and template size that, when
+// it ends with OK, leaves the filter line its fields make in m_strLine.
+class CSearchDlg : public platform::CDialog
+{
+public:
+    QString m_strLine;
+
+protected:
+    CSearchDlg(platform::UINT nIDTemplate, const char *title, int cx, int cy, QWidget *parent);
+    // Shows a check's refusal in a message box; false when there was none.
+    bool ShowRefusal(const std::string &message);
+};
+
+class CHeaderSearchDlg : public CSearchDlg
 {
 public:
     explicit CHeaderSearchDlg(QWidget *parent = nullptr);
@@ -27,12 +42,11 @@ public:
     void OnOK() override;
 
     QString m_strValue;
-    QString m_strLine;
     platform::CComboBox *m_pItem;
     platform::CComboBox *m_pOperator;
 };
 
-class CEventSearchDlg : public platform::CDialog
+class CEventSearchDlg : public CSearchDlg
 {
 public:
     explicit CEventSearchDlg(QWidget *parent = nullptr);
@@ -40,10 +54,9 @@ public:
     void OnOK() override;
 
     BOOL m_bExists = platform::TRUE;
-    QString m_strLine;
 };
 
-class CGroupSearchDlg : public platform::CDialog
+class CGroupSearchDlg : public CSearchDlg
 {
 public:
     CGroupSearchDlg(KnownNames &names, QWidget *parent = nullptr);
@@ -52,14 +65,13 @@ public:
 
     QString m_strGroup;
     BOOL m_bExists = platform::TRUE;
-    QString m_strLine;
     platform::CComboBox *m_pGroup;
 
 private:
     KnownNames &m_names;
 };
 
-class CParamSearchDlg : public platform::CDialog
+class CParamSearchDlg : public CSearchDlg
 {
 public:
     CParamSearchDlg(KnownNames &names, QWidget *parent = nullptr);
@@ -80,7 +92,6 @@ public:
     QString m_strData;
     int m_nLimitType = 0;
     platform::UINT m_nLimit = 10;
-    QString m_strLine;
     platform::CComboBox *m_pGroup;
     platform::CComboBox *m_pParam;
     QButtonGroup *m_pLimitGroup;
