@@ -10,7 +10,6 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -45,19 +44,14 @@ RangeCellEdit CheckRangeCellEdit(int col, bool cancelled, std::string_view text,
 }
 
 CMarkerRangeDlg::CMarkerRangeDlg(QWidget *pParent)
-    : CDialog(IDD_MARKER_RANGE, pParent ? pParent : AfxGetMainWnd()),
+    : CVerticalRangeBase(IDD_MARKER_RANGE, 220, 104, IDC_MARKER_USE_RANGE, 140, pParent),
       m_list(IDC_MARKER_CELL_EDIT, IDC_MARKER_CELL_COMBO)
 {
-    setWindowTitle("Vertical Range");
-    SetTemplateSize(220, 104);
-    AddControl(new QCheckBox("Plot data within values"), IDC_MARKER_USE_RANGE, 7, 9, 140, 10);
     AddControl(&m_list, IDC_MARKER_LIST, 7, 24, 148, 73);
     // Placeholders of the editors' ids, kept hidden.
     AddControl(new QLineEdit, IDC_MARKER_CELL_EDIT, 7, 24, 40, 12);
     AddControl(new QComboBox, IDC_MARKER_CELL_COMBO, 50, 24, 40, 30);
     AddOkCancelHelp(*this, 163, IDC_MARKER_HELP);
-    QObject::connect(qobject_cast<QCheckBox *>(GetDlgItem(IDC_MARKER_USE_RANGE)),
-                     &QCheckBox::clicked, this, [this] { OnUseRange(); });
     QObject::connect(&m_list, &CListCtrl::endLabelEdit, this,
                      [this](int row, int col, bool cancelled, const QString &text) {
                          OnEndLabelEdit(row, col, cancelled, text);
@@ -66,10 +60,7 @@ CMarkerRangeDlg::CMarkerRangeDlg(QWidget *pParent)
 
 bool CMarkerRangeDlg::DoDataExchange(bool bSave)
 {
-    if (bSave)
-        m_bUseRange = IsDlgButtonChecked(IDC_MARKER_USE_RANGE) ? TRUE : FALSE;
-    else
-        CheckDlgButton(IDC_MARKER_USE_RANGE, m_bUseRange ? 1 : 0);
+    ExchangeUseRange(bSave);
     return true;
 }
 
@@ -87,7 +78,7 @@ BOOL CMarkerRangeDlg::OnInitDialog()
     m_list.m_arChoices.assign(6, QStringList());
     m_list.m_arKinds.assign(3, CELL_EDIT_BOX);
     FillList();
-    ShowListByCheck();
+    OnUseRange();
     return TRUE;
 }
 
@@ -122,14 +113,9 @@ void CMarkerRangeDlg::OnEndLabelEdit(int row, int col, bool cancelled, const QSt
     }
 }
 
-void CMarkerRangeDlg::ShowListByCheck()
+void CMarkerRangeDlg::ShowRange(bool show)
 {
-    m_list.setVisible(IsDlgButtonChecked(IDC_MARKER_USE_RANGE) != 0);
-}
-
-void CMarkerRangeDlg::OnUseRange()
-{
-    ShowListByCheck();
+    m_list.setVisible(show);
 }
 
 void CMarkerRangeDlg::OnOK()

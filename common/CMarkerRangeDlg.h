@@ -3,9 +3,8 @@
 #pragma once
 
 #include "common/CEditableListCtrl.h"
+#include "common/CVerticalRangeDlg.h"
 #include "common/Resource.h"
-
-#include "platform/ui/CDialog.h"
 
 #include <string_view>
 
@@ -30,7 +29,7 @@ struct RangeCellEdit
 RangeCellEdit CheckRangeCellEdit(int col, bool cancelled, std::string_view text, float min,
                                  float max);
 
-class CMarkerRangeDlg : public platform::CDialog
+class CMarkerRangeDlg : public CVerticalRangeBase
 {
 public:
     explicit CMarkerRangeDlg(QWidget *pParent = nullptr);
@@ -39,14 +38,14 @@ public:
     BOOL OnInitDialog() override;
     void FillList();
     void OnEndLabelEdit(int row, int col, bool cancelled, const QString &text);
-    void ShowListByCheck();
-    void OnUseRange();
     void OnOK() override;
 
     CEditableListCtrl m_list;
     // Minimum and maximum of X, Y and Z.
     float m_fRange[3][2] = {};
-    BOOL m_bUseRange = platform::FALSE;
+
+protected:
+    void ShowRange(bool show) override;
 };
 
 } // namespace common
