@@ -20,7 +20,6 @@ class CStatusBar : public QStatusBar
     Q_OBJECT
 
 public:
-    CStatusBar() = default;
     BOOL Create(CFrameWnd *pParentWnd, UINT nID = AFX_IDW_STATUS_BAR);
     // Pane 0 is the message pane (ID_SEPARATOR); the others show or are sized by LoadString(id).
     BOOL SetIndicators(const UINT *ids, int count);

@@ -19,7 +19,6 @@ class CToolBar : public QToolBar
     Q_OBJECT
 
 public:
-    CToolBar() = default;
     // Puts the bar into the frame (docked at the top, movable to every side).
     BOOL CreateEx(CFrameWnd *pParentWnd, UINT nID = AFX_IDW_TOOLBAR);
     BOOL LoadToolBar(UINT nIDResource);
