@@ -4,6 +4,7 @@
 
 #include "stavlo/app/Resource.h"
 
+#include "common/CAboutBox.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CWinApp.h"
 
@@ -131,7 +132,7 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
     Command(ID_CAMARC_HELP);
     platform::AfxSetShellOpenHandler({});
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toString().toStdString(), kHomePageUrl);
+    EXPECT_EQ(opened[0].toString().toStdString(), common::kHomePageUrl);
     ASSERT_EQ(m_messages.texts().size(), 1u);
     const std::string help = m_app->m_pszHelpFilePath.toStdString();
     EXPECT_EQ(m_messages.texts()[0],
@@ -148,7 +149,7 @@ TEST_F(StavloTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
     testing_support::processEvents();
     platform::AfxSetShellOpenHandler({});
     EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + ".",
+              (std::vector<std::string>{std::string("Could not open ") + common::kHomePageUrl + ".",
                                         "Could not open the help file " +
                                             m_app->m_pszHelpFilePath.toStdString() + "."}));
 }
@@ -197,9 +198,10 @@ TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
         int pixelSize;
         bool bold;
     };
-    const Label labels[] = {{IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
-                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
-                            {IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
+    const Label labels[] = {
+        {common::CTitledAboutBox::IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
+        {common::CTitledAboutBox::IDC_ABOUT_INFO, "Additional Information:", 11, false},
+        {common::CTitledAboutBox::IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
     ASSERT_TRUE(Start());
     bool shown = false;
     testing_support::onNextModal([&](QWidget *modal) {
