@@ -69,8 +69,11 @@ void CSuiteApp::OpenFileFromDialog(const char *filter, unsigned char *pFilterInd
     OpenDocumentFile(path);
 }
 
-platform::BOOL CSuiteApp::StartFromCommandLine(bool bNewDocument)
+platform::BOOL CSuiteApp::StartMainFrame(platform::CFrameWnd *pFrame, platform::UINT nIDResource,
+                                         bool bNewDocument)
 {
+    if (!LoadMainFrame(pFrame, nIDResource))
+        return platform::FALSE;
     using platform::CCommandLineInfo;
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);

@@ -52,10 +52,12 @@ protected:
     // remembered and the file opened as OpenDocumentFile opens it.
     void OpenFileFromDialog(const char *filter, unsigned char *pFilterIndex = nullptr);
 
-    // Reads the program's command line and carries it out, then shows the main window. With
-    // bNewDocument false a request for no more than a new document (no argument) is passed over,
-    // so that the program starts without a document. FALSE when the command failed.
-    platform::BOOL StartFromCommandLine(bool bNewDocument);
+    // The last start-up steps: loads the main window (taken over) from resource nIDResource,
+    // carries out the program's command line, then shows the window. With bNewDocument false a
+    // request for no more than a new document (no argument) is passed over, so that the program
+    // starts without a document. FALSE when the window did not load or the command failed.
+    platform::BOOL StartMainFrame(platform::CFrameWnd *pFrame, platform::UINT nIDResource,
+                                  bool bNewDocument);
 
 private:
     void (*m_pShowAbout)();

@@ -91,10 +91,8 @@ BOOL CKinoraApp::InitInstance()
         AddMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPrmDoc), RUNTIME_CLASS(CPrmChildFrame),
                             RUNTIME_CLASS(CPrmLeftView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
     // With no argument no document is created.
-    return StartFromCommandLine(false);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, false);
 }
 
 int CKinoraApp::ExitInstance()

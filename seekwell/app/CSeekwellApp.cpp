@@ -55,10 +55,8 @@ BOOL CSeekwellApp::InitInstance()
     AddMultiDocTemplate(IDR_SEARCHTYPE, RUNTIME_CLASS(CSeekwellDoc), RUNTIME_CLASS(CChildFrame),
                         RUNTIME_CLASS(CSeekwellView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
     // With no argument Seekwell starts with a new search.
-    return StartFromCommandLine(true);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, true);
 }
 
 int CSeekwellApp::ExitInstance()

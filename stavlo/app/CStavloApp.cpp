@@ -86,11 +86,8 @@ BOOL CStavloApp::InitInstance()
     m_pDstTemplate = AddMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc),
                                          RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
-    m_pMainWnd->DragAcceptFiles();
     // With no argument no document is created.
-    return StartFromCommandLine(false);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, false);
 }
 
 int CStavloApp::ExitInstance()

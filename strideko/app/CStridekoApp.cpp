@@ -87,7 +87,6 @@ BOOL CStridekoApp::InitInstance()
     auto *frame = new CMainFrame;
     if (!LoadMainFrame(frame, IDR_MAINFRAME))
         return FALSE;
-    frame->DragAcceptFiles();
 
     // The command line is read but never acted on: the program starts without a document.
     CCommandLineInfo cmdInfo;

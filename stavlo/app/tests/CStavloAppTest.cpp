@@ -66,6 +66,13 @@ TEST_F(StavloTest, DroppedFile_Opens_AndAnOpenFileOpensAgainInASecondWindow)
     EXPECT_EQ(m_app->GetOpenDocuments().size(), 2u);
 }
 
+// The handler above is reached only when the window takes drops at all.
+TEST_F(StavloTest, MainWindow_TakesDroppedFiles)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->acceptDrops());
+}
+
 TEST_F(StavloTest, FirstStart_WritesExe_AndExitWritesTheOptions)
 {
     ASSERT_TRUE(Start());
