@@ -1,6 +1,8 @@
 // The application object the suite's programs share: made with the program's name and its
 // resources registered, the About and Home Page commands every program answers alike (its own
-// About box; the maker's home page in the browser), and the profile under the maker's key.
+// About box; the maker's home page in the browser), and the steps the programs take alike: the
+// profile under the maker's key, the document templates, File Open from the folder opened last,
+// and the main window started from the command line.
 #pragma once
 
 #include "platform/ui/CWinApp.h"
