@@ -73,18 +73,19 @@ std::unique_ptr<platform::CFont> MakeArialFont(int height, int weight)
 }
 } // namespace
 
-CTitledAboutBox::CTitledAboutBox(const Ids &ids, const QString &program)
-    : CAboutBox(ids.dialog, platform::AfxGetMainWnd(),
-                {"About " + program, {217, 80}, ids.icon, {11, 17, 20, 20}, {160, 60, 50, 14}}),
+CTitledAboutBox::CTitledAboutBox(UINT nIDTemplate, UINT nIDVersion, const QString &program)
+    : CAboutBox(
+          nIDTemplate, platform::AfxGetMainWnd(),
+          {"About " + program, {217, 80}, IDC_ABOUT_ICON, {11, 17, 20, 20}, {160, 60, 50, 14}}),
       m_pTitleFont(MakeArialFont(18, platform::FW_BOLD)),
       m_pInfoFont(MakeArialFont(12, platform::FW_MEDIUM)),
       m_pVersionFont(MakeArialFont(14, platform::FW_MEDIUM))
 {
-    AddLabel({ids.title, {40, 10, 170, 14}, "Varnholt " + program, &m_pTitleFont});
-    AddLabel({ids.info, {40, 30, 170, 10}, "Additional Information:", &m_pInfoFont});
-    AddLabel({ids.version,
+    AddLabel({IDC_ABOUT_TITLE, {40, 10, 170, 14}, "Varnholt " + program, &m_pTitleFont});
+    AddLabel({IDC_ABOUT_INFO, {40, 30, 170, 10}, "Additional Information:", &m_pInfoFont});
+    AddLabel({IDC_ABOUT_VERSION,
               {40, 42, 170, 12},
-              "  Version : " + platform::AfxGetApp()->LoadString(ids.versionString),
+              "  Version : " + platform::AfxGetApp()->LoadString(nIDVersion),
               &m_pVersionFont});
 }
 

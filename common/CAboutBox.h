@@ -66,17 +66,14 @@ private:
 class CTitledAboutBox : public CAboutBox
 {
 public:
-    // The numbers of the program's resources this box uses.
-    struct Ids
-    {
-        UINT dialog;
-        int icon;
-        int title;
-        int info;
-        int version;
-        UINT versionString;
-    };
-    CTitledAboutBox(const Ids &ids, const QString &program);
+    // The box's controls, numbered alike in both programs.
+    static constexpr int IDC_ABOUT_TITLE = 1015;
+    static constexpr int IDC_ABOUT_VERSION = 1017;
+    static constexpr int IDC_ABOUT_INFO = 1018;
+    static constexpr int IDC_ABOUT_ICON = 1019;
+
+    // The program's dialog resource and its version string.
+    CTitledAboutBox(UINT nIDTemplate, UINT nIDVersion, const QString &program);
 
     std::unique_ptr<platform::CFont> m_pTitleFont;
     std::unique_ptr<platform::CFont> m_pInfoFont;

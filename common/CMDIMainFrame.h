@@ -1,7 +1,6 @@
 // The main window of the programs that open several documents at once: the multiple-document
 // frame with its toolbar and status bar, set up the one way the programs have them from the
 // frame's resource. Each program's main frame derives from it with its size and bar resources.
-// And the last start-up step of these programs: the command line, then the window shown.
 #pragma once
 
 #include "platform/ui/AfxMainFrame.h"
@@ -10,10 +9,6 @@
 #include "platform/ui/CToolBar.h"
 
 #include <QSize>
-
-namespace platform {
-class CWinApp;
-}
 
 namespace common {
 
@@ -29,10 +24,5 @@ public:
 private:
     platform::MainFrameResources m_resources;
 };
-
-// Reads the program's command line and carries it out, then shows the main window. With
-// bNewDocument false a request for no more than a new document (no argument) is passed over,
-// so that the program starts without a document. FALSE when the command failed.
-platform::BOOL StartFromCommandLine(platform::CWinApp &app, bool bNewDocument);
 
 } // namespace common

@@ -8,10 +8,9 @@
 
 namespace common {
 
-CProgressOperations::CProgressOperations(UINT nCaptionID,
-                                         const CProgressDlg::Template &dialogTemplate,
+CProgressOperations::CProgressOperations(const CProgressDlg::Template &dialogTemplate,
                                          const ProgressStyle &style)
-    : m_dlgProgress(nCaptionID, dialogTemplate), m_style(style)
+    : m_dlgProgress(0, dialogTemplate), m_style(style)
 {}
 
 CProgressOperations::~CProgressOperations()

@@ -35,8 +35,8 @@ struct ProgressStyle
 class CProgressOperations : public platform::ProgressSink
 {
 public:
-    CProgressOperations(UINT nCaptionID, const CProgressDlg::Template &dialogTemplate,
-                        const ProgressStyle &style);
+    // The dialog takes its caption from the template's caption string.
+    CProgressOperations(const CProgressDlg::Template &dialogTemplate, const ProgressStyle &style);
     ~CProgressOperations() override;
     CProgressOperations(const CProgressOperations &) = delete;
     CProgressOperations &operator=(const CProgressOperations &) = delete;

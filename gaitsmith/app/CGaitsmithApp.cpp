@@ -48,23 +48,14 @@ CGaitsmithApp *GaitsmithApp()
 }
 
 CGaitsmithApp::CGaitsmithApp()
-    : CWinApp("Gaitsmith"),
-      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
-{
-    RegisterGaitsmithResources(*this);
-    OnCommand(ID_APP_ABOUT, &CGaitsmithApp::OnAppAbout);
-    OnCommand(ID_HOME_PAGE, &CGaitsmithApp::OnHomePage);
-}
-
-CGaitsmithApp::~CGaitsmithApp()
-{
-    EndProgress();
-}
+    : CSuiteApp({"Gaitsmith", &RegisterGaitsmithResources, &common::ShowModalDialog<CAboutDlg>,
+                 ID_HOME_PAGE}),
+      CProgressOperations(kProgressTemplate, kProgressStyle)
+{}
 
 BOOL CGaitsmithApp::InitInstance()
 {
-    SetRegistryKey("KVQ");
-    LoadStdProfileSettings(0);
+    LoadProfile(0);
     LoadSettings();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CGcdDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CGcdView)));
@@ -114,17 +105,6 @@ void CGaitsmithApp::RegisterExePath()
         !Registry::createKey(Hive::LocalMachine, kGaitsmithKey))
         return;
     Registry::setString(Hive::LocalMachine, kGaitsmithKey, "Exe", value);
-}
-
-void CGaitsmithApp::OnAppAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
-void CGaitsmithApp::OnHomePage()
-{
-    AfxOpenWebPage(kHomePageUrl);
 }
 
 std::string CGaitsmithApp::RemoveSidePrefix(const std::string &name)

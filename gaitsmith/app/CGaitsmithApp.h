@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/CProgressOperations.h"
-#include "platform/ui/CWinApp.h"
+#include "common/CSuiteApp.h"
 
 #include <memory>
 #include <string>
@@ -13,11 +13,10 @@ namespace gaitsmith {
 
 using platform::BOOL;
 
-class CGaitsmithApp : public platform::CWinApp, public common::CProgressOperations
+class CGaitsmithApp : public common::CSuiteApp, public common::CProgressOperations
 {
 public:
     CGaitsmithApp();
-    ~CGaitsmithApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -27,9 +26,6 @@ public:
     // Writes the program's path as the Exe value under the machine-wide key (silently not,
     // when that key cannot be written).
     void RegisterExePath();
-
-    void OnAppAbout();
-    void OnHomePage();
 
     static std::string RemoveSidePrefix(const std::string &name);
 
@@ -53,7 +49,7 @@ public:
 // The application object while Gaitsmith runs.
 CGaitsmithApp *GaitsmithApp();
 
-void RegisterGaitsmithResources(CGaitsmithApp &app);
+void RegisterGaitsmithResources(platform::CWinApp &app);
 
 // The folder offered before the user chose one: the home folder, with a trailing separator.
 QString DefaultFolder();

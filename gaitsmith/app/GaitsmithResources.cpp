@@ -141,7 +141,7 @@ void DrawProgramIcon(QPainter &p)
 
 } // namespace
 
-void RegisterGaitsmithResources(CGaitsmithApp &app)
+void RegisterGaitsmithResources(CWinApp &app)
 {
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());

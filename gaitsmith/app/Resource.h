@@ -2,6 +2,7 @@
 // its profile entries.
 #pragma once
 
+#include "common/ProfileNames.h"
 #include "platform/ui/AfxIds.h"
 
 namespace gaitsmith {
@@ -87,7 +88,7 @@ constexpr int IDC_AVG_COMBINE = 1028;
 inline constexpr const char *kSectionExport = "Export";
 inline constexpr const char *kSectionAverage = "Average";
 inline constexpr const char *kSectionDlgAverage = "DlgAverage";
-inline constexpr const char *kSectionSettings = "Settings";
+using common::kSectionSettings;
 inline constexpr const char *kSectionExtensions = "Extensions";
 
 // The machine-wide keys of the two programs.
@@ -95,7 +96,5 @@ inline constexpr const char *kGaitsmithKey = "Software\\KVQ\\Gaitsmith";
 inline constexpr const char *kViewerKey = "Software\\KVQ\\Kinora";
 // The program's file name, written beside its folder into the Exe value.
 inline constexpr const char *kProgramFileName = "gaitsmith";
-
-inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
 
 } // namespace gaitsmith

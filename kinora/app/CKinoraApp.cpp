@@ -65,47 +65,34 @@ CKinoraApp *KinoraApp()
 }
 
 CKinoraApp::CKinoraApp()
-    : CWinApp("Kinora"),
-      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
+    : CSuiteApp(
+          {"Kinora", &RegisterKinoraResources, &common::ShowModalDialog<CAboutDlg>, ID_HOME_PAGE}),
+      CProgressOperations(kProgressTemplate, kProgressStyle)
 {
-    RegisterKinoraResources(*this);
     OnCommand(ID_FILE_NEW, &CKinoraApp::OnFileNew);
     OnCommand(ID_FILE_OPEN, &CKinoraApp::OnFileOpen);
     OnCommand(ID_VIEW_OPTIONS, &CKinoraApp::OnOptions);
-    OnCommand(ID_APP_ABOUT, &CKinoraApp::OnAppAbout);
-    OnCommand(ID_HOME_PAGE, &CKinoraApp::OnHomePage);
-}
-
-CKinoraApp::~CKinoraApp()
-{
-    EndProgress();
 }
 
 BOOL CKinoraApp::InitInstance()
 {
     // The control container, the component runtime and 3-D controls of the original need
     // nothing here: Qt's clipboard and widgets stand for them.
-    SetRegistryKey("Kvq");
+    LoadProfile(8, "Kvq");
     LoadOptions();
-    LoadStdProfileSettings(8);
 
     m_pDstTemplate =
-        new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc), RUNTIME_CLASS(CDstChildFrame),
-                              RUNTIME_CLASS(CDstLeftView));
-    AddDocTemplate(m_pDstTemplate);
+        AddMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc), RUNTIME_CLASS(CDstChildFrame),
+                            RUNTIME_CLASS(CDstLeftView));
     m_pC3dTemplate =
-        new CMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CC3dDoc), RUNTIME_CLASS(CC3dChildFrame),
-                              RUNTIME_CLASS(CC3dLeftView));
-    AddDocTemplate(m_pC3dTemplate);
+        AddMultiDocTemplate(IDR_C3DTYPE, RUNTIME_CLASS(CC3dDoc), RUNTIME_CLASS(CC3dChildFrame),
+                            RUNTIME_CLASS(CC3dLeftView));
     m_pPrmTemplate =
-        new CMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPrmDoc), RUNTIME_CLASS(CPrmChildFrame),
-                              RUNTIME_CLASS(CPrmLeftView));
-    AddDocTemplate(m_pPrmTemplate);
+        AddMultiDocTemplate(IDR_PRMTYPE, RUNTIME_CLASS(CPrmDoc), RUNTIME_CLASS(CPrmChildFrame),
+                            RUNTIME_CLASS(CPrmLeftView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
     // With no argument no document is created.
-    return common::StartFromCommandLine(*this, false);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, false);
 }
 
 int CKinoraApp::ExitInstance()
@@ -159,44 +146,16 @@ void CKinoraApp::LoadOptions()
         m_eventColors[i] =
             static_cast<COLORREF>(GetProfileInt(kSectionColor, ColorEntry("EventColor%02d", i),
                                                 static_cast<int>(kEventColorDefaults[i])));
-    m_bDstPlots = GetProfileInt(kSectionView, "DstPlots", 1);
-    m_bDstSmooth = GetProfileInt(kSectionView, "DstSmooth", 1);
-    m_fDstPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "DstPlotSize", "2.0"));
-    m_bC3dPlots = GetProfileInt(kSectionView, "C3dPlots", 1);
-    m_bC3dSmooth = GetProfileInt(kSectionView, "C3dSmooth", 1);
-    m_fC3dPlotSize = PlotSizeFromProfile(GetProfileString(kSectionView, "C3dPlotSize", "2.0"));
-    m_bC3dScale = GetProfileInt(kSectionView, "C3dScale", 1);
-    m_bC3dShowEvents = GetProfileInt(kSectionView, "C3dShowEvents", 1);
-}
-
-DstViewOptions CKinoraApp::GetDstOptions() const
-{
-    return {.plots = m_bDstPlots, .plotSize = m_fDstPlotSize, .smooth = m_bDstSmooth};
-}
-
-void CKinoraApp::SetDstOptions(const DstViewOptions &options)
-{
-    m_bDstPlots = options.plots;
-    m_fDstPlotSize = options.plotSize;
-    m_bDstSmooth = options.smooth;
-}
-
-C3dViewOptions CKinoraApp::GetC3dOptions() const
-{
-    return {.plots = m_bC3dPlots,
-            .plotSize = m_fC3dPlotSize,
-            .scale = m_bC3dScale,
-            .smooth = m_bC3dSmooth,
-            .showEvents = m_bC3dShowEvents};
-}
-
-void CKinoraApp::SetC3dOptions(const C3dViewOptions &options)
-{
-    m_bC3dPlots = options.plots;
-    m_fC3dPlotSize = options.plotSize;
-    m_bC3dScale = options.scale;
-    m_bC3dSmooth = options.smooth;
-    m_bC3dShowEvents = options.showEvents;
+    m_dstOptions.plots = GetProfileInt(kSectionView, "DstPlots", 1);
+    m_dstOptions.smooth = GetProfileInt(kSectionView, "DstSmooth", 1);
+    m_dstOptions.plotSize =
+        PlotSizeFromProfile(GetProfileString(kSectionView, "DstPlotSize", "2.0"));
+    m_c3dOptions.plots = GetProfileInt(kSectionView, "C3dPlots", 1);
+    m_c3dOptions.smooth = GetProfileInt(kSectionView, "C3dSmooth", 1);
+    m_c3dOptions.plotSize =
+        PlotSizeFromProfile(GetProfileString(kSectionView, "C3dPlotSize", "2.0"));
+    m_c3dOptions.scale = GetProfileInt(kSectionView, "C3dScale", 1);
+    m_c3dOptions.showEvents = GetProfileInt(kSectionView, "C3dShowEvents", 1);
 }
 
 void CKinoraApp::SaveOptions()
@@ -204,14 +163,14 @@ void CKinoraApp::SaveOptions()
     auto size = [](float value) {
         return QString::fromStdString(platform::formatv("%.6f", value));
     };
-    WriteProfileInt(kSectionView, "DstPlots", m_bDstPlots);
-    WriteProfileInt(kSectionView, "DstSmooth", m_bDstSmooth);
-    WriteProfileString(kSectionView, "DstPlotSize", size(m_fDstPlotSize));
-    WriteProfileInt(kSectionView, "C3dPlots", m_bC3dPlots);
-    WriteProfileInt(kSectionView, "C3dSmooth", m_bC3dSmooth);
-    WriteProfileString(kSectionView, "C3dPlotSize", size(m_fC3dPlotSize));
-    WriteProfileInt(kSectionView, "C3dScale", m_bC3dScale);
-    WriteProfileInt(kSectionView, "C3dShowEvents", m_bC3dShowEvents);
+    WriteProfileInt(kSectionView, "DstPlots", m_dstOptions.plots);
+    WriteProfileInt(kSectionView, "DstSmooth", m_dstOptions.smooth);
+    WriteProfileString(kSectionView, "DstPlotSize", size(m_dstOptions.plotSize));
+    WriteProfileInt(kSectionView, "C3dPlots", m_c3dOptions.plots);
+    WriteProfileInt(kSectionView, "C3dSmooth", m_c3dOptions.smooth);
+    WriteProfileString(kSectionView, "C3dPlotSize", size(m_c3dOptions.plotSize));
+    WriteProfileInt(kSectionView, "C3dScale", m_c3dOptions.scale);
+    WriteProfileInt(kSectionView, "C3dShowEvents", m_c3dOptions.showEvents);
     for (int i = 0; i < kColorSlots; ++i)
         WriteProfileInt(kSectionColor, ColorEntry("Color%02d", i), static_cast<int>(m_colors[i]));
     for (int i = 0; i < kEventColors; ++i)
@@ -221,37 +180,13 @@ void CKinoraApp::SaveOptions()
 
 void CKinoraApp::OnFileOpen()
 {
-    const QString startDir = GetProfileString(kSectionSettings, kEntryStartDir, QString());
-    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       kOpenFilter);
-    dialog.m_ofn.lpstrInitialDir = startDir;
-    dialog.m_ofn.nFilterIndex = s_nOpenFilterIndex;
-    if (dialog.DoModal() != IDOK)
-        return;
-    s_nOpenFilterIndex = static_cast<unsigned char>(dialog.m_ofn.nFilterIndex);
-    const QString path = dialog.GetPathName();
-    const std::string bytes = path.toStdString();
-    WriteProfileString(
-        kSectionSettings, kEntryStartDir,
-        QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
-    OpenFileByExtension(path);
+    OpenFileFromDialog(kOpenFilter, &s_nOpenFilterIndex);
 }
 
 void CKinoraApp::OnOptions()
 {
     COptions sheet;
     sheet.DoModal();
-}
-
-void CKinoraApp::OnAppAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
-void CKinoraApp::OnHomePage()
-{
-    AfxOpenWebPage(kHomePageUrl);
 }
 
 } // namespace kinora

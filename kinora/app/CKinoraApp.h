@@ -4,16 +4,12 @@
 #pragma once
 
 #include "common/CProgressOperations.h"
+#include "common/CSuiteApp.h"
 #include "common/PlotProfile.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 
 #include <array>
 #include <memory>
-
-namespace platform {
-class CDocTemplate;
-}
 
 namespace kinora {
 
@@ -42,25 +38,18 @@ struct C3dViewOptions
     BOOL showEvents = platform::TRUE;
 };
 
-class CKinoraApp : public platform::CWinApp, public common::CProgressOperations
+class CKinoraApp : public common::CSuiteApp, public common::CProgressOperations
 {
 public:
     CKinoraApp();
-    ~CKinoraApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
     platform::CDocument *OpenDocumentFile(const QString &path) override;
     platform::CDocument *OpenFileByExtension(const QString &path);
-
-    void LoadOptions();
-    void SaveOptions();
     void GetDefaultColors(COLORREF *colors) const;
-
-    void OnFileOpen();
+    // Options: the Options sheet (the documents' Options command shows it too).
     void OnOptions();
-    void OnAppAbout();
-    void OnHomePage();
 
     // The display colours (the painting reads them), their slot names and the event colours.
     const std::array<COLORREF, kColorSlots> &GetColors() const { return m_colors; }
@@ -73,26 +62,26 @@ public:
         m_eventColors = colors;
     }
     // The viewing options that new windows of each kind take.
-    DstViewOptions GetDstOptions() const;
-    void SetDstOptions(const DstViewOptions &options);
-    C3dViewOptions GetC3dOptions() const;
-    void SetC3dOptions(const C3dViewOptions &options);
+    DstViewOptions GetDstOptions() const { return m_dstOptions; }
+    void SetDstOptions(const DstViewOptions &options) { m_dstOptions = options; }
+    C3dViewOptions GetC3dOptions() const { return m_c3dOptions; }
+    void SetC3dOptions(const C3dViewOptions &options) { m_c3dOptions = options; }
     platform::CDocTemplate *GetC3dTemplate() const { return m_pC3dTemplate; }
     platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
     platform::CDocTemplate *GetPrmTemplate() const { return m_pPrmTemplate; }
 
 private:
+    // The options and colours, read from the profile at start and written at exit.
+    void LoadOptions();
+    void SaveOptions();
+
+    void OnFileOpen();
+
     std::array<COLORREF, kColorSlots> m_colors{};
     std::array<QString, kColorSlots> m_strColorNames;
     std::array<COLORREF, kEventColors> m_eventColors{};
-    BOOL m_bDstPlots = platform::TRUE;
-    float m_fDstPlotSize = 2.0f;
-    BOOL m_bDstSmooth = platform::TRUE;
-    BOOL m_bC3dPlots = platform::TRUE;
-    BOOL m_bC3dScale = platform::TRUE;
-    float m_fC3dPlotSize = 2.0f;
-    BOOL m_bC3dSmooth = platform::TRUE;
-    BOOL m_bC3dShowEvents = platform::TRUE;
+    DstViewOptions m_dstOptions;
+    C3dViewOptions m_c3dOptions;
     platform::CDocTemplate *m_pC3dTemplate = nullptr;
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
@@ -105,6 +94,9 @@ public:
 
 // The application object while Kinora runs.
 CKinoraApp *KinoraApp();
+
+// Registers the program's strings, menus, accelerators, toolbar and pictures with the application.
+void RegisterKinoraResources(platform::CWinApp &app);
 
 using common::PlotSizeFromProfile;
 

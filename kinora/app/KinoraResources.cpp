@@ -210,7 +210,7 @@ void DrawProgramIcon(QPainter &p)
 
 } // namespace
 
-void RegisterKinoraResources(CKinoraApp &app)
+void RegisterKinoraResources(CWinApp &app)
 {
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());

@@ -1,6 +1,7 @@
 // Kinora's resource numbers: commands, strings, menus, dialogs and controls.
 #pragma once
 
+#include "common/ProfileNames.h"
 #include "platform/ui/AfxIds.h"
 
 namespace kinora {
@@ -43,24 +44,6 @@ constexpr UINT ID_VIEW_PREVIOUS = 32784;
 constexpr UINT ID_VIEW_INTERPOLATE = 32785;
 constexpr UINT ID_VIEW_EVENTS = 32786;
 
-// Controls of the About box.
-constexpr int IDC_ABOUT_TITLE = 1015;
-constexpr int IDC_ABOUT_VERSION = 1017;
-constexpr int IDC_ABOUT_INFO = 1018;
-constexpr int IDC_ABOUT_ICON = 1019;
-
-// Settings: sections and values of the profile.
-inline constexpr const char *kSectionView = "View";
-inline constexpr const char *kSectionColor = "Color";
-inline constexpr const char *kSectionSettings = "Settings";
-inline constexpr const char *kEntryStartDir = "StartDir";
-
-// The maker's home page, opened by the Home Page command.
-inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
-
-// Register the program's strings, menus, accelerators and toolbar with the application.
-void RegisterKinoraResources(class CKinoraApp &app);
-
 // Controls of the Options sheet's pages (Colors, DST, C3D).
 constexpr int IDC_COLOR_BUTTON = 1015;
 constexpr int IDC_ELEMENTS = 1018;
@@ -83,5 +66,11 @@ constexpr int IDC_NUMBER = 1002;
 constexpr int IDC_DESCRIPTION = 1003;
 constexpr int IDC_VALUES = 1011;
 constexpr int IDC_TEXT = 1035;
+
+// Settings: the profile's sections and values, the programs' shared names.
+using common::kEntryStartDir;
+using common::kSectionColor;
+using common::kSectionSettings;
+using common::kSectionView;
 
 } // namespace kinora

@@ -21,6 +21,7 @@
 #include <QWhatsThis>
 
 #include <clocale>
+#include <initializer_list>
 #include <memory>
 
 namespace platform {
@@ -51,10 +52,9 @@ CWinApp::CWinApp(const QString &appName)
     OnCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile);
     OnUpdateCommandUIRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnUpdateRecentFile);
-    OnCommand(ID_HELP_FINDER, &CWinApp::OnHelpFinder);
-    OnCommand(ID_HELP_INDEX, &CWinApp::OnHelpFinder);
-    OnCommand(ID_HELP, &CWinApp::OnHelp);
-    OnCommand(ID_DEFAULT_HELP, &CWinApp::OnHelp);
+    // Help Topics, the index, F1 and the default help all open the program's help file.
+    for (UINT id : {ID_HELP_FINDER, ID_HELP_INDEX, ID_HELP, ID_DEFAULT_HELP})
+        OnCommand(id, &CWinApp::OnHelpFinder);
     OnCommand(ID_CONTEXT_HELP, &CWinApp::OnContextHelp);
 }
 
@@ -378,11 +378,6 @@ void CWinApp::OnUpdateRecentFile(CCmdUI *pUI)
 void CWinApp::OnHelpFinder()
 {
     AfxOpenHelpFile(m_pszHelpFilePath);
-}
-
-void CWinApp::OnHelp()
-{
-    OnHelpFinder();
 }
 
 void CWinApp::OnContextHelp()

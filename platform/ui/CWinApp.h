@@ -117,7 +117,6 @@ protected:
     void OnOpenRecentFile(UINT id);
     void OnUpdateRecentFile(CCmdUI *pUI);
     void OnHelpFinder();
-    void OnHelp();
     void OnContextHelp();
 
 private:

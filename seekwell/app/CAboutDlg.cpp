@@ -3,6 +3,7 @@
 
 #include "seekwell/app/Resource.h"
 
+#include "common/CSuiteApp.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
@@ -23,7 +24,7 @@ CAboutDlg::CAboutDlg()
     AddControl(new QLabel("Visit us on the web:"), IDC_ABOUT_LABEL, 40, 50, 80, 8);
     AddControl(&m_wndLink, IDC_HOME_LINK, 40, 60, 120, 10);
     m_wndLink.SetWindowText("KVQ Home Page");
-    m_wndLink.SetUrl(kHomePageUrl);
+    m_wndLink.SetUrl(common::kHomePageUrl);
 }
 
 BOOL CAboutDlg::OnInitDialog()

@@ -38,35 +38,25 @@ CSeekwellApp *SeekwellApp()
 }
 
 CSeekwellApp::CSeekwellApp()
-    : CWinApp("Seekwell"),
-      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
+    : CSuiteApp({"Seekwell", &RegisterSeekwellResources, &common::ShowModalDialog<CAboutDlg>,
+                 ID_HOME_PAGE}),
+      CProgressOperations(kProgressTemplate, kProgressStyle)
 {
-    RegisterSeekwellResources(*this);
+    // Print Setup is the framework's own (the application object answers it already).
     OnCommand(ID_FILE_NEW, &CSeekwellApp::OnFileNew);
     OnCommand(ID_FILE_OPEN, &CSeekwellApp::OnFileOpen);
-    OnCommand(ID_FILE_PRINT_SETUP, &CSeekwellApp::OnFilePrintSetup);
-    OnCommand(ID_APP_ABOUT, &CSeekwellApp::OnAppAbout);
-    OnCommand(ID_HOME_PAGE, &CSeekwellApp::OnHomePage);
-}
-
-CSeekwellApp::~CSeekwellApp()
-{
-    EndProgress();
 }
 
 BOOL CSeekwellApp::InitInstance()
 {
-    SetRegistryKey("KVQ");
-    LoadStdProfileSettings(4);
+    LoadProfile(4);
     LoadKnownNames();
 
-    AddDocTemplate(new CMultiDocTemplate(IDR_SEARCHTYPE, RUNTIME_CLASS(CSeekwellDoc),
-                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CSeekwellView)));
+    AddMultiDocTemplate(IDR_SEARCHTYPE, RUNTIME_CLASS(CSeekwellDoc), RUNTIME_CLASS(CChildFrame),
+                        RUNTIME_CLASS(CSeekwellView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
     // With no argument Seekwell starts with a new search.
-    return common::StartFromCommandLine(*this, true);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, true);
 }
 
 int CSeekwellApp::ExitInstance()
@@ -81,17 +71,6 @@ int CSeekwellApp::ExitInstance()
 void CSeekwellApp::LoadKnownNames()
 {
     m_knownNames.Load(keptFileForReading("Seekwell", kKnownNamesFile));
-}
-
-void CSeekwellApp::OnAppAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
-void CSeekwellApp::OnHomePage()
-{
-    AfxOpenWebPage(kHomePageUrl);
 }
 
 void CSeekwellApp::BeginProgress(BOOL showCancel, const QString &text)

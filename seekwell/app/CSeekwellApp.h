@@ -5,7 +5,7 @@
 #include "seekwell/KnownNames.h"
 
 #include "common/CProgressOperations.h"
-#include "platform/ui/CWinApp.h"
+#include "common/CSuiteApp.h"
 
 #include <memory>
 
@@ -13,18 +13,14 @@ namespace seekwell {
 
 using platform::BOOL;
 
-class CSeekwellApp : public platform::CWinApp, public common::CProgressOperations
+class CSeekwellApp : public common::CSuiteApp, public common::CProgressOperations
 {
 public:
     CSeekwellApp();
-    ~CSeekwellApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
     void LoadKnownNames();
-
-    void OnAppAbout();
-    void OnHomePage();
 
     // Find begins with only the text; SetProgressRange gives the bar once the files are known.
     void BeginProgress(BOOL showCancel, const QString &text);
@@ -38,6 +34,6 @@ public:
 // The application object while Seekwell runs.
 CSeekwellApp *SeekwellApp();
 
-void RegisterSeekwellResources(CSeekwellApp &app);
+void RegisterSeekwellResources(platform::CWinApp &app);
 
 } // namespace seekwell

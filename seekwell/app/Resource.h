@@ -1,6 +1,7 @@
 // Seekwell's resource numbers: menus, dialogs, strings, commands and controls.
 #pragma once
 
+#include "common/ProfileNames.h"
 #include "platform/ui/AfxIds.h"
 
 namespace seekwell {
@@ -67,11 +68,8 @@ constexpr int IDC_ABOUT_ICON = 1088;
 constexpr int IDC_ABOUT_LABEL = 1089;
 
 // Profile sections and entries.
-inline constexpr const char *kSectionSettings = "Settings";
+using common::kSectionSettings;
 inline constexpr const char *kSectionWizard = "Wizard";
-
-// The maker's home page, opened by the Home Page command and the About box's link.
-inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
 
 // The known-names file, kept in the user's folder of the program.
 inline constexpr const char *kKnownNamesFile = "seekwell.ini";

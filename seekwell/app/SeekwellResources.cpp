@@ -60,7 +60,7 @@ void DrawProgramIcon(QPainter &p)
 
 } // namespace
 
-void RegisterSeekwellResources(CSeekwellApp &app)
+void RegisterSeekwellResources(CWinApp &app)
 {
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());

@@ -5,10 +5,6 @@
 
 namespace stavlo {
 
-CAboutDlg::CAboutDlg()
-    : CTitledAboutBox({IDD_ABOUTBOX, IDC_ABOUT_ICON, IDC_ABOUT_TITLE, IDC_ABOUT_INFO,
-                       IDC_ABOUT_VERSION, IDS_VERSION},
-                      "Stavlo")
-{}
+CAboutDlg::CAboutDlg() : CTitledAboutBox(IDD_ABOUTBOX, IDS_VERSION, "Stavlo") {}
 
 } // namespace stavlo

@@ -3,6 +3,10 @@
 
 namespace stavlo {
 
-CMainFrame::CMainFrame() : CMDIMainFrame(QSize(960, 680)) {}
+// Files dropped on the window open in it.
+CMainFrame::CMainFrame() : CMDIMainFrame(QSize(960, 680))
+{
+    DragAcceptFiles();
+}
 
 } // namespace stavlo

@@ -1,4 +1,5 @@
-// Stavlo's main window: the multiple-document frame with its toolbar and status bar.
+// Stavlo's main window: the multiple-document frame with its toolbar and status bar, taking
+// files dropped on it.
 #pragma once
 
 #include "common/CMDIMainFrame.h"

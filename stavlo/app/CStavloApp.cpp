@@ -65,41 +65,29 @@ CStavloApp *StavloApp()
 }
 
 CStavloApp::CStavloApp()
-    : CWinApp("Stavlo"),
-      CProgressOperations(IDS_PROGRESS_CAPTION, kProgressTemplate, kProgressStyle)
+    : CSuiteApp(
+          {"Stavlo", &RegisterStavloResources, &common::ShowModalDialog<CAboutDlg>, ID_HOME_PAGE}),
+      CProgressOperations(kProgressTemplate, kProgressStyle)
 {
-    RegisterStavloResources(*this);
     OnCommand(ID_FILE_OPEN, &CStavloApp::OnFileOpen);
     OnCommand(ID_VIEW_OPTIONS, &CStavloApp::OnOptions);
-    OnCommand(ID_APP_ABOUT, &CStavloApp::OnAppAbout);
-    OnCommand(ID_HOME_PAGE, &CStavloApp::OnHomePage);
     OnCommand(ID_CAMARC_HELP, &CStavloApp::OnCamarcHelp);
-}
-
-CStavloApp::~CStavloApp()
-{
-    EndProgress();
 }
 
 BOOL CStavloApp::InitInstance()
 {
     // The control container, the component runtime and 3-D controls of the original need
     // nothing here: Qt's clipboard and widgets stand for them.
-    SetRegistryKey("KVQ");
-    LoadStdProfileSettings(4);
+    LoadProfile(4);
     LoadSettings();
     m_pszHelpFilePath = QString::fromStdString(ProgramFolder() + "Stavlo.html");
     m_strIniPath = platform::keptFileForWriting("Stavlo", "Stavlo.ini");
 
-    m_pDstTemplate = new CMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc),
-                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
-    AddDocTemplate(m_pDstTemplate);
+    m_pDstTemplate = AddMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc),
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLeftView));
 
-    if (!LoadMainFrame(new CMainFrame, IDR_MAINFRAME))
-        return FALSE;
-    m_pMainWnd->DragAcceptFiles();
     // With no argument no document is created.
-    return common::StartFromCommandLine(*this, false);
+    return StartMainFrame(new CMainFrame, IDR_MAINFRAME, false);
 }
 
 int CStavloApp::ExitInstance()
@@ -156,35 +144,13 @@ void CStavloApp::RegisterExePath()
 
 void CStavloApp::OnFileOpen()
 {
-    const QString startDir = GetProfileString(kSectionSettings, kEntryStartDir, QString());
-    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       kOpenFilter);
-    dialog.m_ofn.lpstrInitialDir = startDir;
-    if (dialog.DoModal() != IDOK)
-        return;
-    const QString path = dialog.GetPathName();
-    m_pDstTemplate->OpenDocumentFile(path, TRUE);
-    const std::string bytes = path.toStdString();
-    WriteProfileString(
-        kSectionSettings, kEntryStartDir,
-        QString::fromStdString(common::SplitPathDrive(bytes) + common::SplitPathDir(bytes)));
+    OpenFileFromDialog(kOpenFilter);
 }
 
 void CStavloApp::OnOptions()
 {
     COptions sheet;
     sheet.DoModal();
-}
-
-void CStavloApp::OnAppAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
-}
-
-void CStavloApp::OnHomePage()
-{
-    AfxOpenWebPage(kHomePageUrl);
 }
 
 void CStavloApp::OnCamarcHelp()

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/CProgressOperations.h"
+#include "common/CSuiteApp.h"
 #include "common/PlotProfile.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 
 #include <array>
@@ -26,26 +26,15 @@ constexpr int kColorSlots = 6;
 
 class CDstDoc;
 
-class CStavloApp : public platform::CWinApp, public common::CProgressOperations
+class CStavloApp : public common::CSuiteApp, public common::CProgressOperations
 {
 public:
     CStavloApp();
-    ~CStavloApp() override;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
     platform::CDocument *OpenDocumentFile(const QString &path) override;
-
-    void LoadSettings();
-    void SaveSettings();
     void GetDefaultColors(COLORREF *colors) const;
-    void RegisterExePath();
-
-    void OnFileOpen();
-    void OnOptions();
-    void OnAppAbout();
-    void OnHomePage();
-    void OnCamarcHelp();
 
     // Reads the clipboard's text into the clipboard grid; FALSE when it holds no text.
     BOOL ReadClipboardGrid();
@@ -74,6 +63,16 @@ public:
     }
 
 private:
+    // The options and colours, read from the profile at start (with the Exe value written)
+    // and written at exit.
+    void LoadSettings();
+    void SaveSettings();
+    void RegisterExePath();
+
+    void OnFileOpen();
+    void OnOptions();
+    void OnCamarcHelp();
+
     std::string m_strIniPath;
     BOOL m_bPlots = platform::TRUE;
     float m_fPlotSize = 2.0f;
@@ -86,6 +85,9 @@ private:
 
 // The application object while Stavlo runs.
 CStavloApp *StavloApp();
+
+// Registers the program's strings, menus, accelerators, toolbar and pictures with the application.
+void RegisterStavloResources(platform::CWinApp &app);
 
 using common::PlotSizeFromProfile;
 // The axis choice from the profile: 0 "% Cycle", anything else 1 "Sample".

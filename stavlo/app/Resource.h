@@ -1,6 +1,7 @@
 // Stavlo's resource numbers: commands, strings, menus, dialogs and controls.
 #pragma once
 
+#include "common/ProfileNames.h"
 #include "platform/ui/AfxIds.h"
 
 namespace stavlo {
@@ -65,12 +66,6 @@ constexpr int IDC_SAMPLE_AXIS = 1041;
 constexpr int IDC_PLOT_SLIDER = 1049;
 constexpr int IDC_COLUMN_CHOOSER = 1031;
 
-// Controls of the About box.
-constexpr int IDC_ABOUT_TITLE = 1015;
-constexpr int IDC_ABOUT_VERSION = 1017;
-constexpr int IDC_ABOUT_INFO = 1018;
-constexpr int IDC_ABOUT_ICON = 1019;
-
 // Section Name (130).
 constexpr int IDC_OLD_NAME = 1002;
 constexpr int IDC_NEW_NAME = 1003;
@@ -109,16 +104,10 @@ constexpr int IDC_ELEMENTS = 1018;
 constexpr int IDC_WINDOWS_COLORS = 1028;
 constexpr int IDC_XAXIS = 1043;
 
-// Settings: sections and values of the profile.
-inline constexpr const char *kSectionView = "View";
-inline constexpr const char *kSectionColor = "Color";
-inline constexpr const char *kSectionSettings = "Settings";
-inline constexpr const char *kEntryStartDir = "StartDir";
-
-// The maker's home page, opened by the Home Page command.
-inline constexpr const char *kHomePageUrl = "https://www.example.com/varnholt/";
-
-// Registers the program's strings, menus, accelerators and toolbar with the application.
-void RegisterStavloResources(class CStavloApp &app);
+// Settings: the profile's sections and values, the programs' shared names.
+using common::kEntryStartDir;
+using common::kSectionColor;
+using common::kSectionSettings;
+using common::kSectionView;
 
 } // namespace stavlo

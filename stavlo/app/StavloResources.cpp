@@ -105,7 +105,7 @@ void DrawProgramIcon(QPainter &p)
 
 } // namespace
 
-void RegisterStavloResources(CStavloApp &app)
+void RegisterStavloResources(CWinApp &app)
 {
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());

@@ -11,8 +11,11 @@ namespace strideko {
 
 using namespace platform;
 
-// The toolbar's images are 16 x 15.
-CMainFrame::CMainFrame() : CMDIMainFrame(QSize(900, 640), {.buttonImage = QSize(16, 15)}) {}
+// The toolbar's images are 16 x 15. Files dropped on the window open in it.
+CMainFrame::CMainFrame() : CMDIMainFrame(QSize(900, 640), {.buttonImage = QSize(16, 15)})
+{
+    DragAcceptFiles();
+}
 
 void CMainFrame::SetStatusText(const QString &text)
 {

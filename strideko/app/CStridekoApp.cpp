@@ -52,9 +52,10 @@ CStridekoApp *StridekoApp()
     return dynamic_cast<CStridekoApp *>(AfxGetApp());
 }
 
-CStridekoApp::CStridekoApp() : CWinApp("Strideko")
+// Strideko has no Home Page command.
+CStridekoApp::CStridekoApp()
+    : CSuiteApp({"Strideko", &RegisterStridekoResources, &common::ShowModalDialog<CAboutDlg>})
 {
-    RegisterStridekoResources(*this);
     OnCommand(ID_FILE_OPEN, &CStridekoApp::OnFileOpen);
     OnCommand(ID_TOOLS_CONFIGURATION, &CStridekoApp::OnConfiguration);
     OnCommand(ID_BATCH_EXPORT, &CStridekoApp::OnBatchExport);
@@ -63,14 +64,13 @@ CStridekoApp::CStridekoApp() : CWinApp("Strideko")
     OnCommand(ID_TOOLS_OPTIONS, &CStridekoApp::OnOptions);
     OnCommand(ID_VIEW_LOCK_CHANNELS, &CStridekoApp::OnLockChannels);
     OnUpdateCommandUI(ID_VIEW_LOCK_CHANNELS, &CStridekoApp::OnUpdateLockChannels);
-    OnCommand(ID_APP_ABOUT, &CStridekoApp::OnAppAbout);
 }
 
 CStridekoApp::~CStridekoApp() = default;
 
 BOOL CStridekoApp::InitInstance()
 {
-    SetRegistryKey("KVQ");
+    LoadProfile(4);
     LoadSettings();
     const std::string mappingPath = GetMappingFilePath();
     if (!mappingPath.empty() && mappingPath == DefaultMappingReadPath())
@@ -78,19 +78,15 @@ BOOL CStridekoApp::InitInstance()
     else
         m_mappings.SetPath(mappingPath);
     m_mappings.Load();
-    LoadStdProfileSettings(4);
 
-    m_pXlsTemplate = new CMultiDocTemplate(IDR_SKXLSTYPE, RUNTIME_CLASS(CXLSDoc),
-                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CXLSView));
-    AddDocTemplate(m_pXlsTemplate);
-    m_pGcdTemplate = new CMultiDocTemplate(IDR_GCDTYPE, RUNTIME_CLASS(CGCDDoc),
-                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CGCDView));
-    AddDocTemplate(m_pGcdTemplate);
+    m_pXlsTemplate = AddMultiDocTemplate(IDR_SKXLSTYPE, RUNTIME_CLASS(CXLSDoc),
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CXLSView));
+    m_pGcdTemplate = AddMultiDocTemplate(IDR_GCDTYPE, RUNTIME_CLASS(CGCDDoc),
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CGCDView));
 
     auto *frame = new CMainFrame;
     if (!LoadMainFrame(frame, IDR_MAINFRAME))
         return FALSE;
-    frame->DragAcceptFiles();
 
     // The command line is read but never acted on: the program starts without a document.
     CCommandLineInfo cmdInfo;
@@ -228,14 +224,7 @@ void CStridekoApp::SyncChannelSelection(const QString &displayName, const std::s
 
 void CStridekoApp::OnFileOpen()
 {
-    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       kOpenFilter);
-    dialog.m_ofn.lpstrInitialDir = GetProfileString(kSectionSettings, kEntryStartDir);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const QString path = dialog.GetPathName();
-    WriteProfileString(kSectionSettings, kEntryStartDir, FolderOf(path));
-    OpenFileByExtension(path);
+    OpenFileFromDialog(kOpenFilter);
 }
 
 void CStridekoApp::OnConfiguration()
@@ -283,12 +272,6 @@ void CStridekoApp::OnLockChannels()
 void CStridekoApp::OnUpdateLockChannels(CCmdUI *pUI)
 {
     pUI->SetCheck(m_bLockChannelSelection ? 1 : 0);
-}
-
-void CStridekoApp::OnAppAbout()
-{
-    CAboutDlg about;
-    about.DoModal();
 }
 
 } // namespace strideko

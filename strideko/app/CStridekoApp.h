@@ -8,7 +8,7 @@
 #include "strideko/CMappingSet.h"
 #include "strideko/CStridekoLog.h"
 
-#include "platform/ui/CWinApp.h"
+#include "common/CSuiteApp.h"
 
 #include <QStringList>
 
@@ -26,7 +26,7 @@ using platform::BOOL;
 
 class CMainFrame;
 
-class CStridekoApp : public platform::CWinApp
+class CStridekoApp : public common::CSuiteApp
 {
 public:
     CStridekoApp();
@@ -39,8 +39,6 @@ public:
     // document type, which never opens; anything else opens nothing.
     platform::CDocument *OpenFileByExtension(const QString &path);
 
-    void LoadSettings();
-    void SaveSettings();
     // The profile's mapping file when it exists, else the default one; empty when neither.
     std::string GetMappingFilePath() const;
     void AddKnownName(const std::string &name) { m_knownNames.AddKnownName(name); }
@@ -57,16 +55,6 @@ public:
     // Lock Channel Selection: every other spreadsheet chooses the channel of that shown name.
     void SyncChannelSelection(const QString &displayName, const std::string &sourcePath);
 
-    void OnFileOpen();
-    void OnConfiguration();
-    void OnBatchExport();
-    void OnViewLogFile();
-    void OnClearLogFile();
-    void OnOptions();
-    void OnLockChannels();
-    void OnUpdateLockChannels(platform::CCmdUI *pUI);
-    void OnAppAbout();
-
     CMainFrame *MainFrame() const;
 
     BOOL m_bClearLog = platform::TRUE;
@@ -80,9 +68,26 @@ public:
     std::string m_strKnownNamesPath;
     // The show command the program was started with (restoring the window placement).
     int m_nCmdShow = 1;
+
+private:
+    // The options, the known names and the log's place, read at start and written at exit.
+    void LoadSettings();
+    void SaveSettings();
+
+    void OnFileOpen();
+    void OnConfiguration();
+    void OnBatchExport();
+    void OnViewLogFile();
+    void OnClearLogFile();
+    void OnOptions();
+    void OnLockChannels();
+    void OnUpdateLockChannels(platform::CCmdUI *pUI);
 };
 
 // The application object while Strideko runs.
 CStridekoApp *StridekoApp();
+
+// Registers the program's strings, menus, accelerators, toolbar and pictures with the application.
+void RegisterStridekoResources(platform::CWinApp &app);
 
 } // namespace strideko

@@ -1,6 +1,7 @@
 // Strideko's resource numbers: menus, dialogs, strings, commands and controls.
 #pragma once
 
+#include "common/ProfileNames.h"
 #include "platform/ui/AfxIds.h"
 
 namespace strideko {
@@ -86,21 +87,18 @@ constexpr int IDC_XLS_NAME = 1005;
 constexpr int IDC_XLS_FACTOR = 1007;
 
 // Profile sections and values.
-inline constexpr const char *kSectionSettings = "Settings";
+using common::kSectionSettings;
 inline constexpr const char *kSectionFiles = "Files";
 inline constexpr const char *kSectionBars = "Control Bars";
 inline constexpr const char *kEntryShowGcdNames = "OptionXlsShowGcdNames";
 inline constexpr const char *kEntryClearLog = "ClearLog";
 inline constexpr const char *kEntryLockChannels = "LockChannelSelection";
 inline constexpr const char *kEntryMappingFile = "Xls2Gcd";
-inline constexpr const char *kEntryStartDir = "StartDir";
+using common::kEntryStartDir;
 // One name for the Batch Export folder, read and written (the profile's names keep their case).
 inline constexpr const char *kEntryXlsFolder = "XLSFileLocation";
 inline constexpr const char *kEntryMappingFolder = "Xls2GcdFiles";
 inline constexpr const char *kEntryConfigSort = "DlgXls2Gcd";
 inline constexpr const char *kEntryWindowPos = "WindowPos";
-
-// Register the program's strings, menus, accelerators and toolbar with the application.
-void RegisterStridekoResources(class CStridekoApp &app);
 
 } // namespace strideko

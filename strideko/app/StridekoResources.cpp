@@ -103,7 +103,7 @@ void DrawProgramIcon(QPainter &p)
 
 } // namespace
 
-void RegisterStridekoResources(CStridekoApp &app)
+void RegisterStridekoResources(CWinApp &app)
 {
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());

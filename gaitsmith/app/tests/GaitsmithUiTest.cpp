@@ -606,8 +606,8 @@ TEST_F(GaitsmithUiTest, HomePageWithoutADesktopHandler_SaysSo)
     platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
     EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
     testing_support::processEvents();
-    EXPECT_EQ(m_messages.texts(),
-              std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + "."});
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{std::string("Could not open ") +
+                                                           common::kHomePageUrl + "."});
 }
 
 } // namespace

@@ -242,7 +242,7 @@ TEST_F(CKinoraAppTest, HomePageAndHelp_OpenWithTheDesktop)
     Main()->ExecuteCommand(platform::ID_HELP_FINDER);
     platform::AfxSetShellOpenHandler({});
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0], QUrl(kHomePageUrl));
+    EXPECT_EQ(opened[0], QUrl(common::kHomePageUrl));
     EXPECT_TRUE(opened[1].isLocalFile());
     EXPECT_TRUE(opened[1].toLocalFile().endsWith("/Kinora.html"));
     EXPECT_TRUE(QFileInfo::exists(opened[1].toLocalFile()));
@@ -258,7 +258,7 @@ TEST_F(CKinoraAppTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
     testing_support::processEvents();
     platform::AfxSetShellOpenHandler({});
     EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + ".",
+              (std::vector<std::string>{std::string("Could not open ") + common::kHomePageUrl + ".",
                                         "Could not open the help file " +
                                             m_app->m_pszHelpFilePath.toStdString() + "."}));
 }

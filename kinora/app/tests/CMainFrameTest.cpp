@@ -3,6 +3,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "common/CAboutBox.h"
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CDocTemplate.h"
@@ -196,9 +197,10 @@ TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
         int pixelSize;
         bool bold;
     };
-    const Label labels[] = {{IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
-                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
-                            {IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
+    const Label labels[] = {
+        {common::CTitledAboutBox::IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
+        {common::CTitledAboutBox::IDC_ABOUT_INFO, "Additional Information:", 11, false},
+        {common::CTitledAboutBox::IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
     bool shown = false;
     testing_support::onNextModal([&](QWidget *modal) {
         shown = true;
@@ -212,7 +214,8 @@ TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
             EXPECT_EQ(label->font().bold(), l.bold) << l.text;
         }
         // The box shows the program's icon 128, not a stock one.
-        auto *icon = modal->findChild<QLabel *>(QString::number(IDC_ABOUT_ICON));
+        auto *icon =
+            modal->findChild<QLabel *>(QString::number(common::CTitledAboutBox::IDC_ABOUT_ICON));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->pixmap().toImage(),
                   platform::AfxLoadIcon(IDR_MAINFRAME).pixmap(32, 32).toImage());

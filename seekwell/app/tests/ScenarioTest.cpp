@@ -427,7 +427,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     });
     Choose({"&Help", "&About Seekwell..."});
     ASSERT_EQ(m_opened.size(), 1u);
-    EXPECT_EQ(m_opened[0], QUrl(kHomePageUrl));
+    EXPECT_EQ(m_opened[0], QUrl(common::kHomePageUrl));
     Choose({"&Help", "&KVQ Home Page..."});
     EXPECT_EQ(m_opened.size(), 2u);
     EXPECT_TRUE(m_messages.entries.empty());

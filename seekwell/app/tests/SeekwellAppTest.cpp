@@ -255,8 +255,8 @@ TEST_F(SeekwellAppTest, HomePageWithoutADesktopHandler_SaysSo)
     EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
     testing_support::processEvents();
     platform::AfxSetShellOpenHandler({});
-    EXPECT_EQ(m_messages.texts(),
-              std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + "."});
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{std::string("Could not open ") +
+                                                           common::kHomePageUrl + "."});
 }
 
 } // namespace

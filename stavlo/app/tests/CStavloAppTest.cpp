@@ -4,6 +4,7 @@
 
 #include "stavlo/app/Resource.h"
 
+#include "common/CAboutBox.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CWinApp.h"
 
@@ -63,6 +64,13 @@ TEST_F(StavloTest, DroppedFile_Opens_AndAnOpenFileOpensAgainInASecondWindow)
     ASSERT_EQ(m_app->GetOpenDocuments().size(), 1u);
     Open(path);
     EXPECT_EQ(m_app->GetOpenDocuments().size(), 2u);
+}
+
+// The handler above is reached only when the window takes drops at all.
+TEST_F(StavloTest, MainWindow_TakesDroppedFiles)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->acceptDrops());
 }
 
 TEST_F(StavloTest, FirstStart_WritesExe_AndExitWritesTheOptions)
@@ -131,7 +139,7 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
     Command(ID_CAMARC_HELP);
     platform::AfxSetShellOpenHandler({});
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toString().toStdString(), kHomePageUrl);
+    EXPECT_EQ(opened[0].toString().toStdString(), common::kHomePageUrl);
     ASSERT_EQ(m_messages.texts().size(), 1u);
     const std::string help = m_app->m_pszHelpFilePath.toStdString();
     EXPECT_EQ(m_messages.texts()[0],
@@ -148,7 +156,7 @@ TEST_F(StavloTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
     testing_support::processEvents();
     platform::AfxSetShellOpenHandler({});
     EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{std::string("Could not open ") + kHomePageUrl + ".",
+              (std::vector<std::string>{std::string("Could not open ") + common::kHomePageUrl + ".",
                                         "Could not open the help file " +
                                             m_app->m_pszHelpFilePath.toStdString() + "."}));
 }
@@ -197,9 +205,10 @@ TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
         int pixelSize;
         bool bold;
     };
-    const Label labels[] = {{IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
-                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
-                            {IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
+    const Label labels[] = {
+        {common::CTitledAboutBox::IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
+        {common::CTitledAboutBox::IDC_ABOUT_INFO, "Additional Information:", 11, false},
+        {common::CTitledAboutBox::IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
     ASSERT_TRUE(Start());
     bool shown = false;
     testing_support::onNextModal([&](QWidget *modal) {

@@ -90,6 +90,12 @@ TEST_F(CStridekoAppTest, OpenByExtension_Table)
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 2);
 }
 
+TEST_F(CStridekoAppTest, MainWindow_TakesDroppedFiles)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Main()->acceptDrops());
+}
+
 TEST_F(CStridekoAppTest, FileOpen_StoresTheFolder_AndTheCommandLineOpensNothing)
 {
     const std::string path = Write("walk.xls", strideko::fixture::Walk(2));
