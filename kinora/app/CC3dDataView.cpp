@@ -34,7 +34,7 @@ QSize CC3dDataView::FormSize(const QFont &font)
     return QSize(grip.right() + 1, grip.bottom() + 1);
 }
 
-CC3dDataView::CC3dDataView() : CFormView(IDD), m_wndScroll(Qt::Vertical)
+CC3dDataView::CC3dDataView() : CPrintsPlots(IDD), m_wndScroll(Qt::Vertical)
 {
     m_wndScroll.setTickPosition(QSlider::NoTicks);
     AddControl(&m_wndGrip, IDC_GRIP, kGripX, kGripY, kGripWidth, kGripHeight);
@@ -249,25 +249,6 @@ void CC3dDataView::OnUpdateRecordShown(CCmdUI *pCmdUI)
 {
     CC3dDoc *doc = GetC3dDoc();
     pCmdUI->Enable(doc && doc->IsRecordShown() ? TRUE : FALSE);
-}
-
-BOOL CC3dDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown())
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CC3dDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    if (const int perPage = BeginC3dPrinting(GetC3dDoc(), pDC, pInfo))
-        m_nPlotsPerPage = perPage;
-}
-
-void CC3dDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    PrintC3dPage(GetC3dDoc(), pDC, pInfo, m_nPlotsPerPage, false);
 }
 
 } // namespace kinora

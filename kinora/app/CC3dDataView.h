@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kinora/app/CC3dPlotControls.h"
+#include "kinora/app/PlotPrinting.h"
 
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CSliderCtrl.h"
@@ -12,7 +13,7 @@
 
 namespace kinora {
 
-class CC3dDataView : public platform::CFormView
+class CC3dDataView : public CPrintsPlots<platform::CFormView, C3dPrinting, false>
 {
 public:
     static constexpr platform::UINT IDD = 110;
@@ -22,9 +23,6 @@ public:
     static QSize FormSize(const QFont &font);
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     // Repaints the plot pane (after the interpolation switch changed).
     void InvalidatePlots() { m_wndPlot.Invalidate(); }
@@ -57,7 +55,6 @@ private:
     void OnUpdateZoomOutVert(platform::CCmdUI *pCmdUI);
     void OnUpdateAlways(platform::CCmdUI *pCmdUI);
     void OnUpdateRecordShown(platform::CCmdUI *pCmdUI);
-    int m_nPlotsPerPage = 1;
 };
 
 } // namespace kinora

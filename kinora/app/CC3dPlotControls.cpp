@@ -5,6 +5,7 @@
 
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/PlotPrinting.h"
 #include "kinora/app/PrintRules.h"
 #include "kinora/app/Resource.h"
 
@@ -160,29 +161,41 @@ void CC3dYAxis::OnPaint(CDC &dc)
                m_pDoc->GetPlotHeight(), pane);
 }
 
-int BeginC3dPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
+BOOL C3dPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
 {
+    // The plots of a shown channel or point print, and nothing else.
+    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
+    if (!doc || !doc->IsRecordShown())
+        return FALSE;
+    return view.DoPreparePrinting(pInfo);
+}
+
+void C3dPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+{
+    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
     if (!doc || !doc->IsRecordShown() || !pDC)
-        return 0;
+        return;
     const int vertRes = pDC->GetDeviceCaps(VERTRES);
     const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
     const int pages = PrintPageCount(doc->GetSelKind() == SEL_ANALOG, vertRes, dpiY);
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(pages);
     pInfo->m_nToPage = pages;
-    return PlotsPerPage(vertRes, dpiY);
+    if (const int perPage = PlotsPerPage(vertRes, dpiY))
+        m_nPlotsPerPage = perPage;
 }
 
-void PrintC3dPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plotsPerPage,
-                  bool tree)
+void C3dPrinting::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo, bool fromTree) const
 {
+    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
     const PlotState state = PlotStateOf(*doc);
     if (state.channel)
         PrintPlots(*pDC, state, 0, 1); // a channel prints as in the plot pane from either view
     else
-        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * plotsPerPage, plotsPerPage, tree);
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage,
+                   fromTree);
 }
 
 } // namespace kinora

@@ -10,8 +10,7 @@
 
 namespace platform {
 class CSliderCtrl;
-struct CPrintInfo;
-} // namespace platform
+}
 
 namespace kinora {
 
@@ -20,14 +19,6 @@ class CC3dDataView;
 
 // What the controls show of their document.
 PlotState PlotStateOf(const CC3dDoc &doc);
-
-// The printing of the shown record by both views of a C3D window. Begin gives pInfo its pages
-// and answers the plots a page; with no record shown (or no device) it answers 0 and changes
-// nothing. Print prints page pInfo->m_nCurPage at that many plots a page (tree: a
-// point as PrintPlots's tree pane; a channel prints as in the plot pane).
-int BeginC3dPrinting(const CC3dDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
-void PrintC3dPage(const CC3dDoc *doc, platform::CDC *pDC, const platform::CPrintInfo *pInfo,
-                  int plotsPerPage, bool tree);
 
 // The menu of the strips (106, with the program's resources): the zoom commands and Set
 // Vertical Range.

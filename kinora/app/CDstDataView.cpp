@@ -2,7 +2,6 @@
 #include "kinora/app/CDstDataView.h"
 
 #include "kinora/app/CDstDoc.h"
-#include "kinora/app/CDstLeftView.h"
 #include "kinora/app/DstPlotDrawing.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
@@ -20,7 +19,7 @@ namespace kinora {
 
 using namespace platform;
 
-CDstDataView::CDstDataView() : CFormView(IDD_DST_PLOTS)
+CDstDataView::CDstDataView() : CPrintsPlots(IDD_DST_PLOTS)
 {
     m_pColumn = AddControl(new CComboBox(CBS_DROPDOWNLIST, this), IDC_DST_COLUMN, 3, 0, 38, 107);
     m_pRangeBar = AddControl(new common::CSampleRangeBar(this), IDC_DST_RANGE_BAR, 44, 4, 316, 8);
@@ -271,22 +270,6 @@ void CDstDataView::OnEditCopy()
     const QImage picture = DrawPlots();
     if (!picture.isNull())
         AfxSetClipboardImage(picture);
-}
-
-BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return PrepareSectionPrinting(*this, GetDstDoc(), pInfo);
-}
-
-void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    BeginSectionPrinting(GetDstDoc(), pDC, pInfo);
-}
-
-void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    if (CDstDoc *doc = GetDstDoc())
-        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, true);
 }
 
 void CDstDataView::OnUpdateZoomInVertically(CCmdUI *pCmdUI)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kinora/app/CDstPlotPane.h"
+#include "kinora/app/PlotPrinting.h"
 
 #include "common/CSampleRangeBar.h"
 #include "common/ISampleRangeDoc.h"
@@ -29,15 +30,13 @@ constexpr int IDC_DST_SAMPLE_AXIS = 1041;
 constexpr int IDC_DST_SLIDER = 1049;
 constexpr int IDC_DST_REFERENCE = 1000;
 
-class CDstDataView : public platform::CFormView, public common::ISampleRangeView
+class CDstDataView : public CPrintsPlots<platform::CFormView, DstPrinting, false>,
+                     public common::ISampleRangeView
 {
 public:
     CDstDataView();
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     platform::COLORREF GetDisplayColor(int nSlot) const override;
     void OnSampleWindowMoved() override;

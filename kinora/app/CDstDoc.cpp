@@ -28,7 +28,8 @@ platform::ProgressSink &DocProgress()
 
 } // namespace
 
-CDstDoc::CDstDoc() : CKinoraDoc(ID_VIEW_OPTIONS, PaneClass(DstPane::Tree)), m_gcd(Messages(), DocProgress())
+CDstDoc::CDstDoc()
+    : CKinoraDoc(ID_VIEW_OPTIONS, PaneClass(DstPane::Tree)), m_gcd(Messages(), DocProgress())
 {
     OnCommand(ID_VIEW_PLOTS, &CDstDoc::OnPlots);
     OnCommand(ID_VIEW_INTERPOLATE, &CDstDoc::OnInterpolate);

@@ -3,6 +3,7 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CKinoraApp.h"
+#include "kinora/app/PlotPrinting.h"
 
 #include "common/Spline.h"
 #include "platform/ui/Gdi.h"
@@ -258,6 +259,33 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
     common::PaintAxisTexts(dc, layout.sampleLabels, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     dc.DrawText("Sample", layout.sampleTitle, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     dc.SelectObject(oldFont);
+}
+
+BOOL DstPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
+{
+    const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText || section->GetRowCount() < 2)
+        return FALSE;
+    return view.DoPreparePrinting(pInfo);
+}
+
+void DstPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+{
+    const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || !pDC)
+        return;
+    const PrintLayout layout =
+        LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(layout.pages);
+}
+
+void DstPrinting::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo, bool fromTree) const
+{
+    if (const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument()))
+        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, !fromTree);
 }
 
 } // namespace kinora
