@@ -13,7 +13,7 @@
 
 namespace kinora {
 
-class CC3dDataView : public CPrintsPlots<platform::CFormView, C3dPrinting, false>
+class CC3dDataView : public CPrintsPlots<platform::CFormView, CC3dDoc, false>
 {
 public:
     static constexpr platform::UINT IDD = 110;

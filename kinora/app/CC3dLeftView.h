@@ -10,7 +10,7 @@ namespace kinora {
 
 class CC3dDoc;
 
-class CC3dLeftView : public CPrintsPlots<CKinoraTreeView, C3dPrinting, true>
+class CC3dLeftView : public CPrintsPlots<CKinoraTreeView, CC3dDoc, true>
 {
 public:
     CC3dLeftView();

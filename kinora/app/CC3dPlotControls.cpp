@@ -161,7 +161,7 @@ void CC3dYAxis::OnPaint(CDC &dc)
                m_pDoc->GetPlotHeight(), pane);
 }
 
-BOOL C3dPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
+template <> BOOL PlotPrinting<CC3dDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
 {
     // The plots of a shown channel or point print, and nothing else.
     const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
@@ -170,7 +170,7 @@ BOOL C3dPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
     return view.DoPreparePrinting(pInfo);
 }
 
-void C3dPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+template <> void PlotPrinting<CC3dDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
 {
     const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
     if (!doc || !doc->IsRecordShown() || !pDC)
@@ -185,7 +185,9 @@ void C3dPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
         m_nPlotsPerPage = perPage;
 }
 
-void C3dPrinting::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo, bool fromTree) const
+template <>
+void PlotPrinting<CC3dDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
+                                  bool fromTree) const
 {
     const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
     if (!doc || !doc->IsRecordShown() || !pDC)

@@ -30,7 +30,7 @@ constexpr int IDC_DST_SAMPLE_AXIS = 1041;
 constexpr int IDC_DST_SLIDER = 1049;
 constexpr int IDC_DST_REFERENCE = 1000;
 
-class CDstDataView : public CPrintsPlots<platform::CFormView, DstPrinting, false>,
+class CDstDataView : public CPrintsPlots<platform::CFormView, CDstDoc, false>,
                      public common::ISampleRangeView
 {
 public:

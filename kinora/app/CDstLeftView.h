@@ -9,7 +9,7 @@ namespace kinora {
 
 class CDstDoc;
 
-class CDstLeftView : public CPrintsPlots<CKinoraTreeView, DstPrinting, true>
+class CDstLeftView : public CPrintsPlots<CKinoraTreeView, CDstDoc, true>
 {
 public:
     CDstLeftView();

@@ -261,7 +261,7 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
     dc.SelectObject(oldFont);
 }
 
-BOOL DstPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
+template <> BOOL PlotPrinting<CDstDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
 {
     const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
@@ -270,7 +270,7 @@ BOOL DstPrinting::Prepare(CView &view, CPrintInfo *pInfo) const
     return view.DoPreparePrinting(pInfo);
 }
 
-void DstPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+template <> void PlotPrinting<CDstDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
 {
     const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
@@ -282,7 +282,9 @@ void DstPrinting::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
     pInfo->SetMaxPage(layout.pages);
 }
 
-void DstPrinting::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo, bool fromTree) const
+template <>
+void PlotPrinting<CDstDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
+                                  bool fromTree) const
 {
     if (const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument()))
         PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, !fromTree);
