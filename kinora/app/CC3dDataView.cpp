@@ -64,11 +64,6 @@ CC3dDataView::CC3dDataView() : CPrintsPlots(IDD), m_wndScroll(Qt::Vertical)
     EnableStandardPrinting();
 }
 
-CC3dDoc *CC3dDataView::GetC3dDoc() const
-{
-    return dynamic_cast<CC3dDoc *>(GetDocument());
-}
-
 void CC3dDataView::InitLayout()
 {
     SetReferenceControl(IDC_GRIP);
@@ -77,7 +72,7 @@ void CC3dDataView::InitLayout()
     SetAnchors(IDC_YAXIS, 0, 0, 0, 100);
     SetAnchors(IDC_SCROLL, 100, 100, 0, 100);
     SetAnchors(IDC_RANGEBAR, 0, 100, 0, 0);
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     m_wndRangeBar.m_pDoc = doc;
     m_wndPlot.m_pDoc = doc;
     m_wndXAxis.m_pDoc = doc;
@@ -89,7 +84,7 @@ void CC3dDataView::InitLayout()
 
 void CC3dDataView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     if (!m_bInitialized) {
@@ -125,7 +120,7 @@ void CC3dDataView::InvalidateAll()
 
 void CC3dDataView::ZoomVertical(bool in)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     const float zoom = in ? ZoomInStep(doc->GetZoom()) : ZoomOutStep(doc->GetZoom());
@@ -138,7 +133,7 @@ void CC3dDataView::ZoomVertical(bool in)
 
 void CC3dDataView::OnZoomInHorz()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     int first = doc->GetFirst();
@@ -151,7 +146,7 @@ void CC3dDataView::OnZoomInHorz()
 
 void CC3dDataView::OnZoomOutHorz()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     int first = doc->GetFirst();
@@ -164,7 +159,7 @@ void CC3dDataView::OnZoomOutHorz()
 
 void CC3dDataView::OnSetVerticalRange()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !doc->IsRecordShown())
         return;
     CC3d &c3d = doc->GetC3d();
@@ -208,7 +203,7 @@ void CC3dDataView::OnSetVerticalRange()
 
 QImage CC3dDataView::CopyImage() const
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !doc->IsRecordShown())
         return {};
     const PlotState state = PlotStateOf(*doc);
@@ -230,13 +225,13 @@ void CC3dDataView::OnEditCopy()
 
 void CC3dDataView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     pCmdUI->Enable(doc && CanZoomIn(doc->GetZoom()) ? TRUE : FALSE);
 }
 
 void CC3dDataView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     pCmdUI->Enable(doc && CanZoomOut(doc->GetZoom()) ? TRUE : FALSE);
 }
 
@@ -247,7 +242,7 @@ void CC3dDataView::OnUpdateAlways(CCmdUI *pCmdUI)
 
 void CC3dDataView::OnUpdateRecordShown(CCmdUI *pCmdUI)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     pCmdUI->Enable(doc && doc->IsRecordShown() ? TRUE : FALSE);
 }
 

@@ -29,7 +29,6 @@ public:
     void InvalidatePlot() { InvalidatePlots(); }
     // Repaints every pane of the view.
     void InvalidateAll();
-    CC3dDoc *GetC3dDoc() const;
 
     void ZoomVertical(bool in);
     void OnZoomInHorz();

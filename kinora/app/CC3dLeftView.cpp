@@ -13,23 +13,18 @@ using namespace platform;
 // their images at the first update.
 CC3dLeftView::CC3dLeftView() : CPrintsPlots(IDB_C3DTREE, 16, FirstFill::AtOpen) {}
 
-CC3dDoc *CC3dLeftView::GetC3dDoc() const
-{
-    return dynamic_cast<CC3dDoc *>(GetDocument());
-}
-
 void CC3dLeftView::RebuildTree()
 {
     CTreeCtrl &tree = GetTreeCtrl();
     const QSignalBlocker quiet(&tree);
     tree.DeleteAllItems();
-    if (CC3dDoc *doc = GetC3dDoc())
+    if (CC3dDoc *doc = DocumentOf<CC3dDoc>(*this))
         InsertItems(BuildC3dTree(doc->GetC3d()));
 }
 
 void CC3dLeftView::OnSelChanged(HTREEITEM item)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!item || !doc)
         return;
     const C3dItemData data = DecodeItemData(GetTreeCtrl().GetItemData(item));

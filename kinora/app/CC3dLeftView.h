@@ -17,7 +17,6 @@ public:
 
     void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
-    CC3dDoc *GetC3dDoc() const;
 };
 
 } // namespace kinora

@@ -24,14 +24,9 @@ CC3dListView::CC3dListView()
     OnCommand(ID_EDIT_COPY, &CC3dListView::OnEditCopy);
 }
 
-CC3dDoc *CC3dListView::GetC3dDoc() const
-{
-    return dynamic_cast<CC3dDoc *>(GetDocument());
-}
-
 void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !HasHint(lHint, RefreshPane))
         return;
     CWaitCursor wait;
@@ -65,27 +60,27 @@ void CC3dListView::ShowTable(const C3dTable &table, bool fitColumns)
 void CC3dListView::ShowHeaderTable()
 {
     // The header table keeps its 200-pixel columns.
-    ShowTable(BuildHeaderTable(GetC3dDoc()->GetC3d()), false);
+    ShowTable(BuildHeaderTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), false);
 }
 
 void CC3dListView::ShowEventTable()
 {
-    ShowTable(BuildEventTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildEventTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowChannelTable()
 {
-    ShowTable(BuildChannelTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildChannelTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowPointTable()
 {
-    ShowTable(BuildPointTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildPointTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleRow row)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     const CC3d &c3d = doc->GetC3d();
     const int index = doc->GetSelIndex();
     if (index < 0)
@@ -102,7 +97,7 @@ void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleR
 
 void CC3dListView::ShowChannelSamples()
 {
-    ShowSamples(ChannelSampleHeadings(GetC3dDoc()->GetC3d()), ChannelSampleRow);
+    ShowSamples(ChannelSampleHeadings(DocumentOf<CC3dDoc>(*this)->GetC3d()), ChannelSampleRow);
 }
 
 void CC3dListView::ShowPointSamples()
@@ -112,7 +107,7 @@ void CC3dListView::ShowPointSamples()
 
 void CC3dListView::OnDblClk(int row)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || doc->GetSelKind() != SEL_EVENTS)
         return;
     doc->ToggleEventShown(row);
@@ -120,7 +115,7 @@ void CC3dListView::OnDblClk(int row)
 
 void CC3dListView::OnEditCopy()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     const int columns = CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());

@@ -28,7 +28,6 @@ public:
     void ShowPointSamples();
     void OnDblClk(int row);
     void OnEditCopy();
-    CC3dDoc *GetC3dDoc() const;
 
 private:
     // One row of a sample table: the file, the channel or point, the frame, scaled, the event.

@@ -17,15 +17,6 @@ namespace kinora {
 
 using namespace platform;
 
-namespace {
-
-CC3dDoc *C3dDocOf(const CView &view)
-{
-    return dynamic_cast<CC3dDoc *>(view.GetDocument());
-}
-
-} // namespace
-
 CC3dGroupView::CC3dGroupView() : CFormView(IDD)
 {
     AddControl(new QLabel("Name", this), -1, 7, 9, 40, 8);
@@ -60,7 +51,7 @@ void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
 
 void CC3dGroupView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = C3dDocOf(*this);
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_GROUP)
         return;
     const int g = doc->GetSelIndex();
@@ -99,7 +90,7 @@ void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)
 
 void CC3dPrmView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = C3dDocOf(*this);
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_PARAM)
         return;
     const int p = doc->GetSelIndex();

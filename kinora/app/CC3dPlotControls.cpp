@@ -164,7 +164,7 @@ void CC3dYAxis::OnPaint(CDC &dc)
 template <> BOOL PlotPrinting<CC3dDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
 {
     // The plots of a shown channel or point print, and nothing else.
-    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
+    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown())
         return FALSE;
     return view.DoPreparePrinting(pInfo);
@@ -172,7 +172,7 @@ template <> BOOL PlotPrinting<CC3dDoc>::Prepare(CView &view, CPrintInfo *pInfo) 
 
 template <> void PlotPrinting<CC3dDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
 {
-    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
+    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
     const int vertRes = pDC->GetDeviceCaps(VERTRES);
@@ -189,7 +189,7 @@ template <>
 void PlotPrinting<CC3dDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
                                   bool fromTree) const
 {
-    const auto *doc = dynamic_cast<const CC3dDoc *>(view.GetDocument());
+    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
     const PlotState state = PlotStateOf(*doc);

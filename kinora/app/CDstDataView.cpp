@@ -60,11 +60,6 @@ CDstDataView::CDstDataView() : CPrintsPlots(IDD_DST_PLOTS)
     EnableStandardPrinting();
 }
 
-CDstDoc *CDstDataView::GetDstDoc() const
-{
-    return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
 COLORREF CDstDataView::GetDisplayColor(int nSlot) const
 {
     const std::array<COLORREF, 8> colors = DisplayColors();
@@ -87,7 +82,7 @@ void CDstDataView::InitLayout()
     SetAnchors(IDC_DST_VALUE_AXIS, 0, 0, 0, 100);
     SetAnchors(IDC_DST_SLIDER, 100, 100, 0, 100);
     SetAnchors(IDC_DST_COLUMN, 0, 0, 0, 0);
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     m_pRangeBar->m_pDoc = doc;
     m_pRangeBar->m_pView = this;
     m_pPlotPane->m_pDoc = doc;
@@ -100,7 +95,7 @@ void CDstDataView::InitLayout()
 
 void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     if (!m_bLayoutReady)
@@ -151,7 +146,7 @@ void CDstDataView::InvalidatePlots()
 
 void CDstDataView::OnZoomInVertically()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc || !CanZoomInVertically(doc->GetZoom()))
         return;
     doc->SetZoom(ZoomInVertically(doc->GetZoom()));
@@ -160,7 +155,7 @@ void CDstDataView::OnZoomInVertically()
 
 void CDstDataView::OnZoomOutVertically()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc || !CanZoomOutVertically(doc->GetZoom()))
         return;
     doc->SetZoom(ZoomOutVertically(doc->GetZoom()));
@@ -169,7 +164,7 @@ void CDstDataView::OnZoomOutVertically()
 
 void CDstDataView::OnZoomInHorizontally()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc || !doc->GetSelectedSection())
         return;
     const auto window =
@@ -183,7 +178,7 @@ void CDstDataView::OnZoomInHorizontally()
 
 void CDstDataView::OnZoomOutHorizontally()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
@@ -198,7 +193,7 @@ void CDstDataView::OnZoomOutHorizontally()
 
 void CDstDataView::OnSetVerticalRange()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
@@ -210,12 +205,12 @@ void CDstDataView::OnSetVerticalRange()
 void CDstDataView::SelectChooserItem()
 {
     const QSignalBlocker quiet(m_pColumn);
-    m_pColumn->SetCurSel(GetDstDoc()->GetColumn() + 1);
+    m_pColumn->SetCurSel(DocumentOf<CDstDoc>(*this)->GetColumn() + 1);
 }
 
 void CDstDataView::OnNext()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->GetColumnCount() <= 1)
         return;
@@ -226,7 +221,7 @@ void CDstDataView::OnNext()
 
 void CDstDataView::OnPrevious()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->GetColumnCount() <= 1)
         return;
@@ -237,7 +232,7 @@ void CDstDataView::OnPrevious()
 
 void CDstDataView::OnColumnChosen()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const int choice = m_pColumn->GetCurSel();
     if (!doc || choice < 0 || choice == doc->GetColumn() + 1)
         return;
@@ -247,7 +242,7 @@ void CDstDataView::OnColumnChosen()
 
 QImage CDstDataView::DrawPlots()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return {};
@@ -274,19 +269,19 @@ void CDstDataView::OnEditCopy()
 
 void CDstDataView::OnUpdateZoomInVertically(CCmdUI *pCmdUI)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     pCmdUI->Enable(doc && CanZoomInVertically(doc->GetZoom()) ? TRUE : FALSE);
 }
 
 void CDstDataView::OnUpdateZoomOutVertically(CCmdUI *pCmdUI)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     pCmdUI->Enable(doc && CanZoomOutVertically(doc->GetZoom()) ? TRUE : FALSE);
 }
 
 void CDstDataView::OnUpdateColumnStep(CCmdUI *pCmdUI)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     pCmdUI->Enable(section && section->GetColumnCount() > 1 ? TRUE : FALSE);
 }

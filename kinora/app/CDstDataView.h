@@ -44,7 +44,6 @@ public:
     void InitLayout();
     // Repaints the plot pane, then the value axis.
     void InvalidatePlots();
-    CDstDoc *GetDstDoc() const;
 
     void OnZoomInVertically();
     void OnZoomOutVertically();

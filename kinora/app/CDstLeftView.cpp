@@ -16,14 +16,9 @@ using namespace platform;
 // once its images are there (the first update of a new window).
 CDstLeftView::CDstLeftView() : CPrintsPlots(IDB_SECTIONTREE, 18, FirstFill::WithImages) {}
 
-CDstDoc *CDstLeftView::GetDstDoc() const
-{
-    return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
 void CDstLeftView::RebuildTree()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     CTreeCtrl &tree = GetTreeCtrl();
@@ -50,7 +45,7 @@ void CDstLeftView::RebuildTree()
 
 void CDstLeftView::OnSelChanged(HTREEITEM item)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     // No item (the tree was emptied) selects nothing.
     if (!doc || !item || !doc->IsTreeReady())
         return;

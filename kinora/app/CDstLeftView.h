@@ -16,7 +16,6 @@ public:
 
     void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
-    CDstDoc *GetDstDoc() const;
 };
 
 } // namespace kinora

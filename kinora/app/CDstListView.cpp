@@ -25,14 +25,9 @@ CDstListView::CDstListView()
     OnCommand(ID_EDIT_COPY, &CDstListView::OnEditCopy);
 }
 
-CDstDoc *CDstListView::GetDstDoc() const
-{
-    return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
 void CDstListView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc || !HasHint(lHint, RefreshPane))
         return;
     CWaitCursor wait;
@@ -49,7 +44,7 @@ void CDstListView::OnUpdate(CView *, long lHint, CObject *)
 
 void CDstListView::ShowNumericSection()
 {
-    const CGcdData &section = *GetDstDoc()->GetSelectedSection();
+    const CGcdData &section = *DocumentOf<CDstDoc>(*this)->GetSelectedSection();
     const std::vector<std::string> headings = NumericHeadings(section);
     if (int(headings.size()) > kMaxTableColumns) {
         // A title whose dimensions multiply to more columns than a table can show.
@@ -71,7 +66,7 @@ void CDstListView::ShowNumericSection()
 
 void CDstListView::OnEditCopy()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     CWaitCursor wait;

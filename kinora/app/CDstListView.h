@@ -18,7 +18,6 @@ public:
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     void OnEditCopy();
-    CDstDoc *GetDstDoc() const;
 
 private:
     void ShowNumericSection();

@@ -7,13 +7,13 @@
 #pragma once
 
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CView.h"
 
 #include <string>
 
 namespace platform {
 class MessageSink;
 struct CRuntimeClass;
-class CView;
 } // namespace platform
 
 namespace kinora {
@@ -60,5 +60,11 @@ private:
     const platform::CRuntimeClass *m_pTreeClass;
     BOOL m_bTreeReady = platform::TRUE;
 };
+
+// The view's document when it is a Doc, else null.
+template <class Doc> Doc *DocumentOf(const platform::CView &view)
+{
+    return dynamic_cast<Doc *>(view.GetDocument());
+}
 
 } // namespace kinora

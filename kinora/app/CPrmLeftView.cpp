@@ -12,14 +12,9 @@ using namespace platform;
 // Bitmap 133, 16 pixels wide: image 2 a group, 3 a parameter.
 CPrmLeftView::CPrmLeftView() : CKinoraTreeView(IDB_C3DTREE, 16, FirstFill::AtOpen) {}
 
-CPrmDoc *CPrmLeftView::GetPrmDoc() const
-{
-    return dynamic_cast<CPrmDoc *>(GetDocument());
-}
-
 void CPrmLeftView::RebuildTree()
 {
-    CPrmDoc *doc = GetPrmDoc();
+    CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);
     if (!doc)
         return;
     doc->SetTreeReady(FALSE);
@@ -30,7 +25,7 @@ void CPrmLeftView::RebuildTree()
 
 void CPrmLeftView::OnSelChanged(HTREEITEM item)
 {
-    CPrmDoc *doc = GetPrmDoc();
+    CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);
     if (!doc || !item || !doc->IsTreeReady())
         return;
     const C3dItemData data = DecodeItemData(GetTreeCtrl().GetItemData(item));

@@ -15,7 +15,6 @@ public:
 
     void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
-    CPrmDoc *GetPrmDoc() const;
 };
 
 } // namespace kinora

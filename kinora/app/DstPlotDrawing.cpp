@@ -263,7 +263,7 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
 
 template <> BOOL PlotPrinting<CDstDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
 {
-    const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
+    const auto *doc = DocumentOf<const CDstDoc>(view);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->m_bText || section->GetRowCount() < 2)
         return FALSE;
@@ -272,7 +272,7 @@ template <> BOOL PlotPrinting<CDstDoc>::Prepare(CView &view, CPrintInfo *pInfo) 
 
 template <> void PlotPrinting<CDstDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
 {
-    const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument());
+    const auto *doc = DocumentOf<const CDstDoc>(view);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || !pDC)
         return;
@@ -286,7 +286,7 @@ template <>
 void PlotPrinting<CDstDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
                                   bool fromTree) const
 {
-    if (const auto *doc = dynamic_cast<const CDstDoc *>(view.GetDocument()))
+    if (const auto *doc = DocumentOf<const CDstDoc>(view))
         PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, !fromTree);
 }
 
