@@ -24,12 +24,11 @@ CC3dListView::CC3dListView()
     OnCommand(ID_EDIT_COPY, &CC3dListView::OnEditCopy);
 }
 
-void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
+void CC3dListView::Refill()
 {
     CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
-    if (!doc || !HasHint(lHint, RefreshPane))
+    if (!doc)
         return;
-    CWaitCursor wait;
     const bool whole = doc->GetSelIndex() < 0;
     switch (doc->GetSelKind()) {
     case SEL_HEADER:
@@ -47,14 +46,6 @@ void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
     default:
         break;
     }
-}
-
-void CC3dListView::ShowTable(const C3dTable &table, bool fitColumns)
-{
-    SetColumns(table.headings);
-    FillListRows(GetListCtrl(), table.rows);
-    if (fitColumns)
-        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CC3dListView::ShowHeaderTable()
@@ -85,14 +76,14 @@ void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleR
     const int index = doc->GetSelIndex();
     if (index < 0)
         return;
-    SetColumns(headings);
     const int frames = c3d.GetFrameCount();
     const std::vector<std::string> events = BuildEventColumn(c3d, frames);
-    std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
+    ListTable table{headings,
+                    std::vector<std::vector<std::string>>(std::size_t(std::max(frames, 0)))};
     for (int i = 0; i < frames; ++i)
-        rows[std::size_t(i)] = row(c3d, index, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
-    FillListRows(GetListCtrl(), rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+        table.rows[std::size_t(i)] =
+            row(c3d, index, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
+    ShowTable(table, true);
 }
 
 void CC3dListView::ShowChannelSamples()

@@ -11,14 +11,11 @@ namespace kinora {
 
 class CC3d;
 class CC3dDoc;
-struct C3dTable;
 
 class CC3dListView : public CKinoraListView
 {
 public:
     CC3dListView();
-
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
 
     void ShowHeaderTable();
     void ShowEventTable();
@@ -30,10 +27,10 @@ public:
     void OnEditCopy();
 
 private:
+    void Refill() override;
     // One row of a sample table: the file, the channel or point, the frame, scaled, the event.
     using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,
                                                    const std::string &);
-    void ShowTable(const C3dTable &table, bool fitColumns);
     void ShowSamples(const std::vector<std::string> &headings, SampleRow row);
 };
 

@@ -25,21 +25,17 @@ CDstListView::CDstListView()
     OnCommand(ID_EDIT_COPY, &CDstListView::OnEditCopy);
 }
 
-void CDstListView::OnUpdate(CView *, long lHint, CObject *)
+void CDstListView::Refill()
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    if (!doc || !HasHint(lHint, RefreshPane))
+    if (!doc)
         return;
-    CWaitCursor wait;
     const CGcdData *section = doc->GetSelectedSection();
     if (section && !section->m_bText) {
         ShowNumericSection();
         return;
     }
-    const DstTable table = section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd());
-    SetColumns(table.headings);
-    FillListRows(GetListCtrl(), table.rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowTable(section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd()), true);
 }
 
 void CDstListView::ShowNumericSection()
@@ -55,13 +51,11 @@ void CDstListView::ShowNumericSection()
                       MB_OK);
         return;
     }
-    SetColumns(headings);
     const int rows = std::max(section.GetRowCount(), 0);
-    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows));
+    ListTable table{headings, std::vector<std::vector<std::string>>(std::size_t(rows))};
     for (int r = 0; r < rows; ++r)
-        cells[std::size_t(r)] = NumericRow(section, r);
-    FillListRows(GetListCtrl(), cells);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+        table.rows[std::size_t(r)] = NumericRow(section, r);
+    ShowTable(table, true);
 }
 
 void CDstListView::OnEditCopy()

@@ -16,10 +16,10 @@ class CDstListView : public CKinoraListView
 public:
     CDstListView();
 
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     void OnEditCopy();
 
 private:
+    void Refill() override;
     void ShowNumericSection();
 };
 

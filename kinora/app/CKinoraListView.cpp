@@ -1,8 +1,10 @@
 // What the tables of the C3D and DST/GCD windows share.
 #include "kinora/app/CKinoraListView.h"
 
-#include "kinora/app/KinoraLists.h"
+#include "kinora/app/ViewHints.h"
 
+#include "common/ListHelpers.h"
+#include "platform/ui/AfxShell.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CListCtrl.h"
 
@@ -22,6 +24,22 @@ CKinoraListView::CKinoraListView()
 void CKinoraListView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+}
+
+void CKinoraListView::OnUpdate(CView *, long lHint, CObject *)
+{
+    if (!GetDocument() || !HasHint(lHint, RefreshPane))
+        return;
+    CWaitCursor wait;
+    Refill();
+}
+
+void CKinoraListView::ShowTable(const ListTable &table, bool fitColumns)
+{
+    SetColumns(table.headings);
+    FillListRows(GetListCtrl(), table.rows);
+    if (fitColumns)
+        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
 }
 
 void CKinoraListView::SetColumns(const std::vector<std::string> &headings)

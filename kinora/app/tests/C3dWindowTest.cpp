@@ -278,7 +278,7 @@ TEST(C3dViewRules, Vicon_TreeAndHeader)
     ASSERT_GE(analogLabels, 0);
     EXPECT_EQ(items[3].text, c3d.m_arParams[std::size_t(analogLabels)]->m_arStrings[0]);
 
-    const C3dTable header = BuildHeaderTable(c3d);
+    const ListTable header = BuildHeaderTable(c3d);
     ASSERT_EQ(header.rows.size(), 13u);
     EXPECT_EQ(header.rows[1], (std::vector<std::string>{"Number of Markers", "51"}));
     EXPECT_EQ(header.rows[2], (std::vector<std::string>{"Analog Channels", "38"}));
