@@ -52,6 +52,27 @@ void CC3dDoc::SetOptions(const C3dViewOptions &options)
     m_bShowEvents = options.showEvents;
 }
 
+namespace {
+
+// Item index of the items when it is one of them, else null.
+template <class Item> const Item *ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index)
+{
+    return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)].get()
+                                                           : nullptr;
+}
+
+} // namespace
+
+const CGroup *CC3dDoc::GetSelectedGroup() const
+{
+    return m_nSelKind == SEL_GROUP ? ItemAt(m_c3d.m_arGroups, m_nSelIndex) : nullptr;
+}
+
+const CParam *CC3dDoc::GetSelectedParam() const
+{
+    return m_nSelKind == SEL_PARAM ? ItemAt(m_c3d.m_arParams, m_nSelIndex) : nullptr;
+}
+
 bool CC3dDoc::IsRecordShown() const
 {
     return (m_nSelKind == SEL_ANALOG || m_nSelKind == SEL_POINT) && m_nSelIndex >= 0;

@@ -72,6 +72,9 @@ public:
     const QStringList &GetYLabels() const { return m_arYLabels; }
     void SetYLabels(const QStringList &labels) { m_arYLabels = labels; }
 
+    // The selected group or parameter of the file; null when the selection is something else.
+    const CGroup *GetSelectedGroup() const;
+    const CParam *GetSelectedParam() const;
     // A channel or point is shown: its kind is selected with an index of 0 or more.
     bool IsRecordShown() const;
     // The shown record's length: analog samples of a channel, frames of a point (0 otherwise).
