@@ -49,19 +49,6 @@ CC3dDataView::CC3dDataView() : CPrintsPlots(IDD), m_wndScroll(Qt::Vertical)
         m_wndPlot.Invalidate();
         m_wndYAxis.Invalidate();
     });
-    OnCommand(ID_ZOOM_IN_VERT, &CC3dDataView::OnZoomInVert);
-    OnCommand(ID_ZOOM_OUT_VERT, &CC3dDataView::OnZoomOutVert);
-    OnCommand(ID_ZOOM_IN_HORZ, &CC3dDataView::OnZoomInHorz);
-    OnCommand(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnZoomOutHorz);
-    OnCommand(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnSetVerticalRange);
-    OnCommand(ID_EDIT_COPY, &CC3dDataView::OnEditCopy);
-    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CC3dDataView::OnUpdateZoomInVert);
-    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CC3dDataView::OnUpdateZoomOutVert);
-    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CC3dDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnUpdateRecordShown);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CC3dDataView::OnUpdateRecordShown);
-    EnableStandardPrinting();
 }
 
 void CC3dDataView::InitLayout()
@@ -118,7 +105,7 @@ void CC3dDataView::InvalidateAll()
     update();
 }
 
-void CC3dDataView::ZoomVertical(bool in)
+void CC3dDataView::ZoomVertically(bool in)
 {
     CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
@@ -131,27 +118,15 @@ void CC3dDataView::ZoomVertical(bool in)
     m_wndYAxis.Invalidate();
 }
 
-void CC3dDataView::OnZoomInHorz()
+void CC3dDataView::ZoomHorizontally(bool in)
 {
     CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     int first = doc->GetFirst();
     int last = doc->GetLast();
-    const bool changed = ZoomInHorizontally(first, last, doc->GetMinSpan());
-    doc->SetPlotRange(first, last);
-    if (changed)
-        InvalidateAll();
-}
-
-void CC3dDataView::OnZoomOutHorz()
-{
-    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
-    if (!doc)
-        return;
-    int first = doc->GetFirst();
-    int last = doc->GetLast();
-    const bool changed = ZoomOutHorizontally(first, last, doc->GetRecordLength());
+    const bool changed = in ? ZoomInHorizontally(first, last, doc->GetMinSpan())
+                            : ZoomOutHorizontally(first, last, doc->GetRecordLength());
     doc->SetPlotRange(first, last);
     if (changed)
         InvalidateAll();
@@ -223,27 +198,16 @@ void CC3dDataView::OnEditCopy()
         AfxSetClipboardImage(image);
 }
 
-void CC3dDataView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
+bool CC3dDataView::CanZoomVertically(bool in) const
 {
-    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
-    pCmdUI->Enable(doc && CanZoomIn(doc->GetZoom()) ? TRUE : FALSE);
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && (in ? CanZoomIn(doc->GetZoom()) : CanZoomOut(doc->GetZoom()));
 }
 
-void CC3dDataView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
+bool CC3dDataView::HasPlots() const
 {
-    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
-    pCmdUI->Enable(doc && CanZoomOut(doc->GetZoom()) ? TRUE : FALSE);
-}
-
-void CC3dDataView::OnUpdateAlways(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
-}
-
-void CC3dDataView::OnUpdateRecordShown(CCmdUI *pCmdUI)
-{
-    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
-    pCmdUI->Enable(doc && doc->IsRecordShown() ? TRUE : FALSE);
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && doc->IsRecordShown();
 }
 
 } // namespace kinora

@@ -4,16 +4,15 @@
 #pragma once
 
 #include "kinora/app/CC3dPlotControls.h"
+#include "kinora/app/CKinoraPlotView.h"
 #include "kinora/app/PlotPrinting.h"
-
-#include "platform/ui/CFormView.h"
 #include "platform/ui/CSliderCtrl.h"
 
 #include <QImage>
 
 namespace kinora {
 
-class CC3dDataView : public CPrintsPlots<platform::CFormView, CC3dDoc, false>
+class CC3dDataView : public CPrintsPlots<CKinoraPlotView, CC3dDoc, false>
 {
 public:
     static constexpr platform::UINT IDD = 110;
@@ -30,11 +29,13 @@ public:
     // Repaints every pane of the view.
     void InvalidateAll();
 
-    void ZoomVertical(bool in);
-    void OnZoomInHorz();
-    void OnZoomOutHorz();
-    void OnSetVerticalRange();
-    void OnEditCopy();
+    void ZoomVertically(bool in) override;
+    bool CanZoomVertically(bool in) const override;
+    void ZoomHorizontally(bool in) override;
+    void OnSetVerticalRange() override;
+    void OnEditCopy() override;
+    // A channel or point is shown.
+    bool HasPlots() const override;
     // The picture Copy puts on the clipboard.
     QImage CopyImage() const;
 
@@ -48,12 +49,6 @@ public:
 
 private:
     void InitLayout();
-    void OnZoomInVert() { ZoomVertical(true); }
-    void OnZoomOutVert() { ZoomVertical(false); }
-    void OnUpdateZoomInVert(platform::CCmdUI *pCmdUI);
-    void OnUpdateZoomOutVert(platform::CCmdUI *pCmdUI);
-    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
-    void OnUpdateRecordShown(platform::CCmdUI *pCmdUI);
 };
 
 } // namespace kinora

@@ -41,23 +41,10 @@ CDstDataView::CDstDataView() : CPrintsPlots(IDD_DST_PLOTS)
         m_pValueAxis->Invalidate();
     });
 
-    OnCommand(ID_ZOOM_IN_VERT, &CDstDataView::OnZoomInVertically);
-    OnCommand(ID_ZOOM_OUT_VERT, &CDstDataView::OnZoomOutVertically);
-    OnCommand(ID_ZOOM_IN_HORZ, &CDstDataView::OnZoomInHorizontally);
-    OnCommand(ID_ZOOM_OUT_HORZ, &CDstDataView::OnZoomOutHorizontally);
-    OnCommand(ID_SET_VERTICAL_RANGE, &CDstDataView::OnSetVerticalRange);
     OnCommand(ID_VIEW_NEXT, &CDstDataView::OnNext);
     OnCommand(ID_VIEW_PREVIOUS, &CDstDataView::OnPrevious);
-    OnCommand(ID_EDIT_COPY, &CDstDataView::OnEditCopy);
-    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CDstDataView::OnUpdateZoomInVertically);
-    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CDstDataView::OnUpdateZoomOutVertically);
-    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CDstDataView::OnUpdateAlways);
     OnUpdateCommandUI(ID_VIEW_NEXT, &CDstDataView::OnUpdateColumnStep);
     OnUpdateCommandUI(ID_VIEW_PREVIOUS, &CDstDataView::OnUpdateColumnStep);
-    EnableStandardPrinting();
 }
 
 COLORREF CDstDataView::GetDisplayColor(int nSlot) const
@@ -144,46 +131,30 @@ void CDstDataView::InvalidatePlots()
     m_pValueAxis->Invalidate();
 }
 
-void CDstDataView::OnZoomInVertically()
+void CDstDataView::ZoomVertically(bool in)
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    if (!doc || !CanZoomInVertically(doc->GetZoom()))
+    if (!doc || !CanZoomVertically(in))
         return;
-    doc->SetZoom(ZoomInVertically(doc->GetZoom()));
+    doc->SetZoom(in ? ZoomInVertically(doc->GetZoom()) : ZoomOutVertically(doc->GetZoom()));
     InvalidatePlots();
 }
 
-void CDstDataView::OnZoomOutVertically()
+bool CDstDataView::CanZoomVertically(bool in) const
 {
-    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    if (!doc || !CanZoomOutVertically(doc->GetZoom()))
-        return;
-    doc->SetZoom(ZoomOutVertically(doc->GetZoom()));
-    InvalidatePlots();
+    const CDstDoc *doc = DocumentOf<CDstDoc>(*this);
+    return doc && (in ? CanZoomInVertically(doc->GetZoom()) : CanZoomOutVertically(doc->GetZoom()));
 }
 
-void CDstDataView::OnZoomInHorizontally()
-{
-    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    if (!doc || !doc->GetSelectedSection())
-        return;
-    const auto window =
-        ZoomInHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, doc->GetMinVisible());
-    if (!window)
-        return;
-    doc->SetFirstSample(window->first);
-    doc->SetLastSample(window->last);
-    RepaintView();
-}
-
-void CDstDataView::OnZoomOutHorizontally()
+void CDstDataView::ZoomHorizontally(bool in)
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
-    const auto window =
-        ZoomOutHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, section->GetRowCount());
+    const SampleWindow shown{doc->GetFirstSample(), doc->GetLastSample()};
+    const auto window = in ? ZoomInHorizontally(shown, doc->GetMinVisible())
+                           : ZoomOutHorizontally(shown, section->GetRowCount());
     if (!window)
         return;
     doc->SetFirstSample(window->first);
@@ -267,28 +238,11 @@ void CDstDataView::OnEditCopy()
         AfxSetClipboardImage(picture);
 }
 
-void CDstDataView::OnUpdateZoomInVertically(CCmdUI *pCmdUI)
-{
-    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    pCmdUI->Enable(doc && CanZoomInVertically(doc->GetZoom()) ? TRUE : FALSE);
-}
-
-void CDstDataView::OnUpdateZoomOutVertically(CCmdUI *pCmdUI)
-{
-    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    pCmdUI->Enable(doc && CanZoomOutVertically(doc->GetZoom()) ? TRUE : FALSE);
-}
-
 void CDstDataView::OnUpdateColumnStep(CCmdUI *pCmdUI)
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     pCmdUI->Enable(section && section->GetColumnCount() > 1 ? TRUE : FALSE);
-}
-
-void CDstDataView::OnUpdateAlways(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 } // namespace kinora

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "kinora/app/CDstPlotPane.h"
+#include "kinora/app/CKinoraPlotView.h"
 #include "kinora/app/PlotPrinting.h"
 
 #include "common/CSampleRangeBar.h"
 #include "common/ISampleRangeDoc.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CFormView.h"
 #include "platform/ui/CSliderCtrl.h"
 
 namespace platform {
@@ -30,7 +30,7 @@ constexpr int IDC_DST_SAMPLE_AXIS = 1041;
 constexpr int IDC_DST_SLIDER = 1049;
 constexpr int IDC_DST_REFERENCE = 1000;
 
-class CDstDataView : public CPrintsPlots<platform::CFormView, CDstDoc, false>,
+class CDstDataView : public CPrintsPlots<CKinoraPlotView, CDstDoc, false>,
                      public common::ISampleRangeView
 {
 public:
@@ -45,15 +45,14 @@ public:
     // Repaints the plot pane, then the value axis.
     void InvalidatePlots();
 
-    void OnZoomInVertically();
-    void OnZoomOutVertically();
-    void OnZoomInHorizontally();
-    void OnZoomOutHorizontally();
-    void OnSetVerticalRange();
+    void ZoomVertically(bool in) override;
+    bool CanZoomVertically(bool in) const override;
+    void ZoomHorizontally(bool in) override;
+    void OnSetVerticalRange() override;
     void OnNext();
     void OnPrevious();
     void OnColumnChosen();
-    void OnEditCopy();
+    void OnEditCopy() override;
     // The picture Copy puts on the clipboard; a null picture (after a message) when the
     // section has more plots than a picture may hold.
     QImage DrawPlots();
@@ -67,10 +66,7 @@ public:
     platform::BOOL m_bLayoutReady = platform::FALSE;
 
 private:
-    void OnUpdateZoomInVertically(platform::CCmdUI *pCmdUI);
-    void OnUpdateZoomOutVertically(platform::CCmdUI *pCmdUI);
     void OnUpdateColumnStep(platform::CCmdUI *pCmdUI);
-    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
     void SelectChooserItem();
     void RepaintView();
 };
