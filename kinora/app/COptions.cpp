@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace kinora {
 
 using namespace platform;
@@ -45,21 +47,41 @@ template <typename Doc> std::vector<Doc *> OpenDocuments()
     return docs;
 }
 
-bool PlotSizeChecked(float size)
+// Every page is 183 dialog units wide; the sheet sizes its tabs to the largest page.
+void SizePage(CPropertyPage &page, int height)
 {
-    if (IsPlotSizeAccepted(size))
-        return true;
-    AfxMessageBox(QString::fromStdString(PlotSizeMessage()), MB_OK);
-    return false;
+    page.SetTemplateSize(183, height);
+    page.setMinimumSize(page.size());
+}
+
+// The minimum plot size row of a viewing page at y: its label, the size box (id) and "inches".
+QLineEdit *AddPlotSizeRow(CPropertyPage &page, int id, int y)
+{
+    page.AddControl(new QLabel("Minimum vertical size of plot", &page), -1, 10, y + 2, 100, 8);
+    auto *box = page.AddControl(new QLineEdit(&page), id, 112, y, 30, 12);
+    page.AddControl(new QLabel("inches", &page), -1, 146, y + 2, 30, 8);
+    return box;
+}
+
+// The size box's inches when they are a number of the accepted range; none otherwise (a size
+// out of range says so first). The page stays open then.
+std::optional<float> ReadPlotSize(CPropertyPage &page, int id)
+{
+    float size = 0.0f;
+    if (!page.GetDlgItemFloat(id, size))
+        return std::nullopt;
+    if (!IsPlotSizeAccepted(size)) {
+        AfxMessageBox(QString::fromStdString(PlotSizeMessage()), MB_OK);
+        return std::nullopt;
+    }
+    return size;
 }
 
 } // namespace
 
 CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
 {
-    SetTemplateSize(183, 108);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 108);
     AddControl(new QLabel("Display Element", this), -1, 8, 4, 86, 8);
     m_listElements = AddControl(new CListBox(0, this), IDC_ELEMENTS, 8, 14, 86, 80);
     AddControl(new QLabel("Color (Click to change)", this), -1, 99, 16, 80, 8);
@@ -128,14 +150,10 @@ BOOL CPropColors::OnApply()
 
 CPropDst::CPropDst() : CPropertyPage(IDD_PROP_DST, "DST")
 {
-    SetTemplateSize(183, 108);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 108);
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_DST_PLOTS,
                              10, 10, 160, 10);
-    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 30, 100, 8);
-    AddControl(new QLineEdit(this), IDC_DST_SIZE, 112, 28, 30, 12);
-    AddControl(new QLabel("inches", this), -1, 146, 30, 30, 8);
+    AddPlotSizeRow(*this, IDC_DST_SIZE, 28);
     auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_DST_SMOOTH,
                               10, 50, 160, 10);
     // Typing in the size box does not mark the page; OK applies it all the same.
@@ -160,12 +178,10 @@ BOOL CPropDst::OnInitDialog()
 
 BOOL CPropDst::OnApply()
 {
-    float size = 0.0f;
-    if (!GetDlgItemFloat(IDC_DST_SIZE, size))
+    const std::optional<float> size = ReadPlotSize(*this, IDC_DST_SIZE);
+    if (!size)
         return FALSE;
-    if (!PlotSizeChecked(size))
-        return FALSE;
-    m_fPlotSize = size;
+    m_fPlotSize = *size;
     m_bPlots = IsDlgButtonChecked(IDC_DST_PLOTS) ? TRUE : FALSE;
     m_bSmooth = IsDlgButtonChecked(IDC_DST_SMOOTH) ? TRUE : FALSE;
     CKinoraApp *app = KinoraApp();
@@ -184,14 +200,10 @@ BOOL CPropDst::OnApply()
 
 CPropC3d::CPropC3d() : CPropertyPage(IDD_PROP_C3D, "C3D")
 {
-    SetTemplateSize(183, 130);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 130);
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_C3D_PLOTS,
                              10, 8, 160, 10);
-    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 26, 100, 8);
-    auto *size = AddControl(new QLineEdit(this), IDC_C3D_SIZE, 112, 24, 30, 12);
-    AddControl(new QLabel("inches", this), -1, 146, 26, 30, 8);
+    auto *size = AddPlotSizeRow(*this, IDC_C3D_SIZE, 24);
     auto *scale = AddControl(new QCheckBox("Scale Data", this), IDC_C3D_SCALE, 10, 44, 160, 10);
     auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_C3D_SMOOTH,
                               10, 58, 160, 10);
@@ -257,12 +269,10 @@ void CPropC3d::OnColorButton()
 
 BOOL CPropC3d::OnApply()
 {
-    float size = 0.0f;
-    if (!GetDlgItemFloat(IDC_C3D_SIZE, size))
+    const std::optional<float> size = ReadPlotSize(*this, IDC_C3D_SIZE);
+    if (!size)
         return FALSE;
-    if (!PlotSizeChecked(size))
-        return FALSE;
-    m_fPlotSize = size;
+    m_fPlotSize = *size;
     m_bPlots = IsDlgButtonChecked(IDC_C3D_PLOTS) ? TRUE : FALSE;
     m_bScale = IsDlgButtonChecked(IDC_C3D_SCALE) ? TRUE : FALSE;
     m_bSmooth = IsDlgButtonChecked(IDC_C3D_SMOOTH) ? TRUE : FALSE;
