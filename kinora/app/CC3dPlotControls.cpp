@@ -161,43 +161,37 @@ void CC3dYAxis::OnPaint(CDC &dc)
                m_pDoc->GetPlotHeight(), pane);
 }
 
-template <> BOOL PlotPrinting<CC3dDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
+BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
 {
     // The plots of a shown channel or point print, and nothing else.
-    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown())
         return FALSE;
     return view.DoPreparePrinting(pInfo);
 }
 
-template <> void PlotPrinting<CC3dDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+int BeginPlotPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
 {
-    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown() || !pDC)
-        return;
+        return 0;
     const int vertRes = pDC->GetDeviceCaps(VERTRES);
     const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
     const int pages = PrintPageCount(doc->GetSelKind() == SEL_ANALOG, vertRes, dpiY);
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(pages);
     pInfo->m_nToPage = pages;
-    if (const int perPage = PlotsPerPage(vertRes, dpiY))
-        m_nPlotsPerPage = perPage;
+    return PlotsPerPage(vertRes, dpiY);
 }
 
-template <>
-void PlotPrinting<CC3dDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
-                                  bool fromTree) const
+void PrintPlotPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plotsPerPage,
+                   bool fromTree)
 {
-    const auto *doc = DocumentOf<const CC3dDoc>(view);
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
     const PlotState state = PlotStateOf(*doc);
     if (state.channel)
         PrintPlots(*pDC, state, 0, 1); // a channel prints as in the plot pane from either view
     else
-        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * m_nPlotsPerPage, m_nPlotsPerPage,
-                   fromTree);
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * plotsPerPage, plotsPerPage, fromTree);
 }
 
 } // namespace kinora

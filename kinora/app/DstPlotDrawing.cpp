@@ -261,32 +261,30 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
     dc.SelectObject(oldFont);
 }
 
-template <> BOOL PlotPrinting<CDstDoc>::Prepare(CView &view, CPrintInfo *pInfo) const
+BOOL PreparePlotPrinting(CView &view, const CDstDoc *doc, CPrintInfo *pInfo)
 {
-    const auto *doc = DocumentOf<const CDstDoc>(view);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->m_bText || section->GetRowCount() < 2)
         return FALSE;
     return view.DoPreparePrinting(pInfo);
 }
 
-template <> void PlotPrinting<CDstDoc>::Begin(const CView &view, CDC *pDC, CPrintInfo *pInfo)
+int BeginPlotPrinting(const CDstDoc *doc, CDC *pDC, CPrintInfo *pInfo)
 {
-    const auto *doc = DocumentOf<const CDstDoc>(view);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || !pDC)
-        return;
+        return 0;
     const PrintLayout layout =
         LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(layout.pages);
+    return layout.perPage;
 }
 
-template <>
-void PlotPrinting<CDstDoc>::Print(const CView &view, CDC *pDC, const CPrintInfo *pInfo,
-                                  bool fromTree) const
+void PrintPlotPage(const CDstDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int, bool fromTree)
 {
-    if (const auto *doc = DocumentOf<const CDstDoc>(view))
+    // The page lays its plots out again from the section.
+    if (doc)
         PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, !fromTree);
 }
 
