@@ -179,24 +179,15 @@ void CDstDataView::SelectChooserItem()
     m_pColumn->SetCurSel(DocumentOf<CDstDoc>(*this)->GetColumn() + 1);
 }
 
-void CDstDataView::OnNext()
+void CDstDataView::StepColumn(bool next)
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->GetColumnCount() <= 1)
         return;
-    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
-    SelectChooserItem();
-    RepaintView();
-}
-
-void CDstDataView::OnPrevious()
-{
-    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->GetColumnCount() <= 1)
-        return;
-    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    const int columns = section->GetColumnCount();
+    doc->SetColumn(next ? NextColumn(doc->GetColumn(), columns)
+                        : PreviousColumn(doc->GetColumn(), columns));
     SelectChooserItem();
     RepaintView();
 }

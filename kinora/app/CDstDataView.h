@@ -49,8 +49,10 @@ public:
     bool CanZoomVertically(bool in) const override;
     void ZoomHorizontally(bool in) override;
     void OnSetVerticalRange() override;
-    void OnNext();
-    void OnPrevious();
+    // Shows the next (or the previous) column of the section, "All" among them.
+    void StepColumn(bool next);
+    void OnNext() { StepColumn(true); }
+    void OnPrevious() { StepColumn(false); }
     void OnColumnChosen();
     void OnEditCopy() override;
     // The picture Copy puts on the clipboard; a null picture (after a message) when the
