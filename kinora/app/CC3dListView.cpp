@@ -13,9 +13,30 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/Text.h"
 
+#include <memory>
+#include <utility>
+
 namespace kinora {
 
 using namespace platform;
+
+CC3dListView::SampleCells::SampleCells(const CC3d &c3d, int index, bool scale,
+                                       std::vector<std::string> events, SampleRow row)
+    : m_c3d(c3d), m_nIndex(index), m_bScale(scale), m_events(std::move(events)), m_row(row)
+{}
+
+QString CC3dListView::SampleCells::Text(int row, int col)
+{
+    if (row < 0 || std::size_t(row) >= m_events.size() || col < 0)
+        return {};
+    // The list asks for the cells of one row after another: each row is made once.
+    if (row != m_nRow) {
+        m_cells = m_row(m_c3d, m_nIndex, row, m_bScale, m_events[std::size_t(row)]);
+        m_nRow = row;
+    }
+    return std::size_t(col) < m_cells.size() ? FromWindows1252(m_cells[std::size_t(col)])
+                                             : QString();
+}
 
 CC3dListView::CC3dListView()
 {
@@ -76,14 +97,20 @@ void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleR
     const int index = doc->GetSelIndex();
     if (index < 0)
         return;
+    SetColumns(headings);
     const int frames = c3d.GetFrameCount();
-    const std::vector<std::string> events = BuildEventColumn(c3d, frames);
-    ListTable table{headings,
-                    std::vector<std::vector<std::string>>(std::size_t(std::max(frames, 0)))};
+    // A record holds up to millions of frames: the list asks for a row's texts when it needs
+    // them (to paint, measure, copy), and they are made then, from the selection and the Scale
+    // switch as they were when the table was filled.
+    auto cells = std::make_shared<SampleCells>(c3d, index, doc->GetScale() != FALSE,
+                                               BuildEventColumn(c3d, frames), row);
+    CListCtrl &list = GetListCtrl();
+    list.SetTextCallback([cells](int r, int c) { return cells->Text(r, c); });
+    list.SetRedraw(FALSE);
     for (int i = 0; i < frames; ++i)
-        table.rows[std::size_t(i)] =
-            row(c3d, index, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
-    ShowTable(table, true);
+        list.InsertItem(i, LPSTR_TEXTCALLBACK);
+    list.SetRedraw(TRUE);
+    common::AutoSizeColumns(list, m_nColumns);
 }
 
 void CC3dListView::ShowChannelSamples()

@@ -4,6 +4,8 @@
 
 #include "kinora/app/CKinoraListView.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,26 @@ private:
     using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,
                                                    const std::string &);
     void ShowSamples(const std::vector<std::string> &headings, SampleRow row);
+
+    // The texts of a sample table's cells, made when the list asks for them.
+    class SampleCells
+    {
+    public:
+        SampleCells(const CC3d &c3d, int index, bool scale, std::vector<std::string> events,
+                    SampleRow row);
+        // The text of a row (a frame index from 0) and column; empty outside the table.
+        QString Text(int row, int col);
+
+    private:
+        const CC3d &m_c3d;
+        int m_nIndex;
+        bool m_bScale;
+        std::vector<std::string> m_events;
+        SampleRow m_row;
+        // The cells of the row last asked for.
+        int m_nRow = -1;
+        std::vector<std::string> m_cells;
+    };
 };
 
 } // namespace kinora

@@ -45,6 +45,8 @@ void CKinoraListView::ShowTable(const ListTable &table, bool fitColumns)
 void CKinoraListView::SetColumns(const std::vector<std::string> &headings)
 {
     SetListColumns(GetListCtrl(), headings);
+    // A new table's rows hold their own texts, until a sample table gives its text callback.
+    GetListCtrl().SetTextCallback(nullptr);
     m_nColumns = int(headings.size());
 }
 
