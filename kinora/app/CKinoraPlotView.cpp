@@ -3,6 +3,7 @@
 
 #include "kinora/app/Resource.h"
 
+#include "common/ViewCommands.h"
 #include "platform/ui/CCmdTarget.h"
 
 namespace kinora {
@@ -11,14 +12,8 @@ using namespace platform;
 
 CKinoraPlotView::CKinoraPlotView(UINT nIDTemplate) : CFormView(nIDTemplate)
 {
-    // Each command with what it does and when it is offered.
     using View = CKinoraPlotView;
-    static constexpr struct
-    {
-        UINT id;
-        void (View::*run)();
-        void (View::*update)(CCmdUI *);
-    } kCommands[] = {
+    static constexpr common::ViewCommand<View> kCommands[] = {
         {ID_ZOOM_IN_VERT, &View::OnZoomInVert, &View::OnUpdateZoomInVert},
         {ID_ZOOM_OUT_VERT, &View::OnZoomOutVert, &View::OnUpdateZoomOutVert},
         {ID_ZOOM_IN_HORZ, &View::OnZoomInHorz, &View::OnUpdateAlways},
