@@ -166,11 +166,8 @@ void CDstDataView::OnSetVerticalRange()
 {
     CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section)
-        return;
-    if (!common::EditUserRange(this, *section))
-        return;
-    InvalidatePlots();
+    if (section && common::EditUserRange(this, *section))
+        InvalidatePlots();
 }
 
 void CDstDataView::SelectChooserItem()

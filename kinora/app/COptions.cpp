@@ -77,6 +77,39 @@ std::optional<float> ReadPlotSize(CPropertyPage &page, int id)
     return size;
 }
 
+// A viewing page's switch: its check box and the page's value it shows.
+template <class Page> struct PageSwitch
+{
+    int id;
+    BOOL Page::*value;
+};
+
+// The switches' values into their boxes. Setting a box is not the user's change: the page is
+// not marked modified.
+template <class Page, std::size_t N>
+void ShowSwitches(Page &page, const PageSwitch<Page> (&switches)[N])
+{
+    for (const PageSwitch<Page> &s : switches) {
+        const QSignalBlocker quiet(page.GetDlgItem(s.id));
+        page.CheckDlgButton(s.id, page.*s.value ? 1 : 0);
+    }
+}
+
+// The boxes' states into the switches' values.
+template <class Page, std::size_t N>
+void ReadSwitches(Page &page, const PageSwitch<Page> (&switches)[N])
+{
+    for (const PageSwitch<Page> &s : switches)
+        page.*s.value = page.IsDlgButtonChecked(s.id) ? TRUE : FALSE;
+}
+
+constexpr PageSwitch<CPropDst> kDstSwitches[] = {{IDC_DST_PLOTS, &CPropDst::m_bPlots},
+                                                 {IDC_DST_SMOOTH, &CPropDst::m_bSmooth}};
+constexpr PageSwitch<CPropC3d> kC3dSwitches[] = {{IDC_C3D_PLOTS, &CPropC3d::m_bPlots},
+                                                 {IDC_C3D_SCALE, &CPropC3d::m_bScale},
+                                                 {IDC_C3D_SMOOTH, &CPropC3d::m_bSmooth},
+                                                 {IDC_C3D_EVENTS, &CPropC3d::m_bShowEvents}};
+
 } // namespace
 
 CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
@@ -169,9 +202,7 @@ BOOL CPropDst::OnInitDialog()
         m_fPlotSize = options.plotSize;
         m_bSmooth = options.smooth;
     }
-    const QSignalBlocker a(GetDlgItem(IDC_DST_PLOTS)), b(GetDlgItem(IDC_DST_SMOOTH));
-    CheckDlgButton(IDC_DST_PLOTS, m_bPlots ? 1 : 0);
-    CheckDlgButton(IDC_DST_SMOOTH, m_bSmooth ? 1 : 0);
+    ShowSwitches(*this, kDstSwitches);
     SetDlgItemFloat(IDC_DST_SIZE, m_fPlotSize);
     return TRUE;
 }
@@ -182,8 +213,7 @@ BOOL CPropDst::OnApply()
     if (!size)
         return FALSE;
     m_fPlotSize = *size;
-    m_bPlots = IsDlgButtonChecked(IDC_DST_PLOTS) ? TRUE : FALSE;
-    m_bSmooth = IsDlgButtonChecked(IDC_DST_SMOOTH) ? TRUE : FALSE;
+    ReadSwitches(*this, kDstSwitches);
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;
@@ -232,12 +262,8 @@ BOOL CPropC3d::OnInitDialog()
         m_bShowEvents = options.showEvents;
         m_eventColors = app->GetEventColors();
     }
-    const QSignalBlocker a(GetDlgItem(IDC_C3D_PLOTS)), b(GetDlgItem(IDC_C3D_SCALE)),
-        c(GetDlgItem(IDC_C3D_SMOOTH)), d(GetDlgItem(IDC_C3D_EVENTS)), e(m_cmbEventColor);
-    CheckDlgButton(IDC_C3D_PLOTS, m_bPlots ? 1 : 0);
-    CheckDlgButton(IDC_C3D_SCALE, m_bScale ? 1 : 0);
-    CheckDlgButton(IDC_C3D_SMOOTH, m_bSmooth ? 1 : 0);
-    CheckDlgButton(IDC_C3D_EVENTS, m_bShowEvents ? 1 : 0);
+    ShowSwitches(*this, kC3dSwitches);
+    const QSignalBlocker quiet(m_cmbEventColor);
     SetDlgItemFloat(IDC_C3D_SIZE, m_fPlotSize);
     m_cmbEventColor->ResetContent();
     m_cmbEventColor->AddString("Left");
@@ -273,10 +299,7 @@ BOOL CPropC3d::OnApply()
     if (!size)
         return FALSE;
     m_fPlotSize = *size;
-    m_bPlots = IsDlgButtonChecked(IDC_C3D_PLOTS) ? TRUE : FALSE;
-    m_bScale = IsDlgButtonChecked(IDC_C3D_SCALE) ? TRUE : FALSE;
-    m_bSmooth = IsDlgButtonChecked(IDC_C3D_SMOOTH) ? TRUE : FALSE;
-    m_bShowEvents = IsDlgButtonChecked(IDC_C3D_EVENTS) ? TRUE : FALSE;
+    ReadSwitches(*this, kC3dSwitches);
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;

@@ -295,11 +295,8 @@ void CDstDataView::ShowSamples(CDstDoc &doc, int first, int last)
 void CDstDataView::OnSetVerticalRange()
 {
     CGcdData *section = Section();
-    if (!section)
-        return;
-    if (!common::EditUserRange(this, *section))
-        return;
-    RedrawPanes();
+    if (section && common::EditUserRange(this, *section))
+        RedrawPanes();
 }
 
 void CDstDataView::OnNext()
