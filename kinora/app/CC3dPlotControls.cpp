@@ -12,7 +12,6 @@
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -106,14 +105,6 @@ void CFrameRangeBar::OnLButtonUp(UINT, QPoint)
 {
     if (m_model.IsDragging())
         EndDrag();
-}
-
-void CFrameRangeBar::OnContextMenu(QPoint screenPoint)
-{
-    if (screenPoint == QPoint(-1, -1))
-        screenPoint = ClientToScreen(QPoint(0, 0)) + QPoint(5, 5);
-    if (CFrameWnd *frame = GetTopLevelFrame())
-        frame->TrackPopupMenu(IDR_PLOT_MENU, 0, screenPoint);
 }
 
 // --- The plot pane ------------------------------------------------------------------------

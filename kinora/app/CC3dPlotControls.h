@@ -5,7 +5,7 @@
 
 #include "kinora/app/C3dPlotDrawing.h"
 
-#include "common/CRangeBarModel.h"
+#include "common/CSampleRangeBar.h"
 #include "platform/ui/CPaintedCtrl.h"
 
 namespace platform {
@@ -20,16 +20,13 @@ class CC3dDataView;
 // What the controls show of their document.
 PlotState PlotStateOf(const CC3dDoc &doc);
 
-// The menu of the strips (106, with the program's resources): the zoom commands and Set
-// Vertical Range.
-constexpr platform::UINT IDR_PLOT_MENU = 106;
-
-class CFrameRangeBar : public platform::CPaintedCtrl
+// The strip's context menu is the range bars' (menu 106 with the program's resources: the zoom
+// commands and Set Vertical Range).
+class CFrameRangeBar : public common::CRangeBarCtrl
 {
 public:
-    explicit CFrameRangeBar(QWidget *parent = nullptr) : CPaintedCtrl(parent) {}
+    explicit CFrameRangeBar(QWidget *parent = nullptr) : CRangeBarCtrl(parent) {}
     void SetRange(int lower, int upper) { m_model.SetRange(lower, upper); }
-    const common::CRangeBarModel &Model() const { return m_model; }
 
     CC3dDoc *m_pDoc = nullptr;
     CC3dDataView *m_pView = nullptr;
@@ -39,12 +36,9 @@ protected:
     void OnLButtonDown(platform::UINT nFlags, QPoint point) override;
     void OnMouseMove(platform::UINT nFlags, QPoint point) override;
     void OnLButtonUp(platform::UINT nFlags, QPoint point) override;
-    void OnContextMenu(QPoint screenPoint) override;
 
 private:
     void EndDrag();
-    common::CRangeBarModel m_model;
-    QCursor m_hOldCursor;
 };
 
 class CC3dPlotPane : public platform::CPaintedCtrl
