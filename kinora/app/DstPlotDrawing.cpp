@@ -135,9 +135,10 @@ void DrawPlotGrid(CDC &dc, int top, int bottom, int left, int right, int clientH
     dc.SelectObject(old);
 }
 
-PrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight, int pixelsPerInchY)
+SectionPrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight,
+                                        int pixelsPerInchY)
 {
-    PrintLayout layout;
+    SectionPrintLayout layout;
     layout.perPage = PlotsPerPage(printableHeight, pixelsPerInchY);
     layout.pages = PrintedPageCount(section.GetColumnCount(), layout.perPage);
     return layout;
@@ -175,7 +176,7 @@ void PrintSectionPage(CDC &dc, const CDstDoc &doc, int page, const QRect &printa
     setup.lpy = std::max(dc.GetDeviceCaps(LOGPIXELSY), 1);
     setup.width = printable.width();
     setup.height = printable.height();
-    const PrintLayout pages = LayoutPrintedSection(*section, setup.height, setup.lpy);
+    const SectionPrintLayout pages = LayoutPrintedSection(*section, setup.height, setup.lpy);
     setup.firstColumn = (page - 1) * pages.perPage;
     const int plots = std::min(pages.perPage, section->GetColumnCount() - setup.firstColumn);
     if (plots <= 0)
@@ -274,7 +275,7 @@ int BeginPlotPrinting(const CDstDoc *doc, CDC *pDC, CPrintInfo *pInfo)
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || !pDC)
         return 0;
-    const PrintLayout layout =
+    const SectionPrintLayout layout =
         LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(layout.pages);
