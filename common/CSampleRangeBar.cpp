@@ -17,7 +17,7 @@ QPoint RangeBarMenuPoint(const QPoint &screenPoint, const QPoint &clientTopLeftO
     return screenPoint;
 }
 
-CSampleRangeBar::CSampleRangeBar(QWidget *parent) : CPaintedCtrl(parent)
+CSampleRangeBar::CSampleRangeBar(QWidget *parent) : CRangeBarCtrl(parent)
 {
     setObjectName(QString::number(IDC_SAMPLE_RANGE_BAR));
 }
@@ -111,7 +111,7 @@ void CSampleRangeBar::EndDrag()
         m_pDoc->SetDragging(FALSE);
 }
 
-void CSampleRangeBar::OnContextMenu(QPoint screenPoint)
+void CRangeBarCtrl::OnContextMenu(QPoint screenPoint)
 {
     if (CFrameWnd *frame = GetTopLevelFrame())
         frame->TrackPopupMenu(IDR_RANGE_BAR_MENU, 0,

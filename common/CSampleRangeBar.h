@@ -20,15 +20,29 @@ constexpr platform::UINT IDR_RANGE_BAR_MENU = 106;
 // right of and below the client's top-left corner, whose screen position is given.
 QPoint RangeBarMenuPoint(const QPoint &screenPoint, const QPoint &clientTopLeftOnScreen);
 
-class CSampleRangeBar : public platform::CPaintedCtrl
+// What the range strips over the plots share (this bar and the C3D plots' frame strip): the
+// model of the range and its drag, the cursor to put back after a drag, and the context menu.
+class CRangeBarCtrl : public platform::CPaintedCtrl
+{
+public:
+    const CRangeBarModel &GetModel() const { return m_model; }
+
+protected:
+    explicit CRangeBarCtrl(QWidget *parent) : CPaintedCtrl(parent) {}
+    // Menu 106 at RangeBarMenuPoint.
+    void OnContextMenu(QPoint screenPoint) override;
+
+    CRangeBarModel m_model;
+    QCursor m_hOldCursor;
+};
+
+class CSampleRangeBar : public CRangeBarCtrl
 {
 public:
     explicit CSampleRangeBar(QWidget *parent = nullptr);
 
     // The whole range; the view passes 0 and the last sample.
     void SetRange(int nLower, int nUpper);
-
-    const CRangeBarModel &GetModel() const { return m_model; }
 
     // Set by the view after creating the bar.
     ISampleRangeDoc *m_pDoc = nullptr;
@@ -39,15 +53,11 @@ protected:
     void OnLButtonDown(platform::UINT nFlags, QPoint point) override;
     void OnMouseMove(platform::UINT nFlags, QPoint point) override;
     void OnLButtonUp(platform::UINT nFlags, QPoint point) override;
-    void OnContextMenu(QPoint screenPoint) override;
 
 private:
     // The section's sample count, or -1 without a document or a selected section.
     int SampleCount() const;
     void EndDrag();
-
-    QCursor m_hOldCursor;
-    CRangeBarModel m_model;
 };
 
 } // namespace common

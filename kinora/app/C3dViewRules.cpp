@@ -150,12 +150,12 @@ std::vector<C3dTreeItem> BuildC3dTree(const CC3d &c3d)
     return items;
 }
 
-C3dTable BuildHeaderTable(const CC3d &c3d)
+ListTable BuildHeaderTable(const CC3d &c3d)
 {
     const char *formats[] = {"No Format Found", "PC Format", "DEC Format", "SGI Format"};
     const char *fileFormat = c3d.m_nFileType <= 3 ? formats[c3d.m_nFileType] : formats[0];
     auto u = [](unsigned v) { return format("%d", {v}); };
-    C3dTable table;
+    ListTable table;
     table.headings = {"Header Item", "Data"};
     table.rows = {
         {"First Parameter", u(c3d.m_nParamStart)},
@@ -176,9 +176,9 @@ C3dTable BuildHeaderTable(const CC3d &c3d)
     return table;
 }
 
-C3dTable BuildEventTable(const CC3d &c3d)
+ListTable BuildEventTable(const CC3d &c3d)
 {
-    C3dTable table;
+    ListTable table;
     table.headings = {"Label", "Time", "Selection"};
     for (const auto &event : c3d.m_arEvents)
         table.rows.push_back({event->m_strLabel, format("%.2f", {event->m_fTime}),
@@ -186,9 +186,9 @@ C3dTable BuildEventTable(const CC3d &c3d)
     return table;
 }
 
-C3dTable BuildChannelTable(const CC3d &c3d)
+ListTable BuildChannelTable(const CC3d &c3d)
 {
-    C3dTable table;
+    ListTable table;
     table.headings = {"Channel", "Label", "Description", "Offset", "Scale", "Units"};
     for (int i = 0; i < c3d.m_nAnalogChannels; ++i)
         table.rows.push_back({format("Channel %02d", {i + 1}),
@@ -200,9 +200,9 @@ C3dTable BuildChannelTable(const CC3d &c3d)
     return table;
 }
 
-C3dTable BuildPointTable(const CC3d &c3d)
+ListTable BuildPointTable(const CC3d &c3d)
 {
-    C3dTable table;
+    ListTable table;
     table.headings = {"Marker", "Label", "Description"};
     for (int i = 0; i < c3d.m_nPoints; ++i)
         table.rows.push_back({format("Marker %02d", {i + 1}),

@@ -4,6 +4,7 @@
 // without a window.
 #pragma once
 
+#include "kinora/app/KinoraLists.h"
 #include "kinora/app/KinoraPanes.h"
 #include "kinora/models/CC3d.h"
 
@@ -76,18 +77,12 @@ struct C3dTreeItem
 // points under "Video Data", then every group with its parameters.
 std::vector<C3dTreeItem> BuildC3dTree(const CC3d &c3d);
 
-// A table for the report list: headings and rows of cells (bytes as read; the views decode
-// them). Sample tables are not kept as cells: their rows are made on demand.
-struct C3dTable
-{
-    std::vector<std::string> headings;
-    std::vector<std::vector<std::string>> rows;
-};
-
-C3dTable BuildHeaderTable(const CC3d &c3d);
-C3dTable BuildEventTable(const CC3d &c3d);
-C3dTable BuildChannelTable(const CC3d &c3d);
-C3dTable BuildPointTable(const CC3d &c3d);
+// The tables of a C3D window (the sample tables are not kept as cells: their rows are made on
+// demand).
+ListTable BuildHeaderTable(const CC3d &c3d);
+ListTable BuildEventTable(const CC3d &c3d);
+ListTable BuildChannelTable(const CC3d &c3d);
+ListTable BuildPointTable(const CC3d &c3d);
 
 // The headings of a sample table: "Frame", "Event", then "SF1".."SFn" of a channel or
 // "X", "Y", "Z", "Residual", "Mask" of a point.

@@ -34,7 +34,7 @@ QSize CC3dDataView::FormSize(const QFont &font)
     return QSize(grip.right() + 1, grip.bottom() + 1);
 }
 
-CC3dDataView::CC3dDataView() : CFormView(IDD), m_wndScroll(Qt::Vertical)
+CC3dDataView::CC3dDataView() : CPrintsPlots(IDD), m_wndScroll(Qt::Vertical)
 {
     m_wndScroll.setTickPosition(QSlider::NoTicks);
     AddControl(&m_wndGrip, IDC_GRIP, kGripX, kGripY, kGripWidth, kGripHeight);
@@ -49,24 +49,6 @@ CC3dDataView::CC3dDataView() : CFormView(IDD), m_wndScroll(Qt::Vertical)
         m_wndPlot.Invalidate();
         m_wndYAxis.Invalidate();
     });
-    OnCommand(ID_ZOOM_IN_VERT, &CC3dDataView::OnZoomInVert);
-    OnCommand(ID_ZOOM_OUT_VERT, &CC3dDataView::OnZoomOutVert);
-    OnCommand(ID_ZOOM_IN_HORZ, &CC3dDataView::OnZoomInHorz);
-    OnCommand(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnZoomOutHorz);
-    OnCommand(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnSetVerticalRange);
-    OnCommand(ID_EDIT_COPY, &CC3dDataView::OnEditCopy);
-    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CC3dDataView::OnUpdateZoomInVert);
-    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CC3dDataView::OnUpdateZoomOutVert);
-    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CC3dDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CC3dDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CC3dDataView::OnUpdateRecordShown);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CC3dDataView::OnUpdateRecordShown);
-    EnableStandardPrinting();
-}
-
-CC3dDoc *CC3dDataView::GetC3dDoc() const
-{
-    return dynamic_cast<CC3dDoc *>(GetDocument());
 }
 
 void CC3dDataView::InitLayout()
@@ -77,7 +59,7 @@ void CC3dDataView::InitLayout()
     SetAnchors(IDC_YAXIS, 0, 0, 0, 100);
     SetAnchors(IDC_SCROLL, 100, 100, 0, 100);
     SetAnchors(IDC_RANGEBAR, 0, 100, 0, 0);
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     m_wndRangeBar.m_pDoc = doc;
     m_wndPlot.m_pDoc = doc;
     m_wndXAxis.m_pDoc = doc;
@@ -89,7 +71,7 @@ void CC3dDataView::InitLayout()
 
 void CC3dDataView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     if (!m_bInitialized) {
@@ -123,9 +105,9 @@ void CC3dDataView::InvalidateAll()
     update();
 }
 
-void CC3dDataView::ZoomVertical(bool in)
+void CC3dDataView::ZoomVertically(bool in)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     const float zoom = in ? ZoomInStep(doc->GetZoom()) : ZoomOutStep(doc->GetZoom());
@@ -136,27 +118,15 @@ void CC3dDataView::ZoomVertical(bool in)
     m_wndYAxis.Invalidate();
 }
 
-void CC3dDataView::OnZoomInHorz()
+void CC3dDataView::ZoomHorizontally(bool in)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     int first = doc->GetFirst();
     int last = doc->GetLast();
-    const bool changed = ZoomInHorizontally(first, last, doc->GetMinSpan());
-    doc->SetPlotRange(first, last);
-    if (changed)
-        InvalidateAll();
-}
-
-void CC3dDataView::OnZoomOutHorz()
-{
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc)
-        return;
-    int first = doc->GetFirst();
-    int last = doc->GetLast();
-    const bool changed = ZoomOutHorizontally(first, last, doc->GetRecordLength());
+    const bool changed = in ? ZoomInHorizontally(first, last, doc->GetMinSpan())
+                            : ZoomOutHorizontally(first, last, doc->GetRecordLength());
     doc->SetPlotRange(first, last);
     if (changed)
         InvalidateAll();
@@ -164,7 +134,7 @@ void CC3dDataView::OnZoomOutHorz()
 
 void CC3dDataView::OnSetVerticalRange()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !doc->IsRecordShown())
         return;
     CC3d &c3d = doc->GetC3d();
@@ -208,7 +178,7 @@ void CC3dDataView::OnSetVerticalRange()
 
 QImage CC3dDataView::CopyImage() const
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !doc->IsRecordShown())
         return {};
     const PlotState state = PlotStateOf(*doc);
@@ -228,46 +198,16 @@ void CC3dDataView::OnEditCopy()
         AfxSetClipboardImage(image);
 }
 
-void CC3dDataView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
+bool CC3dDataView::CanZoomVertically(bool in) const
 {
-    CC3dDoc *doc = GetC3dDoc();
-    pCmdUI->Enable(doc && CanZoomIn(doc->GetZoom()) ? TRUE : FALSE);
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && (in ? CanZoomIn(doc->GetZoom()) : CanZoomOut(doc->GetZoom()));
 }
 
-void CC3dDataView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
+bool CC3dDataView::HasPlots() const
 {
-    CC3dDoc *doc = GetC3dDoc();
-    pCmdUI->Enable(doc && CanZoomOut(doc->GetZoom()) ? TRUE : FALSE);
-}
-
-void CC3dDataView::OnUpdateAlways(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
-}
-
-void CC3dDataView::OnUpdateRecordShown(CCmdUI *pCmdUI)
-{
-    CC3dDoc *doc = GetC3dDoc();
-    pCmdUI->Enable(doc && doc->IsRecordShown() ? TRUE : FALSE);
-}
-
-BOOL CC3dDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !doc->IsRecordShown())
-        return FALSE;
-    return DoPreparePrinting(pInfo);
-}
-
-void CC3dDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    if (const int perPage = BeginC3dPrinting(GetC3dDoc(), pDC, pInfo))
-        m_nPlotsPerPage = perPage;
-}
-
-void CC3dDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    PrintC3dPage(GetC3dDoc(), pDC, pInfo, m_nPlotsPerPage, false);
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && doc->IsRecordShown();
 }
 
 } // namespace kinora

@@ -4,15 +4,15 @@
 #pragma once
 
 #include "kinora/app/CC3dPlotControls.h"
-
-#include "platform/ui/CFormView.h"
+#include "kinora/app/CKinoraPlotView.h"
+#include "kinora/app/PlotPrinting.h"
 #include "platform/ui/CSliderCtrl.h"
 
 #include <QImage>
 
 namespace kinora {
 
-class CC3dDataView : public platform::CFormView
+class CC3dDataView : public CPrintsPlots<CKinoraPlotView, CC3dDoc, false>
 {
 public:
     static constexpr platform::UINT IDD = 110;
@@ -22,22 +22,20 @@ public:
     static QSize FormSize(const QFont &font);
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     // Repaints the plot pane (after the interpolation switch changed).
     void InvalidatePlots() { m_wndPlot.Invalidate(); }
     void InvalidatePlot() { InvalidatePlots(); }
     // Repaints every pane of the view.
     void InvalidateAll();
-    CC3dDoc *GetC3dDoc() const;
 
-    void ZoomVertical(bool in);
-    void OnZoomInHorz();
-    void OnZoomOutHorz();
-    void OnSetVerticalRange();
-    void OnEditCopy();
+    void ZoomVertically(bool in) override;
+    bool CanZoomVertically(bool in) const override;
+    void ZoomHorizontally(bool in) override;
+    void OnSetVerticalRange() override;
+    void OnEditCopy() override;
+    // A channel or point is shown.
+    bool HasPlots() const override;
     // The picture Copy puts on the clipboard.
     QImage CopyImage() const;
 
@@ -51,13 +49,6 @@ public:
 
 private:
     void InitLayout();
-    void OnZoomInVert() { ZoomVertical(true); }
-    void OnZoomOutVert() { ZoomVertical(false); }
-    void OnUpdateZoomInVert(platform::CCmdUI *pCmdUI);
-    void OnUpdateZoomOutVert(platform::CCmdUI *pCmdUI);
-    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
-    void OnUpdateRecordShown(platform::CCmdUI *pCmdUI);
-    int m_nPlotsPerPage = 1;
 };
 
 } // namespace kinora

@@ -7,16 +7,13 @@
 #include "kinora/app/ViewHints.h"
 
 #include "platform/ui/CCmdTarget.h"
-#include "platform/ui/CSplitterWnd.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/CmdUIToggle.h"
 
 namespace kinora {
 
 using namespace platform;
 
-CC3dDoc::CC3dDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC)
+CC3dDoc::CC3dDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC, PaneClass(C3dPane::Tree))
 {
     OnCommand(ID_VIEW_SCALE, &CC3dDoc::OnScaleData);
     OnCommand(ID_VIEW_PLOTS, &CC3dDoc::OnPlots);
@@ -28,23 +25,22 @@ CC3dDoc::CC3dDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC)
     OnUpdateCommandUI(ID_VIEW_EVENTS, &CC3dDoc::OnUpdateShowEvents);
 }
 
-BOOL CC3dDoc::OnOpenDocument(const QString &path)
+bool CC3dDoc::ReadFile(const std::string &path)
 {
     m_c3d.SetMessageSink(&Messages());
-    m_c3d.m_strFileName = path.toStdString();
-    if (!m_c3d.Open())
-        return FALSE;
-    if (CKinoraApp *app = KinoraApp())
-        SetOptions(app->GetC3dOptions());
-    UpdateAllViews(nullptr, RefreshTree);
-    return TRUE;
+    m_c3d.m_strFileName = path;
+    return m_c3d.Open();
 }
 
-void CC3dDoc::OnCloseDocument()
+void CC3dDoc::CloseFile()
 {
     m_c3d.Close();
     m_arYLabels.clear();
-    CDocument::OnCloseDocument();
+}
+
+void CC3dDoc::TakeOptions(const CKinoraApp &app)
+{
+    SetOptions(app.GetC3dOptions());
 }
 
 void CC3dDoc::SetOptions(const C3dViewOptions &options)
@@ -56,16 +52,25 @@ void CC3dDoc::SetOptions(const C3dViewOptions &options)
     m_bShowEvents = options.showEvents;
 }
 
-BOOL CC3dDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
+namespace {
+
+// Item index of the items when it is one of them, else null.
+template <class Item> const Item *ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index)
 {
-    CView *pane = nullptr;
-    for (CView *view : GetViews())
-        if (!IsKindOf(view, PaneClass(C3dPane::Tree))) {
-            pane = view;
-            break;
-        }
-    auto *splitter = pane ? dynamic_cast<CSplitterWnd *>(pane->parentWidget()) : nullptr;
-    return splitter && splitter->SwitchView(0, 1, pViewClass, this) ? TRUE : FALSE;
+    return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)].get()
+                                                           : nullptr;
+}
+
+} // namespace
+
+const CGroup *CC3dDoc::GetSelectedGroup() const
+{
+    return m_nSelKind == SEL_GROUP ? ItemAt(m_c3d.m_arGroups, m_nSelIndex) : nullptr;
+}
+
+const CParam *CC3dDoc::GetSelectedParam() const
+{
+    return m_nSelKind == SEL_PARAM ? ItemAt(m_c3d.m_arParams, m_nSelIndex) : nullptr;
 }
 
 bool CC3dDoc::IsRecordShown() const

@@ -16,9 +16,8 @@
 class QMdiSubWindow;
 
 namespace platform {
-struct CRuntimeClass;
 class CCmdUI;
-} // namespace platform
+}
 
 namespace kinora {
 
@@ -31,12 +30,6 @@ class CC3dDoc : public CKinoraDoc
 public:
     CC3dDoc();
 
-    BOOL OnOpenDocument(const QString &path) override;
-    void OnCloseDocument() override;
-
-    // Puts a view of the class into the right pane (nothing when one is there already); the old
-    // view stays when the new one cannot be made.
-    BOOL SwitchRightPane(const platform::CRuntimeClass *pViewClass);
     // After the Plots switch changed: the shown channel or point as plots or as a table, over
     // its whole record.
     void ApplyPlotMode();
@@ -79,12 +72,19 @@ public:
     const QStringList &GetYLabels() const { return m_arYLabels; }
     void SetYLabels(const QStringList &labels) { m_arYLabels = labels; }
 
+    // The selected group or parameter of the file; null when the selection is something else.
+    const CGroup *GetSelectedGroup() const;
+    const CParam *GetSelectedParam() const;
     // A channel or point is shown: its kind is selected with an index of 0 or more.
     bool IsRecordShown() const;
     // The shown record's length: analog samples of a channel, frames of a point (0 otherwise).
     int GetRecordLength() const;
 
 private:
+    bool ReadFile(const std::string &path) override;
+    void CloseFile() override;
+    void TakeOptions(const CKinoraApp &app) override;
+
     CC3d m_c3d;
     float m_fPaneHeight = 0.0f;
     float m_fPlotHeight = 0.0f;

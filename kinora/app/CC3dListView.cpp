@@ -13,9 +13,30 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/Text.h"
 
+#include <memory>
+#include <utility>
+
 namespace kinora {
 
 using namespace platform;
+
+CC3dListView::SampleCells::SampleCells(const CC3d &c3d, int index, bool scale,
+                                       std::vector<std::string> events, SampleRow row)
+    : m_c3d(c3d), m_nIndex(index), m_bScale(scale), m_events(std::move(events)), m_row(row)
+{}
+
+QString CC3dListView::SampleCells::Text(int row, int col)
+{
+    if (row < 0 || std::size_t(row) >= m_events.size() || col < 0)
+        return {};
+    // The list asks for the cells of one row after another: each row is made once.
+    if (row != m_nRow) {
+        m_cells = m_row(m_c3d, m_nIndex, row, m_bScale, m_events[std::size_t(row)]);
+        m_nRow = row;
+    }
+    return std::size_t(col) < m_cells.size() ? FromWindows1252(m_cells[std::size_t(col)])
+                                             : QString();
+}
 
 CC3dListView::CC3dListView()
 {
@@ -24,17 +45,11 @@ CC3dListView::CC3dListView()
     OnCommand(ID_EDIT_COPY, &CC3dListView::OnEditCopy);
 }
 
-CC3dDoc *CC3dListView::GetC3dDoc() const
+void CC3dListView::Refill()
 {
-    return dynamic_cast<CC3dDoc *>(GetDocument());
-}
-
-void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
-{
-    CC3dDoc *doc = GetC3dDoc();
-    if (!doc || !HasHint(lHint, RefreshPane))
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    if (!doc)
         return;
-    CWaitCursor wait;
     const bool whole = doc->GetSelIndex() < 0;
     switch (doc->GetSelKind()) {
     case SEL_HEADER:
@@ -54,55 +69,53 @@ void CC3dListView::OnUpdate(CView *, long lHint, CObject *)
     }
 }
 
-void CC3dListView::ShowTable(const C3dTable &table, bool fitColumns)
-{
-    SetColumns(table.headings);
-    FillListRows(GetListCtrl(), table.rows);
-    if (fitColumns)
-        common::AutoSizeColumns(GetListCtrl(), m_nColumns);
-}
-
 void CC3dListView::ShowHeaderTable()
 {
     // The header table keeps its 200-pixel columns.
-    ShowTable(BuildHeaderTable(GetC3dDoc()->GetC3d()), false);
+    ShowTable(BuildHeaderTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), false);
 }
 
 void CC3dListView::ShowEventTable()
 {
-    ShowTable(BuildEventTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildEventTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowChannelTable()
 {
-    ShowTable(BuildChannelTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildChannelTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowPointTable()
 {
-    ShowTable(BuildPointTable(GetC3dDoc()->GetC3d()), true);
+    ShowTable(BuildPointTable(DocumentOf<CC3dDoc>(*this)->GetC3d()), true);
 }
 
 void CC3dListView::ShowSamples(const std::vector<std::string> &headings, SampleRow row)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     const CC3d &c3d = doc->GetC3d();
     const int index = doc->GetSelIndex();
     if (index < 0)
         return;
     SetColumns(headings);
     const int frames = c3d.GetFrameCount();
-    const std::vector<std::string> events = BuildEventColumn(c3d, frames);
-    std::vector<std::vector<std::string>> rows(std::size_t(frames > 0 ? frames : 0));
+    // A record holds up to millions of frames: the list asks for a row's texts when it needs
+    // them (to paint, measure, copy), and they are made then, from the selection and the Scale
+    // switch as they were when the table was filled.
+    auto cells = std::make_shared<SampleCells>(c3d, index, doc->GetScale() != FALSE,
+                                               BuildEventColumn(c3d, frames), row);
+    CListCtrl &list = GetListCtrl();
+    list.SetTextCallback([cells](int r, int c) { return cells->Text(r, c); });
+    list.SetRedraw(FALSE);
     for (int i = 0; i < frames; ++i)
-        rows[std::size_t(i)] = row(c3d, index, i, doc->GetScale() != FALSE, events[std::size_t(i)]);
-    FillListRows(GetListCtrl(), rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+        list.InsertItem(i, LPSTR_TEXTCALLBACK);
+    list.SetRedraw(TRUE);
+    common::AutoSizeColumns(list, m_nColumns);
 }
 
 void CC3dListView::ShowChannelSamples()
 {
-    ShowSamples(ChannelSampleHeadings(GetC3dDoc()->GetC3d()), ChannelSampleRow);
+    ShowSamples(ChannelSampleHeadings(DocumentOf<CC3dDoc>(*this)->GetC3d()), ChannelSampleRow);
 }
 
 void CC3dListView::ShowPointSamples()
@@ -112,7 +125,7 @@ void CC3dListView::ShowPointSamples()
 
 void CC3dListView::OnDblClk(int row)
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || doc->GetSelKind() != SEL_EVENTS)
         return;
     doc->ToggleEventShown(row);
@@ -120,7 +133,7 @@ void CC3dListView::OnDblClk(int row)
 
 void CC3dListView::OnEditCopy()
 {
-    CC3dDoc *doc = GetC3dDoc();
+    CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc)
         return;
     const int columns = CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());

@@ -4,6 +4,8 @@
 
 #include "kinora/app/CKinoraListView.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -11,14 +13,11 @@ namespace kinora {
 
 class CC3d;
 class CC3dDoc;
-struct C3dTable;
 
 class CC3dListView : public CKinoraListView
 {
 public:
     CC3dListView();
-
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
 
     void ShowHeaderTable();
     void ShowEventTable();
@@ -28,14 +27,33 @@ public:
     void ShowPointSamples();
     void OnDblClk(int row);
     void OnEditCopy();
-    CC3dDoc *GetC3dDoc() const;
 
 private:
+    void Refill() override;
     // One row of a sample table: the file, the channel or point, the frame, scaled, the event.
     using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,
                                                    const std::string &);
-    void ShowTable(const C3dTable &table, bool fitColumns);
     void ShowSamples(const std::vector<std::string> &headings, SampleRow row);
+
+    // The texts of a sample table's cells, made when the list asks for them.
+    class SampleCells
+    {
+    public:
+        SampleCells(const CC3d &c3d, int index, bool scale, std::vector<std::string> events,
+                    SampleRow row);
+        // The text of a row (a frame index from 0) and column; empty outside the table.
+        QString Text(int row, int col);
+
+    private:
+        const CC3d &m_c3d;
+        int m_nIndex;
+        bool m_bScale;
+        std::vector<std::string> m_events;
+        SampleRow m_row;
+        // The cells of the row last asked for.
+        int m_nRow = -1;
+        std::vector<std::string> m_cells;
+    };
 };
 
 } // namespace kinora

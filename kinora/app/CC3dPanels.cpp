@@ -17,15 +17,6 @@ namespace kinora {
 
 using namespace platform;
 
-namespace {
-
-CC3dDoc *C3dDocOf(const CView &view)
-{
-    return dynamic_cast<CC3dDoc *>(view.GetDocument());
-}
-
-} // namespace
-
 CC3dGroupView::CC3dGroupView() : CFormView(IDD)
 {
     AddControl(new QLabel("Name", this), -1, 7, 9, 40, 8);
@@ -60,14 +51,11 @@ void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
 
 void CC3dGroupView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = C3dDocOf(*this);
-    if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_GROUP)
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    const CGroup *group = doc && HasHint(lHint, RefreshPane) ? doc->GetSelectedGroup() : nullptr;
+    if (!group)
         return;
-    const int g = doc->GetSelIndex();
-    const CC3d &c3d = doc->GetC3d();
-    if (g < 0 || std::size_t(g) >= c3d.m_arGroups.size())
-        return;
-    const C3dGroupFields fields = GroupPanelFields(*c3d.m_arGroups[std::size_t(g)]);
+    const C3dGroupFields fields = GroupPanelFields(*group);
     m_strName = FromWindows1252(fields.name);
     m_strDescription = FromWindows1252(fields.description);
     m_strNumber = QString::fromStdString(fields.number);
@@ -99,14 +87,12 @@ void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)
 
 void CC3dPrmView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CC3dDoc *doc = C3dDocOf(*this);
-    if (!doc || !HasHint(lHint, RefreshPane) || doc->GetSelKind() != SEL_PARAM)
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    const CParam *selected = doc && HasHint(lHint, RefreshPane) ? doc->GetSelectedParam() : nullptr;
+    if (!selected)
         return;
-    const int p = doc->GetSelIndex();
+    const CParam &param = *selected;
     const CC3d &c3d = doc->GetC3d();
-    if (p < 0 || std::size_t(p) >= c3d.m_arParams.size())
-        return;
-    const CParam &param = *c3d.m_arParams[std::size_t(p)];
     // The edit control shows CR LF as line ends.
     m_strText = FromWindows1252(ParamPanelText(param)).replace("\r\n", "\n");
     UpdateData(FALSE);

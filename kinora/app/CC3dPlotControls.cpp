@@ -5,13 +5,13 @@
 
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
+#include "kinora/app/PlotPrinting.h"
 #include "kinora/app/PrintRules.h"
 #include "kinora/app/Resource.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDC.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -107,14 +107,6 @@ void CFrameRangeBar::OnLButtonUp(UINT, QPoint)
         EndDrag();
 }
 
-void CFrameRangeBar::OnContextMenu(QPoint screenPoint)
-{
-    if (screenPoint == QPoint(-1, -1))
-        screenPoint = ClientToScreen(QPoint(0, 0)) + QPoint(5, 5);
-    if (CFrameWnd *frame = GetTopLevelFrame())
-        frame->TrackPopupMenu(IDR_PLOT_MENU, 0, screenPoint);
-}
-
 // --- The plot pane ------------------------------------------------------------------------
 
 void CC3dPlotPane::LayoutPlots()
@@ -160,7 +152,15 @@ void CC3dYAxis::OnPaint(CDC &dc)
                m_pDoc->GetPlotHeight(), pane);
 }
 
-int BeginC3dPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
+BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
+{
+    // The plots of a shown channel or point print, and nothing else.
+    if (!doc || !doc->IsRecordShown())
+        return FALSE;
+    return view.DoPreparePrinting(pInfo);
+}
+
+int BeginPlotPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
 {
     if (!doc || !doc->IsRecordShown() || !pDC)
         return 0;
@@ -173,8 +173,8 @@ int BeginC3dPrinting(const CC3dDoc *doc, CDC *pDC, CPrintInfo *pInfo)
     return PlotsPerPage(vertRes, dpiY);
 }
 
-void PrintC3dPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plotsPerPage,
-                  bool tree)
+void PrintPlotPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plotsPerPage,
+                   bool fromTree)
 {
     if (!doc || !doc->IsRecordShown() || !pDC)
         return;
@@ -182,7 +182,7 @@ void PrintC3dPage(const CC3dDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int plo
     if (state.channel)
         PrintPlots(*pDC, state, 0, 1); // a channel prints as in the plot pane from either view
     else
-        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * plotsPerPage, plotsPerPage, tree);
+        PrintPlots(*pDC, state, (pInfo->m_nCurPage - 1) * plotsPerPage, plotsPerPage, fromTree);
 }
 
 } // namespace kinora

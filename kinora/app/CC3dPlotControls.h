@@ -5,13 +5,12 @@
 
 #include "kinora/app/C3dPlotDrawing.h"
 
-#include "common/CRangeBarModel.h"
+#include "common/CSampleRangeBar.h"
 #include "platform/ui/CPaintedCtrl.h"
 
 namespace platform {
 class CSliderCtrl;
-struct CPrintInfo;
-} // namespace platform
+}
 
 namespace kinora {
 
@@ -21,24 +20,13 @@ class CC3dDataView;
 // What the controls show of their document.
 PlotState PlotStateOf(const CC3dDoc &doc);
 
-// The printing of the shown record by both views of a C3D window. Begin gives pInfo its pages
-// and answers the plots a page; with no record shown (or no device) it answers 0 and changes
-// nothing. Print prints page pInfo->m_nCurPage at that many plots a page (tree: a
-// point as PrintPlots's tree pane; a channel prints as in the plot pane).
-int BeginC3dPrinting(const CC3dDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
-void PrintC3dPage(const CC3dDoc *doc, platform::CDC *pDC, const platform::CPrintInfo *pInfo,
-                  int plotsPerPage, bool tree);
-
-// The menu of the strips (106, with the program's resources): the zoom commands and Set
-// Vertical Range.
-constexpr platform::UINT IDR_PLOT_MENU = 106;
-
-class CFrameRangeBar : public platform::CPaintedCtrl
+// The strip's context menu is the range bars' (menu 106 with the program's resources: the zoom
+// commands and Set Vertical Range).
+class CFrameRangeBar : public common::CRangeBarCtrl
 {
 public:
-    explicit CFrameRangeBar(QWidget *parent = nullptr) : CPaintedCtrl(parent) {}
+    explicit CFrameRangeBar(QWidget *parent = nullptr) : CRangeBarCtrl(parent) {}
     void SetRange(int lower, int upper) { m_model.SetRange(lower, upper); }
-    const common::CRangeBarModel &Model() const { return m_model; }
 
     CC3dDoc *m_pDoc = nullptr;
     CC3dDataView *m_pView = nullptr;
@@ -48,12 +36,9 @@ protected:
     void OnLButtonDown(platform::UINT nFlags, QPoint point) override;
     void OnMouseMove(platform::UINT nFlags, QPoint point) override;
     void OnLButtonUp(platform::UINT nFlags, QPoint point) override;
-    void OnContextMenu(QPoint screenPoint) override;
 
 private:
     void EndDrag();
-    common::CRangeBarModel m_model;
-    QCursor m_hOldCursor;
 };
 
 class CC3dPlotPane : public platform::CPaintedCtrl

@@ -2,7 +2,6 @@
 #include "kinora/app/CDstDataView.h"
 
 #include "kinora/app/CDstDoc.h"
-#include "kinora/app/CDstLeftView.h"
 #include "kinora/app/DstPlotDrawing.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
@@ -20,7 +19,7 @@ namespace kinora {
 
 using namespace platform;
 
-CDstDataView::CDstDataView() : CFormView(IDD_DST_PLOTS)
+CDstDataView::CDstDataView() : CPrintsPlots(IDD_DST_PLOTS)
 {
     m_pColumn = AddControl(new CComboBox(CBS_DROPDOWNLIST, this), IDC_DST_COLUMN, 3, 0, 38, 107);
     m_pRangeBar = AddControl(new common::CSampleRangeBar(this), IDC_DST_RANGE_BAR, 44, 4, 316, 8);
@@ -42,28 +41,10 @@ CDstDataView::CDstDataView() : CFormView(IDD_DST_PLOTS)
         m_pValueAxis->Invalidate();
     });
 
-    OnCommand(ID_ZOOM_IN_VERT, &CDstDataView::OnZoomInVertically);
-    OnCommand(ID_ZOOM_OUT_VERT, &CDstDataView::OnZoomOutVertically);
-    OnCommand(ID_ZOOM_IN_HORZ, &CDstDataView::OnZoomInHorizontally);
-    OnCommand(ID_ZOOM_OUT_HORZ, &CDstDataView::OnZoomOutHorizontally);
-    OnCommand(ID_SET_VERTICAL_RANGE, &CDstDataView::OnSetVerticalRange);
     OnCommand(ID_VIEW_NEXT, &CDstDataView::OnNext);
     OnCommand(ID_VIEW_PREVIOUS, &CDstDataView::OnPrevious);
-    OnCommand(ID_EDIT_COPY, &CDstDataView::OnEditCopy);
-    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CDstDataView::OnUpdateZoomInVertically);
-    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CDstDataView::OnUpdateZoomOutVertically);
-    OnUpdateCommandUI(ID_ZOOM_IN_HORZ, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_ZOOM_OUT_HORZ, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_SET_VERTICAL_RANGE, &CDstDataView::OnUpdateAlways);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CDstDataView::OnUpdateAlways);
     OnUpdateCommandUI(ID_VIEW_NEXT, &CDstDataView::OnUpdateColumnStep);
     OnUpdateCommandUI(ID_VIEW_PREVIOUS, &CDstDataView::OnUpdateColumnStep);
-    EnableStandardPrinting();
-}
-
-CDstDoc *CDstDataView::GetDstDoc() const
-{
-    return dynamic_cast<CDstDoc *>(GetDocument());
 }
 
 COLORREF CDstDataView::GetDisplayColor(int nSlot) const
@@ -88,7 +69,7 @@ void CDstDataView::InitLayout()
     SetAnchors(IDC_DST_VALUE_AXIS, 0, 0, 0, 100);
     SetAnchors(IDC_DST_SLIDER, 100, 100, 0, 100);
     SetAnchors(IDC_DST_COLUMN, 0, 0, 0, 0);
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     m_pRangeBar->m_pDoc = doc;
     m_pRangeBar->m_pView = this;
     m_pPlotPane->m_pDoc = doc;
@@ -101,7 +82,7 @@ void CDstDataView::InitLayout()
 
 void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     if (!m_bLayoutReady)
@@ -150,46 +131,30 @@ void CDstDataView::InvalidatePlots()
     m_pValueAxis->Invalidate();
 }
 
-void CDstDataView::OnZoomInVertically()
+void CDstDataView::ZoomVertically(bool in)
 {
-    CDstDoc *doc = GetDstDoc();
-    if (!doc || !CanZoomInVertically(doc->GetZoom()))
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
+    if (!doc || !CanZoomVertically(in))
         return;
-    doc->SetZoom(ZoomInVertically(doc->GetZoom()));
+    doc->SetZoom(in ? ZoomInVertically(doc->GetZoom()) : ZoomOutVertically(doc->GetZoom()));
     InvalidatePlots();
 }
 
-void CDstDataView::OnZoomOutVertically()
+bool CDstDataView::CanZoomVertically(bool in) const
 {
-    CDstDoc *doc = GetDstDoc();
-    if (!doc || !CanZoomOutVertically(doc->GetZoom()))
-        return;
-    doc->SetZoom(ZoomOutVertically(doc->GetZoom()));
-    InvalidatePlots();
+    const CDstDoc *doc = DocumentOf<CDstDoc>(*this);
+    return doc && (in ? CanZoomInVertically(doc->GetZoom()) : CanZoomOutVertically(doc->GetZoom()));
 }
 
-void CDstDataView::OnZoomInHorizontally()
+void CDstDataView::ZoomHorizontally(bool in)
 {
-    CDstDoc *doc = GetDstDoc();
-    if (!doc || !doc->GetSelectedSection())
-        return;
-    const auto window =
-        ZoomInHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, doc->GetMinVisible());
-    if (!window)
-        return;
-    doc->SetFirstSample(window->first);
-    doc->SetLastSample(window->last);
-    RepaintView();
-}
-
-void CDstDataView::OnZoomOutHorizontally()
-{
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return;
-    const auto window =
-        ZoomOutHorizontally({doc->GetFirstSample(), doc->GetLastSample()}, section->GetRowCount());
+    const SampleWindow shown{doc->GetFirstSample(), doc->GetLastSample()};
+    const auto window = in ? ZoomInHorizontally(shown, doc->GetMinVisible())
+                           : ZoomOutHorizontally(shown, section->GetRowCount());
     if (!window)
         return;
     doc->SetFirstSample(window->first);
@@ -199,46 +164,34 @@ void CDstDataView::OnZoomOutHorizontally()
 
 void CDstDataView::OnSetVerticalRange()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section)
-        return;
-    if (!common::EditUserRange(this, *section))
-        return;
-    InvalidatePlots();
+    if (section && common::EditUserRange(this, *section))
+        InvalidatePlots();
 }
 
 void CDstDataView::SelectChooserItem()
 {
     const QSignalBlocker quiet(m_pColumn);
-    m_pColumn->SetCurSel(GetDstDoc()->GetColumn() + 1);
+    m_pColumn->SetCurSel(DocumentOf<CDstDoc>(*this)->GetColumn() + 1);
 }
 
-void CDstDataView::OnNext()
+void CDstDataView::StepColumn(bool next)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section || section->GetColumnCount() <= 1)
         return;
-    doc->SetColumn(NextColumn(doc->GetColumn(), section->GetColumnCount()));
-    SelectChooserItem();
-    RepaintView();
-}
-
-void CDstDataView::OnPrevious()
-{
-    CDstDoc *doc = GetDstDoc();
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->GetColumnCount() <= 1)
-        return;
-    doc->SetColumn(PreviousColumn(doc->GetColumn(), section->GetColumnCount()));
+    const int columns = section->GetColumnCount();
+    doc->SetColumn(next ? NextColumn(doc->GetColumn(), columns)
+                        : PreviousColumn(doc->GetColumn(), columns));
     SelectChooserItem();
     RepaintView();
 }
 
 void CDstDataView::OnColumnChosen()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const int choice = m_pColumn->GetCurSel();
     if (!doc || choice < 0 || choice == doc->GetColumn() + 1)
         return;
@@ -248,7 +201,7 @@ void CDstDataView::OnColumnChosen()
 
 QImage CDstDataView::DrawPlots()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     if (!section)
         return {};
@@ -273,44 +226,11 @@ void CDstDataView::OnEditCopy()
         AfxSetClipboardImage(picture);
 }
 
-BOOL CDstDataView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return PrepareSectionPrinting(*this, GetDstDoc(), pInfo);
-}
-
-void CDstDataView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    BeginSectionPrinting(GetDstDoc(), pDC, pInfo);
-}
-
-void CDstDataView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    if (CDstDoc *doc = GetDstDoc())
-        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, true);
-}
-
-void CDstDataView::OnUpdateZoomInVertically(CCmdUI *pCmdUI)
-{
-    CDstDoc *doc = GetDstDoc();
-    pCmdUI->Enable(doc && CanZoomInVertically(doc->GetZoom()) ? TRUE : FALSE);
-}
-
-void CDstDataView::OnUpdateZoomOutVertically(CCmdUI *pCmdUI)
-{
-    CDstDoc *doc = GetDstDoc();
-    pCmdUI->Enable(doc && CanZoomOutVertically(doc->GetZoom()) ? TRUE : FALSE);
-}
-
 void CDstDataView::OnUpdateColumnStep(CCmdUI *pCmdUI)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
     pCmdUI->Enable(section && section->GetColumnCount() > 1 ? TRUE : FALSE);
-}
-
-void CDstDataView::OnUpdateAlways(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 } // namespace kinora

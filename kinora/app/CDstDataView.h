@@ -5,11 +5,12 @@
 #pragma once
 
 #include "kinora/app/CDstPlotPane.h"
+#include "kinora/app/CKinoraPlotView.h"
+#include "kinora/app/PlotPrinting.h"
 
 #include "common/CSampleRangeBar.h"
 #include "common/ISampleRangeDoc.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CFormView.h"
 #include "platform/ui/CSliderCtrl.h"
 
 namespace platform {
@@ -29,15 +30,13 @@ constexpr int IDC_DST_SAMPLE_AXIS = 1041;
 constexpr int IDC_DST_SLIDER = 1049;
 constexpr int IDC_DST_REFERENCE = 1000;
 
-class CDstDataView : public platform::CFormView, public common::ISampleRangeView
+class CDstDataView : public CPrintsPlots<CKinoraPlotView, CDstDoc, false>,
+                     public common::ISampleRangeView
 {
 public:
     CDstDataView();
 
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     platform::COLORREF GetDisplayColor(int nSlot) const override;
     void OnSampleWindowMoved() override;
@@ -45,17 +44,17 @@ public:
     void InitLayout();
     // Repaints the plot pane, then the value axis.
     void InvalidatePlots();
-    CDstDoc *GetDstDoc() const;
 
-    void OnZoomInVertically();
-    void OnZoomOutVertically();
-    void OnZoomInHorizontally();
-    void OnZoomOutHorizontally();
-    void OnSetVerticalRange();
-    void OnNext();
-    void OnPrevious();
+    void ZoomVertically(bool in) override;
+    bool CanZoomVertically(bool in) const override;
+    void ZoomHorizontally(bool in) override;
+    void OnSetVerticalRange() override;
+    // Shows the next (or the previous) column of the section, "All" among them.
+    void StepColumn(bool next);
+    void OnNext() { StepColumn(true); }
+    void OnPrevious() { StepColumn(false); }
     void OnColumnChosen();
-    void OnEditCopy();
+    void OnEditCopy() override;
     // The picture Copy puts on the clipboard; a null picture (after a message) when the
     // section has more plots than a picture may hold.
     QImage DrawPlots();
@@ -69,10 +68,7 @@ public:
     platform::BOOL m_bLayoutReady = platform::FALSE;
 
 private:
-    void OnUpdateZoomInVertically(platform::CCmdUI *pCmdUI);
-    void OnUpdateZoomOutVertically(platform::CCmdUI *pCmdUI);
     void OnUpdateColumnStep(platform::CCmdUI *pCmdUI);
-    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
     void SelectChooserItem();
     void RepaintView();
 };

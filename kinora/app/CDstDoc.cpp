@@ -8,9 +8,6 @@
 #include "kinora/app/ViewHints.h"
 
 #include "platform/ui/CCmdTarget.h"
-#include "platform/ui/CSplitterWnd.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/CmdUIToggle.h"
 
 #include "platform/base/Message.h"
@@ -31,7 +28,8 @@ platform::ProgressSink &DocProgress()
 
 } // namespace
 
-CDstDoc::CDstDoc() : CKinoraDoc(ID_VIEW_OPTIONS), m_gcd(Messages(), DocProgress())
+CDstDoc::CDstDoc()
+    : CKinoraDoc(ID_VIEW_OPTIONS, PaneClass(DstPane::Tree)), m_gcd(Messages(), DocProgress())
 {
     OnCommand(ID_VIEW_PLOTS, &CDstDoc::OnPlots);
     OnCommand(ID_VIEW_INTERPOLATE, &CDstDoc::OnInterpolate);
@@ -39,22 +37,21 @@ CDstDoc::CDstDoc() : CKinoraDoc(ID_VIEW_OPTIONS), m_gcd(Messages(), DocProgress(
     OnUpdateCommandUI(ID_VIEW_INTERPOLATE, &CDstDoc::OnUpdateInterpolate);
 }
 
-BOOL CDstDoc::OnOpenDocument(const QString &path)
+bool CDstDoc::ReadFile(const std::string &path)
 {
-    m_gcd.m_strFileName = path.toStdString();
-    if (!m_gcd.Open())
-        return FALSE;
-    if (CKinoraApp *app = KinoraApp())
-        SetOptions(app->GetDstOptions());
-    UpdateAllViews(nullptr, RefreshTree);
-    return TRUE;
+    m_gcd.m_strFileName = path;
+    return m_gcd.Open();
 }
 
-void CDstDoc::OnCloseDocument()
+void CDstDoc::CloseFile()
 {
     m_gcd.Close();
     m_arAxisValues.clear();
-    CDocument::OnCloseDocument();
+}
+
+void CDstDoc::TakeOptions(const CKinoraApp &app)
+{
+    SetOptions(app.GetDstOptions());
 }
 
 void CDstDoc::SetOptions(const DstViewOptions &options)
@@ -116,21 +113,6 @@ void CDstDoc::ShowSection()
     }
     if (SwitchRightPane(PaneClass(pane)))
         UpdateAllViews(nullptr, RefreshPane);
-}
-
-CView *CDstDoc::GetRightView() const
-{
-    for (CView *view : GetViews())
-        if (!IsKindOf(view, PaneClass(DstPane::Tree)))
-            return view;
-    return nullptr;
-}
-
-BOOL CDstDoc::SwitchRightPane(const CRuntimeClass *pViewClass)
-{
-    CView *pane = GetRightView();
-    auto *splitter = pane ? dynamic_cast<CSplitterWnd *>(pane->parentWidget()) : nullptr;
-    return splitter && splitter->SwitchView(0, 1, pViewClass, this) ? TRUE : FALSE;
 }
 
 void CDstDoc::OnPlots()

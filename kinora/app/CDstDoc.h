@@ -13,9 +13,8 @@
 #include <QStringList>
 
 namespace platform {
-struct CRuntimeClass;
 class CCmdUI;
-} // namespace platform
+}
 
 namespace kinora {
 
@@ -28,12 +27,7 @@ class CDstDoc : public CKinoraDoc, public common::ISampleRangeDoc
 public:
     CDstDoc();
 
-    BOOL OnOpenDocument(const QString &path) override;
-    void OnCloseDocument() override;
-
     const CGcd &GetGcd() const { return m_gcd; }
-    BOOL IsTreeReady() const { return m_bTreeReady; }
-    void SetTreeReady(BOOL ready) { m_bTreeReady = ready; }
     // The selected section, or null with the file (or nothing) selected.
     CGcdData *GetSelectedSection() const;
     int GetSelectedIndex() const { return m_nSection; }
@@ -75,15 +69,14 @@ public:
     void ShowSection();
     // The colours changed: the right pane redraws at once.
     void RefreshColors();
-    // Puts a view of the class into the right pane (nothing when one is there already); the old
-    // view stays when the new one cannot be made.
-    BOOL SwitchRightPane(const platform::CRuntimeClass *pViewClass);
     // Makes the visible window valid for the selected section (the whole section otherwise).
     void ValidateWindow();
-    // The right pane's view.
-    platform::CView *GetRightView() const;
 
 private:
+    bool ReadFile(const std::string &path) override;
+    void CloseFile() override;
+    void TakeOptions(const CKinoraApp &app) override;
+
     CGcd m_gcd;
     float m_fPaneHeight = 0.0f;
     float m_fPlotHeight = 0.0f;
@@ -92,7 +85,6 @@ private:
     BOOL m_bDragging = platform::FALSE;
     BOOL m_bInterpolate = platform::TRUE;
     float m_fMinPlotSize = 2.0f;
-    BOOL m_bTreeReady = platform::TRUE;
     int m_nSection = -1;
     int m_nColumn = 0;
     BOOL m_bPlots = platform::TRUE;

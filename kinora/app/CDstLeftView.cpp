@@ -2,43 +2,23 @@
 #include "kinora/app/CDstLeftView.h"
 
 #include "kinora/app/CDstDoc.h"
-#include "kinora/app/DstPlotDrawing.h"
+#include "kinora/app/DstViewRules.h"
 #include "kinora/app/KinoraPanes.h"
 #include "kinora/app/Resource.h"
-#include "kinora/app/ViewHints.h"
 
-#include "platform/ui/AfxImages.h"
 #include "platform/ui/Text.h"
 
 namespace kinora {
 
 using namespace platform;
 
-CDstDoc *CDstLeftView::GetDstDoc() const
-{
-    return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
-void CDstLeftView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-    // Bitmap 132: the file, a text section, a numeric section; 18 pixels wide, white
-    // transparent. The tree was filled when the file was opened; its items take their images.
-    SetImages(AfxLoadBitmap(IDB_SECTIONTREE), 18);
-    m_bInitialised = true;
-    RebuildTree();
-}
-
-void CDstLeftView::OnUpdate(CView *, long lHint, CObject *)
-{
-    // The tree is built once its images are there (the first update of a new window).
-    if (GetDstDoc() && HasHint(lHint, RefreshTree) && m_bInitialised)
-        RebuildTree();
-}
+// Bitmap 132: the file, a text section, a numeric section; 18 pixels wide. The tree is built
+// once its images are there (the first update of a new window).
+CDstLeftView::CDstLeftView() : CPrintsPlots(IDB_SECTIONTREE, 18, FirstFill::WithImages) {}
 
 void CDstLeftView::RebuildTree()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     CTreeCtrl &tree = GetTreeCtrl();
@@ -65,7 +45,7 @@ void CDstLeftView::RebuildTree()
 
 void CDstLeftView::OnSelChanged(HTREEITEM item)
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     // No item (the tree was emptied) selects nothing.
     if (!doc || !item || !doc->IsTreeReady())
         return;
@@ -88,41 +68,6 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
     doc->SetFirstSample(window.first);
     doc->SetLastSample(window.last);
     doc->SelectSection(int(data) - 1);
-}
-
-BOOL PrepareSectionPrinting(CView &view, CDstDoc *doc, CPrintInfo *pInfo)
-{
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText || section->GetRowCount() < 2)
-        return FALSE;
-    return view.DoPreparePrinting(pInfo);
-}
-
-void BeginSectionPrinting(CDstDoc *doc, CDC *pDC, CPrintInfo *pInfo)
-{
-    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || !pDC)
-        return;
-    const PrintLayout layout =
-        LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
-    pInfo->SetMinPage(1);
-    pInfo->SetMaxPage(layout.pages);
-}
-
-BOOL CDstLeftView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return PrepareSectionPrinting(*this, GetDstDoc(), pInfo);
-}
-
-void CDstLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    BeginSectionPrinting(GetDstDoc(), pDC, pInfo);
-}
-
-void CDstLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    if (CDstDoc *doc = GetDstDoc())
-        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, false);
 }
 
 } // namespace kinora

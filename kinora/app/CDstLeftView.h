@@ -3,30 +3,19 @@
 #pragma once
 
 #include "kinora/app/CKinoraTreeView.h"
+#include "kinora/app/PlotPrinting.h"
 
 namespace kinora {
 
 class CDstDoc;
 
-class CDstLeftView : public CKinoraTreeView
+class CDstLeftView : public CPrintsPlots<CKinoraTreeView, CDstDoc, true>
 {
 public:
-    void OnInitialUpdate() override;
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    CDstLeftView();
 
-    void RebuildTree();
+    void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
-    CDstDoc *GetDstDoc() const;
-    bool m_bInitialised = false;
 };
-
-// Printing a section's plots from the tree or the plot view: only a numeric section of two
-// rows or more prints; the pages hold as many plots as fit.
-platform::BOOL PrepareSectionPrinting(platform::CView &view, CDstDoc *doc,
-                                      platform::CPrintInfo *pInfo);
-void BeginSectionPrinting(CDstDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
 
 } // namespace kinora

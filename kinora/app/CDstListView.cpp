@@ -25,31 +25,22 @@ CDstListView::CDstListView()
     OnCommand(ID_EDIT_COPY, &CDstListView::OnEditCopy);
 }
 
-CDstDoc *CDstListView::GetDstDoc() const
+void CDstListView::Refill()
 {
-    return dynamic_cast<CDstDoc *>(GetDocument());
-}
-
-void CDstListView::OnUpdate(CView *, long lHint, CObject *)
-{
-    CDstDoc *doc = GetDstDoc();
-    if (!doc || !HasHint(lHint, RefreshPane))
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
+    if (!doc)
         return;
-    CWaitCursor wait;
     const CGcdData *section = doc->GetSelectedSection();
     if (section && !section->m_bText) {
         ShowNumericSection();
         return;
     }
-    const DstTable table = section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd());
-    SetColumns(table.headings);
-    FillListRows(GetListCtrl(), table.rows);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+    ShowTable(section ? TextSectionTable(*section) : SectionListTable(doc->GetGcd()), true);
 }
 
 void CDstListView::ShowNumericSection()
 {
-    const CGcdData &section = *GetDstDoc()->GetSelectedSection();
+    const CGcdData &section = *DocumentOf<CDstDoc>(*this)->GetSelectedSection();
     const std::vector<std::string> headings = NumericHeadings(section);
     if (int(headings.size()) > kMaxTableColumns) {
         // A title whose dimensions multiply to more columns than a table can show.
@@ -60,18 +51,16 @@ void CDstListView::ShowNumericSection()
                       MB_OK);
         return;
     }
-    SetColumns(headings);
     const int rows = std::max(section.GetRowCount(), 0);
-    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows));
+    ListTable table{headings, std::vector<std::vector<std::string>>(std::size_t(rows))};
     for (int r = 0; r < rows; ++r)
-        cells[std::size_t(r)] = NumericRow(section, r);
-    FillListRows(GetListCtrl(), cells);
-    common::AutoSizeColumns(GetListCtrl(), m_nColumns);
+        table.rows[std::size_t(r)] = NumericRow(section, r);
+    ShowTable(table, true);
 }
 
 void CDstListView::OnEditCopy()
 {
-    CDstDoc *doc = GetDstDoc();
+    CDstDoc *doc = DocumentOf<CDstDoc>(*this);
     if (!doc)
         return;
     CWaitCursor wait;

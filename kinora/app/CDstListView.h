@@ -16,11 +16,10 @@ class CDstListView : public CKinoraListView
 public:
     CDstListView();
 
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
     void OnEditCopy();
-    CDstDoc *GetDstDoc() const;
 
 private:
+    void Refill() override;
     void ShowNumericSection();
 };
 

@@ -1,11 +1,17 @@
 // The viewer's trees.
 #include "kinora/app/CKinoraTreeView.h"
 
+#include "kinora/app/ViewHints.h"
+
+#include "platform/ui/AfxImages.h"
+#include "platform/ui/Text.h"
+
 namespace kinora {
 
 using namespace platform;
 
-CKinoraTreeView::CKinoraTreeView()
+CKinoraTreeView::CKinoraTreeView(UINT bitmap, int imageWidth, FirstFill firstFill)
+    : m_nBitmap(bitmap), m_nImageWidth(imageWidth), m_firstFill(firstFill)
 {
     CTreeCtrl &tree = GetTreeCtrl();
     tree.setRootIsDecorated(true);
@@ -15,10 +21,34 @@ CKinoraTreeView::CKinoraTreeView()
     EnableStandardPrinting();
 }
 
-void CKinoraTreeView::SetImages(const QImage &strip, int width)
+void CKinoraTreeView::OnInitialUpdate()
 {
-    m_imageList.Create(strip, width, QColor(255, 255, 255));
+    CView::OnInitialUpdate();
+    m_imageList.Create(AfxLoadBitmap(m_nBitmap), m_nImageWidth, QColor(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList);
+    m_bImagesSet = true;
+    RebuildTree();
+}
+
+void CKinoraTreeView::OnUpdate(CView *, long lHint, CObject *)
+{
+    if (!GetDocument() || !HasHint(lHint, RefreshTree))
+        return;
+    if (m_bImagesSet || m_firstFill == FirstFill::AtOpen)
+        RebuildTree();
+}
+
+void CKinoraTreeView::InsertItems(const std::vector<C3dTreeItem> &items)
+{
+    CTreeCtrl &tree = GetTreeCtrl();
+    std::vector<HTREEITEM> handles;
+    for (const C3dTreeItem &item : items) {
+        HTREEITEM parent = item.parent >= 0 ? handles[std::size_t(item.parent)] : TVI_ROOT;
+        HTREEITEM handle =
+            tree.InsertItem(FromWindows1252(item.text), item.image, item.image, parent);
+        tree.SetItemData(handle, quintptr(EncodeItemData(item.data)));
+        handles.push_back(handle);
+    }
 }
 
 } // namespace kinora

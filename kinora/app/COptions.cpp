@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace kinora {
 
 using namespace platform;
@@ -45,21 +47,74 @@ template <typename Doc> std::vector<Doc *> OpenDocuments()
     return docs;
 }
 
-bool PlotSizeChecked(float size)
+// Every page is 183 dialog units wide; the sheet sizes its tabs to the largest page.
+void SizePage(CPropertyPage &page, int height)
 {
-    if (IsPlotSizeAccepted(size))
-        return true;
-    AfxMessageBox(QString::fromStdString(PlotSizeMessage()), MB_OK);
-    return false;
+    page.SetTemplateSize(183, height);
+    page.setMinimumSize(page.size());
 }
+
+// The minimum plot size row of a viewing page at y: its label, the size box (id) and "inches".
+QLineEdit *AddPlotSizeRow(CPropertyPage &page, int id, int y)
+{
+    page.AddControl(new QLabel("Minimum vertical size of plot", &page), -1, 10, y + 2, 100, 8);
+    auto *box = page.AddControl(new QLineEdit(&page), id, 112, y, 30, 12);
+    page.AddControl(new QLabel("inches", &page), -1, 146, y + 2, 30, 8);
+    return box;
+}
+
+// The size box's inches when they are a number of the accepted range; none otherwise (a size
+// out of range says so first). The page stays open then.
+std::optional<float> ReadPlotSize(CPropertyPage &page, int id)
+{
+    float size = 0.0f;
+    if (!page.GetDlgItemFloat(id, size))
+        return std::nullopt;
+    if (!IsPlotSizeAccepted(size)) {
+        AfxMessageBox(QString::fromStdString(PlotSizeMessage()), MB_OK);
+        return std::nullopt;
+    }
+    return size;
+}
+
+// A viewing page's switch: its check box and the page's value it shows.
+template <class Page> struct PageSwitch
+{
+    int id;
+    BOOL Page::*value;
+};
+
+// The switches' values into their boxes. Setting a box is not the user's change: the page is
+// not marked modified.
+template <class Page, std::size_t N>
+void ShowSwitches(Page &page, const PageSwitch<Page> (&switches)[N])
+{
+    for (const PageSwitch<Page> &s : switches) {
+        const QSignalBlocker quiet(page.GetDlgItem(s.id));
+        page.CheckDlgButton(s.id, page.*s.value ? 1 : 0);
+    }
+}
+
+// The boxes' states into the switches' values.
+template <class Page, std::size_t N>
+void ReadSwitches(Page &page, const PageSwitch<Page> (&switches)[N])
+{
+    for (const PageSwitch<Page> &s : switches)
+        page.*s.value = page.IsDlgButtonChecked(s.id) ? TRUE : FALSE;
+}
+
+constexpr PageSwitch<CPropDst> kDstSwitches[] = {{IDC_DST_PLOTS, &CPropDst::m_bPlots},
+                                                 {IDC_DST_SMOOTH, &CPropDst::m_bSmooth}};
+constexpr PageSwitch<CPropC3d> kC3dSwitches[] = {{IDC_C3D_PLOTS, &CPropC3d::m_bPlots},
+                                                 {IDC_C3D_SCALE, &CPropC3d::m_bScale},
+                                                 {IDC_C3D_SMOOTH, &CPropC3d::m_bSmooth},
+                                                 {IDC_C3D_EVENTS, &CPropC3d::m_bShowEvents}};
 
 } // namespace
 
 CPropColors::CPropColors() : CPropertyPage(IDD_PROP_COLORS, "Colors")
 {
-    SetTemplateSize(183, 108);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 108);
     AddControl(new QLabel("Display Element", this), -1, 8, 4, 86, 8);
     m_listElements = AddControl(new CListBox(0, this), IDC_ELEMENTS, 8, 14, 86, 80);
     AddControl(new QLabel("Color (Click to change)", this), -1, 99, 16, 80, 8);
@@ -128,14 +183,10 @@ BOOL CPropColors::OnApply()
 
 CPropDst::CPropDst() : CPropertyPage(IDD_PROP_DST, "DST")
 {
-    SetTemplateSize(183, 108);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 108);
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_DST_PLOTS,
                              10, 10, 160, 10);
-    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 30, 100, 8);
-    AddControl(new QLineEdit(this), IDC_DST_SIZE, 112, 28, 30, 12);
-    AddControl(new QLabel("inches", this), -1, 146, 30, 30, 8);
+    AddPlotSizeRow(*this, IDC_DST_SIZE, 28);
     auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_DST_SMOOTH,
                               10, 50, 160, 10);
     // Typing in the size box does not mark the page; OK applies it all the same.
@@ -151,23 +202,18 @@ BOOL CPropDst::OnInitDialog()
         m_fPlotSize = options.plotSize;
         m_bSmooth = options.smooth;
     }
-    const QSignalBlocker a(GetDlgItem(IDC_DST_PLOTS)), b(GetDlgItem(IDC_DST_SMOOTH));
-    CheckDlgButton(IDC_DST_PLOTS, m_bPlots ? 1 : 0);
-    CheckDlgButton(IDC_DST_SMOOTH, m_bSmooth ? 1 : 0);
+    ShowSwitches(*this, kDstSwitches);
     SetDlgItemFloat(IDC_DST_SIZE, m_fPlotSize);
     return TRUE;
 }
 
 BOOL CPropDst::OnApply()
 {
-    float size = 0.0f;
-    if (!GetDlgItemFloat(IDC_DST_SIZE, size))
+    const std::optional<float> size = ReadPlotSize(*this, IDC_DST_SIZE);
+    if (!size)
         return FALSE;
-    if (!PlotSizeChecked(size))
-        return FALSE;
-    m_fPlotSize = size;
-    m_bPlots = IsDlgButtonChecked(IDC_DST_PLOTS) ? TRUE : FALSE;
-    m_bSmooth = IsDlgButtonChecked(IDC_DST_SMOOTH) ? TRUE : FALSE;
+    m_fPlotSize = *size;
+    ReadSwitches(*this, kDstSwitches);
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;
@@ -184,14 +230,10 @@ BOOL CPropDst::OnApply()
 
 CPropC3d::CPropC3d() : CPropertyPage(IDD_PROP_C3D, "C3D")
 {
-    SetTemplateSize(183, 130);
-    // The sheet sizes its tabs to the largest page.
-    setMinimumSize(size());
+    SizePage(*this, 130);
     auto *plots = AddControl(new QCheckBox("Display numeric data as a plot", this), IDC_C3D_PLOTS,
                              10, 8, 160, 10);
-    AddControl(new QLabel("Minimum vertical size of plot", this), -1, 10, 26, 100, 8);
-    auto *size = AddControl(new QLineEdit(this), IDC_C3D_SIZE, 112, 24, 30, 12);
-    AddControl(new QLabel("inches", this), -1, 146, 26, 30, 8);
+    auto *size = AddPlotSizeRow(*this, IDC_C3D_SIZE, 24);
     auto *scale = AddControl(new QCheckBox("Scale Data", this), IDC_C3D_SCALE, 10, 44, 160, 10);
     auto *smooth = AddControl(new QCheckBox("Interpolate between Samples", this), IDC_C3D_SMOOTH,
                               10, 58, 160, 10);
@@ -220,12 +262,8 @@ BOOL CPropC3d::OnInitDialog()
         m_bShowEvents = options.showEvents;
         m_eventColors = app->GetEventColors();
     }
-    const QSignalBlocker a(GetDlgItem(IDC_C3D_PLOTS)), b(GetDlgItem(IDC_C3D_SCALE)),
-        c(GetDlgItem(IDC_C3D_SMOOTH)), d(GetDlgItem(IDC_C3D_EVENTS)), e(m_cmbEventColor);
-    CheckDlgButton(IDC_C3D_PLOTS, m_bPlots ? 1 : 0);
-    CheckDlgButton(IDC_C3D_SCALE, m_bScale ? 1 : 0);
-    CheckDlgButton(IDC_C3D_SMOOTH, m_bSmooth ? 1 : 0);
-    CheckDlgButton(IDC_C3D_EVENTS, m_bShowEvents ? 1 : 0);
+    ShowSwitches(*this, kC3dSwitches);
+    const QSignalBlocker quiet(m_cmbEventColor);
     SetDlgItemFloat(IDC_C3D_SIZE, m_fPlotSize);
     m_cmbEventColor->ResetContent();
     m_cmbEventColor->AddString("Left");
@@ -257,16 +295,11 @@ void CPropC3d::OnColorButton()
 
 BOOL CPropC3d::OnApply()
 {
-    float size = 0.0f;
-    if (!GetDlgItemFloat(IDC_C3D_SIZE, size))
+    const std::optional<float> size = ReadPlotSize(*this, IDC_C3D_SIZE);
+    if (!size)
         return FALSE;
-    if (!PlotSizeChecked(size))
-        return FALSE;
-    m_fPlotSize = size;
-    m_bPlots = IsDlgButtonChecked(IDC_C3D_PLOTS) ? TRUE : FALSE;
-    m_bScale = IsDlgButtonChecked(IDC_C3D_SCALE) ? TRUE : FALSE;
-    m_bSmooth = IsDlgButtonChecked(IDC_C3D_SMOOTH) ? TRUE : FALSE;
-    m_bShowEvents = IsDlgButtonChecked(IDC_C3D_EVENTS) ? TRUE : FALSE;
+    m_fPlotSize = *size;
+    ReadSwitches(*this, kC3dSwitches);
     CKinoraApp *app = KinoraApp();
     if (!app)
         return TRUE;

@@ -8,21 +8,17 @@ namespace kinora {
 
 using namespace platform;
 
-CPrmDoc::CPrmDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC), m_parFile(Messages()) {}
+CPrmDoc::CPrmDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC, nullptr), m_parFile(Messages()) {}
 
-BOOL CPrmDoc::OnOpenDocument(const QString &path)
+bool CPrmDoc::ReadFile(const std::string &path)
 {
-    m_parFile.m_strFileName = path.toStdString();
-    if (!m_parFile.Open())
-        return FALSE;
-    UpdateAllViews(nullptr, RefreshTree);
-    return TRUE;
+    m_parFile.m_strFileName = path;
+    return m_parFile.Open();
 }
 
-void CPrmDoc::OnCloseDocument()
+void CPrmDoc::CloseFile()
 {
     m_parFile.Close();
-    CDocument::OnCloseDocument();
 }
 
 void CPrmDoc::Select(BOOL group, int index)

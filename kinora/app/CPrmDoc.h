@@ -16,20 +16,17 @@ class CPrmDoc : public CKinoraDoc
 public:
     CPrmDoc();
 
-    BOOL OnOpenDocument(const QString &path) override;
-    void OnCloseDocument() override;
-
     const CParFile &GetParFile() const { return m_parFile; }
-    BOOL IsTreeReady() const { return m_bTreeReady; }
-    void SetTreeReady(BOOL ready) { m_bTreeReady = ready; }
     int GetSelIndex() const { return m_nSelIndex; }
     BOOL IsGroupSelected() const { return m_bGroupSelected; }
     // Selects group index (group) or parameter index of the file: the table refills.
     void Select(BOOL group, int index);
 
 private:
+    bool ReadFile(const std::string &path) override;
+    void CloseFile() override;
+
     CParFile m_parFile;
-    BOOL m_bTreeReady = platform::TRUE;
     int m_nSelIndex = -1;
     BOOL m_bGroupSelected = platform::TRUE;
 };

@@ -11,11 +11,10 @@ class CPrmDoc;
 class CPrmLeftView : public CKinoraTreeView
 {
 public:
-    void OnInitialUpdate() override;
-    void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    void RebuildTree();
+    CPrmLeftView();
+
+    void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
-    CPrmDoc *GetPrmDoc() const;
 };
 
 } // namespace kinora

@@ -22,11 +22,6 @@ CPrmListView::CPrmListView()
     EnableStandardPrinting();
 }
 
-CPrmDoc *CPrmListView::GetPrmDoc() const
-{
-    return dynamic_cast<CPrmDoc *>(GetDocument());
-}
-
 void CPrmListView::ShowRows(const char *heading, const std::vector<std::vector<std::string>> &rows)
 {
     SetListColumns(GetListCtrl(), {heading, "Value"});
@@ -36,7 +31,7 @@ void CPrmListView::ShowRows(const char *heading, const std::vector<std::vector<s
 
 void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
 {
-    CPrmDoc *doc = GetPrmDoc();
+    CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);
     if (!doc || !HasHint(lHint, RefreshPane))
         return;
     CWaitCursor wait;

@@ -15,7 +15,6 @@ class CPrmListView : public platform::CListView
 public:
     CPrmListView();
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    CPrmDoc *GetPrmDoc() const;
 
     int m_nColumns = 0;
 

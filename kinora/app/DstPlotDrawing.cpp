@@ -3,6 +3,7 @@
 
 #include "kinora/app/CDstDoc.h"
 #include "kinora/app/CKinoraApp.h"
+#include "kinora/app/PlotPrinting.h"
 
 #include "common/Spline.h"
 #include "platform/ui/Gdi.h"
@@ -134,9 +135,10 @@ void DrawPlotGrid(CDC &dc, int top, int bottom, int left, int right, int clientH
     dc.SelectObject(old);
 }
 
-PrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight, int pixelsPerInchY)
+SectionPrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight,
+                                        int pixelsPerInchY)
 {
-    PrintLayout layout;
+    SectionPrintLayout layout;
     layout.perPage = PlotsPerPage(printableHeight, pixelsPerInchY);
     layout.pages = PrintedPageCount(section.GetColumnCount(), layout.perPage);
     return layout;
@@ -174,7 +176,7 @@ void PrintSectionPage(CDC &dc, const CDstDoc &doc, int page, const QRect &printa
     setup.lpy = std::max(dc.GetDeviceCaps(LOGPIXELSY), 1);
     setup.width = printable.width();
     setup.height = printable.height();
-    const PrintLayout pages = LayoutPrintedSection(*section, setup.height, setup.lpy);
+    const SectionPrintLayout pages = LayoutPrintedSection(*section, setup.height, setup.lpy);
     setup.firstColumn = (page - 1) * pages.perPage;
     const int plots = std::min(pages.perPage, section->GetColumnCount() - setup.firstColumn);
     if (plots <= 0)
@@ -258,6 +260,33 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
     common::PaintAxisTexts(dc, layout.sampleLabels, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
     dc.DrawText("Sample", layout.sampleTitle, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     dc.SelectObject(oldFont);
+}
+
+BOOL PreparePlotPrinting(CView &view, const CDstDoc *doc, CPrintInfo *pInfo)
+{
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || section->m_bText || section->GetRowCount() < 2)
+        return FALSE;
+    return view.DoPreparePrinting(pInfo);
+}
+
+int BeginPlotPrinting(const CDstDoc *doc, CDC *pDC, CPrintInfo *pInfo)
+{
+    const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
+    if (!section || !pDC)
+        return 0;
+    const SectionPrintLayout layout =
+        LayoutPrintedSection(*section, pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+    pInfo->SetMinPage(1);
+    pInfo->SetMaxPage(layout.pages);
+    return layout.perPage;
+}
+
+void PrintPlotPage(const CDstDoc *doc, CDC *pDC, const CPrintInfo *pInfo, int, bool fromTree)
+{
+    // The page lays its plots out again from the section.
+    if (doc)
+        PrintSectionPage(*pDC, *doc, pInfo->m_nCurPage, pInfo->m_rectDraw, !fromTree);
 }
 
 } // namespace kinora

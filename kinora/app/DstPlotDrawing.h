@@ -28,12 +28,13 @@ void DrawPlotGrid(platform::CDC &dc, int top, int bottom, int left, int right, i
 
 // Printing a section's plots: pages of plots per page (at least one); page p (from 1) holds
 // the columns from (p - 1) x perPage on. fromPlotView: the plot view's pens and interpolation.
-struct PrintLayout
+struct SectionPrintLayout
 {
     int perPage = 1;
     int pages = 1;
 };
-PrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight, int pixelsPerInchY);
+SectionPrintLayout LayoutPrintedSection(const CGcdData &section, int printableHeight,
+                                        int pixelsPerInchY);
 void PrintSectionPage(platform::CDC &dc, const CDstDoc &doc, int page, const QRect &printable,
                       bool fromPlotView);
 

@@ -134,9 +134,9 @@ int PrintedPageCount(int columns, int plotsPerPage)
     return (columns + n - 1) / n;
 }
 
-DstTable SectionListTable(const CGcd &gcd)
+ListTable SectionListTable(const CGcd &gcd)
 {
-    DstTable table;
+    ListTable table;
     table.headings = {"Sections"};
     table.rows.push_back({gcd.m_strHeader});
     for (const auto &section : gcd.m_arSections)
@@ -144,9 +144,9 @@ DstTable SectionListTable(const CGcd &gcd)
     return table;
 }
 
-DstTable TextSectionTable(const CGcdData &section)
+ListTable TextSectionTable(const CGcdData &section)
 {
-    DstTable table;
+    ListTable table;
     table.headings = {"Data"};
     for (const std::string &line : section.m_arLines)
         table.rows.push_back({line});

@@ -119,13 +119,8 @@ int PrintedPageCount(int columns, int plotsPerPage);
 // The right pane's tables. The numeric table is refused when it would need more than
 // kMaxTableColumns columns.
 constexpr int kMaxTableColumns = 4096;
-struct DstTable
-{
-    std::vector<std::string> headings;
-    std::vector<std::vector<std::string>> rows;
-};
-DstTable SectionListTable(const CGcd &gcd);
-DstTable TextSectionTable(const CGcdData &section);
+ListTable SectionListTable(const CGcd &gcd);
+ListTable TextSectionTable(const CGcdData &section);
 std::vector<std::string> NumericHeadings(const CGcdData &section);
 std::vector<std::string> NumericRow(const CGcdData &section, int row);
 // Cells per row copied from the table of the section (none: the section list).

@@ -10,6 +10,14 @@ class CListCtrl;
 
 namespace kinora {
 
+// A table for the report list: headings and rows of cells (bytes as read; the views decode
+// them).
+struct ListTable
+{
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+};
+
 // Deletes every row and column, then inserts the headings as left-aligned columns 200 pixels
 // wide.
 void SetListColumns(platform::CListCtrl &list, const std::vector<std::string> &headings);

@@ -9,6 +9,7 @@
 
 #include "common/CSampleRangeBar.h"
 #include "common/UserRangeEdit.h"
+#include "common/ViewCommands.h"
 
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CComboBox.h"
@@ -60,21 +61,23 @@ CDstDataView::CDstDataView()
         m_pValueAxis->update();
     });
 
-    OnCommand(ID_ZOOM_IN_VERT, &CDstDataView::OnZoomInVert);
-    OnUpdateCommandUI(ID_ZOOM_IN_VERT, &CDstDataView::OnUpdateZoomInVert);
-    OnCommand(ID_ZOOM_OUT_VERT, &CDstDataView::OnZoomOutVert);
-    OnUpdateCommandUI(ID_ZOOM_OUT_VERT, &CDstDataView::OnUpdateZoomOutVert);
-    OnCommand(ID_ZOOM_IN_HORZ, &CDstDataView::OnZoomInHorz);
-    OnCommand(ID_ZOOM_OUT_HORZ, &CDstDataView::OnZoomOutHorz);
-    OnCommand(ID_SET_VERTICAL_RANGE, &CDstDataView::OnSetVerticalRange);
-    OnCommand(ID_VIEW_NEXT, &CDstDataView::OnNext);
-    OnUpdateCommandUI(ID_VIEW_NEXT, &CDstDataView::OnUpdateColumns);
-    OnCommand(ID_VIEW_PREVIOUS, &CDstDataView::OnPrevious);
-    OnUpdateCommandUI(ID_VIEW_PREVIOUS, &CDstDataView::OnUpdateColumns);
-    OnCommand(ID_EDIT_DELETE_FILL, &CDstDataView::OnDeleteAndFill);
-    OnUpdateCommandUI(ID_EDIT_DELETE_FILL, &CDstDataView::OnUpdateDeleteAndFill);
-    OnCommand(ID_EDIT_COPY, &CDstDataView::OnEditCopy);
-    OnUpdateCommandUI(ID_EDIT_COPY, &CDstDataView::OnUpdateEditCopy);
+    using View = CDstDataView;
+    static constexpr common::ViewCommand<View> kCommands[] = {
+        {ID_ZOOM_IN_VERT, &View::OnZoomInVert, &View::OnUpdateZoomInVert},
+        {ID_ZOOM_OUT_VERT, &View::OnZoomOutVert, &View::OnUpdateZoomOutVert},
+        {ID_ZOOM_IN_HORZ, &View::OnZoomInHorz},
+        {ID_ZOOM_OUT_HORZ, &View::OnZoomOutHorz},
+        {ID_SET_VERTICAL_RANGE, &View::OnSetVerticalRange},
+        {ID_VIEW_NEXT, &View::OnNext, &View::OnUpdateColumns},
+        {ID_VIEW_PREVIOUS, &View::OnPrevious, &View::OnUpdateColumns},
+        {ID_EDIT_DELETE_FILL, &View::OnDeleteAndFill, &View::OnUpdateDeleteAndFill},
+        {ID_EDIT_COPY, &View::OnEditCopy, &View::OnUpdateEditCopy},
+    };
+    for (const auto &command : kCommands) {
+        OnCommand(command.id, command.run);
+        if (command.update)
+            OnUpdateCommandUI(command.id, command.update);
+    }
     EnableStandardPrinting();
 }
 
@@ -292,11 +295,8 @@ void CDstDataView::ShowSamples(CDstDoc &doc, int first, int last)
 void CDstDataView::OnSetVerticalRange()
 {
     CGcdData *section = Section();
-    if (!section)
-        return;
-    if (!common::EditUserRange(this, *section))
-        return;
-    RedrawPanes();
+    if (section && common::EditUserRange(this, *section))
+        RedrawPanes();
 }
 
 void CDstDataView::OnNext()

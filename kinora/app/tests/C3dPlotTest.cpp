@@ -581,7 +581,7 @@ TEST_F(C3dPlotTest, ControlsWithoutDocumentPaintNothing)
     }
     // A press on the strip without a document does nothing.
     QTest::mouseClick(&view.m_wndRangeBar, Qt::LeftButton, {}, QPoint(5, 3));
-    EXPECT_FALSE(view.m_wndRangeBar.Model().IsDragging());
+    EXPECT_FALSE(view.m_wndRangeBar.GetModel().IsDragging());
     EXPECT_FALSE(view.m_wndScroll.isVisible());
 }
 

@@ -278,7 +278,7 @@ TEST(C3dViewRules, Vicon_TreeAndHeader)
     ASSERT_GE(analogLabels, 0);
     EXPECT_EQ(items[3].text, c3d.m_arParams[std::size_t(analogLabels)]->m_arStrings[0]);
 
-    const C3dTable header = BuildHeaderTable(c3d);
+    const ListTable header = BuildHeaderTable(c3d);
     ASSERT_EQ(header.rows.size(), 13u);
     EXPECT_EQ(header.rows[1], (std::vector<std::string>{"Number of Markers", "51"}));
     EXPECT_EQ(header.rows[2], (std::vector<std::string>{"Analog Channels", "38"}));
@@ -425,6 +425,90 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     Window(doc)->showMaximized();
     testing_support::processEvents();
     testing_support::SaveScreenshot(Main(), "kinora-c3d-channel-samples");
+}
+
+// A record as long as a table may be: every cell the list shows (the last frame's too), copies
+// and prints is that frame's own text, for a point's and a channel's table alike.
+TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
+{
+    testing_support::C3dBuilder builder;
+    builder.points = 1;
+    builder.analogChannels = 1;
+    builder.samplesPerFrame = 2;
+    builder.lastFrame = 65535;
+    builder.addStandardParameters();
+    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("long.c3d", builder.build())));
+    ASSERT_NE(doc, nullptr);
+    doc->SetPlots(FALSE);
+    Window(doc)->showMaximized();
+    testing_support::processEvents();
+    using Row = std::vector<std::string> (*)(const CC3d &, int, int, bool, const std::string &);
+    const struct
+    {
+        int topItem;
+        Row row;
+        int columns;
+        const char *name;
+    } cases[] = {{3, PointSampleRow, 7, "kinora-c3d-long-point"},
+                 {2, ChannelSampleRow, 4, "kinora-c3d-long-channel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = Tree(doc)->GetTreeCtrl().topLevelItem(c.topItem)->child(0)->text(0);
+        const QString parent = Tree(doc)->GetTreeCtrl().topLevelItem(c.topItem)->text(0);
+        Select(doc, item, parent);
+        ASSERT_EQ(doc->GetSelIndex(), 0);
+        CListCtrl &table = Table(doc);
+        ASSERT_EQ(table.GetItemCount(), 65535);
+        ASSERT_EQ(table.GetColumnCount(), c.columns);
+        const bool scale = doc->GetScale() != FALSE;
+        const auto expected = [&](int frame) { return c.row(doc->GetC3d(), 0, frame, scale, ""); };
+        // The builder's values, apart from the table's rules: the last frame is numbered 65535,
+        // and a point's X there is (65534 % 200) x 0.5 + 1.
+        EXPECT_EQ(table.GetItemText(65534, 0), "65535");
+        if (c.columns == 7) {
+            EXPECT_EQ(table.GetItemText(65534, 2), "68.000000");
+        }
+
+        // The rows on the screen at the end of the table, as the list paints them.
+        table.EnsureVisible(65534);
+        testing_support::processEvents();
+        const int top = table.GetTopIndex();
+        ASSERT_GT(top, 65000);
+        for (int r = top; r < std::min(top + table.GetCountPerPage(), 65535); ++r) {
+            const std::vector<std::string> cells = expected(r);
+            for (int col = 0; col < c.columns; ++col)
+                ASSERT_EQ(table.model()->index(r, col).data(Qt::DisplayRole).toString(),
+                          FromWindows1252(cells[std::size_t(col)]))
+                    << r << "," << col;
+        }
+        for (int r : {0, 1, 32767})
+            for (int col = 0; col < c.columns; ++col)
+                ASSERT_EQ(table.GetItemText(r, col), FromWindows1252(expected(r)[std::size_t(col)]))
+                    << r << "," << col;
+
+        // The user clicks the last row but one, then Ctrl-clicks the last, and copies them.
+        QRect before, last;
+        ASSERT_TRUE(table.GetItemRect(65533, &before, LVIR_BOUNDS));
+        ASSERT_TRUE(table.GetItemRect(65534, &last, LVIR_BOUNDS));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, before.center().y()));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(10, last.center().y()));
+        testing_support::processEvents();
+        ASSERT_EQ(table.GetSelectedCount(), 2);
+        ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
+        std::string copied;
+        ASSERT_TRUE(AfxGetClipboardText(copied));
+        const int copiedColumns =
+            CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());
+        EXPECT_EQ(copied, common::ListRowsText({expected(65533), expected(65534)}, copiedColumns));
+        testing_support::SaveScreenshot(Main(), c.name);
+
+        // A table prints as the framework's list view does: one page, the cells not drawn.
+        const testing_support::PrintedPages pages =
+            testing_support::PrintToPngPages(Pane(doc), QString(c.name) + "-print");
+        ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+        EXPECT_EQ(pages.pngs.size(), 1);
+    }
 }
 
 TEST_F(C3dWindowTest, GroupAndParameterPanels)

@@ -1,0 +1,51 @@
+// The viewer's plot views.
+#include "kinora/app/CKinoraPlotView.h"
+
+#include "kinora/app/Resource.h"
+
+#include "common/ViewCommands.h"
+#include "platform/ui/CCmdTarget.h"
+
+namespace kinora {
+
+using namespace platform;
+
+CKinoraPlotView::CKinoraPlotView(UINT nIDTemplate) : CFormView(nIDTemplate)
+{
+    using View = CKinoraPlotView;
+    static constexpr common::ViewCommand<View> kCommands[] = {
+        {ID_ZOOM_IN_VERT, &View::OnZoomInVert, &View::OnUpdateZoomInVert},
+        {ID_ZOOM_OUT_VERT, &View::OnZoomOutVert, &View::OnUpdateZoomOutVert},
+        {ID_ZOOM_IN_HORZ, &View::OnZoomInHorz, &View::OnUpdateAlways},
+        {ID_ZOOM_OUT_HORZ, &View::OnZoomOutHorz, &View::OnUpdateAlways},
+        {ID_SET_VERTICAL_RANGE, &View::OnSetVerticalRange, &View::OnUpdatePlotCommand},
+        {ID_EDIT_COPY, &View::OnEditCopy, &View::OnUpdatePlotCommand},
+    };
+    for (const auto &command : kCommands) {
+        OnCommand(command.id, command.run);
+        OnUpdateCommandUI(command.id, command.update);
+    }
+    EnableStandardPrinting();
+}
+
+void CKinoraPlotView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(CanZoomVertically(true) ? TRUE : FALSE);
+}
+
+void CKinoraPlotView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(CanZoomVertically(false) ? TRUE : FALSE);
+}
+
+void CKinoraPlotView::OnUpdateAlways(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CKinoraPlotView::OnUpdatePlotCommand(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(HasPlots() ? TRUE : FALSE);
+}
+
+} // namespace kinora

@@ -1,0 +1,61 @@
+// The printing of a window's plots, the same from the window's tree and from its plot view: both
+// views hand the framework's print steps to the printing of their document's kind. Which view
+// prints changes only how a page looks (a C3D tree prints a point's plots as its own pane does;
+// the DST plot view prints with its pens and interpolation).
+#pragma once
+
+#include "kinora/app/CKinoraDoc.h"
+
+#include "platform/ui/CView.h"
+
+namespace kinora {
+
+using platform::BOOL;
+
+class CC3dDoc;
+class CDstDoc;
+
+// Each kind's printing, defined beside the drawing of its plots. A C3D window prints its shown
+// channel or point: a channel on its page, a point's plots at as many a page as fit. A DST/GCD
+// window prints its selected section when that is numeric with two rows or more, as many plots a
+// page as fit.
+// Prepare: FALSE when nothing prints, else the framework's print dialog.
+BOOL PreparePlotPrinting(platform::CView &view, const CC3dDoc *doc, platform::CPrintInfo *pInfo);
+BOOL PreparePlotPrinting(platform::CView &view, const CDstDoc *doc, platform::CPrintInfo *pInfo);
+// Begin: gives pInfo its pages and answers the plots a page; with nothing to print (or no
+// device) it answers 0 and changes nothing.
+int BeginPlotPrinting(const CC3dDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
+int BeginPlotPrinting(const CDstDoc *doc, platform::CDC *pDC, platform::CPrintInfo *pInfo);
+// Print: page pInfo->m_nCurPage at that many plots a page.
+void PrintPlotPage(const CC3dDoc *doc, platform::CDC *pDC, const platform::CPrintInfo *pInfo,
+                   int plotsPerPage, bool fromTree);
+void PrintPlotPage(const CDstDoc *doc, platform::CDC *pDC, const platform::CPrintInfo *pInfo,
+                   int plotsPerPage, bool fromTree);
+
+// A view (Base) of a Doc window that prints the window's plots.
+template <class Base, class Doc, bool FromTree> class CPrintsPlots : public Base
+{
+public:
+    BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override
+    {
+        return PreparePlotPrinting(*this, DocumentOf<const Doc>(*this), pInfo);
+    }
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override
+    {
+        if (const int perPage = BeginPlotPrinting(DocumentOf<const Doc>(*this), pDC, pInfo))
+            m_nPlotsPerPage = perPage;
+    }
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override
+    {
+        PrintPlotPage(DocumentOf<const Doc>(*this), pDC, pInfo, m_nPlotsPerPage, FromTree);
+    }
+
+protected:
+    using Base::Base;
+
+private:
+    // The plots a page holds, as the last Begin found them.
+    int m_nPlotsPerPage = 1;
+};
+
+} // namespace kinora
