@@ -145,9 +145,11 @@ void PlaceValueLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPa
 }
 
 // The captions of a printed plot: "Frame" below a channel's; a point's caption above and
-// "Sample" below.
-void PlaceCaptions(PrintedC3dPlot &plot, const C3dPageSetup &setup, bool channel, int left,
-                   int right)
+// "Sample" below. Centred an inch below the plot's bottom, "Sample" would sit on the frame of a
+// plot that follows 0.75 inch below; there it is centred half an inch below, in the gap between
+// the frame labels and the next plot's caption.
+void PlaceCaptions(PrintedC3dPlot &plot, const C3dPageSetup &setup, bool channel, bool followed,
+                   int left, int right)
 {
     using platform::DT_BOTTOM, platform::DT_CENTER, platform::DT_LEFT, platform::DT_SINGLELINE,
         platform::DT_VCENTER;
@@ -162,8 +164,10 @@ void PlaceCaptions(PrintedC3dPlot &plot, const C3dPageSetup &setup, bool channel
         {QRect(QPoint(left, Trunc(top - Y * 3 / 4)), QPoint(right, top + Y / 2)),
          kPrintCaptions[plot.plot]});
     plot.captionFormats.push_back(DT_SINGLELINE | DT_LEFT | DT_VCENTER);
-    plot.captions.push_back(
-        {QRect(QPoint(left, bottom + Y / 2), QPoint(right, bottom + Y)), "Sample"});
+    const QRect sample =
+        followed ? QRect(QPoint(left, bottom + Y / 4), QPoint(right, bottom + Y * 3 / 4))
+                 : QRect(QPoint(left, bottom + Y / 2), QPoint(right, bottom + Y));
+    plot.captions.push_back({sample, "Sample"});
     plot.captionFormats.push_back(DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
@@ -194,7 +198,7 @@ PrintedC3dPage LayoutPrintedC3d(const C3dPageSetup &setup, const C3dPlotsShown &
                     double(setup.V)};
         const int frameRight = C > 0 ? Trunc(layout.left + (C - 1) * page.pixelsPerSample) : right;
         plot.frame = QRect(QPoint(left, plot.box.top), QPoint(frameRight - 1, plot.box.bottom - 1));
-        PlaceCaptions(plot, setup, shown.channel, left, right);
+        PlaceCaptions(plot, setup, shown.channel, n + 1 < g, left, right);
         if (C > 0)
             PlaceFrameLabels(plot, layout, setup, shown, cy, extent);
         PlaceValueLabels(plot, layout, setup, shown, cy, extent);

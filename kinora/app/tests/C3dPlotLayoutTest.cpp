@@ -143,3 +143,34 @@ TEST(C3dPlotLayout, PrintedPage_ChannelPointAndTree)
     setup.firstPlot = 5;
     EXPECT_TRUE(LayoutPrintedC3d(setup, Point(10, 30), FixedExtent).plots.empty());
 }
+
+// "Sample" under a printed point plot stays clear of the plot that follows it on the page: the
+// next plot's frame starts 0.75 inch below, so the caption ends above it; under the page's last
+// plot it is centred 0.75 inch below, with nothing under it.
+TEST(C3dPlotLayout, PrintedPage_SampleCaptionClearsTheNextPlot)
+{
+    C3dPageSetup setup;
+    setup.X = setup.Y = 100;
+    setup.W = 850;
+    setup.V = 1100;
+    setup.firstPlot = 0;
+    setup.count = 3;
+    const PrintedC3dPage page = LayoutPrintedC3d(setup, Point(10, 30), FixedExtent);
+    ASSERT_EQ(page.plots.size(), 3u);
+    for (std::size_t n = 0; n < page.plots.size(); ++n) {
+        const PrintedC3dPlot &plot = page.plots[n];
+        ASSERT_EQ(Texts(plot.captions).back(), "Sample");
+        const QRect sample = plot.captions.back().rect;
+        const int textTop = sample.center().y() - 6, textBottom = sample.center().y() + 6;
+        EXPECT_GT(textTop, plot.frameLabels.front().rect.bottom()) << n;
+        if (n + 1 < page.plots.size()) {
+            EXPECT_LT(textBottom, page.plots[n + 1].box.top) << n;
+            EXPECT_EQ(sample,
+                      QRect(QPoint(150, plot.box.bottom + 25), QPoint(800, plot.box.bottom + 75)))
+                << n;
+        } else {
+            EXPECT_EQ(sample,
+                      QRect(QPoint(150, plot.box.bottom + 50), QPoint(800, plot.box.bottom + 100)));
+        }
+    }
+}
