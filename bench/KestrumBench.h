@@ -4,6 +4,7 @@
 #pragma once
 
 #include "testing/C3dBuilder.h"
+#include "testing/TestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,13 +56,7 @@ inline double Seconds(std::chrono::steady_clock::time_point from)
 // Resident memory in bytes: "VmRSS" now, or "VmHWM" (the peak since the last reset).
 inline std::uint64_t Memory(const char *field)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size())) * 1024;
-    return 0;
+    return testing_support::processStatusBytes(field);
 }
 
 // Starts a new peak: the kernel resets VmHWM to the current resident size.

@@ -128,6 +128,11 @@ public:
     // 350 MB); the same with 64 analog channels at 10 samples a frame.
     static C3dBuilder largePointFile();
     static C3dBuilder largeAnalogFile();
+    // The files of the sample-arena tests: 3 points and 4 channels at 3 samples a frame over 40
+    // frames, integer or float data; and 64 points x 65,535 frames of floats (67 MB of samples)
+    // promised by a file that holds 2 frames.
+    static C3dBuilder arenaFile(C3dProcessor processor, bool integer);
+    static C3dBuilder promisedLargeFile();
 
 private:
     std::string headerBlocks() const;

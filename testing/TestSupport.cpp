@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,25 @@ void RecordingProgress::endProgress()
 {
     ++ends;
     shown = false;
+}
+
+bool pageMapped(const void *p)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
+}
+
+std::uint64_t processStatusBytes(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
+    return 0;
 }
 
 } // namespace testing_support

@@ -12,6 +12,19 @@
 #include <string_view>
 #include <vector>
 
+// 1 in a build with the address sanitizer, which reserves far more address space than a limit
+// on it leaves (tests that limit it skip there), else 0.
+#if defined(__SANITIZE_ADDRESS__)
+#define KVQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KVQ_ADDRESS_SANITIZER
+#define KVQ_ADDRESS_SANITIZER 0
+#endif
+
 namespace testing_support {
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
@@ -86,6 +99,11 @@ std::string corpusFolder();
 
 // Reads a whole file; fails the test when it cannot.
 std::string readFile(const std::string &path);
+
+// Whether the page that holds p is mapped in this process.
+bool pageMapped(const void *p);
+// A field of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM"); 0 when there is none.
+std::uint64_t processStatusBytes(const char *field);
 
 class RecordingMessageSink : public platform::MessageSink
 {
