@@ -3,16 +3,29 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <span>
+#include <string>
 
 namespace platform {
+class CFrameWnd;
 class CWinApp;
+class MessageSink;
+} // namespace platform
+
+namespace testing_support {
+class RecordingMessageSink;
 }
 
 class QAction;
+class QKeySequence;
 class QMainWindow;
 class QWidget;
 
@@ -75,5 +88,65 @@ QAction *menuAction(QMainWindow *window, const QStringList &path);
 // is typed into the name field, which has the focus (so the listed file that the dialog chose
 // first is no longer taken), and the dialog is accepted.
 void answerFileDialog(const QString &path, int timeoutMs = 60000);
+
+// Starts the program as its main() does, reporting to messages, with the command line given:
+// InitInstance, the main window resized to mainSize when one is given, the queued events run,
+// then the commands' states brought up to date as the idle loop does. True when InitInstance
+// succeeded.
+bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
+                  const QStringList &arguments = {}, QSize mainSize = {});
+
+// The item of the window's menu bar at the path of texts exactly as set (a menu, maybe a
+// submenu, the item), found as the user finds it: each menu on the way is opened, which asks
+// every command's state. Null, and a failed test, when there is no such item.
+QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path);
+// Chooses that item; it must be enabled, as the user could not choose it otherwise.
+void chooseThroughMenus(QMainWindow *window, const QStringList &path);
+
+// The item of the frame's menu bar at the path of shown texts (menuAction) with every
+// command's state brought up to date first; null, and a failed test, when there is none.
+QAction *updatedMenuAction(platform::CFrameWnd *frame, const QStringList &path);
+// Whether that item is there and enabled.
+bool menuActionEnabled(platform::CFrameWnd *frame, const QStringList &path);
+// Chooses that item; false when it is missing or disabled.
+bool chooseMenuAction(platform::CFrameWnd *frame, const QStringList &path);
+
+// The texts of the menu bar's menus, in order, as set (with their "&").
+QStringList menuTitles(QMainWindow &window);
+
+// What the clipboard holds.
+struct ClipboardState
+{
+    QString text;
+    QImage image;
+};
+ClipboardState clipboardState();
+// The key pressed in control (given the focus as a click gives it), then command id (Edit >
+// Copy) chosen from the window's menu bar, each with "before" on the clipboard: expects the
+// control to have the focus, and the same text and image on the clipboard both times. Returns
+// what the key copied.
+ClipboardState expectKeyCopiesAsTheMenu(QMainWindow &window, QWidget &control,
+                                        const QKeySequence &key, unsigned id);
+
+// A label of an About box: its control id, its text, its Arial font's pixel size and weight.
+struct AboutLabel
+{
+    int id;
+    const char *text;
+    int pixelSize;
+    bool bold;
+};
+// Each label, found in the box by its id, shows its text in its font.
+void expectAboutLabels(QWidget *box, std::span<const AboutLabel> labels);
+
+// With no desktop handler for links, the user chooses the home page (homePageId) and Help >
+// Help Topics: the program says it could not open the page at homePageUrl, then the help file.
+void expectLinksWithoutAHandlerSaySo(platform::CWinApp &app, QMainWindow &window,
+                                     const RecordingMessageSink &messages, unsigned homePageId,
+                                     const std::string &homePageUrl);
+
+// The NUL-ended arguments a started stub program writes to path, waited for up to ten seconds;
+// empty when the file did not come.
+QList<QByteArray> waitForArguments(const QString &path);
 
 } // namespace testing_support

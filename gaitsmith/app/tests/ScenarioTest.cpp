@@ -61,24 +61,15 @@ protected:
 
     QAction *Menu(const QStringList &path)
     {
-        Main()->UpdateCmdUI();
-        QAction *action = menuAction(Main(), path);
-        EXPECT_NE(action, nullptr) << path.join(" > ").toStdString();
-        return action;
+        return testing_support::updatedMenuAction(Main(), path);
     }
     bool Enabled(const QStringList &path)
     {
-        QAction *action = Menu(path);
-        return action && action->isEnabled();
+        return testing_support::menuActionEnabled(Main(), path);
     }
     bool Choose(const QStringList &path)
     {
-        QAction *action = Menu(path);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        testing_support::processEvents();
-        return true;
+        return testing_support::chooseMenuAction(Main(), path);
     }
     int RowOf(const QString &name)
     {

@@ -65,31 +65,11 @@ protected:
     // opened on the way, which asks every command's state.
     QAction *MenuItem(const QStringList &path)
     {
-        QList<QAction *> items = Main()->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &text : path) {
-            found = nullptr;
-            for (QAction *item : items)
-                if (item->text() == text)
-                    found = item;
-            if (!found)
-                break;
-            if (QMenu *menu = found->menu()) {
-                emit menu->aboutToShow();
-                items = menu->actions();
-            }
-        }
-        if (!found)
-            ADD_FAILURE() << "no menu item " << path.join(" > ").toStdString();
-        return found;
+        return testing_support::menuItemThroughMenus(Main(), path);
     }
     void Choose(const QStringList &path)
     {
-        QAction *item = MenuItem(path);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
-        item->trigger();
-        testing_support::processEvents();
+        testing_support::chooseThroughMenus(Main(), path);
     }
     // A key pressed on the widget that has the focus (the main window made the active one).
     void Press(QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)

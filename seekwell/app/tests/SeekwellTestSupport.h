@@ -39,13 +39,7 @@ protected:
     bool Start(const QStringList &arguments = {})
     {
         m_app = std::make_unique<seekwell::CSeekwellApp>();
-        m_app->SetMessageSink(&m_messages);
-        m_app->SetCommandLine(arguments);
-        const bool started = m_app->InitInstance() != platform::FALSE;
-        testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
+        return testing_support::startProgram(*m_app, &m_messages, arguments);
     }
     seekwell::CMainFrame *Main() const
     {

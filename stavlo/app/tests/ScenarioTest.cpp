@@ -66,25 +66,16 @@ protected:
     // The menu item the user chooses; its state is brought up to date as a menu's opening does.
     QAction *Menu(const QStringList &path)
     {
-        Main()->UpdateCmdUI();
-        QAction *action = menuAction(Main(), path);
-        EXPECT_NE(action, nullptr) << path.join(" > ").toStdString();
-        return action;
+        return testing_support::updatedMenuAction(Main(), path);
     }
     bool Enabled(const QStringList &path)
     {
-        QAction *action = Menu(path);
-        return action && action->isEnabled();
+        return testing_support::menuActionEnabled(Main(), path);
     }
     // Chooses the menu item; false when it is missing or disabled.
     bool Choose(const QStringList &path)
     {
-        QAction *action = Menu(path);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        testing_support::processEvents();
-        return true;
+        return testing_support::chooseMenuAction(Main(), path);
     }
     // Clicks a tree item (0 the file, k section k - 1) as the user does.
     void ClickItem(CDstDoc *doc, int index)

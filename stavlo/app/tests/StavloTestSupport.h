@@ -43,15 +43,7 @@ protected:
     bool Start(const QStringList &arguments = {})
     {
         m_app = std::make_unique<stavlo::CStavloApp>();
-        m_app->SetMessageSink(&m_messages);
-        m_app->SetCommandLine(arguments);
-        const bool started = m_app->InitInstance() != platform::FALSE;
-        if (m_app->m_pMainWnd)
-            Main()->resize(1000, 640);
-        testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
+        return testing_support::startProgram(*m_app, &m_messages, arguments, QSize(1000, 640));
     }
     // A file of a header, a text section, a two-column curve of ten samples and a
     // three-column curve of 51 samples.
