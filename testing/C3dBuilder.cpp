@@ -443,6 +443,17 @@ C3dBuilder C3dBuilder::arenaFile(C3dProcessor processor, bool integer)
     return b;
 }
 
+std::vector<C3dBuilderCase> C3dBuilder::arenaFileCases()
+{
+    return {
+        {"whole file", [](C3dBuilder &) {}},
+        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
+        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
+        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
+        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
+    };
+}
+
 C3dBuilder C3dBuilder::promisedLargeFile()
 {
     C3dBuilder b(C3dProcessor::Pc);

@@ -40,6 +40,15 @@ struct C3dBuilderEvent
     bool display = true;
 };
 
+class C3dBuilder;
+
+// A named change to a builder's file, for tables of cases.
+struct C3dBuilderCase
+{
+    const char *what;
+    std::function<void(C3dBuilder &)> change;
+};
+
 class C3dBuilder
 {
 public:
@@ -132,6 +141,9 @@ public:
     // frames, integer or float data; and 64 points x 65,535 frames of floats (67 MB of samples)
     // promised by a file that holds 2 frames.
     static C3dBuilder arenaFile(C3dProcessor processor, bool integer);
+    // The changes to arenaFile every reader's arena test reads: none, frames missing at the end,
+    // no data start, analog values no channel takes, no analog channels.
+    static std::vector<C3dBuilderCase> arenaFileCases();
     static C3dBuilder promisedLargeFile();
 
 private:

@@ -295,6 +295,22 @@ bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
     return started;
 }
 
+int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "File > Exit did not end the program's run";
+        QApplication::quit();
+    });
+    guard.start(20000);
+    QTimer::singleShot(0, app.m_pMainWnd,
+                       [&app, exitPath] { chooseThroughMenus(app.m_pMainWnd, exitPath); });
+    const int run = app.Run();
+    guard.stop();
+    return run;
+}
+
 QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path)
 {
     QList<QAction *> items = window->menuBar()->actions();
@@ -347,6 +363,31 @@ bool chooseMenuAction(platform::CFrameWnd *frame, const QStringList &path)
     action->trigger();
     processEvents();
     return true;
+}
+
+QAction *FrameMenus::Menu(const QStringList &path) const
+{
+    return updatedMenuAction(m_frame(), path);
+}
+
+bool FrameMenus::Enabled(const QStringList &path) const
+{
+    return menuActionEnabled(m_frame(), path);
+}
+
+bool FrameMenus::Choose(const QStringList &path) const
+{
+    return chooseMenuAction(m_frame(), path);
+}
+
+QAction *OpenedMenus::MenuItem(const QStringList &path) const
+{
+    return menuItemThroughMenus(m_window(), path);
+}
+
+void OpenedMenus::Choose(const QStringList &path) const
+{
+    chooseThroughMenus(m_window(), path);
 }
 
 QStringList menuTitles(QMainWindow &window)

@@ -96,6 +96,40 @@ void answerFileDialog(const QString &path, int timeoutMs = 60000);
 bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
                   const QStringList &arguments = {}, QSize mainSize = {});
 
+// For a scenario test's fixture (a second base, given how to reach its main frame): the items of
+// the frame's menu bar by their shown texts, every command's state brought up to date first.
+class FrameMenus
+{
+public:
+    explicit FrameMenus(std::function<platform::CFrameWnd *()> frame) : m_frame(std::move(frame))
+    {}
+    // updatedMenuAction, menuActionEnabled and chooseMenuAction on the frame.
+    QAction *Menu(const QStringList &path) const;
+    bool Enabled(const QStringList &path) const;
+    bool Choose(const QStringList &path) const;
+
+private:
+    std::function<platform::CFrameWnd *()> m_frame;
+};
+
+// The same for menus walked as the user opens them, by their texts as set.
+class OpenedMenus
+{
+public:
+    explicit OpenedMenus(std::function<QMainWindow *()> window) : m_window(std::move(window)) {}
+    // menuItemThroughMenus and chooseThroughMenus on the window.
+    QAction *MenuItem(const QStringList &path) const;
+    void Choose(const QStringList &path) const;
+
+private:
+    std::function<QMainWindow *()> m_window;
+};
+
+// Runs the program's event loop and, once it runs, File > Exit chosen through the menus
+// (chooseThroughMenus with exitPath); a run that has not ended 20 seconds later fails the test
+// and is ended. Returns the run's result.
+int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath);
+
 // The item of the window's menu bar at the path of texts exactly as set (a menu, maybe a
 // submenu, the item), found as the user finds it: each menu on the way is opened, which asks
 // every command's state. Null, and a failed test, when there is no such item.

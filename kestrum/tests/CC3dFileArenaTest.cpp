@@ -18,6 +18,7 @@
 using namespace kestrum;
 using kestrum_test::AsBytes;
 using testing_support::C3dBuilder;
+using testing_support::C3dBuilderCase;
 using testing_support::C3dProcessor;
 
 namespace {
@@ -56,22 +57,11 @@ void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
 
 TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 {
-    struct Case
-    {
-        const char *what;
-        std::function<void(C3dBuilder &)> change;
-    };
-    const Case cases[] = {
-        {"whole file", [](C3dBuilder &) {}},
-        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
-        {"a record cut short", [](C3dBuilder &b) { b.framesWritten = 1000; }},
-        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
-        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
-        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
-    };
+    std::vector<C3dBuilderCase> cases = C3dBuilder::arenaFileCases();
+    cases.push_back({"a record cut short", [](C3dBuilder &b) { b.framesWritten = 1000; }});
     for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
         for (bool integer : {true, false})
-            for (const Case &c : cases) {
+            for (const C3dBuilderCase &c : cases) {
                 SCOPED_TRACE(testing::Message() << c.what << ", format " << int(processor)
                                                 << (integer ? ", integer" : ", float"));
                 C3dBuilder b = C3dBuilder::arenaFile(processor, integer);

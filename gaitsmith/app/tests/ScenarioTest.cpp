@@ -46,9 +46,10 @@ using testing_support::onNextModal;
 
 namespace {
 
-class GaitsmithScenarioTest : public ::testing::Test
+class GaitsmithScenarioTest : public ::testing::Test, protected testing_support::FrameMenus
 {
 protected:
+    GaitsmithScenarioTest() : FrameMenus([this] { return Main(); }) {}
     void TearDown() override
     {
         platform::AfxSetShellOpenHandler({});
@@ -59,18 +60,6 @@ protected:
     CGcdDoc *Doc() { return View()->GetDocument(); }
     CListCtrl &List() { return View()->GetListCtrl(); }
 
-    QAction *Menu(const QStringList &path)
-    {
-        return testing_support::updatedMenuAction(Main(), path);
-    }
-    bool Enabled(const QStringList &path)
-    {
-        return testing_support::menuActionEnabled(Main(), path);
-    }
-    bool Choose(const QStringList &path)
-    {
-        return testing_support::chooseMenuAction(Main(), path);
-    }
     int RowOf(const QString &name)
     {
         for (int i = 0; i < List().GetItemCount(); ++i)

@@ -85,20 +85,6 @@ protected:
                     child->GetSubWindow()->showMaximized();
         testing_support::processEvents();
     }
-    CC3dLeftView *Tree(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (auto *tree = dynamic_cast<CC3dLeftView *>(view))
-                return tree;
-        return nullptr;
-    }
-    CView *Pane(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (!dynamic_cast<CC3dLeftView *>(view))
-                return view;
-        return nullptr;
-    }
     CC3dDataView *Plots(CC3dDoc *doc) { return dynamic_cast<CC3dDataView *>(Pane(doc)); }
     // Clicks the tree item number child of top-level item parent (child -1: the item itself).
     void Select(CC3dDoc *doc, int parent, int child = -1)

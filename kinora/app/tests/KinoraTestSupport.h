@@ -1,9 +1,19 @@
 // What Kinora's interface tests share: a profile of their own, a Qt application made before any
-// widget, and a started application with its main window.
+// widget, a started application with its main window, and the windows' parts as a user reaches
+// them.
 #pragma once
 
+#include "kinora/app/CC3dChildFrame.h"
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/CMainFrame.h"
+#include "kinora/app/CPrmChildFrame.h"
+
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CSplitterWnd.h"
 
 #include "testing/UiTestSupport.h"
 
@@ -12,6 +22,9 @@
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTreeWidget>
 
 namespace kinora_test {
 
@@ -49,6 +62,61 @@ protected:
     {
         m_app = std::make_unique<kinora::CKinoraApp>();
         return testing_support::startProgram(*m_app, &m_messages, arguments);
+    }
+    // The document's window, and the splitter of its tree and right pane.
+    static platform::CMDIChildWnd *Frame(platform::CDocument *doc)
+    {
+        return doc->GetViews().empty()
+                   ? nullptr
+                   : dynamic_cast<platform::CMDIChildWnd *>(doc->GetViews().front()->GetParentFrame());
+    }
+    static platform::CSplitterWnd *Splitter(platform::CDocument *doc)
+    {
+        platform::CMDIChildWnd *frame = Frame(doc);
+        if (auto *c3d = dynamic_cast<kinora::CC3dChildFrame *>(frame))
+            return &c3d->m_wndSplitter;
+        if (auto *dst = dynamic_cast<kinora::CDstChildFrame *>(frame))
+            return &dst->m_wndSplitter;
+        if (auto *prm = dynamic_cast<kinora::CPrmChildFrame *>(frame))
+            return &prm->m_wndSplitter;
+        return nullptr;
+    }
+    // A C3D window's tree, and the view in its right pane.
+    static kinora::CC3dLeftView *Tree(kinora::CC3dDoc *doc)
+    {
+        for (platform::CView *view : doc->GetViews())
+            if (auto *tree = dynamic_cast<kinora::CC3dLeftView *>(view))
+                return tree;
+        return nullptr;
+    }
+    static platform::CView *Pane(kinora::CC3dDoc *doc)
+    {
+        for (platform::CView *view : doc->GetViews())
+            if (!dynamic_cast<kinora::CC3dLeftView *>(view))
+                return view;
+        return nullptr;
+    }
+    // A click on the tree's item, as the user selects it (its folder opened first).
+    static void ClickItem(QTreeWidget &tree, QTreeWidgetItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        if (item->parent())
+            item->parent()->setExpanded(true);
+        tree.scrollToItem(item);
+        testing_support::processEvents();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        testing_support::processEvents();
+    }
+    // The user clicks row first of the list, then Ctrl-clicks row second (near their left end).
+    static void ClickThenCtrlClickRows(platform::CListCtrl &list, int first, int second)
+    {
+        QRect one, two;
+        ASSERT_TRUE(list.GetItemRect(first, &one, platform::LVIR_BOUNDS));
+        ASSERT_TRUE(list.GetItemRect(second, &two, platform::LVIR_BOUNDS));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, one.center().y()));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(10, two.center().y()));
+        testing_support::processEvents();
     }
     // Changes the application's viewing options as the options pages store them.
     template <typename Change> void ChangeDstOptions(Change change)

@@ -162,13 +162,7 @@ protected:
     }
     void Click(CPrmDoc *doc, QTreeWidgetItem *item)
     {
-        CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        ClickItem(Tree(doc)->GetTreeCtrl(), item);
     }
     QTreeWidgetItem *Group(CPrmDoc *doc, const QString &name)
     {

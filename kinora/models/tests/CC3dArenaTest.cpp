@@ -52,21 +52,9 @@ void expectSameBlock(const SampleBlock &x, const SampleBlock &y)
 
 TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 {
-    struct Case
-    {
-        const char *what;
-        std::function<void(C3dBuilder &)> change;
-    };
-    const Case cases[] = {
-        {"whole file", [](C3dBuilder &) {}},
-        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
-        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
-        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
-        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
-    };
     for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
         for (bool integer : {true, false})
-            for (const Case &c : cases) {
+            for (const testing_support::C3dBuilderCase &c : C3dBuilder::arenaFileCases()) {
                 SCOPED_TRACE(testing::Message()
                              << c.what << ", format " << int(p) << (integer ? ", integer" : ""));
                 C3dBuilder b = C3dBuilder::arenaFile(p, integer);

@@ -49,9 +49,13 @@ struct Panes
     bool operator==(const Panes &) const = default;
 };
 
-class SeekwellScenarioTest : public seekwell_test::SeekwellTest
+// MenuItem and Choose: the item of the menu bar at the path of texts, found as the user finds it
+// (the menu is opened on the way, which asks every command's state).
+class SeekwellScenarioTest : public seekwell_test::SeekwellTest,
+                             protected testing_support::OpenedMenus
 {
 protected:
+    SeekwellScenarioTest() : OpenedMenus([this] { return Main(); }) {}
     void SetUp() override
     {
         platform::AfxSetShellOpenHandler([this](const QUrl &url) {
@@ -61,16 +65,6 @@ protected:
     }
     void TearDown() override { platform::AfxSetShellOpenHandler({}); }
 
-    // The item of the menu bar at the path of texts, found as the user finds it: the menu is
-    // opened on the way, which asks every command's state.
-    QAction *MenuItem(const QStringList &path)
-    {
-        return testing_support::menuItemThroughMenus(Main(), path);
-    }
-    void Choose(const QStringList &path)
-    {
-        testing_support::chooseThroughMenus(Main(), path);
-    }
     // A key pressed on the widget that has the focus (the main window made the active one).
     void Press(QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -418,17 +412,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     testing_support::processEvents();
     ASSERT_TRUE(Doc()->IsModified());
     m_messages.answers = {MessageAnswer::No};
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "File > Exit did not end the program's run";
-        QApplication::quit();
-    });
-    guard.start(20000);
-    QTimer::singleShot(0, Main(), [this] { Choose({"&File", "E&xit"}); });
-    const int run = m_app->Run();
-    guard.stop();
-    EXPECT_EQ(run, 0);
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Save changes to force.txt?"});
     EXPECT_FALSE(Main()->isVisible());
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);

@@ -60,23 +60,12 @@ std::string AnkleGrid()
     return grid;
 }
 
-class StavloScenarioTest : public StavloTest
+// Menu, Enabled and Choose: the menu item the user chooses, its state brought up to date as a
+// menu's opening does; Choose is false when the item is missing or disabled.
+class StavloScenarioTest : public StavloTest, protected testing_support::FrameMenus
 {
 protected:
-    // The menu item the user chooses; its state is brought up to date as a menu's opening does.
-    QAction *Menu(const QStringList &path)
-    {
-        return testing_support::updatedMenuAction(Main(), path);
-    }
-    bool Enabled(const QStringList &path)
-    {
-        return testing_support::menuActionEnabled(Main(), path);
-    }
-    // Chooses the menu item; false when it is missing or disabled.
-    bool Choose(const QStringList &path)
-    {
-        return testing_support::chooseMenuAction(Main(), path);
-    }
+    StavloScenarioTest() : FrameMenus([this] { return Main(); }) {}
     // Clicks a tree item (0 the file, k section k - 1) as the user does.
     void ClickItem(CDstDoc *doc, int index)
     {

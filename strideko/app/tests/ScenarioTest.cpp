@@ -59,20 +59,14 @@ struct Panes
     bool operator==(const Panes &) const = default;
 };
 
-class StridekoScenarioTest : public strideko_test::StridekoTest
+// MenuItem: the item of the menu bar at the path of texts (a menu, maybe a submenu, the item),
+// found as the user finds it (each menu is opened on the way, which asks every command's state);
+// Choose chooses it (it must be enabled, as the user could not choose it otherwise).
+class StridekoScenarioTest : public strideko_test::StridekoTest,
+                             protected testing_support::OpenedMenus
 {
 protected:
-    // The item of the menu bar at the path of texts (a menu, maybe a submenu, the item), found
-    // as the user finds it: each menu is opened on the way, which asks every command's state.
-    QAction *MenuItem(const QStringList &path)
-    {
-        return testing_support::menuItemThroughMenus(Main(), path);
-    }
-    // Chooses the menu item (it must be enabled, as the user could not choose it otherwise).
-    void Choose(const QStringList &path)
-    {
-        testing_support::chooseThroughMenus(Main(), path);
-    }
+    StridekoScenarioTest() : OpenedMenus([this] { return Main(); }) {}
     // A key pressed where the user has the focus in the main window.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -429,17 +423,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
         testing_support::SaveScreenshot(Main(), "strideko-scenario-before-exit").isEmpty());
     m_messages.entries.clear();
     m_messages.answers = {MessageAnswer::No};
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "File > Exit did not end the program's run";
-        QApplication::quit();
-    });
-    guard.start(20000);
-    QTimer::singleShot(0, Main(), [this] { Choose({"&File", "E&xit"}); });
-    const int run = m_app->Run();
-    guard.stop();
-    EXPECT_EQ(run, 0);
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Save changes to walk.xls?"});
     EXPECT_FALSE(Main()->isVisible());
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
