@@ -3,9 +3,11 @@
 // wrong fields. It encodes numbers on its own, apart from the code under test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,12 @@
 namespace testing_support {
 
 enum class C3dProcessor : std::uint8_t { Pc = 1, Dec = 2, Sgi = 3 };
+
+// Built bytes as the readers take them.
+inline std::span<const std::byte> asBytes(const std::string &s)
+{
+    return std::as_bytes(std::span<const char>(s.data(), s.size()));
+}
 
 // One number as the file stores it.
 std::string c3dWordBytes(C3dProcessor processor, std::uint16_t value);

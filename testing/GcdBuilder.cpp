@@ -106,6 +106,21 @@ std::string gcdValueLines(int count)
     return builder.text("After", {"x"}).str();
 }
 
+GcdBuilder gcdNoValueLines(std::string_view ending)
+{
+    GcdBuilder builder;
+    builder.lineEnd(ending)
+        .line("!Mixed")
+        .line("1.0 abc")
+        .line("1,5")
+        .line("1.5e-3")
+        .line("2\t3")
+        .line("   ")
+        .line("")
+        .line("4-5 - .");
+    return builder;
+}
+
 GcdBuilder gcdTitleForms()
 {
     GcdBuilder builder;

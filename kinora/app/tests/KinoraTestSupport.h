@@ -9,6 +9,7 @@
 #include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/CMainFrame.h"
+#include "kinora/app/COptions.h"
 #include "kinora/app/CPrmChildFrame.h"
 
 #include "platform/ui/CListCtrl.h"
@@ -25,6 +26,8 @@
 
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace kinora_test {
 
@@ -117,6 +120,19 @@ protected:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
                           QPoint(10, two.center().y()));
         testing_support::processEvents();
+    }
+    // The next modal window must be the Options sheet: action works on it while it is shown;
+    // came, when given, is set once it came.
+    static void OnNextOptionsSheet(std::function<void(kinora::COptions &)> action,
+                                   bool *came = nullptr)
+    {
+        testing_support::onNextModal([action, came](QWidget *modal) {
+            auto *sheet = dynamic_cast<kinora::COptions *>(modal);
+            ASSERT_NE(sheet, nullptr);
+            if (came)
+                *came = true;
+            action(*sheet);
+        });
     }
     // Changes the application's viewing options as the options pages store them.
     template <typename Change> void ChangeDstOptions(Change change)

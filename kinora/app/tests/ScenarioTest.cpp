@@ -302,14 +302,13 @@ protected:
     void RunOptions(const std::function<void(COptions &)> &action)
     {
         bool ran = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            auto *sheet = dynamic_cast<COptions *>(modal);
-            ASSERT_NE(sheet, nullptr);
-            ran = true;
-            action(*sheet);
-            if (sheet->isVisible())
-                static_cast<QDialog *>(sheet)->reject();
-        });
+        OnNextOptionsSheet(
+            [&](COptions &sheet) {
+                action(sheet);
+                if (sheet.isVisible())
+                    static_cast<QDialog &>(sheet).reject();
+            },
+            &ran);
         EXPECT_TRUE(Choose("&View", "&Options..."));
         BackToTheMainWindow();
         EXPECT_TRUE(ran);

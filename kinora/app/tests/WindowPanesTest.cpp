@@ -137,11 +137,7 @@ protected:
     // Runs the Options sheet; the action works on it while it is shown.
     void RunOptions(const std::function<void(COptions &)> &action)
     {
-        testing_support::onNextModal([&](QWidget *modal) {
-            auto *sheet = dynamic_cast<COptions *>(modal);
-            ASSERT_NE(sheet, nullptr);
-            action(*sheet);
-        });
+        OnNextOptionsSheet(action);
         Main()->ExecuteCommand(ID_VIEW_OPTIONS);
         testing_support::processEvents();
     }

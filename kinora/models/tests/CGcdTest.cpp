@@ -168,16 +168,7 @@ TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
 TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
 {
     Reader r;
-    ASSERT_TRUE(r.read(GcdBuilder()
-                           .line("!Mixed")
-                           .line("1.0 abc")
-                           .line("1,5")
-                           .line("1.5e-3")
-                           .line("2\t3")
-                           .line("   ")
-                           .line("")
-                           .line("4-5 - .")
-                           .str()));
+    ASSERT_TRUE(r.read(testing_support::gcdNoValueLines().str()));
     const CGcdData &s = *r.gcd.m_arSections[0];
     EXPECT_TRUE(s.m_arLines.empty());
     EXPECT_EQ(s.m_nRows, 5);
