@@ -1,8 +1,8 @@
 // Times reading every point coordinate and analog sample of the large synthetic C3D file (1,300
 // points x 17,000 frames, 64 channels at 10 samples a frame) through IC3D's array methods, and
 // compares it with the engine's own read of the same file.
-#include "kestrum/CC3dFile.h"
 #include "bench/KestrumBench.h"
+#include "kestrum/CC3dFile.h"
 #include "kestrum/IC3D.h"
 #include "platform/base/NumberText.h"
 #include "platform/com/Bstr.h"

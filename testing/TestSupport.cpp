@@ -218,8 +218,8 @@ std::size_t entriesIn(const std::string &folder)
     return n;
 }
 
-std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name,
-                                  std::string_view bytes, mode_t mode)
+std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std::string_view bytes,
+                                  mode_t mode)
 {
     ::chmod(dir.path().c_str(), 0755);
     fs::create_directory(dir.file("ro"));

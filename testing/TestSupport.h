@@ -132,8 +132,8 @@ inline constexpr ReadOnlyFolderCase kReadOnlyFolderCases[] = {{0666, true}, {044
 // Writes bytes to the file name (below "ro/") of the folder with mode, then makes "ro" read-only
 // (0555); the folder is opened to others and its "cache" made, open to all (for the child's
 // XDG_CACHE_HOME). Returns the file's path.
-std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name,
-                                  std::string_view bytes, mode_t mode);
+std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std::string_view bytes,
+                                  mode_t mode);
 
 // Whether the page that holds p is mapped in this process.
 bool pageMapped(const void *p);

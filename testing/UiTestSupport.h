@@ -101,8 +101,7 @@ bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
 class FrameMenus
 {
 public:
-    explicit FrameMenus(std::function<platform::CFrameWnd *()> frame) : m_frame(std::move(frame))
-    {}
+    explicit FrameMenus(std::function<platform::CFrameWnd *()> frame) : m_frame(std::move(frame)) {}
     // updatedMenuAction, menuActionEnabled and chooseMenuAction on the frame.
     QAction *Menu(const QStringList &path) const;
     bool Enabled(const QStringList &path) const;

@@ -73,10 +73,7 @@ TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
     const std::vector<std::pair<const char *, std::string>> files = {
         {"WorkedExample", gcdWorkedExample()},
-        {"Titles", testing_support::gcdTitleForms()
-                       .line("!Wide-300-2")
-                       .line("1 2")
-                       .str()},
+        {"Titles", testing_support::gcdTitleForms().line("!Wide-300-2").line("1 2").str()},
         {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5\n6 7\n!B\n-1-2\n"},
         {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
         {"HeaderOnly", "#!DST only\n"},

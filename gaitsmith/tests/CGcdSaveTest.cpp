@@ -215,7 +215,8 @@ TEST(GaitsmithGcdSave, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesReadOnly
     for (const auto c : testing_support::kReadOnlyFolderCases) {
         SCOPED_TRACE(c.mode);
         TempDir dir;
-        const std::string path = testing_support::writeInReadOnlyFolder(dir, "avg.gcd", kInput, c.mode);
+        const std::string path =
+            testing_support::writeInReadOnlyFolder(dir, "avg.gcd", kInput, c.mode);
         std::string written; // what the same save writes where nothing stops it
         {
             Writer w;

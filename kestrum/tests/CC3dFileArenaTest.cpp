@@ -20,6 +20,7 @@ using kestrum_test::AsBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dBuilderCase;
 using testing_support::C3dProcessor;
+using testing_support::processStatusBytes;
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
         f.SetMissingDataAllowance(std::uint64_t(128) << 20);
         f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
         rlimit tight = old;
-        tight.rlim_cur = testing_support::processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
+        tight.rlim_cur = processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
         ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
         const int result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3);
         setrlimit(RLIMIT_AS, &old);
@@ -238,15 +239,15 @@ TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
     const std::string bytes = b.build();
     EXPECT_EXIT(
         {
-            const std::uint64_t before = testing_support::processStatusBytes("VmRSS");
+            const std::uint64_t before = processStatusBytes("VmRSS");
             {
                 CC3dFile f;
                 if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
                     std::_Exit(2);
-                if (testing_support::processStatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
+                if (processStatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
                     std::_Exit(3);
             }
-            std::_Exit(testing_support::processStatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
+            std::_Exit(processStatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

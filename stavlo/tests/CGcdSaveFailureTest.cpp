@@ -39,7 +39,8 @@ TEST(StavloGcdSaveFailure, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesRead
         SCOPED_TRACE(c.mode);
         TempDir dir;
         const std::string text = stavlo_test::fixtureText();
-        const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.gcd", text, c.mode);
+        const std::string path =
+            testing_support::writeInReadOnlyFolder(dir, "walk.gcd", text, c.mode);
         // The child runs as an ordinary user, for whom the folder's permissions hold.
         const int result = platform_test::runInChild(
             [&] {

@@ -183,9 +183,10 @@ TEST_F(CMainFrameTest, Screenshot_OfTheMainWindowWithAC3dWindow)
 // (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
 TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
 {
-    const testing_support::AboutLabel labels[] = {{IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
-                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
-                            {IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
+    const testing_support::AboutLabel labels[] = {
+        {IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
+        {IDC_ABOUT_INFO, "Additional Information:", 11, false},
+        {IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
     bool shown = false;
     testing_support::onNextModal([&](QWidget *modal) {
         shown = true;

@@ -69,9 +69,9 @@ protected:
     // The document's window, and the splitter of its tree and right pane.
     static platform::CMDIChildWnd *Frame(platform::CDocument *doc)
     {
-        return doc->GetViews().empty()
-                   ? nullptr
-                   : dynamic_cast<platform::CMDIChildWnd *>(doc->GetViews().front()->GetParentFrame());
+        return doc->GetViews().empty() ? nullptr
+                                       : dynamic_cast<platform::CMDIChildWnd *>(
+                                             doc->GetViews().front()->GetParentFrame());
     }
     static platform::CSplitterWnd *Splitter(platform::CDocument *doc)
     {

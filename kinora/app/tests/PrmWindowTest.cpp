@@ -160,10 +160,7 @@ protected:
                 return list->GetListCtrl();
         throw std::runtime_error("no table");
     }
-    void Click(CPrmDoc *doc, QTreeWidgetItem *item)
-    {
-        ClickItem(Tree(doc)->GetTreeCtrl(), item);
-    }
+    void Click(CPrmDoc *doc, QTreeWidgetItem *item) { ClickItem(Tree(doc)->GetTreeCtrl(), item); }
     QTreeWidgetItem *Group(CPrmDoc *doc, const QString &name)
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();

@@ -11,9 +11,9 @@
 
 using kinora::CGcd;
 using kinora::CGcdData;
+using testing_support::GcdBuilder;
 using testing_support::gcdValueLines;
 using testing_support::gcdWorkedExample;
-using testing_support::GcdBuilder;
 using testing_support::RecordingMessageSink;
 using testing_support::RecordingProgress;
 

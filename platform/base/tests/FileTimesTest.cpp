@@ -18,8 +18,8 @@
 
 namespace {
 
-using testing_support::ScopedLocale;
 using platform::FormatFileTime;
+using testing_support::ScopedLocale;
 
 // Local time is UTC while a test runs, so the texts are the same on every machine.
 class UtcZone

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-using testing_support::ScopedLocale;
 using platform::format;
+using testing_support::ScopedLocale;
 
 namespace {
 

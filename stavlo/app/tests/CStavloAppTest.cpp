@@ -182,9 +182,10 @@ TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
 // (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
 TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
 {
-    const testing_support::AboutLabel labels[] = {{IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
-                            {IDC_ABOUT_INFO, "Additional Information:", 11, false},
-                            {IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
+    const testing_support::AboutLabel labels[] = {
+        {IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
+        {IDC_ABOUT_INFO, "Additional Information:", 11, false},
+        {IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
     ASSERT_TRUE(Start());
     bool shown = false;
     testing_support::onNextModal([&](QWidget *modal) {

@@ -110,8 +110,10 @@ protected:
     {
         auto *dialog = dynamic_cast<strideko::COptionsDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
-        auto *clear = dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_CLEAR_LOG));
-        auto *names = dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_GCD_NAMES));
+        auto *clear =
+            dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_CLEAR_LOG));
+        auto *names =
+            dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_GCD_NAMES));
         ASSERT_TRUE(clear && names);
         EXPECT_TRUE(clear->isChecked());
         EXPECT_FALSE(names->isChecked());
