@@ -311,6 +311,17 @@ int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath)
     return run;
 }
 
+int runTriggering(platform::CWinApp &app, QAction *item)
+{
+    if (!item || !item->isEnabled()) {
+        ADD_FAILURE() << "the menu item is missing or disabled";
+        return -1;
+    }
+    QTimer::singleShot(0, item, &QAction::trigger);
+    QTimer::singleShot(10000, [] { QApplication::exit(99); });
+    return app.Run();
+}
+
 QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path)
 {
     QList<QAction *> items = window->menuBar()->actions();

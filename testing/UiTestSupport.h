@@ -129,6 +129,11 @@ private:
 // and is ended. Returns the run's result.
 int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath);
 
+// Runs the program's event loop with item (File > Exit) triggered once it runs; the loop is ended
+// with 99 when it has not ended 10 seconds later. Returns the run's result; a missing or disabled
+// item fails the test and gives -1, nothing run.
+int runTriggering(platform::CWinApp &app, QAction *item);
+
 // The item of the window's menu bar at the path of texts exactly as set (a menu, maybe a
 // submenu, the item), found as the user finds it: each menu on the way is opened, which asks
 // every command's state. Null, and a failed test, when there is no such item.

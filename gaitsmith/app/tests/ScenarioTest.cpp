@@ -373,12 +373,8 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
     // sanitizers, for that reason.)
     {
         QPointer<QWidget> main = Main();
-        QAction *exit = Menu({"File", "Exit"});
-        ASSERT_NE(exit, nullptr);
-        ASSERT_TRUE(exit->isEnabled());
-        QTimer::singleShot(0, exit, &QAction::trigger);
-        QTimer::singleShot(10000, [] { QApplication::exit(99); });
-        EXPECT_EQ(m_app->Run(), 0) << "File > Exit did not end the program's loop";
+        EXPECT_EQ(testing_support::runTriggering(*m_app, Menu({"File", "Exit"})), 0)
+            << "File > Exit did not end the program's loop";
         EXPECT_TRUE(!main || !main->isVisible());
         m_app->ExitInstance();
         const std::string ini = testing_support::readFile(

@@ -464,16 +464,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintEmptyPages)
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 5, 5));
         testing_support::processEvents();
         ASSERT_EQ(panel->GetParentFrame()->GetActiveView(), panel);
-        Main()->UpdateCmdUI();
-        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
-        bool dialog = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            dialog = modal->inherits("QPrintDialog");
-            static_cast<QDialog *>(modal)->reject();
-        });
-        ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT));
-        EXPECT_TRUE(dialog);
+        ExpectPrintOpensTheDialog([&] { ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT)); });
         // One page with nothing drawn on it.
         const testing_support::PrintedPages pages = testing_support::PrintToPngPages(panel, c.name);
         ASSERT_TRUE(pages.ok()) << pages.error.toStdString();

@@ -589,17 +589,10 @@ TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
         // is then the active view whose print commands run.
         Select(doc, "RightTen");
         ASSERT_EQ(Tree(doc)->GetParentFrame()->GetActiveView(), Tree(doc));
-        Main()->UpdateCmdUI();
-        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
-        bool dialog = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            dialog = modal->inherits("QPrintDialog");
-            static_cast<QDialog *>(modal)->reject();
+        ExpectPrintOpensTheDialog([&] {
+            QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
+            testing_support::processEvents();
         });
-        QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
-        testing_support::processEvents();
-        EXPECT_TRUE(dialog);
 
         // Ten columns at four plots a page of the PDF printer.
         const testing_support::PrintedPages pages =

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -133,6 +134,21 @@ protected:
                 *came = true;
             action(*sheet);
         });
+    }
+    // The active view's Print and Print Preview are enabled, and open (the user's way to Print)
+    // brings up the print dialog, which the user cancels.
+    void ExpectPrintOpensTheDialog(const std::function<void()> &open)
+    {
+        Main()->UpdateCmdUI();
+        for (const unsigned id : {platform::ID_FILE_PRINT, platform::ID_FILE_PRINT_PREVIEW})
+            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
+        bool dialog = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->reject();
+        });
+        open();
+        EXPECT_TRUE(dialog);
     }
     // Changes the application's viewing options as the options pages store them.
     template <typename Change> void ChangeDstOptions(Change change)

@@ -548,12 +548,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
     // 11. File > Exit: the session ends as main()'s loop ends it, the options in the profile.
     {
         QPointer<QWidget> main = Main();
-        QAction *exit = Menu({"File", "Exit"});
-        ASSERT_NE(exit, nullptr);
-        ASSERT_TRUE(exit->isEnabled());
-        QTimer::singleShot(0, exit, &QAction::trigger);
-        QTimer::singleShot(10000, [] { QApplication::exit(99); });
-        EXPECT_EQ(m_app->Run(), 0) << "File > Exit did not end the program's loop";
+        EXPECT_EQ(testing_support::runTriggering(*m_app, Menu({"File", "Exit"})), 0)
+            << "File > Exit did not end the program's loop";
         EXPECT_TRUE(m_messages.texts().empty() ||
                     m_messages.texts().back().rfind("Save changes", 0) != 0);
         EXPECT_TRUE(!main || !main->isVisible());
