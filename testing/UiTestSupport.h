@@ -2,6 +2,10 @@
 // and answer modal dialogs from a timer.
 #pragma once
 
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -19,10 +24,6 @@ class CFrameWnd;
 class CWinApp;
 class MessageSink;
 } // namespace platform
-
-namespace testing_support {
-class RecordingMessageSink;
-}
 
 class QAction;
 class QKeySequence;
@@ -88,6 +89,19 @@ QAction *menuAction(QMainWindow *window, const QStringList &path);
 // is typed into the name field, which has the focus (so the listed file that the dialog chose
 // first is no longer taken), and the dialog is accepted.
 void answerFileDialog(const QString &path, int timeoutMs = 60000);
+
+// The members every program's interface test fixture holds, in this order: the one Qt
+// application (made before any widget), a profile and a folder of the test's own, the messages the
+// program shows, and the application object, which the fixture's Start makes.
+template <class App> class ProgramTest : public ::testing::Test
+{
+protected:
+    QApplication &m_qt = uiApp();
+    ScopedConfigHome m_config;
+    TempDir m_dir;
+    RecordingMessageSink m_messages;
+    std::unique_ptr<App> m_app;
+};
 
 // Starts the program as its main() does, reporting to messages, with the command line given:
 // InitInstance, the main window resized to mainSize when one is given, the queued events run,

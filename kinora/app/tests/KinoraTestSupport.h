@@ -57,7 +57,7 @@ inline std::string SmallC3d()
     return c3d.build();
 }
 
-class KinoraTest : public ::testing::Test
+class KinoraTest : public testing_support::ProgramTest<kinora::CKinoraApp>
 {
 protected:
     kinora::CMainFrame *Main() { return static_cast<kinora::CMainFrame *>(m_app->m_pMainWnd); }
@@ -179,12 +179,6 @@ protected:
                 m_dir.write(name, testing_support::GcdBuilder().ramp("!KneeAngles-3", 5, 3).str()));
         return QString::fromStdString(m_dir.write(name, bytes ? bytes : "data"));
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<kinora::CKinoraApp> m_app;
 };
 
 } // namespace kinora_test

@@ -26,7 +26,7 @@
 
 namespace seekwell_test {
 
-class SeekwellTest : public ::testing::Test
+class SeekwellTest : public testing_support::ProgramTest<seekwell::CSeekwellApp>
 {
 protected:
     ~SeekwellTest() override
@@ -102,12 +102,6 @@ protected:
                                            to + "/" + entry.path().filename().string());
         return to;
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<seekwell::CSeekwellApp> m_app;
 };
 
 } // namespace seekwell_test

@@ -25,7 +25,7 @@
 
 namespace stavlo_test {
 
-class StavloTest : public ::testing::Test
+class StavloTest : public testing_support::ProgramTest<stavlo::CStavloApp>
 {
 protected:
     void TearDown() override
@@ -145,12 +145,6 @@ protected:
             return QImage();
         return AreaIn(shot, window, list.viewport(), rect);
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<stavlo::CStavloApp> m_app;
 };
 
 } // namespace stavlo_test
