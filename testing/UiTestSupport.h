@@ -90,25 +90,45 @@ QAction *menuAction(QMainWindow *window, const QStringList &path);
 // first is no longer taken), and the dialog is accepted.
 void answerFileDialog(const QString &path, int timeoutMs = 60000);
 
-// The members every program's interface test fixture holds, in this order: the one Qt
-// application (made before any widget), a profile and a folder of the test's own, the messages the
-// program shows, and the application object, which the fixture's Start makes.
-template <class App> class ProgramTest : public ::testing::Test
-{
-protected:
-    QApplication &m_qt = uiApp();
-    ScopedConfigHome m_config;
-    TempDir m_dir;
-    RecordingMessageSink m_messages;
-    std::unique_ptr<App> m_app;
-};
-
 // Starts the program as its main() does, reporting to messages, with the command line given:
 // InitInstance, the main window resized to mainSize when one is given, the queued events run,
 // then the commands' states brought up to date as the idle loop does. True when InitInstance
 // succeeded.
 bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
                   const QStringList &arguments = {}, QSize mainSize = {});
+
+// The members every program's interface test fixture holds, in this order: the one Qt
+// application (made before any widget), a profile and a folder of the test's own, the messages the
+// program shows, and the application object, which Start makes.
+template <class App> class ProgramTest : public ::testing::Test
+{
+protected:
+    // Starts the program (startProgram) with the command line given, its main window at
+    // m_startSize when that is set; true when start-up succeeded.
+    bool Start(const QStringList &arguments = {})
+    {
+        m_app = std::make_unique<App>();
+        return startProgram(*m_app, &m_messages, arguments, m_startSize);
+    }
+    // Starts it, then shows the main window at size, as the user sees it.
+    bool StartShown(QSize size)
+    {
+        const bool started = Start();
+        if (m_app->m_pMainWnd) {
+            m_app->m_pMainWnd->resize(size);
+            m_app->m_pMainWnd->show();
+        }
+        processEvents();
+        return started;
+    }
+
+    QApplication &m_qt = uiApp();
+    ScopedConfigHome m_config;
+    TempDir m_dir;
+    RecordingMessageSink m_messages;
+    std::unique_ptr<App> m_app;
+    QSize m_startSize;
+};
 
 // For a scenario test's fixture (a second base, given how to reach its main frame): the items of
 // the frame's menu bar by their shown texts, every command's state brought up to date first.

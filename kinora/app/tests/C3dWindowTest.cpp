@@ -298,16 +298,10 @@ protected:
         Main()->resize(1000, 640);
         Main()->show();
     }
-    CC3dDoc *Open(const QString &path)
-    {
-        auto *doc = dynamic_cast<CC3dDoc *>(m_app->OpenDocumentFile(path));
-        testing_support::processEvents();
-        return doc;
-    }
+    CC3dDoc *Open(const QString &path) { return OpenC3d(path); }
     CC3dDoc *OpenCorpus(const char *name)
     {
-        std::string path;
-        testing_support::corpusFile(std::string("c3d/") + name, path);
+        const std::string path = CorpusC3d(name);
         if (path.empty())
             return nullptr;
         // A copy, so that Save can be shown to leave it alone.

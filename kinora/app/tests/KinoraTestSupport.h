@@ -61,11 +61,20 @@ class KinoraTest : public testing_support::ProgramTest<kinora::CKinoraApp>
 {
 protected:
     kinora::CMainFrame *Main() { return static_cast<kinora::CMainFrame *>(m_app->m_pMainWnd); }
-    // Starts the application with the given command line; true when start-up succeeded.
-    bool Start(const QStringList &arguments = {})
+    // Opens a C3D file as the user does; null when it did not open.
+    kinora::CC3dDoc *OpenC3d(const QString &path)
     {
-        m_app = std::make_unique<kinora::CKinoraApp>();
-        return testing_support::startProgram(*m_app, &m_messages, arguments);
+        auto *doc = dynamic_cast<kinora::CC3dDoc *>(m_app->OpenDocumentFile(path));
+        testing_support::processEvents();
+        return doc;
+    }
+    // The path of a C3D file of the shared corpus by name ("Vicon.c3d"); empty when it is
+    // missing (the test is then skipped, or failed under CI).
+    static std::string CorpusC3d(const char *name)
+    {
+        std::string path;
+        testing_support::corpusFile(std::string("c3d/") + name, path);
+        return path;
     }
     // The document's window, and the splitter of its tree and right pane.
     static platform::CMDIChildWnd *Frame(platform::CDocument *doc)

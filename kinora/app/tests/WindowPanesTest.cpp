@@ -95,13 +95,7 @@ public:
 class WindowPanesTest : public kinora_test::KinoraTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start());
-        Main()->resize(1280, 800);
-        Main()->show();
-        testing_support::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(StartShown(QSize(1280, 800))); }
     CDocument *OpenPath(const QString &path)
     {
         CDocument *doc = m_app->OpenDocumentFile(path);

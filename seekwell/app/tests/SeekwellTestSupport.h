@@ -36,11 +36,6 @@ protected:
             m_app->m_pMainWnd->DestroyWindow();
         }
     }
-    bool Start(const QStringList &arguments = {})
-    {
-        m_app = std::make_unique<seekwell::CSeekwellApp>();
-        return testing_support::startProgram(*m_app, &m_messages, arguments);
-    }
     seekwell::CMainFrame *Main() const
     {
         return static_cast<seekwell::CMainFrame *>(m_app->m_pMainWnd);

@@ -28,6 +28,8 @@ namespace stavlo_test {
 class StavloTest : public testing_support::ProgramTest<stavlo::CStavloApp>
 {
 protected:
+    // The main window starts at 1000 x 640 in every test of the editor.
+    StavloTest() { m_startSize = QSize(1000, 640); }
     void TearDown() override
     {
         if (m_app) {
@@ -39,12 +41,6 @@ protected:
     }
 
     stavlo::CMainFrame *Main() { return static_cast<stavlo::CMainFrame *>(m_app->m_pMainWnd); }
-    // Starts the application with the given command line; true when start-up succeeded.
-    bool Start(const QStringList &arguments = {})
-    {
-        m_app = std::make_unique<stavlo::CStavloApp>();
-        return testing_support::startProgram(*m_app, &m_messages, arguments, QSize(1000, 640));
-    }
     // A file of a header, a text section, a two-column curve of ten samples and a
     // three-column curve of 51 samples.
     std::string WalkFile(const char *name = "walk.gcd")
