@@ -36,7 +36,7 @@
 
 namespace strideko_test {
 
-class StridekoTest : public ::testing::Test
+class StridekoTest : public testing_support::ProgramTest<strideko::CStridekoApp>
 {
 protected:
     void SetUp() override
@@ -58,11 +58,6 @@ protected:
         m_mappingPath = m_dir.write("xls2gcd.ini", text);
         platform::Registry::setString(platform::Hive::CurrentUser, "Software\\KVQ\\Strideko\\Files",
                                       "Xls2Gcd", m_mappingPath);
-    }
-    bool Start()
-    {
-        m_app = std::make_unique<strideko::CStridekoApp>();
-        return testing_support::startProgram(*m_app, &m_messages);
     }
     std::string Write(const std::string &name, const std::string &bytes)
     {
@@ -127,13 +122,8 @@ protected:
                    : nullptr;
     }
 
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
     std::vector<QUrl> m_opened;
     std::string m_mappingPath;
-    std::unique_ptr<strideko::CStridekoApp> m_app;
 };
 
 } // namespace strideko_test
