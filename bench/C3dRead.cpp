@@ -1,6 +1,7 @@
 // Times Kinora's C3D reader on two large generated files (1,300 points x 17,000 frames of PC
 // floats, then the same with 64 analog channels at 10 samples a frame) read from the page cache,
 // with the peak memory the read takes.
+#include "bench/KinoraBench.h"
 #include "kinora/models/CC3d.h"
 
 #include "platform/base/NumberText.h"
@@ -48,13 +49,8 @@ int readAndReport(const std::string &path, double megabytes)
     std::vector<double> opens, derived;
     for (int run = 0; run < kRuns; ++run) {
         kinora::CC3d c3d;
-        c3d.m_strFileName = path;
-        const auto start = Clock::now();
-        if (!c3d.Open()) {
-            print("  the file did not open\n");
+        if (!kinora_bench::TimedOpen(c3d, path, opens))
             return 1;
-        }
-        opens.push_back(seconds(start));
         // The derived values again on their own, to tell them from the read itself.
         const auto again = Clock::now();
         c3d.DetectSignedData();

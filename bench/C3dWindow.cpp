@@ -2,6 +2,7 @@
 // a frame, 17,000 frames) in Kinora's window until its largest sample table (a channel's: frame,
 // event and ten samples a row) is filled and painted, against the reader's Open alone. Runs
 // offscreen, with a profile of its own.
+#include "bench/KinoraBench.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
@@ -103,13 +104,8 @@ int main(int argc, char **argv)
     std::vector<double> reads;
     for (int run = 0; run < kRuns; ++run) {
         kinora::CC3d c3d;
-        c3d.m_strFileName = path;
-        const auto start = Clock::now();
-        if (!c3d.Open()) {
-            print("  the file did not open\n");
+        if (!kinora_bench::TimedOpen(c3d, path, reads))
             return 1;
-        }
-        reads.push_back(seconds(start));
     }
 
     kinora::CKinoraApp app;

@@ -7,6 +7,7 @@
 //   bench_fresh_step kinora-reader FILE [repeats]  Kinora's CC3d::Open (read and derived values)
 // It prints "seconds S" (the step's own time, the median of the repeats after the first when
 // there are several: the warm in-process figure) and "first S" (the first repeat's time).
+#include "bench/KestrumBench.h"
 #include "kestrum/IC3D.h"
 #include "kinora/models/CC3d.h"
 #include "platform/com/Bstr.h"
@@ -87,22 +88,6 @@ bool readHuge(const std::string &path)
     return ok;
 }
 
-kestrum::IC3D *createC3D()
-{
-    void *lib = dlopen(KESTRUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return nullptr;
-    auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(lib, "DllGetClassObject"));
-    IClassFactory *factory = nullptr;
-    if (!get ||
-        FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
-        return nullptr;
-    kestrum::IC3D *c3d = nullptr;
-    factory->CreateInstance(nullptr, kestrum::IID_IC3D, reinterpret_cast<void **>(&c3d));
-    factory->Release();
-    return c3d;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,7 +100,7 @@ int main(int argc, char **argv)
     const std::string step = argv[1], path = argv[2];
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
     kestrum::IC3D *c3d = nullptr;
-    if (step == "engine" && !(c3d = createC3D())) {
+    if (step == "engine" && !(c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH))) {
         std::fprintf(stderr, "could not load %s\n", KESTRUM_LIBRARY_PATH);
         return 1;
     }

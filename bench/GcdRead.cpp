@@ -6,9 +6,10 @@
 #include "kinora/models/CGcd.h"
 #include "stavlo/CGcd.h"
 
+#include "bench/GcdBench.h"
+
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
-#include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
 
 #include <algorithm>
@@ -29,35 +30,6 @@
 extern char **environ;
 
 namespace {
-
-constexpr std::size_t targetBytes = std::size_t(50) << 20;
-
-// Gait-cycle curves of 101 samples with 3 components, averaged ones with deviations, single
-// temporal values and a reference list, written as the editor writes values ("%.8f ").
-std::string generate()
-{
-    std::string text = "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith\r\n$REFERENCE\r\ntrial01.gcd\r\n";
-    unsigned seed = 12345;
-    int section = 0;
-    while (text.size() < targetBytes) {
-        const bool averaged = section % 3 == 0;
-        text += platform::formatv(averaged ? "!LeftVariable%d-3 12\r\n" : "!RightVariable%d-3\r\n",
-                                  section);
-        const int perRow = averaged ? 6 : 3;
-        for (int r = 0; r < 101; ++r) {
-            for (int c = 0; c < perRow; ++c) {
-                seed = seed * 1103515245u + 12345u;
-                const double value = (static_cast<int>(seed >> 8) % 360000) / 1000.0 - 180.0;
-                text += platform::formatFixed(value, 8);
-                text += ' ';
-            }
-            text += "\r\n";
-        }
-        text += platform::formatv("!LeftCadence%d\r\n%.3f\r\n", section, 100.0 + section % 30);
-        ++section;
-    }
-    return text;
-}
 
 // Stands in for the progress dialog: keeps what it is told so the calls cannot be optimised
 // away, as cheaply as a dialog that only repaints when its position changes.
@@ -213,7 +185,7 @@ double median(std::vector<double> values)
 // across exec, so the parent never holds the 50 MB.
 int generateFile(const std::string &path)
 {
-    const std::string text = generate();
+    const std::string text = gcd_bench::GenerateGcd();
     if (platform::saveFileAtomically(path, text, false) != platform::FileError::None) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // Times reading every point coordinate and analog sample of the large synthetic C3D file (1,300
 // points x 17,000 frames, 64 channels at 10 samples a frame) through IC3D's array methods, and
 // compares it with the engine's own read of the same file.
+#include "bench/KestrumBench.h"
 #include "kestrum/CC3dFile.h"
 #include "kestrum/IC3D.h"
 #include "platform/base/NumberText.h"
@@ -33,22 +34,6 @@ void print(const std::string &line)
 {
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
-}
-
-kestrum::IC3D *createC3D()
-{
-    void *lib = dlopen(KESTRUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return nullptr;
-    auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(lib, "DllGetClassObject"));
-    IClassFactory *factory = nullptr;
-    if (!get ||
-        FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
-        return nullptr;
-    kestrum::IC3D *c3d = nullptr;
-    factory->CreateInstance(nullptr, kestrum::IID_IC3D, reinterpret_cast<void **>(&c3d));
-    factory->Release();
-    return c3d;
 }
 
 // Sums what comes back so the work cannot be dropped.
@@ -96,7 +81,7 @@ int main()
         return 1;
     }
     const double mb = double(std::filesystem::file_size(path)) / (1 << 20);
-    kestrum::IC3D *c3d = createC3D();
+    kestrum::IC3D *c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH);
     if (!c3d) {
         print("Could not load libkestrum.so\n");
         return 1;

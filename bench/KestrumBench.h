@@ -1,9 +1,11 @@
 // What the Kestrum benchmarks share: the large synthetic files (made once in a folder given as
-// the first argument, or the system's temporary folder), page-cache warming, a clock and the
-// peak resident memory of a stretch of work.
+// the first argument, or the system's temporary folder), page-cache warming, a clock, the peak
+// resident memory of a stretch of work, and the automation object made as a client makes it.
 #pragma once
 
+#include "kestrum/IC3D.h"
 #include "testing/C3dBuilder.h"
+#include "testing/TestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace kestrum_bench {
 
@@ -55,19 +59,32 @@ inline double Seconds(std::chrono::steady_clock::time_point from)
 // Resident memory in bytes: "VmRSS" now, or "VmHWM" (the peak since the last reset).
 inline std::uint64_t Memory(const char *field)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size())) * 1024;
-    return 0;
+    return testing_support::processStatusBytes(field);
 }
 
 // Starts a new peak: the kernel resets VmHWM to the current resident size.
 inline void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The C3D object of the library at libraryPath: the library loaded, its class factory asked for
+// IC3D; null when a step fails.
+inline kestrum::IC3D *CreateC3D(const char *libraryPath)
+{
+    using namespace platform::com;
+    void *lib = dlopen(libraryPath, RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return nullptr;
+    auto get = reinterpret_cast<DllGetClassObjectFn>(dlsym(lib, "DllGetClassObject"));
+    IClassFactory *factory = nullptr;
+    if (!get ||
+        FAILED(get(kestrum::CLSID_C3D, IID_IClassFactory, reinterpret_cast<void **>(&factory))))
+        return nullptr;
+    kestrum::IC3D *c3d = nullptr;
+    factory->CreateInstance(nullptr, kestrum::IID_IC3D, reinterpret_cast<void **>(&c3d));
+    factory->Release();
+    return c3d;
 }
 
 } // namespace kestrum_bench

@@ -430,4 +430,38 @@ C3dBuilder C3dBuilder::largeAnalogFile()
     return b;
 }
 
+C3dBuilder C3dBuilder::arenaFile(C3dProcessor processor, bool integer)
+{
+    C3dBuilder b(processor);
+    b.points = 3;
+    b.analogChannels = 4;
+    b.samplesPerFrame = 3;
+    b.firstFrame = 1;
+    b.lastFrame = 40;
+    b.scale = integer ? 0.5f : -0.5f;
+    b.addStandardParameters();
+    return b;
+}
+
+std::vector<C3dBuilderCase> C3dBuilder::arenaFileCases()
+{
+    return {
+        {"whole file", [](C3dBuilder &) {}},
+        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
+        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
+        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
+        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
+    };
+}
+
+C3dBuilder C3dBuilder::promisedLargeFile()
+{
+    C3dBuilder b(C3dProcessor::Pc);
+    b.points = 64;
+    b.lastFrame = 65535;
+    b.framesWritten = 2;
+    b.addStandardParameters();
+    return b;
+}
+
 } // namespace testing_support

@@ -3,9 +3,11 @@
 // wrong fields. It encodes numbers on its own, apart from the code under test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,12 @@
 namespace testing_support {
 
 enum class C3dProcessor : std::uint8_t { Pc = 1, Dec = 2, Sgi = 3 };
+
+// Built bytes as the readers take them.
+inline std::span<const std::byte> asBytes(const std::string &s)
+{
+    return std::as_bytes(std::span<const char>(s.data(), s.size()));
+}
 
 // One number as the file stores it.
 std::string c3dWordBytes(C3dProcessor processor, std::uint16_t value);
@@ -38,6 +46,15 @@ struct C3dBuilderEvent
     std::string label; // up to 4 characters, blank-padded
     float time = 0.0f;
     bool display = true;
+};
+
+class C3dBuilder;
+
+// A named change to a builder's file, for tables of cases.
+struct C3dBuilderCase
+{
+    const char *what;
+    std::function<void(C3dBuilder &)> change;
 };
 
 class C3dBuilder
@@ -128,6 +145,14 @@ public:
     // 350 MB); the same with 64 analog channels at 10 samples a frame.
     static C3dBuilder largePointFile();
     static C3dBuilder largeAnalogFile();
+    // The files of the sample-arena tests: 3 points and 4 channels at 3 samples a frame over 40
+    // frames, integer or float data; and 64 points x 65,535 frames of floats (67 MB of samples)
+    // promised by a file that holds 2 frames.
+    static C3dBuilder arenaFile(C3dProcessor processor, bool integer);
+    // The changes to arenaFile every reader's arena test reads: none, frames missing at the end,
+    // no data start, analog values no channel takes, no analog channels.
+    static std::vector<C3dBuilderCase> arenaFileCases();
+    static C3dBuilder promisedLargeFile();
 
 private:
     std::string headerBlocks() const;

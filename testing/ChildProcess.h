@@ -2,8 +2,10 @@
 // even root's test runs), or with process limits the test must not keep.
 #pragma once
 
+#include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,15 @@ inline int runInChild(const std::function<int()> &body, bool asOrdinaryUser)
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// For the child's body: write() fails with EFBIG once a file would pass bytes (SIGXFSZ ignored),
+// as a full disk fails a write part-way. False when the limit could not be set.
+inline bool limitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 } // namespace platform_test

@@ -82,4 +82,62 @@ std::string GcdBuilder::str() const
     return m_text.substr(0, m_text.size() - m_lastEndSize);
 }
 
+std::string gcdWorkedExample(std::string_view ending)
+{
+    return GcdBuilder("#!DST-2.0 example header")
+        .lineEnd(ending)
+        .line("")
+        .line("$REFERENCE")
+        .line("trial01.gcd")
+        .line("!Cadence")
+        .line("112.5")
+        .line("!KneeAngles-3 2")
+        .line("1.0 2.0 3.0 0.1 0.2 0.3")
+        .line("1.5 2.5 3.5 0.1 0.2 0.4")
+        .str();
+}
+
+std::string gcdValueLines(int count)
+{
+    GcdBuilder builder;
+    builder.line("!Long");
+    for (int i = 0; i < count; ++i)
+        builder.line("1.0");
+    return builder.text("After", {"x"}).str();
+}
+
+GcdBuilder gcdNoValueLines(std::string_view ending)
+{
+    GcdBuilder builder;
+    builder.lineEnd(ending)
+        .line("!Mixed")
+        .line("1.0 abc")
+        .line("1,5")
+        .line("1.5e-3")
+        .line("2\t3")
+        .line("   ")
+        .line("")
+        .line("4-5 - .");
+    return builder;
+}
+
+GcdBuilder gcdTitleForms()
+{
+    GcdBuilder builder;
+    builder.line("!Name -3")
+        .line("1 2 3")
+        .line("!Name - 3")
+        .line("!Name-3-2 5")
+        .line("!Name 5 extra")
+        .line("! Name")
+        .line("!")
+        .line("!Data-0")
+        .line("4")
+        .line("$My Notes")
+        .line("text")
+        .line("$Notes-1")
+        .line("!Name 300");
+    return builder;
+}
+
 } // namespace testing_support

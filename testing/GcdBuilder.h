@@ -39,4 +39,17 @@ private:
     std::size_t m_lastEndSize = 0;
 };
 
+// The files several readers' tests read alike.
+// The worked example of the format: a header, a blank line, a reference list, a single value and
+// an averaged curve of two rows, every line ended as given.
+std::string gcdWorkedExample(std::string_view ending = "\r\n");
+// "!Long" with count rows of one value, then a text section: a file of many lines (for the
+// progress polls and for Cancel).
+std::string gcdValueLines(int count);
+// "!Mixed" and lines that are no value lines (words, a decimal comma, an exponent, a tab, blanks,
+// an empty line, dashes), every line ended as given; more lines may follow.
+GcdBuilder gcdNoValueLines(std::string_view ending = "\r\n");
+// Title lines of every form the grammar knows, a few with a body; more lines may follow.
+GcdBuilder gcdTitleForms();
+
 } // namespace testing_support

@@ -20,22 +20,6 @@ namespace testing_support {
 
 namespace {
 
-// The worked example of the format, with the line end given.
-std::string workedExample(std::string_view ending)
-{
-    return GcdBuilder("#!DST-2.0 example header")
-        .lineEnd(ending)
-        .line("")
-        .line("$REFERENCE")
-        .line("trial01.gcd")
-        .line("!Cadence")
-        .line("112.5")
-        .line("!KneeAngles-3 2")
-        .line("1.0 2.0 3.0 0.1 0.2 0.3")
-        .line("1.5 2.5 3.5 0.1 0.2 0.4")
-        .str();
-}
-
 // Every title form the grammar knows, each with a row or two.
 std::string titles()
 {
@@ -77,16 +61,7 @@ std::string titles()
 // Lines that are no value lines, and value lines of every odd shape.
 std::string oddValueLines(std::string_view ending)
 {
-    return GcdBuilder()
-        .lineEnd(ending)
-        .line("!Mixed")
-        .line("1.0 abc")
-        .line("1,5")
-        .line("1.5e-3")
-        .line("2\t3")
-        .line("   ")
-        .line("")
-        .line("4-5 - .")
+    return gcdNoValueLines(ending)
         .line("  +7  -8\t\t+.5 -.25 5. -. + -")
         .line("1..2 1.2.3 --1 +-1 -+1 ++1 0 -0 -0.0 +0.000")
         .line("\v9\f \r10\r \t11\v\f")
@@ -239,8 +214,8 @@ const std::vector<GcdGoldenCase> &gcdGoldenCases()
                               int cancelAtPoll = 0) {
             c.push_back({std::move(name), std::move(fileName), std::move(bytes), cancelAtPoll, ""});
         };
-        add("worked-example-crlf", workedExample("\r\n"));
-        add("worked-example-lf", workedExample("\n"), "t.dst");
+        add("worked-example-crlf", gcdWorkedExample("\r\n"));
+        add("worked-example-lf", gcdWorkedExample("\n"), "t.dst");
         add("worked-example-no-final-end", GcdBuilder()
                                                .line("!Cadence")
                                                .line("112.5")
@@ -270,8 +245,8 @@ const std::vector<GcdGoldenCase> &gcdGoldenCases()
         add("odd-value-lines-crlf", oddValueLines("\r\n"));
         add("odd-value-lines-lf", oddValueLines("\n"));
         add("rows-and-leftovers", rowsAndLeftovers(), "noext");
-        add("extension-dot-only", workedExample("\r\n"), ".gcd");
-        add("extension-in-folder", workedExample("\r\n"), "a.gcd.dir");
+        add("extension-dot-only", gcdWorkedExample("\r\n"), ".gcd");
+        add("extension-in-folder", gcdWorkedExample("\r\n"), "a.gcd.dir");
         add("nul-bytes", std::string("#!DST\0x\r\n!A\0B\r\n1 2\r\n$T\r\na\0b\r\n", 28));
         add("high-bytes", "#!DST \xe9\xe8\r\n!Gr\xfc\xdf-2\r\n1 2\r\n$Noti\xe7\xe9\r\n\xe0 la\r\n");
         add("too-many-values-per-row", "#!DST\r\n!Before\r\n1\r\n!X-40000-40000\r\n1 2 3\r\n");

@@ -4,6 +4,7 @@
 
 #include "testing/GcdGolden.h"
 
+#include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <string>
@@ -42,6 +43,24 @@ template <class Section> void dumpGcdSectionTitle(std::string &out, const Sectio
                   platform::formatv("valuesPerRow=%d rows=%d real=%d rowCount=%d columnCount=%d",
                                     s.m_nValuesPerRow, s.m_nRows, s.m_bReal ? 1 : 0,
                                     s.GetRowCount(), s.GetColumnCount()));
+}
+
+// The section's title (dumpGcdSectionTitle), then the lines it keeps.
+template <class Section> void dumpGcdSectionTitleAndLines(std::string &out, const Section &s)
+{
+    dumpGcdSectionTitle(out, s);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < s.m_arLines.size(); ++i)
+        lines.emplace_back(s.m_arLines[i]);
+    gcdGoldenTexts(out, "  lines", lines);
+}
+
+// What the section writes back (not const: a section may bring its lines up to date first).
+template <class Section> void dumpGcdSectionWritten(std::string &out, Section &s)
+{
+    platform::LineWriter written;
+    s.Write(written);
+    gcdGoldenTexts(out, "  written", {written.text()});
 }
 
 // Values (row, column) by GetValue, the value block's size, the column ranges and the user range

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +199,55 @@ void RecordingProgress::endProgress()
 {
     ++ends;
     shown = false;
+}
+
+ScopedLocale::ScopedLocale(const char *name)
+    : m_old(std::setlocale(LC_ALL, nullptr)), m_ok(std::setlocale(LC_ALL, name) != nullptr)
+{}
+
+ScopedLocale::~ScopedLocale()
+{
+    std::setlocale(LC_ALL, m_old.c_str());
+}
+
+std::size_t entriesIn(const std::string &folder)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std::string_view bytes,
+                                  mode_t mode)
+{
+    ::chmod(dir.path().c_str(), 0755);
+    fs::create_directory(dir.file("ro"));
+    fs::create_directory(dir.file("cache"));
+    ::chmod(dir.file("cache").c_str(), 0777);
+    const std::string path = dir.write("ro/" + std::string(name), bytes);
+    ::chmod(path.c_str(), mode);
+    ::chmod(dir.file("ro").c_str(), 0555);
+    return path;
+}
+
+bool pageMapped(const void *p)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
+                   &resident) == 0;
+}
+
+std::uint64_t processStatusBytes(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
+    return 0;
 }
 
 } // namespace testing_support

@@ -12,6 +12,21 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
+// 1 in a build with the address sanitizer, which reserves far more address space than a limit
+// on it leaves (tests that limit it skip there), else 0.
+#if defined(__SANITIZE_ADDRESS__)
+#define KVQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KVQ_ADDRESS_SANITIZER
+#define KVQ_ADDRESS_SANITIZER 0
+#endif
+
 namespace testing_support {
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
@@ -60,6 +75,22 @@ private:
     std::optional<std::string> m_old;
 };
 
+// Switches the whole process to a locale (LC_ALL) for the life of the object; ok() tells whether
+// the system has it.
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale(const char *name);
+    ~ScopedLocale();
+    ScopedLocale(const ScopedLocale &) = delete;
+    ScopedLocale &operator=(const ScopedLocale &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok;
+};
+
 // Points XDG_CONFIG_HOME and XDG_CONFIG_DIRS at folders of a TempDir, so the registry store and
 // the users' files of a test never touch the real ones.
 class ScopedConfigHome
@@ -86,6 +117,28 @@ std::string corpusFolder();
 
 // Reads a whole file; fails the test when it cannot.
 std::string readFile(const std::string &path);
+
+// The number of entries of a folder.
+std::size_t entriesIn(const std::string &folder);
+
+// Saving into a folder the user may not write (the save runs in a child as an ordinary user): a
+// file the user may write is saved in place, one the user may not write is refused.
+struct ReadOnlyFolderCase
+{
+    mode_t mode;
+    bool saved;
+};
+inline constexpr ReadOnlyFolderCase kReadOnlyFolderCases[] = {{0666, true}, {0444, false}};
+// Writes bytes to the file name (below "ro/") of the folder with mode, then makes "ro" read-only
+// (0555); the folder is opened to others and its "cache" made, open to all (for the child's
+// XDG_CACHE_HOME). Returns the file's path.
+std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std::string_view bytes,
+                                  mode_t mode);
+
+// Whether the page that holds p is mapped in this process.
+bool pageMapped(const void *p);
+// A field of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM"); 0 when there is none.
+std::uint64_t processStatusBytes(const char *field);
 
 class RecordingMessageSink : public platform::MessageSink
 {

@@ -3,15 +3,19 @@
 
 #include "testing/TestSupport.h"
 
+#include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,6 +23,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -274,6 +279,201 @@ QAction *menuAction(QMainWindow *window, const QStringList &path)
         items = found->menu()->actions();
     }
     return nullptr;
+}
+
+bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
+                  const QStringList &arguments, QSize mainSize)
+{
+    app.SetMessageSink(messages);
+    app.SetCommandLine(arguments);
+    const bool started = app.InitInstance() != platform::FALSE;
+    if (app.m_pMainWnd && mainSize.isValid())
+        app.m_pMainWnd->resize(mainSize);
+    processEvents();
+    if (app.m_pMainWnd)
+        app.m_pMainWnd->UpdateCmdUI();
+    return started;
+}
+
+int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        ADD_FAILURE() << "File > Exit did not end the program's run";
+        QApplication::quit();
+    });
+    guard.start(20000);
+    QTimer::singleShot(0, app.m_pMainWnd,
+                       [&app, exitPath] { chooseThroughMenus(app.m_pMainWnd, exitPath); });
+    const int run = app.Run();
+    guard.stop();
+    return run;
+}
+
+int runTriggering(platform::CWinApp &app, QAction *item)
+{
+    if (!item || !item->isEnabled()) {
+        ADD_FAILURE() << "the menu item is missing or disabled";
+        return -1;
+    }
+    QTimer::singleShot(0, item, &QAction::trigger);
+    QTimer::singleShot(10000, [] { QApplication::exit(99); });
+    return app.Run();
+}
+
+QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path)
+{
+    QList<QAction *> items = window->menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &text : path) {
+        found = nullptr;
+        for (QAction *item : items)
+            if (item->text() == text)
+                found = item;
+        if (!found)
+            break;
+        if (QMenu *menu = found->menu()) {
+            emit menu->aboutToShow();
+            items = menu->actions();
+        }
+    }
+    if (!found)
+        ADD_FAILURE() << "no menu item " << path.join(" > ").toStdString();
+    return found;
+}
+
+void chooseThroughMenus(QMainWindow *window, const QStringList &path)
+{
+    QAction *item = menuItemThroughMenus(window, path);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
+    item->trigger();
+    processEvents();
+}
+
+QAction *updatedMenuAction(platform::CFrameWnd *frame, const QStringList &path)
+{
+    frame->UpdateCmdUI();
+    QAction *action = menuAction(frame, path);
+    EXPECT_NE(action, nullptr) << path.join(" > ").toStdString();
+    return action;
+}
+
+bool menuActionEnabled(platform::CFrameWnd *frame, const QStringList &path)
+{
+    QAction *action = updatedMenuAction(frame, path);
+    return action && action->isEnabled();
+}
+
+bool chooseMenuAction(platform::CFrameWnd *frame, const QStringList &path)
+{
+    QAction *action = updatedMenuAction(frame, path);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    processEvents();
+    return true;
+}
+
+QAction *FrameMenus::Menu(const QStringList &path) const
+{
+    return updatedMenuAction(m_frame(), path);
+}
+
+bool FrameMenus::Enabled(const QStringList &path) const
+{
+    return menuActionEnabled(m_frame(), path);
+}
+
+bool FrameMenus::Choose(const QStringList &path) const
+{
+    return chooseMenuAction(m_frame(), path);
+}
+
+QAction *OpenedMenus::MenuItem(const QStringList &path) const
+{
+    return menuItemThroughMenus(m_window(), path);
+}
+
+void OpenedMenus::Choose(const QStringList &path) const
+{
+    chooseThroughMenus(m_window(), path);
+}
+
+QStringList menuTitles(QMainWindow &window)
+{
+    QStringList titles;
+    for (QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+ClipboardState clipboardState()
+{
+    return {QGuiApplication::clipboard()->text(), QGuiApplication::clipboard()->image()};
+}
+
+ClipboardState expectKeyCopiesAsTheMenu(QMainWindow &window, QWidget &control,
+                                        const QKeySequence &key, unsigned id)
+{
+    control.setFocus(Qt::MouseFocusReason);
+    processEvents();
+    EXPECT_TRUE(control.hasFocus());
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keySequence(&control, key);
+    processEvents();
+    const ClipboardState byKey = clipboardState();
+    QGuiApplication::clipboard()->setText("before");
+    chooseMenuCommand(window, id);
+    processEvents();
+    const ClipboardState byMenu = clipboardState();
+    EXPECT_EQ(byKey.text.toStdString(), byMenu.text.toStdString());
+    EXPECT_EQ(byKey.image, byMenu.image);
+    return byKey;
+}
+
+void expectAboutLabels(QWidget *box, std::span<const AboutLabel> labels)
+{
+    for (const AboutLabel &l : labels) {
+        auto *label = box->findChild<QLabel *>(QString::number(l.id));
+        ASSERT_NE(label, nullptr) << l.text;
+        EXPECT_EQ(label->text(), l.text);
+        EXPECT_EQ(label->font().family(), "Arial") << l.text;
+        EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
+        EXPECT_EQ(label->font().bold(), l.bold) << l.text;
+    }
+}
+
+void expectLinksWithoutAHandlerSaySo(platform::CWinApp &app, QMainWindow &window,
+                                     const RecordingMessageSink &messages, unsigned homePageId,
+                                     const std::string &homePageUrl)
+{
+    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
+    EXPECT_TRUE(chooseMenuCommand(window, homePageId));
+    processEvents();
+    EXPECT_TRUE(chooseMenuCommand(window, platform::ID_HELP_FINDER));
+    processEvents();
+    platform::AfxSetShellOpenHandler({});
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Could not open " + homePageUrl + ".",
+                                        "Could not open the help file " +
+                                            app.m_pszHelpFilePath.toStdString() + "."}));
+}
+
+QList<QByteArray> waitForArguments(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(path) && clock.elapsed() < 10000)
+        QThread::msleep(10);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return bytes.split('\0');
 }
 
 } // namespace testing_support

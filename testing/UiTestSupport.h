@@ -2,17 +2,31 @@
 // and answer modal dialogs from a timer.
 #pragma once
 
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <span>
+#include <string>
 
 namespace platform {
+class CFrameWnd;
 class CWinApp;
-}
+class MessageSink;
+} // namespace platform
 
 class QAction;
+class QKeySequence;
 class QMainWindow;
 class QWidget;
 
@@ -75,5 +89,136 @@ QAction *menuAction(QMainWindow *window, const QStringList &path);
 // is typed into the name field, which has the focus (so the listed file that the dialog chose
 // first is no longer taken), and the dialog is accepted.
 void answerFileDialog(const QString &path, int timeoutMs = 60000);
+
+// Starts the program as its main() does, reporting to messages, with the command line given:
+// InitInstance, the main window resized to mainSize when one is given, the queued events run,
+// then the commands' states brought up to date as the idle loop does. True when InitInstance
+// succeeded.
+bool startProgram(platform::CWinApp &app, platform::MessageSink *messages,
+                  const QStringList &arguments = {}, QSize mainSize = {});
+
+// The members every program's interface test fixture holds, in this order: the one Qt
+// application (made before any widget), a profile and a folder of the test's own, the messages the
+// program shows, and the application object, which Start makes.
+template <class App> class ProgramTest : public ::testing::Test
+{
+protected:
+    // Starts the program (startProgram) with the command line given, its main window at
+    // m_startSize when that is set; true when start-up succeeded.
+    bool Start(const QStringList &arguments = {})
+    {
+        m_app = std::make_unique<App>();
+        return startProgram(*m_app, &m_messages, arguments, m_startSize);
+    }
+    // Starts it, then shows the main window at size, as the user sees it.
+    bool StartShown(QSize size)
+    {
+        const bool started = Start();
+        if (m_app->m_pMainWnd) {
+            m_app->m_pMainWnd->resize(size);
+            m_app->m_pMainWnd->show();
+        }
+        processEvents();
+        return started;
+    }
+
+    QApplication &m_qt = uiApp();
+    ScopedConfigHome m_config;
+    TempDir m_dir;
+    RecordingMessageSink m_messages;
+    std::unique_ptr<App> m_app;
+    QSize m_startSize;
+};
+
+// For a scenario test's fixture (a second base, given how to reach its main frame): the items of
+// the frame's menu bar by their shown texts, every command's state brought up to date first.
+class FrameMenus
+{
+public:
+    explicit FrameMenus(std::function<platform::CFrameWnd *()> frame) : m_frame(std::move(frame)) {}
+    // updatedMenuAction, menuActionEnabled and chooseMenuAction on the frame.
+    QAction *Menu(const QStringList &path) const;
+    bool Enabled(const QStringList &path) const;
+    bool Choose(const QStringList &path) const;
+
+private:
+    std::function<platform::CFrameWnd *()> m_frame;
+};
+
+// The same for menus walked as the user opens them, by their texts as set.
+class OpenedMenus
+{
+public:
+    explicit OpenedMenus(std::function<QMainWindow *()> window) : m_window(std::move(window)) {}
+    // menuItemThroughMenus and chooseThroughMenus on the window.
+    QAction *MenuItem(const QStringList &path) const;
+    void Choose(const QStringList &path) const;
+
+private:
+    std::function<QMainWindow *()> m_window;
+};
+
+// Runs the program's event loop and, once it runs, File > Exit chosen through the menus
+// (chooseThroughMenus with exitPath); a run that has not ended 20 seconds later fails the test
+// and is ended. Returns the run's result.
+int runUntilExitChosen(platform::CWinApp &app, const QStringList &exitPath);
+
+// Runs the program's event loop with item (File > Exit) triggered once it runs; the loop is ended
+// with 99 when it has not ended 10 seconds later. Returns the run's result; a missing or disabled
+// item fails the test and gives -1, nothing run.
+int runTriggering(platform::CWinApp &app, QAction *item);
+
+// The item of the window's menu bar at the path of texts exactly as set (a menu, maybe a
+// submenu, the item), found as the user finds it: each menu on the way is opened, which asks
+// every command's state. Null, and a failed test, when there is no such item.
+QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path);
+// Chooses that item; it must be enabled, as the user could not choose it otherwise.
+void chooseThroughMenus(QMainWindow *window, const QStringList &path);
+
+// The item of the frame's menu bar at the path of shown texts (menuAction) with every
+// command's state brought up to date first; null, and a failed test, when there is none.
+QAction *updatedMenuAction(platform::CFrameWnd *frame, const QStringList &path);
+// Whether that item is there and enabled.
+bool menuActionEnabled(platform::CFrameWnd *frame, const QStringList &path);
+// Chooses that item; false when it is missing or disabled.
+bool chooseMenuAction(platform::CFrameWnd *frame, const QStringList &path);
+
+// The texts of the menu bar's menus, in order, as set (with their "&").
+QStringList menuTitles(QMainWindow &window);
+
+// What the clipboard holds.
+struct ClipboardState
+{
+    QString text;
+    QImage image;
+};
+ClipboardState clipboardState();
+// The key pressed in control (given the focus as a click gives it), then command id (Edit >
+// Copy) chosen from the window's menu bar, each with "before" on the clipboard: expects the
+// control to have the focus, and the same text and image on the clipboard both times. Returns
+// what the key copied.
+ClipboardState expectKeyCopiesAsTheMenu(QMainWindow &window, QWidget &control,
+                                        const QKeySequence &key, unsigned id);
+
+// A label of an About box: its control id, its text, its Arial font's pixel size and weight.
+struct AboutLabel
+{
+    int id;
+    const char *text;
+    int pixelSize;
+    bool bold;
+};
+// Each label, found in the box by its id, shows its text in its font.
+void expectAboutLabels(QWidget *box, std::span<const AboutLabel> labels);
+
+// With no desktop handler for links, the user chooses the home page (homePageId) and Help >
+// Help Topics: the program says it could not open the page at homePageUrl, then the help file.
+void expectLinksWithoutAHandlerSaySo(platform::CWinApp &app, QMainWindow &window,
+                                     const RecordingMessageSink &messages, unsigned homePageId,
+                                     const std::string &homePageUrl);
+
+// The NUL-ended arguments a started stub program writes to path, waited for up to ten seconds;
+// empty when the file did not come.
+QList<QByteArray> waitForArguments(const QString &path);
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
 #include <QPrinter>
 #include <QProcess>
@@ -95,6 +96,17 @@ PrintedPages PrintToPngPages(platform::CView *view, const QString &name, int dpi
 {
     return PrintToPngPages(
         [view](QPrinter &printer) { return view && view->PrintToPrinter(printer); }, name, dpi);
+}
+
+int InkOver(const QImage &shot, QWidget *window, QWidget *child)
+{
+    const QImage area = shot.copy(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
+    int dark = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (area.pixelColor(x, y).lightness() < 100)
+                ++dark;
+    return dark;
 }
 
 } // namespace testing_support

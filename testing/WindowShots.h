@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QImage;
 class QPrinter;
 class QWidget;
 
@@ -24,6 +25,9 @@ QString ScreenshotDir();
 // Saves the widget's picture (offscreen too) as <folder>/<name>.png and returns the path, or
 // an empty text when it could not be saved.
 QString SaveScreenshot(QWidget *widget, const QString &name);
+
+// Dark pixels (text, lines) in the part of window's picture shot where child lies.
+int InkOver(const QImage &shot, QWidget *window, QWidget *child);
 
 struct PrintedPages
 {

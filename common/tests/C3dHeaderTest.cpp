@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 using namespace common;
+using testing_support::asBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
 
 namespace {
-
-std::span<const std::byte> asBytes(const std::string &s)
-{
-    return std::as_bytes(std::span<const char>(s.data(), s.size()));
-}
 
 std::string headerWithRate(const std::string &rateBytes)
 {

@@ -25,6 +25,7 @@ using common::CellEditor;
 
 using platform::FALSE;
 using platform::TRUE;
+using testing_support::InkOver;
 
 namespace {
 
@@ -419,18 +420,6 @@ TEST_F(CEditableListCtrlTest, HitTestCellFindsRowAndColumn)
     m_list.GetSubItemRect(12, 2, &cell);
     EXPECT_EQ(m_list.HitTestCell(cell.center(), &col), 12);
     EXPECT_EQ(col, 2);
-}
-
-// Dark pixels (text) in the part of window's picture where child lies.
-int InkOver(const QImage &shot, QWidget *window, QWidget *child)
-{
-    const QImage area = shot.copy(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
-    int dark = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            if (area.pixelColor(x, y).lightness() < 100)
-                ++dark;
-    return dark;
 }
 
 TEST_F(CEditableListCtrlTest, Screenshot)

@@ -19,6 +19,7 @@ using common::RangeCellEdit;
 
 using platform::FALSE;
 using platform::TRUE;
+using testing_support::InkOver;
 
 namespace {
 
@@ -187,18 +188,6 @@ TEST_F(CMarkerRangeDlgTest, OkTakesTheCheckBox)
     qobject_cast<QPushButton *>(m_dlg.GetDlgItem(platform::IDOK))->click();
     EXPECT_EQ(m_dlg.result(), platform::IDOK);
     EXPECT_FALSE(m_dlg.m_bUseRange);
-}
-
-// Dark pixels (text) in the part of window's picture where child lies.
-int InkOver(const QImage &shot, QWidget *window, QWidget *child)
-{
-    const QImage area = shot.copy(QRect(child->mapTo(window, QPoint(0, 0)), child->size()));
-    int dark = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            if (area.pixelColor(x, y).lightness() < 100)
-                ++dark;
-    return dark;
 }
 
 TEST_F(CMarkerRangeDlgTest, Screenshot)

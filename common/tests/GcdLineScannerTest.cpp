@@ -59,25 +59,11 @@ bool operator==(const Walk &a, const Walk &b)
     return a.hasHeader == b.hasHeader && a.header == b.header && a.sections == b.sections;
 }
 
-std::string worked()
-{
-    return GcdBuilder("#!DST-2.0 example header")
-        .line("")
-        .line("$REFERENCE")
-        .line("trial01.gcd")
-        .line("!Cadence")
-        .line("112.5")
-        .line("!KneeAngles-3 2")
-        .line("1.0 2.0 3.0 0.1 0.2 0.3")
-        .line("1.5 2.5 3.5 0.1 0.2 0.4")
-        .str();
-}
-
 } // namespace
 
 TEST(GcdLineScanner, ReadsSameSections_WhenLinesEndInCrLfOrLf)
 {
-    const std::string crlf = worked();
+    const std::string crlf = testing_support::gcdWorkedExample();
     std::string lf = crlf;
     std::erase(lf, '\r');
     for (const std::string &bytes : {crlf, lf}) {

@@ -28,11 +28,7 @@ std::string readAndDump(bool quiet, const std::string *bytes, const std::string 
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
     for (const auto &section : gcd.m_arSections) {
-        testing_support::dumpGcdSectionTitle(out, *section);
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < section->m_arLines.size(); ++i)
-            lines.emplace_back(section->m_arLines[i]);
-        testing_support::gcdGoldenTexts(out, "  lines", lines);
+        testing_support::dumpGcdSectionTitleAndLines(out, *section);
         // Every value text, one row and one column past the end included.
         std::vector<std::string> texts;
         const int rows = section->GetRowCount();
@@ -46,9 +42,7 @@ std::string readAndDump(bool quiet, const std::string *bytes, const std::string 
         }
         testing_support::gcdGoldenTexts(out, "  valueTexts", texts);
         out += platform::formatv("  side: %d\n", section->GetSide());
-        platform::LineWriter written;
-        section->Write(written);
-        testing_support::gcdGoldenTexts(out, "  written", {written.text()});
+        testing_support::dumpGcdSectionWritten(out, *section);
     }
     if (opened) {
         // The file averaged with itself: the means are the numbers the averaging takes from the

@@ -14,7 +14,8 @@
 
 using gaitsmith::CGcd;
 using gaitsmith::CGcdData;
-using testing_support::GcdBuilder;
+using testing_support::gcdValueLines;
+using testing_support::gcdWorkedExample;
 using testing_support::RecordingMessageSink;
 using testing_support::RecordingProgress;
 using testing_support::TempDir;
@@ -34,28 +35,6 @@ struct Reader
         return gcd.Open(bytes);
     }
 };
-
-std::string workedExample()
-{
-    return GcdBuilder("#!DST-2.0 example header")
-        .line("")
-        .text("REFERENCE", {"trial01.gcd"})
-        .line("!Cadence")
-        .line("112.5")
-        .line("!KneeAngles-3 2")
-        .line("1.0 2.0 3.0 0.1 0.2 0.3")
-        .line("1.5 2.5 3.5 0.1 0.2 0.4")
-        .str();
-}
-
-std::string valueLines(int count)
-{
-    GcdBuilder builder;
-    builder.line("!Long");
-    for (int i = 0; i < count; ++i)
-        builder.line("1.0");
-    return builder.text("After", {"x"}).str();
-}
 
 void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 {
@@ -93,24 +72,8 @@ void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
     const std::vector<std::pair<const char *, std::string>> files = {
-        {"WorkedExample", workedExample()},
-        {"Titles", GcdBuilder()
-                       .line("!Name -3")
-                       .line("1 2 3")
-                       .line("!Name - 3")
-                       .line("!Name-3-2 5")
-                       .line("!Name 5 extra")
-                       .line("! Name")
-                       .line("!")
-                       .line("!Data-0")
-                       .line("4")
-                       .line("$My Notes")
-                       .line("text")
-                       .line("$Notes-1")
-                       .line("!Name 300")
-                       .line("!Wide-300-2")
-                       .line("1 2")
-                       .str()},
+        {"WorkedExample", gcdWorkedExample()},
+        {"Titles", testing_support::gcdTitleForms().line("!Wide-300-2").line("1 2").str()},
         {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5\n6 7\n!B\n-1-2\n"},
         {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
         {"HeaderOnly", "#!DST only\n"},
@@ -135,7 +98,7 @@ TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
 
 TEST(GaitsmithGcdRead, ShownRead_ReportsEveryTitleAndEndsItsProgress)
 {
-    const std::string bytes = workedExample();
+    const std::string bytes = gcdWorkedExample();
     Reader r(false);
     ASSERT_TRUE(r.read(bytes));
     EXPECT_EQ(r.progress.begins, 1);
@@ -168,7 +131,7 @@ TEST(GaitsmithGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
         SCOPED_TRACE(poll);
         Reader r(false);
         r.progress.cancelAtPoll = poll;
-        EXPECT_FALSE(r.read(valueLines(lines)));
+        EXPECT_FALSE(r.read(gcdValueLines(lines)));
         EXPECT_TRUE(r.gcd.m_bCancelled);
         EXPECT_TRUE(r.gcd.m_arSections.empty());
         EXPECT_EQ(r.progress.ends, 1);
@@ -176,7 +139,7 @@ TEST(GaitsmithGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
     }
     Reader quiet;
     quiet.progress.cancelAtPoll = 1;
-    EXPECT_TRUE(quiet.read(valueLines(3000))) << "a quiet read polls nothing";
+    EXPECT_TRUE(quiet.read(gcdValueLines(3000))) << "a quiet read polls nothing";
 }
 
 TEST(GaitsmithGcdRead, Failures_AreToldQuietOrNotAndLeaveNothingOpen)
@@ -220,7 +183,7 @@ TEST(GaitsmithGcdRead, NamedPipe_IsToldAtOnceAndLeavesNothingOpen)
 
 TEST(GaitsmithGcdRead, FindSection_ComparesWholeTitleLinesWithoutCase)
 {
-    std::string crlf = workedExample(); // read with CR LF line ends
+    std::string crlf = gcdWorkedExample(); // read with CR LF line ends
     Reader r;
     ASSERT_TRUE(r.read(crlf + "!Cadence 5\r\n1\r\n"));
     EXPECT_TRUE(r.gcd.FindSection("!cadence"));

@@ -26,6 +26,7 @@
 namespace fs = std::filesystem;
 using gaitsmith::CGcd;
 using gaitsmith::CGcdData;
+using testing_support::entriesIn;
 using testing_support::readFile;
 using testing_support::RecordingMessageSink;
 using testing_support::RecordingProgress;
@@ -39,14 +40,6 @@ struct Writer
     RecordingProgress progress;
     CGcd gcd{messages, progress};
 };
-
-std::size_t entriesIn(const std::string &folder)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 // Numbers in the text they were written with (no two the same width), a line before the first
 // section, a tab, a rejected line and a line of blanks.
@@ -219,21 +212,11 @@ TEST(GaitsmithGcdSave, UnopenablePath_ShowsMessageAndKeepsFileName)
 // the user may not write is refused with the message, and the old file stays as it was.
 TEST(GaitsmithGcdSave, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesReadOnlyFile)
 {
-    struct Case
-    {
-        mode_t mode;
-        bool saved;
-    };
-    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+    for (const auto c : testing_support::kReadOnlyFolderCases) {
         SCOPED_TRACE(c.mode);
         TempDir dir;
-        ::chmod(dir.path().c_str(), 0755);
-        fs::create_directory(dir.file("ro"));
-        fs::create_directory(dir.file("cache"));
-        ::chmod(dir.file("cache").c_str(), 0777);
-        const std::string path = dir.write("ro/avg.gcd", kInput);
-        ::chmod(path.c_str(), c.mode);
-        ::chmod(dir.file("ro").c_str(), 0555);
+        const std::string path =
+            testing_support::writeInReadOnlyFolder(dir, "avg.gcd", kInput, c.mode);
         std::string written; // what the same save writes where nothing stops it
         {
             Writer w;
@@ -272,9 +255,7 @@ TEST(GaitsmithGcdSave, WriteFailingPartWay_KeepsOldFileAndReportsFailure)
     // disk fails a write part-way. The limit stays in the child.
     const int result = platform_test::runInChild(
         [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!platform_test::limitFileSize(4096))
                 return 20;
             Writer w;
             buildAverage(w.gcd);

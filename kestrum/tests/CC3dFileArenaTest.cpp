@@ -3,50 +3,26 @@
 // frames included; every structural edit gives what it gives on the heap; memory that cannot be
 // mapped fails as an allocation does; the arena goes with the file.
 #include "kestrum/tests/CC3dFileFixture.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace kestrum;
 using kestrum_test::AsBytes;
 using testing_support::C3dBuilder;
+using testing_support::C3dBuilderCase;
 using testing_support::C3dProcessor;
-
-// The address sanitizer reserves far more address space than a limit on it leaves.
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef ADDRESS_SANITIZER
-#define ADDRESS_SANITIZER 0
-#endif
+using testing_support::processStatusBytes;
 
 namespace {
-
-C3dBuilder File(C3dProcessor processor, bool integer)
-{
-    C3dBuilder b(processor);
-    b.points = 3;
-    b.analogChannels = 4;
-    b.samplesPerFrame = 3;
-    b.firstFrame = 1;
-    b.lastFrame = 40;
-    b.scale = integer ? 0.5f : -0.5f;
-    b.addStandardParameters();
-    return b;
-}
 
 int Open(CC3dFile &f, const std::string &bytes, bool arena)
 {
@@ -78,54 +54,18 @@ void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
     }
 }
 
-// Every page of [p, p + 1) is mapped in this process.
-bool Mapped(const void *p)
-{
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    unsigned char resident = 0;
-    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
-                   &resident) == 0;
-}
-
-std::uint64_t StatusBytes(const char *field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size())) * 1024;
-    return 0;
-}
-
-[[maybe_unused]] std::uint64_t VirtualBytes()
-{
-    return StatusBytes("VmSize");
-}
-
 } // namespace
 
 TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 {
-    struct Case
-    {
-        const char *what;
-        std::function<void(C3dBuilder &)> change;
-    };
-    const Case cases[] = {
-        {"whole file", [](C3dBuilder &) {}},
-        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
-        {"a record cut short", [](C3dBuilder &b) { b.framesWritten = 1000; }},
-        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
-        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
-        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
-    };
+    std::vector<C3dBuilderCase> cases = C3dBuilder::arenaFileCases();
+    cases.push_back({"a record cut short", [](C3dBuilder &b) { b.framesWritten = 1000; }});
     for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
         for (bool integer : {true, false})
-            for (const Case &c : cases) {
+            for (const C3dBuilderCase &c : cases) {
                 SCOPED_TRACE(testing::Message() << c.what << ", format " << int(processor)
                                                 << (integer ? ", integer" : ", float"));
-                C3dBuilder b = File(processor, integer);
+                C3dBuilder b = C3dBuilder::arenaFile(processor, integer);
                 c.change(b);
                 std::string bytes = b.build();
                 if (std::string(c.what) == "a record cut short")
@@ -141,7 +81,7 @@ TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 
 TEST(CC3dFileArena, ThresholdPicksTheArenaByTheFilesSampleBytes)
 {
-    const std::string bytes = File(C3dProcessor::Pc, false).build();
+    const std::string bytes = C3dBuilder::arenaFile(C3dProcessor::Pc, false).build();
     // 3 points x 40 frames x 16 bytes and 4 channels x 120 samples x 4 bytes, in 64-byte slots.
     const std::size_t samples = 3 * 640 + 4 * 512;
     struct Case
@@ -224,7 +164,7 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
     for (bool integer : {true, false})
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (integer ? ", integer" : ", float"));
-            const std::string bytes = File(C3dProcessor::Pc, integer).build();
+            const std::string bytes = C3dBuilder::arenaFile(C3dProcessor::Pc, integer).build();
             CC3dFile inArena, onHeap;
             ASSERT_EQ(Open(inArena, bytes, true), 0);
             ASSERT_EQ(Open(onHeap, bytes, false), 0);
@@ -248,27 +188,22 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
 
 TEST(CC3dFileArena, ClosingTheFileUnmapsItsArena)
 {
-    const std::string bytes = File(C3dProcessor::Pc, false).build();
+    const std::string bytes = C3dBuilder::arenaFile(C3dProcessor::Pc, false).build();
     CC3dFile f;
     ASSERT_EQ(Open(f, bytes, true), 0);
     const float *values = f.m_arPoints[0].m_pData.Reals();
-    ASSERT_TRUE(Mapped(values));
+    ASSERT_TRUE(testing_support::pageMapped(values));
     f.Close();
-    EXPECT_FALSE(Mapped(values));
+    EXPECT_FALSE(testing_support::pageMapped(values));
 }
 
 TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
 {
-#if ADDRESS_SANITIZER
+#if KVQ_ADDRESS_SANITIZER
     GTEST_SKIP() << "under the address sanitizer";
 #else
-    // 64 points x 65,535 frames of floats: 67 MB of samples, promised by a file of a few blocks.
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 64;
-    b.lastFrame = 65535;
-    b.framesWritten = 2;
-    b.addStandardParameters();
-    const std::string bytes = b.build();
+    // 67 MB of samples, promised by a file of a few blocks.
+    const std::string bytes = C3dBuilder::promisedLargeFile().build();
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     for (bool arena : {true, false}) {
@@ -277,7 +212,7 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
         f.SetMissingDataAllowance(std::uint64_t(128) << 20);
         f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
         rlimit tight = old;
-        tight.rlim_cur = VirtualBytes() + (std::uint64_t(32) << 20);
+        tight.rlim_cur = processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
         ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
         const int result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3);
         setrlimit(RLIMIT_AS, &old);
@@ -304,15 +239,15 @@ TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
     const std::string bytes = b.build();
     EXPECT_EXIT(
         {
-            const std::uint64_t before = StatusBytes("VmRSS");
+            const std::uint64_t before = processStatusBytes("VmRSS");
             {
                 CC3dFile f;
                 if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
                     std::_Exit(2);
-                if (StatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
+                if (processStatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
                     std::_Exit(3);
             }
-            std::_Exit(StatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
+            std::_Exit(processStatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -19,15 +19,6 @@ std::size_t size(const Variant &v)
     return v.vt() == (VT_ARRAY | VT_VARIANT) ? safeArrayElementCount(v.get()->parray) : 0;
 }
 
-template <typename T> Variant array(VARTYPE vt, std::initializer_list<T> values)
-{
-    SAFEARRAY *psa = SafeArrayCreateVector(vt, 0, static_cast<ULONG>(values.size()));
-    std::size_t i = 0;
-    for (T v : values)
-        static_cast<T *>(psa->pvData)[i++] = v;
-    return Variant(psa, vt);
-}
-
 class ObjectArrays : public ::testing::Test
 {
 protected:

@@ -29,15 +29,6 @@ protected:
     Ref<IC3D> c3d = newC3D();
 };
 
-template <typename T> Variant array(VARTYPE vt, std::initializer_list<T> values)
-{
-    SAFEARRAY *psa = SafeArrayCreateVector(vt, 0, static_cast<ULONG>(values.size()));
-    std::size_t i = 0;
-    for (T v : values)
-        static_cast<T *>(psa->pvData)[i++] = v;
-    return Variant(psa, vt);
-}
-
 } // namespace
 
 TEST_F(ObjectParams, GroupIndex_TrimsAndIgnoresCase)

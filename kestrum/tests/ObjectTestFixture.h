@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace kestrum_test {
@@ -86,5 +87,15 @@ testing_support::C3dBuilder smallBuilder(bool integer = true);
 std::string openBuilt(IC3D *c3d, const testing_support::TempDir &dir,
                       const testing_support::C3dBuilder &builder, int mode = 3,
                       const std::string &name = "small.c3d");
+
+// A one-dimensional array of vt holding the values, as a client passes one.
+template <typename T> Variant array(VARTYPE vt, std::initializer_list<T> values)
+{
+    SAFEARRAY *psa = SafeArrayCreateVector(vt, 0, static_cast<ULONG>(values.size()));
+    std::size_t i = 0;
+    for (T v : values)
+        static_cast<T *>(psa->pvData)[i++] = v;
+    return Variant(psa, vt);
+}
 
 } // namespace kestrum_test

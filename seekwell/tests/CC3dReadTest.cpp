@@ -631,12 +631,9 @@ TEST(CC3dRead, PinsHeaderAndSections_WhenReadingTheRealFiles)
     };
     for (const RealFile &c : cases) {
         std::string path;
-        ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile(c.file, path));
-        if (path.empty())
-            return;
         CC3d c3d;
-        c3d.m_strFileName = path;
-        ASSERT_TRUE(c3d.Open()) << c.file;
+        if (!seekwell_test::openCorpusFile(c.file, c3d, path))
+            return;
         EXPECT_EQ(c3d.m_nFileType, c.type) << c.file;
         EXPECT_EQ(c3d.m_nPoints, c.points) << c.file;
         EXPECT_EQ(c3d.m_nAnalogChannels, c.channels) << c.file;

@@ -428,12 +428,9 @@ TEST(FilterLine, PassesAndFailsLinesAsTheirContentsSay_WhenGivenTheRealFiles)
     };
     for (const CorpusCase &c : cases) {
         std::string path;
-        ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile(c.file, path));
-        if (path.empty())
-            return;
         CC3d c3d;
-        c3d.m_strFileName = path;
-        ASSERT_TRUE(c3d.Open()) << c.file;
+        if (!seekwell_test::openCorpusFile(c.file, c3d, path))
+            return;
         for (const std::string &line : c.passes)
             EXPECT_TRUE(seekwell::PassesFilterLine(c3d, line)) << c.file << ": " << line;
         for (const std::string &line : c.fails)

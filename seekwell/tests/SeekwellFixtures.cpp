@@ -1,6 +1,10 @@
 // Fixtures of the finder's tests.
 #include "seekwell/tests/SeekwellFixtures.h"
 
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <span>
 
 namespace seekwell_test {
@@ -8,6 +12,18 @@ namespace seekwell_test {
 bool readBytes(seekwell::CC3d &c3d, const std::string &bytes)
 {
     return c3d.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size())));
+}
+
+bool openCorpusFile(const char *file, seekwell::CC3d &c3d, std::string &path)
+{
+    testing_support::corpusFile(file, path);
+    if (path.empty())
+        return false;
+    c3d.m_strFileName = path;
+    if (c3d.Open())
+        return true;
+    ADD_FAILURE() << file << " did not open";
+    return false;
 }
 
 C3dBuilder emptyFixture(C3dProcessor processor)

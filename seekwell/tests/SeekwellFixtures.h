@@ -15,6 +15,11 @@ using testing_support::C3dProcessor;
 // Reads bytes with the finder's reader.
 bool readBytes(seekwell::CC3d &c3d, const std::string &bytes);
 
+// Opens the file of the shared corpus (for example "c3d/Vicon.c3d") in c3d, its path in path.
+// False when the file is missing (the test is then skipped, or failed under CI) or does not open
+// (a failed test): the calling test ends there.
+bool openCorpusFile(const char *file, seekwell::CC3d &c3d, std::string &path);
+
 // A file without frame data: groups POINT (1) with USED, RATE and LABELS (the labels given,
 // blank-padded to 4 characters) and ANALOG (2) with USED; as many points as labels.
 C3dBuilder standardFixture(std::vector<std::string> labels = {"LFHD", "RFHD", "LBHD"},

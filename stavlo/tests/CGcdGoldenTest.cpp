@@ -25,18 +25,12 @@ std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const s
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
     for (const auto &section : gcd.m_arSections) {
-        testing_support::dumpGcdSectionTitle(out, *section);
-        std::vector<std::string> lines;
-        for (std::size_t i = 0; i < section->m_arLines.size(); ++i)
-            lines.emplace_back(section->m_arLines[i]);
-        testing_support::gcdGoldenTexts(out, "  lines", lines);
+        testing_support::dumpGcdSectionTitleAndLines(out, *section);
         if (!section->m_bText)
             testing_support::dumpGcdSectionValues(out, *section);
         out += platform::formatv("  stale: %d\n", section->m_bLinesStale ? 1 : 0);
         // An unchanged section is written back as it was kept.
-        platform::LineWriter written;
-        section->Write(written);
-        testing_support::gcdGoldenTexts(out, "  written", {written.text()});
+        testing_support::dumpGcdSectionWritten(out, *section);
     }
     return out;
 }

@@ -11,41 +11,14 @@
 
 using stavlo::CGcd;
 using stavlo_test::Reader;
-using testing_support::GcdBuilder;
+using testing_support::gcdValueLines;
 using testing_support::TempDir;
-
-namespace {
-
-std::string valueLines(int count)
-{
-    GcdBuilder builder;
-    builder.line("!Long");
-    for (int i = 0; i < count; ++i)
-        builder.line("1.0");
-    return builder.text("After", {"x"}).str();
-}
-
-} // namespace
 
 TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
     const std::vector<std::pair<const char *, std::string>> files = {
         {"Fixture", stavlo_test::fixtureText()},
-        {"Titles", GcdBuilder()
-                       .line("!Name -3")
-                       .line("1 2 3")
-                       .line("!Name - 3")
-                       .line("!Name-3-2 5")
-                       .line("!Name 5 extra")
-                       .line("! Name")
-                       .line("!")
-                       .line("!Data-0")
-                       .line("4")
-                       .line("$My Notes")
-                       .line("text")
-                       .line("$Notes-1")
-                       .line("!Name 300")
-                       .str()},
+        {"Titles", testing_support::gcdTitleForms().str()},
         {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5 6 7\n!B\n-1-2\n"},
         {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
         {"HeaderOnly", "#!DST only\n"},
@@ -117,7 +90,7 @@ TEST(StavloGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
         SCOPED_TRACE(poll);
         Reader r;
         r.progress.cancelAtPoll = poll;
-        EXPECT_FALSE(r.read(valueLines(lines)));
+        EXPECT_FALSE(r.read(gcdValueLines(lines)));
         EXPECT_TRUE(r.gcd.m_bCancelled);
         EXPECT_TRUE(r.gcd.m_arSections.empty());
         EXPECT_FALSE(r.progress.shown);

@@ -17,18 +17,11 @@
 
 namespace fs = std::filesystem;
 using stavlo_test::Reader;
+using testing_support::entriesIn;
 using testing_support::readFile;
 using testing_support::TempDir;
 
 namespace {
-
-std::size_t entriesIn(const std::string &folder)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 // A curve long enough that its regenerated lines pass the 4 KiB the child may write.
 std::string longCurve()
@@ -42,22 +35,12 @@ std::string longCurve()
 // the user may not write is refused with the message, and the old file stays as it was.
 TEST(StavloGcdSaveFailure, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesReadOnlyFile)
 {
-    struct Case
-    {
-        mode_t mode;
-        bool saved;
-    };
-    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+    for (const auto c : testing_support::kReadOnlyFolderCases) {
         SCOPED_TRACE(c.mode);
         TempDir dir;
-        ::chmod(dir.path().c_str(), 0755);
-        fs::create_directory(dir.file("ro"));
-        fs::create_directory(dir.file("cache"));
-        ::chmod(dir.file("cache").c_str(), 0777);
         const std::string text = stavlo_test::fixtureText();
-        const std::string path = dir.write("ro/walk.gcd", text);
-        ::chmod(path.c_str(), c.mode);
-        ::chmod(dir.file("ro").c_str(), 0555);
+        const std::string path =
+            testing_support::writeInReadOnlyFolder(dir, "walk.gcd", text, c.mode);
         // The child runs as an ordinary user, for whom the folder's permissions hold.
         const int result = platform_test::runInChild(
             [&] {
@@ -102,9 +85,7 @@ TEST(StavloGcdSaveFailure, WriteFailingPartWay_KeepsOldFileAndReportsFailure)
     // disk fails a write part-way. The limit stays in the child.
     const int result = platform_test::runInChild(
         [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!platform_test::limitFileSize(4096))
                 return 20;
             Reader r;
             r.gcd.m_strFileName = path;

@@ -454,21 +454,6 @@ TEST_F(GaitsmithUiTest, PropertiesShowSizeTimesAttributesAndSections)
     ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
-QList<QByteArray> WaitForArguments(const QString &path)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(path) && clock.elapsed() < 10000)
-        QThread::msleep(10);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.endsWith('\0'))
-        bytes.chop(1);
-    return bytes.split('\0');
-}
-
 TEST_F(GaitsmithUiTest, DoubleClickStartsTheViewerWithThePathAsOneArgument)
 {
     const QString odd = "a \"b\" $HOME; c.gcd";
@@ -518,7 +503,7 @@ TEST_F(GaitsmithUiTest, DoubleClickStartsTheViewerWithThePathAsOneArgument)
         m_messages.entries.clear();
         doubleClick(row);
         if (!c.arguments.isEmpty()) {
-            const QList<QByteArray> args = WaitForArguments(out);
+            const QList<QByteArray> args = testing_support::waitForArguments(out);
             ASSERT_EQ(args.size(), 1);
             EXPECT_EQ(QFile::decodeName(args.front()), c.arguments.front());
         }

@@ -46,9 +46,10 @@ using testing_support::onNextModal;
 
 namespace {
 
-class GaitsmithScenarioTest : public ::testing::Test
+class GaitsmithScenarioTest : public ::testing::Test, protected testing_support::FrameMenus
 {
 protected:
+    GaitsmithScenarioTest() : FrameMenus([this] { return Main(); }) {}
     void TearDown() override
     {
         platform::AfxSetShellOpenHandler({});
@@ -59,27 +60,6 @@ protected:
     CGcdDoc *Doc() { return View()->GetDocument(); }
     CListCtrl &List() { return View()->GetListCtrl(); }
 
-    QAction *Menu(const QStringList &path)
-    {
-        Main()->UpdateCmdUI();
-        QAction *action = menuAction(Main(), path);
-        EXPECT_NE(action, nullptr) << path.join(" > ").toStdString();
-        return action;
-    }
-    bool Enabled(const QStringList &path)
-    {
-        QAction *action = Menu(path);
-        return action && action->isEnabled();
-    }
-    bool Choose(const QStringList &path)
-    {
-        QAction *action = Menu(path);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        testing_support::processEvents();
-        return true;
-    }
     int RowOf(const QString &name)
     {
         for (int i = 0; i < List().GetItemCount(); ++i)
@@ -393,12 +373,8 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
     // sanitizers, for that reason.)
     {
         QPointer<QWidget> main = Main();
-        QAction *exit = Menu({"File", "Exit"});
-        ASSERT_NE(exit, nullptr);
-        ASSERT_TRUE(exit->isEnabled());
-        QTimer::singleShot(0, exit, &QAction::trigger);
-        QTimer::singleShot(10000, [] { QApplication::exit(99); });
-        EXPECT_EQ(m_app->Run(), 0) << "File > Exit did not end the program's loop";
+        EXPECT_EQ(testing_support::runTriggering(*m_app, Menu({"File", "Exit"})), 0)
+            << "File > Exit did not end the program's loop";
         EXPECT_TRUE(!main || !main->isVisible());
         m_app->ExitInstance();
         const std::string ini = testing_support::readFile(

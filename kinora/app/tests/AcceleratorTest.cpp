@@ -15,16 +15,7 @@ using namespace platform;
 
 namespace {
 
-struct ClipboardState
-{
-    QString text;
-    QImage image;
-};
-
-ClipboardState Clipboard()
-{
-    return {QGuiApplication::clipboard()->text(), QGuiApplication::clipboard()->image()};
-}
+using testing_support::ClipboardState;
 
 class KinoraAcceleratorTest : public kinora_test::KinoraTest
 {
@@ -63,19 +54,8 @@ protected:
     // on the clipboard.
     ClipboardState ExpectKeyCopiesAsTheMenu(QWidget &control)
     {
-        control.setFocus(Qt::MouseFocusReason);
-        testing_support::processEvents();
-        EXPECT_TRUE(control.hasFocus());
-        QGuiApplication::clipboard()->setText("before");
-        QTest::keyClick(&control, Qt::Key_C, Qt::ControlModifier);
-        testing_support::processEvents();
-        const ClipboardState byKey = Clipboard();
-        QGuiApplication::clipboard()->setText("before");
-        testing_support::chooseMenuCommand(*Main(), ID_EDIT_COPY);
-        testing_support::processEvents();
-        const ClipboardState byMenu = Clipboard();
-        EXPECT_EQ(byKey.text.toStdString(), byMenu.text.toStdString());
-        EXPECT_EQ(byKey.image, byMenu.image);
+        const ClipboardState byKey = testing_support::expectKeyCopiesAsTheMenu(
+            *Main(), control, QKeySequence(Qt::CTRL | Qt::Key_C), ID_EDIT_COPY);
         EXPECT_TRUE(control.hasFocus());
         return byKey;
     }

@@ -1,6 +1,7 @@
 // The C3D plots' layout on the copied bitmap and the printed page as tables, with texts 6
 // pixels a character and 12 high.
 #include "kinora/app/C3dPlotLayout.h"
+#include "kinora/app/tests/PlotLayoutTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,10 @@
 
 using namespace kinora;
 using common::AxisText;
+using kinora_test::FixedExtent;
+using kinora_test::Texts;
 
 namespace {
-
-QSize FixedExtent(const std::string &text)
-{
-    return QSize(6 * int(text.size()), 12);
-}
 
 C3dPlotsShown Channel(int first, int last)
 {
@@ -43,14 +41,6 @@ C3dPlotsShown Point(int first, int last)
     shown.lastFrame = 100;
     shown.ranges = {{0, 100}, {0, 100}, {0, 100}, {-0.5, 2.0}, {-1, 7}};
     return shown;
-}
-
-std::vector<std::string> Texts(const std::vector<AxisText> &texts)
-{
-    std::vector<std::string> out;
-    for (const AxisText &t : texts)
-        out.push_back(t.text);
-    return out;
 }
 
 } // namespace

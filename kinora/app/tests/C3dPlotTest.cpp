@@ -54,28 +54,18 @@ int CountColour(const QImage &image, const QRect &rect, COLORREF colour)
 class C3dPlotTest : public kinora_test::KinoraTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start());
-        Main()->resize(1400, 760);
-        Main()->show();
-        testing_support::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(StartShown(QSize(1400, 760))); }
     CC3dDoc *Open(const QString &path)
     {
-        auto *doc = dynamic_cast<CC3dDoc *>(m_app->OpenDocumentFile(path));
-        testing_support::processEvents();
+        CC3dDoc *doc = OpenC3d(path);
         if (doc)
             Maximise(doc);
         return doc;
     }
     CC3dDoc *OpenCorpus(const char *name)
     {
-        std::string path;
-        testing_support::corpusFile(std::string("c3d/") + name, path);
-        if (path.empty())
-            return nullptr;
-        return Open(QString::fromStdString(path));
+        const std::string path = CorpusC3d(name);
+        return path.empty() ? nullptr : Open(QString::fromStdString(path));
     }
     void Maximise(CC3dDoc *doc)
     {
@@ -84,20 +74,6 @@ protected:
                 if (child->GetSubWindow())
                     child->GetSubWindow()->showMaximized();
         testing_support::processEvents();
-    }
-    CC3dLeftView *Tree(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (auto *tree = dynamic_cast<CC3dLeftView *>(view))
-                return tree;
-        return nullptr;
-    }
-    CView *Pane(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (!dynamic_cast<CC3dLeftView *>(view))
-                return view;
-        return nullptr;
     }
     CC3dDataView *Plots(CC3dDoc *doc) { return dynamic_cast<CC3dDataView *>(Pane(doc)); }
     // Clicks the tree item number child of top-level item parent (child -1: the item itself).

@@ -298,34 +298,14 @@ protected:
         Main()->resize(1000, 640);
         Main()->show();
     }
-    CC3dDoc *Open(const QString &path)
-    {
-        auto *doc = dynamic_cast<CC3dDoc *>(m_app->OpenDocumentFile(path));
-        testing_support::processEvents();
-        return doc;
-    }
+    CC3dDoc *Open(const QString &path) { return OpenC3d(path); }
     CC3dDoc *OpenCorpus(const char *name)
     {
-        std::string path;
-        testing_support::corpusFile(std::string("c3d/") + name, path);
+        const std::string path = CorpusC3d(name);
         if (path.empty())
             return nullptr;
         // A copy, so that Save can be shown to leave it alone.
         return Open(QString::fromStdString(m_dir.write(name, testing_support::readFile(path))));
-    }
-    CC3dLeftView *Tree(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (auto *tree = dynamic_cast<CC3dLeftView *>(view))
-                return tree;
-        return nullptr;
-    }
-    CView *Pane(CC3dDoc *doc)
-    {
-        for (CView *view : doc->GetViews())
-            if (!dynamic_cast<CC3dLeftView *>(view))
-                return view;
-        return nullptr;
     }
     // Selects the tree item with the text under the parent with the text (or at the top).
     void Select(CC3dDoc *doc, const QString &text, const QString &parent = {})
@@ -405,13 +385,7 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     // The user clicks row 3, then Ctrl-clicks row 4: the table is the active view.
     Window(doc)->showMaximized();
     testing_support::processEvents();
-    QRect row3, row4;
-    ASSERT_TRUE(table.GetItemRect(3, &row3, LVIR_BOUNDS));
-    ASSERT_TRUE(table.GetItemRect(4, &row4, LVIR_BOUNDS));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, row3.center().y()));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(10, row4.center().y()));
-    testing_support::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ClickThenCtrlClickRows(table, 3, 4));
     ASSERT_EQ(table.GetSelectedCount(), 2);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
     std::vector<std::vector<std::string>> rows;
@@ -568,16 +542,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintEmptyPages)
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 5, 5));
         testing_support::processEvents();
         ASSERT_EQ(panel->GetParentFrame()->GetActiveView(), panel);
-        Main()->UpdateCmdUI();
-        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
-        bool dialog = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            dialog = modal->inherits("QPrintDialog");
-            static_cast<QDialog *>(modal)->reject();
-        });
-        ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT));
-        EXPECT_TRUE(dialog);
+        ExpectPrintOpensTheDialog([&] { ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT)); });
         // One page with nothing drawn on it.
         const testing_support::PrintedPages pages = testing_support::PrintToPngPages(panel, c.name);
         ASSERT_TRUE(pages.ok()) << pages.error.toStdString();

@@ -251,16 +251,8 @@ TEST_F(CKinoraAppTest, HomePageAndHelp_OpenWithTheDesktop)
 TEST_F(CKinoraAppTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
 {
     ASSERT_TRUE(Start());
-    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
-    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
-    testing_support::processEvents();
-    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_HELP_FINDER));
-    testing_support::processEvents();
-    platform::AfxSetShellOpenHandler({});
-    EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{std::string("Could not open ") + common::kHomePageUrl + ".",
-                                        "Could not open the help file " +
-                                            m_app->m_pszHelpFilePath.toStdString() + "."}));
+    testing_support::expectLinksWithoutAHandlerSaySo(*m_app, *Main(), m_messages, ID_HOME_PAGE,
+                                                     common::kHomePageUrl);
 }
 
 TEST_F(CKinoraAppTest, NumericLocaleIsC_AfterStartThroughTheProgramsEntry)

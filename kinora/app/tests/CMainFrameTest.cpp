@@ -37,13 +37,7 @@ protected:
         Main()->UpdateCmdUI();
         return doc;
     }
-    QStringList MenuTitles()
-    {
-        QStringList titles;
-        for (QAction *action : Main()->menuBar()->actions())
-            titles << action->text();
-        return titles;
-    }
+    QStringList MenuTitles() { return testing_support::menuTitles(*Main()); }
     QStringList Items(const QString &title)
     {
         QStringList texts;
@@ -190,14 +184,7 @@ TEST_F(CMainFrameTest, Screenshot_OfTheMainWindowWithAC3dWindow)
 // (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
 TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
 {
-    struct Label
-    {
-        int id;
-        const char *text;
-        int pixelSize;
-        bool bold;
-    };
-    const Label labels[] = {
+    const testing_support::AboutLabel labels[] = {
         {common::CTitledAboutBox::IDC_ABOUT_TITLE, "Varnholt Kinora", 16, true},
         {common::CTitledAboutBox::IDC_ABOUT_INFO, "Additional Information:", 11, false},
         {common::CTitledAboutBox::IDC_ABOUT_VERSION, "  Version : 1.900", 12, false}};
@@ -205,14 +192,7 @@ TEST_F(CMainFrameTest, About_ShowsItsTextsInTheirFonts)
     testing_support::onNextModal([&](QWidget *modal) {
         shown = true;
         EXPECT_EQ(modal->windowTitle(), "About Kinora");
-        for (const Label &l : labels) {
-            auto *label = modal->findChild<QLabel *>(QString::number(l.id));
-            ASSERT_NE(label, nullptr) << l.text;
-            EXPECT_EQ(label->text(), l.text);
-            EXPECT_EQ(label->font().family(), "Arial") << l.text;
-            EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
-            EXPECT_EQ(label->font().bold(), l.bold) << l.text;
-        }
+        testing_support::expectAboutLabels(modal, labels);
         // The box shows the program's icon 128, not a stock one.
         auto *icon =
             modal->findChild<QLabel *>(QString::number(common::CTitledAboutBox::IDC_ABOUT_ICON));

@@ -1,6 +1,7 @@
 // The DST plots' layout as tables: the value and sample axes on screen, the copied picture and
 // the printed page, with texts 6 pixels a character and 12 high.
 #include "kinora/app/DstPlotLayout.h"
+#include "kinora/app/tests/PlotLayoutTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,10 @@
 
 using namespace kinora;
 using common::AxisText;
+using kinora_test::FixedExtent;
+using kinora_test::Texts;
 
 namespace {
-
-QSize FixedExtent(const std::string &text)
-{
-    return QSize(6 * int(text.size()), 12);
-}
 
 std::vector<int> Tops(const std::vector<AxisText> &texts)
 {
@@ -23,14 +21,6 @@ std::vector<int> Tops(const std::vector<AxisText> &texts)
     for (const AxisText &t : texts)
         tops.push_back(t.rect.top());
     return tops;
-}
-
-std::vector<std::string> Texts(const std::vector<AxisText> &texts)
-{
-    std::vector<std::string> out;
-    for (const AxisText &t : texts)
-        out.push_back(t.text);
-    return out;
 }
 
 } // namespace

@@ -416,13 +416,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     // Two rows selected copy six cells each.
     Window(doc)->showMaximized();
     testing_support::processEvents();
-    QRect row3, row4;
-    ASSERT_TRUE(values.GetItemRect(3, &row3, LVIR_BOUNDS));
-    ASSERT_TRUE(values.GetItemRect(4, &row4, LVIR_BOUNDS));
-    QTest::mouseClick(values.viewport(), Qt::LeftButton, {}, QPoint(10, row3.center().y()));
-    QTest::mouseClick(values.viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(10, row4.center().y()));
-    testing_support::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ClickThenCtrlClickRows(values, 3, 4));
     // On screen the click gives the table the focus and makes it the active view; offscreen
     // windows get no focus, so the frame is told.
     Tree(doc)->GetParentFrame()->SetActiveView(doc->GetRightView());
@@ -595,17 +589,10 @@ TEST_F(DstWindowTest, TreePrint_CommandsEnabledAndCtrlPOpensThePrintDialog)
         // is then the active view whose print commands run.
         Select(doc, "RightTen");
         ASSERT_EQ(Tree(doc)->GetParentFrame()->GetActiveView(), Tree(doc));
-        Main()->UpdateCmdUI();
-        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
-        bool dialog = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            dialog = modal->inherits("QPrintDialog");
-            static_cast<QDialog *>(modal)->reject();
+        ExpectPrintOpensTheDialog([&] {
+            QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
+            testing_support::processEvents();
         });
-        QTest::keyClick(&Tree(doc)->GetTreeCtrl(), Qt::Key_P, Qt::ControlModifier);
-        testing_support::processEvents();
-        EXPECT_TRUE(dialog);
 
         // Ten columns at four plots a page of the PDF printer.
         const testing_support::PrintedPages pages =

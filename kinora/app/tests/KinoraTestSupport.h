@@ -1,9 +1,20 @@
 // What Kinora's interface tests share: a profile of their own, a Qt application made before any
-// widget, and a started application with its main window.
+// widget, a started application with its main window, and the windows' parts as a user reaches
+// them.
 #pragma once
 
+#include "kinora/app/CC3dChildFrame.h"
+#include "kinora/app/CC3dDoc.h"
+#include "kinora/app/CC3dLeftView.h"
+#include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/CMainFrame.h"
+#include "kinora/app/COptions.h"
+#include "kinora/app/CPrmChildFrame.h"
+
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "platform/ui/CSplitterWnd.h"
 
 #include "testing/UiTestSupport.h"
 
@@ -12,6 +23,12 @@
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace kinora_test {
 
@@ -40,21 +57,107 @@ inline std::string SmallC3d()
     return c3d.build();
 }
 
-class KinoraTest : public ::testing::Test
+class KinoraTest : public testing_support::ProgramTest<kinora::CKinoraApp>
 {
 protected:
     kinora::CMainFrame *Main() { return static_cast<kinora::CMainFrame *>(m_app->m_pMainWnd); }
-    // Starts the application with the given command line; true when start-up succeeded.
-    bool Start(const QStringList &arguments = {})
+    // Opens a C3D file as the user does; null when it did not open.
+    kinora::CC3dDoc *OpenC3d(const QString &path)
     {
-        m_app = std::make_unique<kinora::CKinoraApp>();
-        m_app->SetMessageSink(&m_messages);
-        m_app->SetCommandLine(arguments);
-        const bool started = m_app->InitInstance() != platform::FALSE;
+        auto *doc = dynamic_cast<kinora::CC3dDoc *>(m_app->OpenDocumentFile(path));
         testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
+        return doc;
+    }
+    // The path of a C3D file of the shared corpus by name ("Vicon.c3d"); empty when it is
+    // missing (the test is then skipped, or failed under CI).
+    static std::string CorpusC3d(const char *name)
+    {
+        std::string path;
+        testing_support::corpusFile(std::string("c3d/") + name, path);
+        return path;
+    }
+    // The document's window, and the splitter of its tree and right pane.
+    static platform::CMDIChildWnd *Frame(platform::CDocument *doc)
+    {
+        return doc->GetViews().empty() ? nullptr
+                                       : dynamic_cast<platform::CMDIChildWnd *>(
+                                             doc->GetViews().front()->GetParentFrame());
+    }
+    static platform::CSplitterWnd *Splitter(platform::CDocument *doc)
+    {
+        platform::CMDIChildWnd *frame = Frame(doc);
+        if (auto *c3d = dynamic_cast<kinora::CC3dChildFrame *>(frame))
+            return &c3d->m_wndSplitter;
+        if (auto *dst = dynamic_cast<kinora::CDstChildFrame *>(frame))
+            return &dst->m_wndSplitter;
+        if (auto *prm = dynamic_cast<kinora::CPrmChildFrame *>(frame))
+            return &prm->m_wndSplitter;
+        return nullptr;
+    }
+    // A C3D window's tree, and the view in its right pane.
+    static kinora::CC3dLeftView *Tree(kinora::CC3dDoc *doc)
+    {
+        for (platform::CView *view : doc->GetViews())
+            if (auto *tree = dynamic_cast<kinora::CC3dLeftView *>(view))
+                return tree;
+        return nullptr;
+    }
+    static platform::CView *Pane(kinora::CC3dDoc *doc)
+    {
+        for (platform::CView *view : doc->GetViews())
+            if (!dynamic_cast<kinora::CC3dLeftView *>(view))
+                return view;
+        return nullptr;
+    }
+    // A click on the tree's item, as the user selects it (its folder opened first).
+    static void ClickItem(QTreeWidget &tree, QTreeWidgetItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        if (item->parent())
+            item->parent()->setExpanded(true);
+        tree.scrollToItem(item);
+        testing_support::processEvents();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        testing_support::processEvents();
+    }
+    // The user clicks row first of the list, then Ctrl-clicks row second (near their left end).
+    static void ClickThenCtrlClickRows(platform::CListCtrl &list, int first, int second)
+    {
+        QRect one, two;
+        ASSERT_TRUE(list.GetItemRect(first, &one, platform::LVIR_BOUNDS));
+        ASSERT_TRUE(list.GetItemRect(second, &two, platform::LVIR_BOUNDS));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, one.center().y()));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(10, two.center().y()));
+        testing_support::processEvents();
+    }
+    // The next modal window must be the Options sheet: action works on it while it is shown;
+    // came, when given, is set once it came.
+    static void OnNextOptionsSheet(std::function<void(kinora::COptions &)> action,
+                                   bool *came = nullptr)
+    {
+        testing_support::onNextModal([action, came](QWidget *modal) {
+            auto *sheet = dynamic_cast<kinora::COptions *>(modal);
+            ASSERT_NE(sheet, nullptr);
+            if (came)
+                *came = true;
+            action(*sheet);
+        });
+    }
+    // The active view's Print and Print Preview are enabled, and open (the user's way to Print)
+    // brings up the print dialog, which the user cancels.
+    void ExpectPrintOpensTheDialog(const std::function<void()> &open)
+    {
+        Main()->UpdateCmdUI();
+        for (const unsigned id : {platform::ID_FILE_PRINT, platform::ID_FILE_PRINT_PREVIEW})
+            EXPECT_TRUE(Main()->GetCommandAction(id)->isEnabled()) << id;
+        bool dialog = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->reject();
+        });
+        open();
+        EXPECT_TRUE(dialog);
     }
     // Changes the application's viewing options as the options pages store them.
     template <typename Change> void ChangeDstOptions(Change change)
@@ -85,12 +188,6 @@ protected:
                 m_dir.write(name, testing_support::GcdBuilder().ramp("!KneeAngles-3", 5, 3).str()));
         return QString::fromStdString(m_dir.write(name, bytes ? bytes : "data"));
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<kinora::CKinoraApp> m_app;
 };
 
 } // namespace kinora_test

@@ -64,12 +64,7 @@ protected:
     void RunOptions(const std::function<void(COptions &)> &action)
     {
         bool ran = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            auto *sheet = dynamic_cast<COptions *>(modal);
-            ASSERT_NE(sheet, nullptr);
-            ran = true;
-            action(*sheet);
-        });
+        OnNextOptionsSheet(action, &ran);
         Main()->ExecuteCommand(ID_VIEW_OPTIONS);
         testing_support::processEvents();
         EXPECT_TRUE(ran);

@@ -160,16 +160,7 @@ protected:
                 return list->GetListCtrl();
         throw std::runtime_error("no table");
     }
-    void Click(CPrmDoc *doc, QTreeWidgetItem *item)
-    {
-        CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
-    }
+    void Click(CPrmDoc *doc, QTreeWidgetItem *item) { ClickItem(Tree(doc)->GetTreeCtrl(), item); }
     QTreeWidgetItem *Group(CPrmDoc *doc, const QString &name)
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();

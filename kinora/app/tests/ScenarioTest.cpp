@@ -114,23 +114,6 @@ class KinoraScenario : public kinora_test::KinoraTest
 protected:
     // --- The windows --------------------------------------------------------------------------
 
-    static CMDIChildWnd *Frame(CDocument *doc)
-    {
-        return doc->GetViews().empty()
-                   ? nullptr
-                   : dynamic_cast<CMDIChildWnd *>(doc->GetViews().front()->GetParentFrame());
-    }
-    static CSplitterWnd *Splitter(CDocument *doc)
-    {
-        CMDIChildWnd *frame = Frame(doc);
-        if (auto *c3d = dynamic_cast<CC3dChildFrame *>(frame))
-            return &c3d->m_wndSplitter;
-        if (auto *dst = dynamic_cast<CDstChildFrame *>(frame))
-            return &dst->m_wndSplitter;
-        if (auto *prm = dynamic_cast<CPrmChildFrame *>(frame))
-            return &prm->m_wndSplitter;
-        return nullptr;
-    }
     static CView *TreeView(CDocument *doc)
     {
         return static_cast<CView *>(Splitter(doc)->GetPane(0, 0));
@@ -319,14 +302,13 @@ protected:
     void RunOptions(const std::function<void(COptions &)> &action)
     {
         bool ran = false;
-        testing_support::onNextModal([&](QWidget *modal) {
-            auto *sheet = dynamic_cast<COptions *>(modal);
-            ASSERT_NE(sheet, nullptr);
-            ran = true;
-            action(*sheet);
-            if (sheet->isVisible())
-                static_cast<QDialog *>(sheet)->reject();
-        });
+        OnNextOptionsSheet(
+            [&](COptions &sheet) {
+                action(sheet);
+                if (sheet.isVisible())
+                    static_cast<QDialog &>(sheet).reject();
+            },
+            &ran);
         EXPECT_TRUE(Choose("&View", "&Options..."));
         BackToTheMainWindow();
         EXPECT_TRUE(ran);

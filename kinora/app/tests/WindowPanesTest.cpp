@@ -95,47 +95,15 @@ public:
 class WindowPanesTest : public kinora_test::KinoraTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start());
-        Main()->resize(1280, 800);
-        Main()->show();
-        testing_support::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(StartShown(QSize(1280, 800))); }
     CDocument *OpenPath(const QString &path)
     {
         CDocument *doc = m_app->OpenDocumentFile(path);
         testing_support::processEvents();
         return doc;
     }
-    static CMDIChildWnd *Frame(CDocument *doc)
-    {
-        return doc->GetViews().empty()
-                   ? nullptr
-                   : dynamic_cast<CMDIChildWnd *>(doc->GetViews().front()->GetParentFrame());
-    }
-    static CSplitterWnd *Splitter(CDocument *doc)
-    {
-        CMDIChildWnd *frame = Frame(doc);
-        if (auto *c3d = dynamic_cast<CC3dChildFrame *>(frame))
-            return &c3d->m_wndSplitter;
-        if (auto *dst = dynamic_cast<CDstChildFrame *>(frame))
-            return &dst->m_wndSplitter;
-        return nullptr;
-    }
     static QWidget *TreePane(CDocument *doc) { return Splitter(doc)->GetPane(0, 0); }
     static QWidget *RightPane(CDocument *doc) { return Splitter(doc)->GetPane(0, 1); }
-    // A click on the item, as the user selects it.
-    static void Click(QTreeWidget &tree, QTreeWidgetItem *item)
-    {
-        ASSERT_NE(item, nullptr);
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
-    }
     // After a switch: the right pane is of the kind, on screen, as wide as before, the handle
     // between the panes is there and the tree kept its width.
     static void ExpectPane(CDocument *doc, const std::function<bool(QWidget *)> &isKind, int width)
@@ -154,7 +122,7 @@ protected:
                                    const std::function<bool(QWidget *)> &isKind, int width)
     {
         QWidget *before = RightPane(doc);
-        Click(tree, item);
+        ClickItem(tree, item);
         ExpectPane(doc, isKind, width);
         if (RightPane(doc) != before) {
             EXPECT_EQ(Frame(doc)->GetActiveView(), RightPane(doc));
@@ -163,11 +131,7 @@ protected:
     // Runs the Options sheet; the action works on it while it is shown.
     void RunOptions(const std::function<void(COptions &)> &action)
     {
-        testing_support::onNextModal([&](QWidget *modal) {
-            auto *sheet = dynamic_cast<COptions *>(modal);
-            ASSERT_NE(sheet, nullptr);
-            action(*sheet);
-        });
+        OnNextOptionsSheet(action);
         Main()->ExecuteCommand(ID_VIEW_OPTIONS);
         testing_support::processEvents();
     }
@@ -233,7 +197,7 @@ TEST_F(WindowPanesTest, C3dPanes_EverySwitchKeepsTheRightPaneWidth)
             testing_support::SaveScreenshot(Frame(doc)->GetSubWindow(), s.shot);
     }
     // The Plots command switches between the plots and the table of the shown channel.
-    Click(tree, channel);
+    ClickItem(tree, channel);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
     testing_support::processEvents();
     ExpectPane(doc, table, width);
@@ -336,7 +300,7 @@ TEST_F(WindowPanesTest, C3dWindow_OpensAtTheSizeItsPlotsAreLaidOutFor)
         << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
         << sub->height() << " in " << area.width() << "x" << area.height();
     QTreeWidget &tree = static_cast<CC3dLeftView *>(TreePane(doc))->GetTreeCtrl();
-    Click(tree, tree.topLevelItem(2)->child(0));
+    ClickItem(tree, tree.topLevelItem(2)->child(0));
     auto *plots = dynamic_cast<CC3dDataView *>(RightPane(doc));
     ASSERT_NE(plots, nullptr);
     const QSize form = plots->GetDesignedSize();

@@ -12,10 +12,7 @@
 
 namespace kinora_test {
 
-inline std::span<const std::byte> asBytes(const std::string &s)
-{
-    return std::as_bytes(std::span<const char>(s.data(), s.size()));
-}
+using testing_support::asBytes;
 
 // The model after OpenBytes; opened tells whether it succeeded.
 struct Read

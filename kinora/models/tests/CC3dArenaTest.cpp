@@ -5,17 +5,15 @@
 #include "kinora/models/CC3d.h"
 
 #include "kinora/models/tests/C3dFixture.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using kinora::CC3d;
 using kinora::SampleBlock;
@@ -24,31 +22,7 @@ using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
 using testing_support::RecordingMessageSink;
 
-// The address sanitizer reserves far more address space than a limit on it leaves.
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef ADDRESS_SANITIZER
-#define ADDRESS_SANITIZER 0
-#endif
-
 namespace {
-
-C3dBuilder file(C3dProcessor p, bool integer)
-{
-    C3dBuilder b(p);
-    b.points = 3;
-    b.analogChannels = 4;
-    b.samplesPerFrame = 3;
-    b.lastFrame = 40;
-    b.scale = integer ? 0.5f : -0.5f;
-    b.addStandardParameters();
-    return b;
-}
 
 struct Opened
 {
@@ -74,46 +48,16 @@ void expectSameBlock(const SampleBlock &x, const SampleBlock &y)
             ASSERT_EQ(x.real(i), y.real(i)) << i;
 }
 
-bool mapped(const void *p)
-{
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    unsigned char resident = 0;
-    return mincore(reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / page * page), 1,
-                   &resident) == 0;
-}
-
-[[maybe_unused]] std::uint64_t virtualBytes()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::stoull(line.substr(7)) * 1024;
-    return 0;
-}
-
 } // namespace
 
 TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 {
-    struct Case
-    {
-        const char *what;
-        std::function<void(C3dBuilder &)> change;
-    };
-    const Case cases[] = {
-        {"whole file", [](C3dBuilder &) {}},
-        {"frames missing at the end", [](C3dBuilder &b) { b.framesWritten = 7; }},
-        {"no data start", [](C3dBuilder &b) { b.dataStart = 0; }},
-        {"analog values no channel takes", [](C3dBuilder &b) { b.analogWord = 14; }},
-        {"no analog channels", [](C3dBuilder &b) { b.analogChannels = b.samplesPerFrame = 0; }},
-    };
     for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
         for (bool integer : {true, false})
-            for (const Case &c : cases) {
+            for (const testing_support::C3dBuilderCase &c : C3dBuilder::arenaFileCases()) {
                 SCOPED_TRACE(testing::Message()
                              << c.what << ", format " << int(p) << (integer ? ", integer" : ""));
-                C3dBuilder b = file(p, integer);
+                C3dBuilder b = C3dBuilder::arenaFile(p, integer);
                 c.change(b);
                 const std::string bytes = b.build();
                 Opened inArena, onHeap;
@@ -144,26 +88,21 @@ TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 TEST(CC3dArena, ClosingTheFileUnmapsItsArena)
 {
     Opened o;
-    open(o, file(C3dProcessor::Pc, true).build(), true);
+    open(o, C3dBuilder::arenaFile(C3dProcessor::Pc, true).build(), true);
     ASSERT_TRUE(o.ok);
     const std::int16_t *words = o.c3d.m_arAnalog[3]->m_pData.words();
-    ASSERT_TRUE(mapped(words));
+    ASSERT_TRUE(testing_support::pageMapped(words));
     o.c3d.Close();
-    EXPECT_FALSE(mapped(words));
+    EXPECT_FALSE(testing_support::pageMapped(words));
 }
 
 TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
 {
-#if ADDRESS_SANITIZER
+#if KVQ_ADDRESS_SANITIZER
     GTEST_SKIP() << "under the address sanitizer";
 #else
-    // 64 points x 65,535 frames of floats: 67 MB of samples, promised by a file of a few blocks.
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 64;
-    b.lastFrame = 65535;
-    b.framesWritten = 2;
-    b.addStandardParameters();
-    const std::string bytes = b.build();
+    // 67 MB of samples, promised by a file of a few blocks.
+    const std::string bytes = C3dBuilder::promisedLargeFile().build();
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     for (bool arena : {true, false}) {
@@ -171,7 +110,7 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
         Opened o;
         o.c3d.SetMissingDataAllowance(std::uint64_t(128) << 20);
         rlimit tight = old;
-        tight.rlim_cur = virtualBytes() + (std::uint64_t(32) << 20);
+        tight.rlim_cur = testing_support::processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
         ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
         open(o, bytes, arena);
         setrlimit(RLIMIT_AS, &old);

@@ -12,6 +12,8 @@
 using kinora::CGcd;
 using kinora::CGcdData;
 using testing_support::GcdBuilder;
+using testing_support::gcdValueLines;
+using testing_support::gcdWorkedExample;
 using testing_support::RecordingMessageSink;
 using testing_support::RecordingProgress;
 
@@ -30,36 +32,13 @@ struct Reader
     }
 };
 
-std::string workedExample()
-{
-    return GcdBuilder("#!DST-2.0 example header")
-        .line("")
-        .line("$REFERENCE")
-        .line("trial01.gcd")
-        .line("!Cadence")
-        .line("112.5")
-        .line("!KneeAngles-3 2")
-        .line("1.0 2.0 3.0 0.1 0.2 0.3")
-        .line("1.5 2.5 3.5 0.1 0.2 0.4")
-        .str();
-}
-
-std::string valueLines(int count)
-{
-    GcdBuilder builder;
-    builder.line("!Long");
-    for (int i = 0; i < count; ++i)
-        builder.line("1.0");
-    return builder.text("After", {"x"}).str();
-}
-
 } // namespace
 
 TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
 {
-    std::string lf = workedExample();
+    std::string lf = gcdWorkedExample();
     std::erase(lf, '\r');
-    for (const std::string &bytes : {workedExample(), lf}) {
+    for (const std::string &bytes : {gcdWorkedExample(), lf}) {
         Reader r;
         ASSERT_TRUE(r.read(bytes));
         const CGcd &gcd = r.gcd;
@@ -109,7 +88,7 @@ TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
 TEST(CGcdRead, ReportsProgress_AtEveryTitle)
 {
     Reader r;
-    const std::string bytes = workedExample();
+    const std::string bytes = gcdWorkedExample();
     ASSERT_TRUE(r.read(bytes));
     EXPECT_TRUE(r.progress.showCancel);
     EXPECT_EQ(r.progress.lower, 0);
@@ -189,16 +168,7 @@ TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
 TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
 {
     Reader r;
-    ASSERT_TRUE(r.read(GcdBuilder()
-                           .line("!Mixed")
-                           .line("1.0 abc")
-                           .line("1,5")
-                           .line("1.5e-3")
-                           .line("2\t3")
-                           .line("   ")
-                           .line("")
-                           .line("4-5 - .")
-                           .str()));
+    ASSERT_TRUE(r.read(testing_support::gcdNoValueLines().str()));
     const CGcdData &s = *r.gcd.m_arSections[0];
     EXPECT_TRUE(s.m_arLines.empty());
     EXPECT_EQ(s.m_nRows, 5);
@@ -266,7 +236,7 @@ TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
     for (const int cancelAt : {1, 2, 3}) {
         Reader r;
         r.progress.cancelAtPoll = cancelAt;
-        EXPECT_FALSE(r.read(valueLines(4000)));
+        EXPECT_FALSE(r.read(gcdValueLines(4000)));
         EXPECT_TRUE(r.gcd.m_bCancelled);
         EXPECT_EQ(r.progress.polls, cancelAt);
         EXPECT_TRUE(r.gcd.m_arSections.empty());
@@ -275,7 +245,7 @@ TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
         EXPECT_TRUE(r.messages.entries.empty());
     }
     Reader r;
-    ASSERT_TRUE(r.read(valueLines(4000)));
+    ASSERT_TRUE(r.read(gcdValueLines(4000)));
     EXPECT_EQ(r.progress.polls, 4); // two titles, two polls inside the section
     EXPECT_EQ(r.gcd.m_arSections[0]->m_nRows, 4000);
 }
@@ -299,7 +269,7 @@ TEST(CGcdOpen, ReadsFileAndItsTime_WhenPathExists)
     RecordingMessageSink messages;
     RecordingProgress progress;
     CGcd gcd(messages, progress);
-    gcd.m_strFileName = dir.write("walk.GCD", workedExample());
+    gcd.m_strFileName = dir.write("walk.GCD", gcdWorkedExample());
     ASSERT_TRUE(gcd.Open());
     EXPECT_EQ(gcd.m_arSections.size(), 3u);
     EXPECT_EQ(gcd.m_bGcd, 1);
@@ -324,7 +294,7 @@ TEST(CGcdOpen, ShowsPath_WhenFileCannotBeOpened)
 TEST(CGcdOpen, ForgetsLastFile_WhenOpenedAgain)
 {
     Reader r;
-    ASSERT_TRUE(r.read(workedExample()));
+    ASSERT_TRUE(r.read(gcdWorkedExample()));
     ASSERT_TRUE(r.read(GcdBuilder().line("!Only").line("1").str()));
     EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
     EXPECT_FALSE(r.gcd.m_bHasAverage);

@@ -19,18 +19,11 @@
 namespace fs = std::filesystem;
 using platform::AtomicFile;
 using platform::FileError;
+using testing_support::entriesIn;
 using testing_support::readFile;
 using testing_support::TempDir;
 
 namespace {
-
-std::size_t entriesIn(const std::string &folder)
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto &e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 // Lets the unprivileged child of runInChild into the test's folder.
 void openToOthers(const TempDir &dir)
@@ -287,9 +280,7 @@ TEST(AtomicFile, Save_WriteFailingPartWayKeepsOldFileAndReportsFailure)
     // a full disk fails a write part-way. The limit stays in the child.
     const int result = platform_test::runInChild(
         [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!platform_test::limitFileSize(4096))
                 return 100;
             AtomicFile file;
             if (file.open(path) != FileError::None)

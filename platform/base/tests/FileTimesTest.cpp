@@ -1,6 +1,8 @@
 // Date and time texts and the file status the lists and the Properties dialog show.
 #include "platform/base/FileTimes.h"
 
+#include "testing/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -17,6 +19,7 @@
 namespace {
 
 using platform::FormatFileTime;
+using testing_support::ScopedLocale;
 
 // Local time is UTC while a test runs, so the texts are the same on every machine.
 class UtcZone
@@ -43,20 +46,6 @@ public:
 private:
     bool m_hadZone = false;
     std::string m_old;
-};
-
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char *name)
-        : m_old(std::setlocale(LC_ALL, nullptr)), m_ok(std::setlocale(LC_ALL, name) != nullptr)
-    {}
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok;
 };
 
 struct TimeCase

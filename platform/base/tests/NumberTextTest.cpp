@@ -2,6 +2,8 @@
 // comma-decimal locale, which must change nothing.
 #include "platform/base/NumberText.h"
 
+#include "testing/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,6 +17,7 @@
 #include <vector>
 
 using platform::format;
+using testing_support::ScopedLocale;
 
 namespace {
 
@@ -109,21 +112,6 @@ std::vector<Expected> floatOracle()
     }
     return all;
 }
-
-// Switches the whole process to a locale for the life of the object.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char *name)
-        : m_old(std::setlocale(LC_ALL, nullptr)), m_ok(std::setlocale(LC_ALL, name) != nullptr)
-    {}
-    ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok;
-};
 
 struct ParseCase
 {

@@ -29,6 +29,16 @@ ClassRegistration testClass()
             "Test.Object",    "Apartment",  LIBID_Test};
 }
 
+// A copy of the test server made in folder (made when missing) under name, executable by all.
+std::string copyTestServer(const std::string &folder, const std::string &name)
+{
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + name;
+    std::filesystem::copy_file(KVQ_COM_TEST_SERVER, path);
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
 class Activation : public ::testing::Test
 {
 protected:
@@ -174,21 +184,14 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     namespace fs = std::filesystem;
     testing_support::TempDir dir;
     const std::string key = classKey(CLSID_TestObject) + "\\InprocServer32";
-    auto copyServer = [&](const std::string &folder, const std::string &name) {
-        fs::create_directories(folder);
-        const std::string path = folder + "/" + name;
-        fs::copy_file(KVQ_COM_TEST_SERVER, path);
-        chmod(path.c_str(), 0755);
-        return path;
-    };
-    const std::string privateCopy = copyServer(dir.file("private"), "server.so");
+    const std::string privateCopy = copyTestServer(dir.file("private"), "server.so");
     ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);
     EXPECT_TRUE(isTrustedLibrary(privateCopy));
 
     const std::string openFolder = dir.file("open");
-    const std::string inOpenFolder = copyServer(openFolder, "server.so");
+    const std::string inOpenFolder = copyTestServer(openFolder, "server.so");
     ASSERT_EQ(chmod(openFolder.c_str(), 01777), 0);
-    const std::string writable = copyServer(dir.file("private"), "writable.so");
+    const std::string writable = copyTestServer(dir.file("private"), "writable.so");
     ASSERT_EQ(chmod(writable.c_str(), 0775), 0);
     const std::string link = dir.file("private/link.so");
     fs::create_symlink(inOpenFolder, link);
@@ -204,11 +207,11 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
         {"a link to a library in an open folder", link, "folder of the server library"},
     };
     if (geteuid() == 0) {
-        const std::string foreign = copyServer(dir.file("private"), "foreign.so");
+        const std::string foreign = copyTestServer(dir.file("private"), "foreign.so");
         ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
         cases.push_back({"another user's library", foreign, "belongs to another user"});
         const std::string foreignFolder = dir.file("foreign");
-        const std::string inForeignFolder = copyServer(foreignFolder, "server.so");
+        const std::string inForeignFolder = copyTestServer(foreignFolder, "server.so");
         ASSERT_EQ(chown(foreignFolder.c_str(), 65534, 65534), 0);
         cases.push_back({"another user's folder", inForeignFolder, "folder of the server library"});
     }
@@ -247,12 +250,8 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
     namespace fs = std::filesystem;
     testing_support::TempDir dir;
     const std::string key = classKey(CLSID_TestObject) + "\\InprocServer32";
-    auto copyServer = [&](const std::string &folder, const std::string &name) {
-        fs::create_directories(folder);
-        const std::string path = folder + "/" + name;
-        fs::copy_file(KVQ_COM_TEST_SERVER, path);
-        chmod(path.c_str(), 0755);
-        return fs::canonical(path).string();
+    auto copyServer = [](const std::string &folder, const std::string &name) {
+        return fs::canonical(copyTestServer(folder, name)).string();
     };
     const std::string target = copyServer(dir.file("private"), "server.so");
     ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);

@@ -1,6 +1,7 @@
 // A minimal in-process server for the activation tests: one class whose objects count as locks.
 #include "platform/com/ObjectRoot.h"
 #include "platform/com/Registration.h"
+#include "testing/ComTestServer.h"
 
 using namespace platform::com;
 
@@ -30,23 +31,4 @@ public:
 
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
-{
-    return g_module.lockCount() == 0 ? S_OK : S_FALSE;
-}
-
-__attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
-                                                                 void **ppv)
-{
-    *ppv = nullptr;
-    if (!(rclsid == CLSID_TestObject))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto *factory = new ClassFactory<TestObject>(g_module);
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
-}
-
-} // extern "C"
+KVQ_TEST_SERVER_ENTRIES(TestObject, CLSID_TestObject, g_module)

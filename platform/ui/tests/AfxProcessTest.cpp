@@ -16,22 +16,6 @@ using namespace platform;
 
 namespace {
 
-// The stub's NUL-ended arguments, waited for up to ten seconds.
-QList<QByteArray> waitForArguments(const QString &path)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(path) && clock.elapsed() < 10000)
-        QThread::msleep(10);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.endsWith('\0'))
-        bytes.chop(1);
-    return bytes.split('\0');
-}
-
 TEST(AfxProcess, HandsEachNameToTheProgramAsOneArgument_WhateverItHolds)
 {
     testing_support::uiApp();
@@ -48,7 +32,7 @@ TEST(AfxProcess, HandsEachNameToTheProgramAsOneArgument_WhateverItHolds)
         const QString out = dir.filePath(QString("argv%1.bin").arg(run++));
         qputenv("ARGV_STUB_OUT", QFile::encodeName(out));
         ASSERT_TRUE(AfxStartProgram(KVQ_ARGV_STUB, {name})) << name.toStdString();
-        const QList<QByteArray> args = waitForArguments(out);
+        const QList<QByteArray> args = testing_support::waitForArguments(out);
         ASSERT_EQ(args.size(), 1) << name.toStdString();
         EXPECT_EQ(args.front(), QFile::encodeName(name));
     }

@@ -43,13 +43,7 @@ protected:
         Main()->UpdateCmdUI();
         return doc;
     }
-    QStringList MenuTitles()
-    {
-        QStringList titles;
-        for (QAction *action : Main()->menuBar()->actions())
-            titles << action->text();
-        return titles;
-    }
+    QStringList MenuTitles() { return testing_support::menuTitles(*Main()); }
     QMenu *Popup(const QString &title)
     {
         for (QAction *action : Main()->menuBar()->actions())

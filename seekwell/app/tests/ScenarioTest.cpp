@@ -49,9 +49,13 @@ struct Panes
     bool operator==(const Panes &) const = default;
 };
 
-class SeekwellScenarioTest : public seekwell_test::SeekwellTest
+// MenuItem and Choose: the item of the menu bar at the path of texts, found as the user finds it
+// (the menu is opened on the way, which asks every command's state).
+class SeekwellScenarioTest : public seekwell_test::SeekwellTest,
+                             protected testing_support::OpenedMenus
 {
 protected:
+    SeekwellScenarioTest() : OpenedMenus([this] { return Main(); }) {}
     void SetUp() override
     {
         platform::AfxSetShellOpenHandler([this](const QUrl &url) {
@@ -61,36 +65,6 @@ protected:
     }
     void TearDown() override { platform::AfxSetShellOpenHandler({}); }
 
-    // The item of the menu bar at the path of texts, found as the user finds it: the menu is
-    // opened on the way, which asks every command's state.
-    QAction *MenuItem(const QStringList &path)
-    {
-        QList<QAction *> items = Main()->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &text : path) {
-            found = nullptr;
-            for (QAction *item : items)
-                if (item->text() == text)
-                    found = item;
-            if (!found)
-                break;
-            if (QMenu *menu = found->menu()) {
-                emit menu->aboutToShow();
-                items = menu->actions();
-            }
-        }
-        if (!found)
-            ADD_FAILURE() << "no menu item " << path.join(" > ").toStdString();
-        return found;
-    }
-    void Choose(const QStringList &path)
-    {
-        QAction *item = MenuItem(path);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
-        item->trigger();
-        testing_support::processEvents();
-    }
     // A key pressed on the widget that has the focus (the main window made the active one).
     void Press(QWidget *focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -438,17 +412,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     testing_support::processEvents();
     ASSERT_TRUE(Doc()->IsModified());
     m_messages.answers = {MessageAnswer::No};
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "File > Exit did not end the program's run";
-        QApplication::quit();
-    });
-    guard.start(20000);
-    QTimer::singleShot(0, Main(), [this] { Choose({"&File", "E&xit"}); });
-    const int run = m_app->Run();
-    guard.stop();
-    EXPECT_EQ(run, 0);
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Save changes to force.txt?"});
     EXPECT_FALSE(Main()->isVisible());
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);

@@ -26,7 +26,7 @@
 
 namespace seekwell_test {
 
-class SeekwellTest : public ::testing::Test
+class SeekwellTest : public testing_support::ProgramTest<seekwell::CSeekwellApp>
 {
 protected:
     ~SeekwellTest() override
@@ -35,17 +35,6 @@ protected:
             m_app->CloseAllDocuments();
             m_app->m_pMainWnd->DestroyWindow();
         }
-    }
-    bool Start(const QStringList &arguments = {})
-    {
-        m_app = std::make_unique<seekwell::CSeekwellApp>();
-        m_app->SetMessageSink(&m_messages);
-        m_app->SetCommandLine(arguments);
-        const bool started = m_app->InitInstance() != platform::FALSE;
-        testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
     }
     seekwell::CMainFrame *Main() const
     {
@@ -108,12 +97,6 @@ protected:
                                            to + "/" + entry.path().filename().string());
         return to;
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<seekwell::CSeekwellApp> m_app;
 };
 
 } // namespace seekwell_test

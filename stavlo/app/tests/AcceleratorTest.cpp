@@ -11,16 +11,7 @@ using namespace platform;
 
 namespace {
 
-struct ClipboardState
-{
-    QString text;
-    QImage image;
-};
-
-ClipboardState Clipboard()
-{
-    return {QApplication::clipboard()->text(), QApplication::clipboard()->image()};
-}
+using testing_support::ClipboardState;
 
 class StavloAcceleratorTest : public stavlo_test::StavloTest
 {
@@ -51,20 +42,7 @@ protected:
     // on the clipboard.
     ClipboardState ExpectKeyCopiesAsTheMenu(QWidget &control, QKeySequence key)
     {
-        control.setFocus(Qt::MouseFocusReason);
-        testing_support::processEvents();
-        EXPECT_TRUE(control.hasFocus());
-        SetClipboard("before");
-        QTest::keySequence(&control, key);
-        testing_support::processEvents();
-        const ClipboardState byKey = Clipboard();
-        SetClipboard("before");
-        testing_support::chooseMenuCommand(*Main(), ID_EDIT_COPY);
-        testing_support::processEvents();
-        const ClipboardState byMenu = Clipboard();
-        EXPECT_EQ(byKey.text.toStdString(), byMenu.text.toStdString());
-        EXPECT_EQ(byKey.image, byMenu.image);
-        return byKey;
+        return testing_support::expectKeyCopiesAsTheMenu(*Main(), control, key, ID_EDIT_COPY);
     }
     CDstDoc *m_pDoc = nullptr;
 };

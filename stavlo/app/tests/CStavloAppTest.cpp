@@ -149,16 +149,8 @@ TEST_F(StavloTest, HomePageAndCamarcHelp_GoToTheDesktop)
 TEST_F(StavloTest, HomePageAndHelpTopics_WithoutADesktopHandler_SaySo)
 {
     ASSERT_TRUE(Start());
-    platform::AfxSetShellOpenHandler([](const QUrl &) { return false; });
-    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), ID_HOME_PAGE));
-    testing_support::processEvents();
-    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_HELP_FINDER));
-    testing_support::processEvents();
-    platform::AfxSetShellOpenHandler({});
-    EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{std::string("Could not open ") + common::kHomePageUrl + ".",
-                                        "Could not open the help file " +
-                                            m_app->m_pszHelpFilePath.toStdString() + "."}));
+    testing_support::expectLinksWithoutAHandlerSaySo(*m_app, *Main(), m_messages, ID_HOME_PAGE,
+                                                     common::kHomePageUrl);
 }
 
 TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
@@ -198,14 +190,7 @@ TEST_F(StavloTest, ViewPlots_ACheckableMenuItemThatShowsItsCheckMark)
 // (cell heights 18, 12 and 14: character heights of 16, 11 and 12 pixels).
 TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
 {
-    struct Label
-    {
-        int id;
-        const char *text;
-        int pixelSize;
-        bool bold;
-    };
-    const Label labels[] = {
+    const testing_support::AboutLabel labels[] = {
         {common::CTitledAboutBox::IDC_ABOUT_TITLE, "Varnholt Stavlo", 16, true},
         {common::CTitledAboutBox::IDC_ABOUT_INFO, "Additional Information:", 11, false},
         {common::CTitledAboutBox::IDC_ABOUT_VERSION, "  Version : 1.108", 12, false}};
@@ -214,14 +199,7 @@ TEST_F(StavloTest, About_ShowsItsTextsInTheirFonts)
     testing_support::onNextModal([&](QWidget *modal) {
         shown = true;
         EXPECT_EQ(modal->windowTitle(), "About Stavlo");
-        for (const Label &l : labels) {
-            auto *label = modal->findChild<QLabel *>(QString::number(l.id));
-            ASSERT_NE(label, nullptr) << l.text;
-            EXPECT_EQ(label->text(), l.text);
-            EXPECT_EQ(label->font().family(), "Arial") << l.text;
-            EXPECT_EQ(label->font().pixelSize(), l.pixelSize) << l.text;
-            EXPECT_EQ(label->font().bold(), l.bold) << l.text;
-        }
+        testing_support::expectAboutLabels(modal, labels);
         EXPECT_FALSE(testing_support::SaveScreenshot(modal, "stavlo-about").isEmpty());
         modal->findChild<QPushButton *>(QString::number(platform::IDOK))->click();
     });

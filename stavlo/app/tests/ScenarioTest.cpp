@@ -60,32 +60,12 @@ std::string AnkleGrid()
     return grid;
 }
 
-class StavloScenarioTest : public StavloTest
+// Menu, Enabled and Choose: the menu item the user chooses, its state brought up to date as a
+// menu's opening does; Choose is false when the item is missing or disabled.
+class StavloScenarioTest : public StavloTest, protected testing_support::FrameMenus
 {
 protected:
-    // The menu item the user chooses; its state is brought up to date as a menu's opening does.
-    QAction *Menu(const QStringList &path)
-    {
-        Main()->UpdateCmdUI();
-        QAction *action = menuAction(Main(), path);
-        EXPECT_NE(action, nullptr) << path.join(" > ").toStdString();
-        return action;
-    }
-    bool Enabled(const QStringList &path)
-    {
-        QAction *action = Menu(path);
-        return action && action->isEnabled();
-    }
-    // Chooses the menu item; false when it is missing or disabled.
-    bool Choose(const QStringList &path)
-    {
-        QAction *action = Menu(path);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        testing_support::processEvents();
-        return true;
-    }
+    StavloScenarioTest() : FrameMenus([this] { return Main(); }) {}
     // Clicks a tree item (0 the file, k section k - 1) as the user does.
     void ClickItem(CDstDoc *doc, int index)
     {
@@ -568,12 +548,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
     // 11. File > Exit: the session ends as main()'s loop ends it, the options in the profile.
     {
         QPointer<QWidget> main = Main();
-        QAction *exit = Menu({"File", "Exit"});
-        ASSERT_NE(exit, nullptr);
-        ASSERT_TRUE(exit->isEnabled());
-        QTimer::singleShot(0, exit, &QAction::trigger);
-        QTimer::singleShot(10000, [] { QApplication::exit(99); });
-        EXPECT_EQ(m_app->Run(), 0) << "File > Exit did not end the program's loop";
+        EXPECT_EQ(testing_support::runTriggering(*m_app, Menu({"File", "Exit"})), 0)
+            << "File > Exit did not end the program's loop";
         EXPECT_TRUE(m_messages.texts().empty() ||
                     m_messages.texts().back().rfind("Save changes", 0) != 0);
         EXPECT_TRUE(!main || !main->isVisible());

@@ -25,9 +25,11 @@
 
 namespace stavlo_test {
 
-class StavloTest : public ::testing::Test
+class StavloTest : public testing_support::ProgramTest<stavlo::CStavloApp>
 {
 protected:
+    // The main window starts at 1000 x 640 in every test of the editor.
+    StavloTest() { m_startSize = QSize(1000, 640); }
     void TearDown() override
     {
         if (m_app) {
@@ -39,20 +41,6 @@ protected:
     }
 
     stavlo::CMainFrame *Main() { return static_cast<stavlo::CMainFrame *>(m_app->m_pMainWnd); }
-    // Starts the application with the given command line; true when start-up succeeded.
-    bool Start(const QStringList &arguments = {})
-    {
-        m_app = std::make_unique<stavlo::CStavloApp>();
-        m_app->SetMessageSink(&m_messages);
-        m_app->SetCommandLine(arguments);
-        const bool started = m_app->InitInstance() != platform::FALSE;
-        if (m_app->m_pMainWnd)
-            Main()->resize(1000, 640);
-        testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
-    }
     // A file of a header, a text section, a two-column curve of ten samples and a
     // three-column curve of 51 samples.
     std::string WalkFile(const char *name = "walk.gcd")
@@ -153,12 +141,6 @@ protected:
             return QImage();
         return AreaIn(shot, window, list.viewport(), rect);
     }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<stavlo::CStavloApp> m_app;
 };
 
 } // namespace stavlo_test

@@ -19,13 +19,7 @@ constexpr int kTreeWidth = 250;
 class StavloPanesTest : public StavloTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start());
-        Main()->resize(1280, 800);
-        Main()->show();
-        testing_support::processEvents();
-    }
+    void SetUp() override { ASSERT_TRUE(StartShown(QSize(1280, 800))); }
     // The right pane is the table or the plots, on screen, as wide as before, with the handle
     // still there and the tree as wide as it was.
     static void ExpectPane(CDstDoc *doc, bool plots, int width)

@@ -233,17 +233,9 @@ TEST_F(CStridekoAppTest, Options_ShowAndStoreBothChecks_AppliedToTheNextSpreadsh
     ASSERT_TRUE(Start());
     CXLSDoc *before = Open(Write("one.xls", strideko::fixture::Walk(2)));
     testing_support::onNextModal([&](QWidget *modal) {
-        auto *dialog = dynamic_cast<COptionsDlg *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto *clear = dialog->findChild<QCheckBox *>(QString::number(IDC_OPTION_CLEAR_LOG));
-        auto *names = dialog->findChild<QCheckBox *>(QString::number(IDC_OPTION_GCD_NAMES));
-        ASSERT_TRUE(clear && names);
-        EXPECT_TRUE(clear->isChecked());
-        EXPECT_FALSE(names->isChecked());
-        clear->click();
-        names->click();
-        EXPECT_FALSE(testing_support::SaveScreenshot(dialog, "strideko-options").isEmpty());
-        dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
+        ASSERT_NO_FATAL_FAILURE(ClickBothOptions(modal));
+        EXPECT_FALSE(testing_support::SaveScreenshot(modal, "strideko-options").isEmpty());
+        modal->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
     Main()->ExecuteCommand(ID_TOOLS_OPTIONS);
     EXPECT_FALSE(m_app->m_bClearLog);

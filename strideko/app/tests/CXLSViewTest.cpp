@@ -50,17 +50,6 @@ protected:
             items << combo.GetLBText(i);
         return items;
     }
-    // The user picks an item of the channel chooser with the keyboard.
-    void Choose(CXLSView *view, int item)
-    {
-        CComboBox &combo = *view->m_pCombo;
-        combo.setFocus();
-        while (combo.GetCurSel() < item)
-            QTest::keyClick(&combo, Qt::Key_Down);
-        while (combo.GetCurSel() > item)
-            QTest::keyClick(&combo, Qt::Key_Up);
-        testing_support::processEvents();
-    }
 };
 
 TEST_F(CXLSViewTest, Open_ShowsHeaderRowsSamplesAndChannels)
@@ -106,7 +95,7 @@ TEST_F(CXLSViewTest, GroundReactionChannel_PlotShowsSolidHeelStrikesAndDottedToe
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
     CXLSView *view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
-    Choose(view, 2); // R_GRF_VRT
+    ChooseChannel(view, 2); // R_GRF_VRT
     EXPECT_EQ(doc->GetChannel(), 2);
     testing_support::processEvents();
 
@@ -138,7 +127,7 @@ TEST_F(CXLSViewTest, GroundReactionChannel_PlotShowsSolidHeelStrikesAndDottedToe
     Main()->GetChildFrames().front()->GetSubWindow()->showMaximized();
     testing_support::processEvents();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-spreadsheet-window").isEmpty());
-    Choose(view, 3); // L_Knee_Angle: a smooth curve with its marks
+    ChooseChannel(view, 3); // L_Knee_Angle: a smooth curve with its marks
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-spreadsheet-knee").isEmpty());
 }
 
@@ -163,7 +152,7 @@ TEST_F(CXLSViewTest, ShowGcdNames_SwitchesTheNamesBothWaysWithItsCheckMark)
     EXPECT_EQ(Columns(*view->m_pHeaderList).count("Variable"), 1);
     EXPECT_EQ(ComboItems(*view->m_pCombo).value(3), "L_Knee_Angle");
     // The chooser still works after the rebuild.
-    Choose(view, 4);
+    ChooseChannel(view, 4);
     EXPECT_EQ(doc->GetChannel(), 4);
 }
 
@@ -172,7 +161,7 @@ TEST_F(CXLSViewTest, InvertButton_FlipsTheChosenColumnOnce_AndDoubleClickChooses
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
     CXLSView *view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
-    Choose(view, 5); // Pelvis_Lat_Tilt
+    ChooseChannel(view, 5); // Pelvis_Lat_Tilt
     view->findChild<QPushButton *>(QString::number(IDC_INVERT_BUTTON))->click();
     testing_support::processEvents();
     EXPECT_TRUE(doc->IsModified());
@@ -207,7 +196,7 @@ TEST_F(CXLSViewTest, LockChannelSelection_ChoosesTheSameNameInTheOtherDocuments)
     };
     for (const Case &c : cases) {
         m_app->m_bLockChannelSelection = c.locked ? TRUE : FALSE;
-        Choose(ViewOf(first), c.chosen);
+        ChooseChannel(ViewOf(first), c.chosen);
         EXPECT_EQ(first->GetChannel(), c.chosen);
         EXPECT_EQ(second->GetChannel(), c.second) << c.chosen;
         EXPECT_EQ(ViewOf(second)->m_pCombo->GetCurSel(), c.second) << c.chosen;

@@ -42,12 +42,6 @@ protected:
         UseMappings();
         ASSERT_TRUE(Start());
     }
-    QStringList GcdFiles()
-    {
-        return QDir(QString::fromStdString(m_dir.file("")))
-            .entryList({"*.gcd"}, QDir::Files, QDir::Name);
-    }
-    std::string Log() { return testing_support::readFile(strideko::LogFilePath()); }
     // Records the status bar's message and the progress window's texts while a run goes on.
     void WatchRun(std::function<void(CProgressDlg &)> onStep = {})
     {
@@ -139,11 +133,7 @@ TEST_F(ExportTest, Export_WrittenFilesAverageInTheAveragingTool)
 {
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
     ASSERT_NE(doc, nullptr);
-    testing_support::onNextModal([&](QWidget *modal) {
-        auto *dialog = dynamic_cast<CSelectCyclesDlg *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
-    });
+    SelectCyclesNext();
     m_messages.answers = {MessageAnswer::No};
     ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_EXPORT));
     ASSERT_EQ(GcdFiles(), (QStringList{"walk_L1.gcd", "walk_L2.gcd", "walk_R1.gcd"}));
@@ -183,11 +173,7 @@ TEST_F(ExportTest, Export_WrittenFilesReadInTheAveragingToolsModel)
 {
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
     ASSERT_NE(doc, nullptr);
-    testing_support::onNextModal([&](QWidget *modal) {
-        auto *dialog = dynamic_cast<CSelectCyclesDlg *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
-    });
+    SelectCyclesNext();
     m_messages.answers = {MessageAnswer::No};
     ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_EXPORT));
     EXPECT_TRUE(m_opened.empty()); // No: the log stays closed

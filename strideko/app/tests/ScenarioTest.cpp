@@ -59,40 +59,14 @@ struct Panes
     bool operator==(const Panes &) const = default;
 };
 
-class StridekoScenarioTest : public strideko_test::StridekoTest
+// MenuItem: the item of the menu bar at the path of texts (a menu, maybe a submenu, the item),
+// found as the user finds it (each menu is opened on the way, which asks every command's state);
+// Choose chooses it (it must be enabled, as the user could not choose it otherwise).
+class StridekoScenarioTest : public strideko_test::StridekoTest,
+                             protected testing_support::OpenedMenus
 {
 protected:
-    // The item of the menu bar at the path of texts (a menu, maybe a submenu, the item), found
-    // as the user finds it: each menu is opened on the way, which asks every command's state.
-    QAction *MenuItem(const QStringList &path)
-    {
-        QList<QAction *> items = Main()->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &text : path) {
-            found = nullptr;
-            for (QAction *item : items)
-                if (item->text() == text)
-                    found = item;
-            if (!found)
-                break;
-            if (QMenu *menu = found->menu()) {
-                emit menu->aboutToShow();
-                items = menu->actions();
-            }
-        }
-        if (!found)
-            ADD_FAILURE() << "no menu item " << path.join(" > ").toStdString();
-        return found;
-    }
-    // Chooses the menu item (it must be enabled, as the user could not choose it otherwise).
-    void Choose(const QStringList &path)
-    {
-        QAction *item = MenuItem(path);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled()) << path.join(" > ").toStdString();
-        item->trigger();
-        testing_support::processEvents();
-    }
+    StridekoScenarioTest() : OpenedMenus([this] { return Main(); }) {}
     // A key pressed where the user has the focus in the main window.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -146,38 +120,10 @@ protected:
         EXPECT_EQ(PanesOf(view), before);
     }
     QImage PlotPicture(CXLSView *view) { return view->m_pPlot->grab().toImage(); }
-    // The user picks an item of the channel chooser with the keyboard.
-    void ChooseChannel(CXLSView *view, int item)
-    {
-        CComboBox &combo = *view->m_pCombo;
-        combo.setFocus();
-        while (combo.GetCurSel() < item)
-            QTest::keyClick(&combo, Qt::Key_Down);
-        while (combo.GetCurSel() > item)
-            QTest::keyClick(&combo, Qt::Key_Up);
-        testing_support::processEvents();
-    }
-    QStringList GcdFiles()
-    {
-        return QDir(QString::fromStdString(m_dir.file("")))
-            .entryList({"*.gcd"}, QDir::Files, QDir::Name);
-    }
     void RemoveGcdFiles()
     {
         for (const QString &name : GcdFiles())
             std::filesystem::remove(m_dir.file(name.toStdString()));
-    }
-    std::string Log() { return testing_support::readFile(strideko::LogFilePath()); }
-    // Select Cycles answered by OK with the check marks as they are.
-    static void SelectCyclesNext(std::function<void(CSelectCyclesDlg &)> act = {})
-    {
-        testing_support::onNextModal([act](QWidget *modal) {
-            auto *dialog = dynamic_cast<CSelectCyclesDlg *>(modal);
-            ASSERT_NE(dialog, nullptr);
-            if (act)
-                act(*dialog);
-            dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
-        });
     }
 };
 
@@ -367,16 +313,8 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
 
     // Tools > Options: keep the log between exports, show GCD names in new spreadsheets.
     testing_support::onNextModal([](QWidget *modal) {
-        auto *dialog = dynamic_cast<COptionsDlg *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto *clear = dialog->findChild<QCheckBox *>(QString::number(IDC_OPTION_CLEAR_LOG));
-        auto *names = dialog->findChild<QCheckBox *>(QString::number(IDC_OPTION_GCD_NAMES));
-        ASSERT_TRUE(clear && names);
-        EXPECT_TRUE(clear->isChecked());
-        EXPECT_FALSE(names->isChecked());
-        clear->click();
-        names->click();
-        dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
+        ASSERT_NO_FATAL_FAILURE(ClickBothOptions(modal));
+        modal->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
     Choose({"&Tools", "&Options..."});
     EXPECT_FALSE(m_app->m_bClearLog);
@@ -485,17 +423,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
         testing_support::SaveScreenshot(Main(), "strideko-scenario-before-exit").isEmpty());
     m_messages.entries.clear();
     m_messages.answers = {MessageAnswer::No};
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        ADD_FAILURE() << "File > Exit did not end the program's run";
-        QApplication::quit();
-    });
-    guard.start(20000);
-    QTimer::singleShot(0, Main(), [this] { Choose({"&File", "E&xit"}); });
-    const int run = m_app->Run();
-    guard.stop();
-    EXPECT_EQ(run, 0);
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Save changes to walk.xls?"});
     EXPECT_FALSE(Main()->isVisible());
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);

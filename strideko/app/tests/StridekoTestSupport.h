@@ -4,13 +4,19 @@
 #pragma once
 
 #include "strideko/app/CMainFrame.h"
+#include "strideko/app/COptionsDlg.h"
+#include "strideko/app/CSelectCyclesDlg.h"
 #include "strideko/app/CStridekoApp.h"
 #include "strideko/app/CXLSDoc.h"
 #include "strideko/app/CXLSView.h"
+#include "strideko/app/Resource.h"
 
 #include "strideko/tests/StridekoFixture.h"
 
+#include "strideko/StridekoFiles.h"
+
 #include "platform/ui/AfxShell.h"
+#include "platform/ui/CComboBox.h"
 
 #include "platform/base/Registry.h"
 
@@ -18,13 +24,19 @@
 
 #include "testing/TestSupport.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace strideko_test {
 
-class StridekoTest : public ::testing::Test
+class StridekoTest : public testing_support::ProgramTest<strideko::CStridekoApp>
 {
 protected:
     void SetUp() override
@@ -47,16 +59,6 @@ protected:
         platform::Registry::setString(platform::Hive::CurrentUser, "Software\\KVQ\\Strideko\\Files",
                                       "Xls2Gcd", m_mappingPath);
     }
-    bool Start()
-    {
-        m_app = std::make_unique<strideko::CStridekoApp>();
-        m_app->SetMessageSink(&m_messages);
-        const bool started = m_app->InitInstance() != platform::FALSE;
-        testing_support::processEvents();
-        if (m_app->m_pMainWnd)
-            m_app->m_pMainWnd->UpdateCmdUI();
-        return started;
-    }
     std::string Write(const std::string &name, const std::string &bytes)
     {
         return m_dir.write(name, bytes);
@@ -69,6 +71,50 @@ protected:
         Main()->UpdateCmdUI();
         return doc;
     }
+    QStringList GcdFiles()
+    {
+        return QDir(QString::fromStdString(m_dir.file("")))
+            .entryList({"*.gcd"}, QDir::Files, QDir::Name);
+    }
+    std::string Log() { return testing_support::readFile(strideko::LogFilePath()); }
+    // The user picks an item of the channel chooser with the keyboard.
+    static void ChooseChannel(strideko::CXLSView *view, int item)
+    {
+        platform::CComboBox &combo = *view->m_pCombo;
+        combo.setFocus();
+        while (combo.GetCurSel() < item)
+            QTest::keyClick(&combo, Qt::Key_Down);
+        while (combo.GetCurSel() > item)
+            QTest::keyClick(&combo, Qt::Key_Up);
+        testing_support::processEvents();
+    }
+    // Select Cycles answered by OK with the check marks as they are.
+    static void SelectCyclesNext(std::function<void(strideko::CSelectCyclesDlg &)> act = {})
+    {
+        testing_support::onNextModal([act](QWidget *modal) {
+            auto *dialog = dynamic_cast<strideko::CSelectCyclesDlg *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (act)
+                act(*dialog);
+            dialog->findChild<QPushButton *>(QString::number(platform::IDOK))->click();
+        });
+    }
+    // In the Options dialog, opened as the profile starts it (the log cleared at each export, no
+    // GCD names), the user clicks both checks.
+    static void ClickBothOptions(QWidget *modal)
+    {
+        auto *dialog = dynamic_cast<strideko::COptionsDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto *clear =
+            dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_CLEAR_LOG));
+        auto *names =
+            dialog->findChild<QCheckBox *>(QString::number(strideko::IDC_OPTION_GCD_NAMES));
+        ASSERT_TRUE(clear && names);
+        EXPECT_TRUE(clear->isChecked());
+        EXPECT_FALSE(names->isChecked());
+        clear->click();
+        names->click();
+    }
     strideko::CXLSView *ViewOf(strideko::CXLSDoc *doc)
     {
         return doc && !doc->GetViews().empty()
@@ -76,13 +122,8 @@ protected:
                    : nullptr;
     }
 
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
     std::vector<QUrl> m_opened;
     std::string m_mappingPath;
-    std::unique_ptr<strideko::CStridekoApp> m_app;
 };
 
 } // namespace strideko_test

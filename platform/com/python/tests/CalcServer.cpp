@@ -6,6 +6,7 @@
 #include "platform/com/ObjectRoot.h"
 #include "platform/com/Registration.h"
 #include "platform/com/SafeArray.h"
+#include "testing/ComTestServer.h"
 
 using namespace platform::com;
 
@@ -143,24 +144,9 @@ public:
 
 } // namespace
 
+KVQ_TEST_SERVER_ENTRIES(Calc, CLSID_Calc, g_module)
+
 extern "C" {
-
-__attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
-{
-    return g_module.lockCount() == 0 ? S_OK : S_FALSE;
-}
-
-__attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
-                                                                 void **ppv)
-{
-    *ppv = nullptr;
-    if (!(rclsid == CLSID_Calc))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto *factory = new ClassFactory<Calc>(g_module);
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
-}
 
 __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
