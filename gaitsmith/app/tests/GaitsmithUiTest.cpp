@@ -301,6 +301,9 @@ TEST_F(GaitsmithUiTest, SelectDirectoryListsTheFilesWithSizesDatesAndCount)
     }
     EXPECT_GE(RowOf("converted_L1.GCD"), 0);
     testing_support::SaveScreenshot(Main(), "gaitsmith-file-list");
+    // The list prints as it is shown.
+    ExpectPrintedTable(testing_support::PrintToPngPages(View(), "gaitsmith-file-list-print"),
+                       List(), 1);
 
     // Without extensions: the message, an empty list, "0 Files".
     Doc()->m_arExtensions.clear();
@@ -309,6 +312,9 @@ TEST_F(GaitsmithUiTest, SelectDirectoryListsTheFilesWithSizesDatesAndCount)
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(1).toStdString(), "0 Files");
     EXPECT_EQ(m_messages.texts().back(), "No Extension has be set for use.  Choose the "
                                          "View:Options command to sepcify extensions");
+    // An empty list prints its headings.
+    ExpectPrintedTable(testing_support::PrintToPngPages(View(), "gaitsmith-empty-list-print"),
+                       List(), 1);
 }
 
 TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)

@@ -87,7 +87,6 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
     EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
 }
 
-
 class SeekwellViewTest : public seekwell_test::SeekwellTest
 {
 protected:
@@ -179,6 +178,10 @@ TEST_F(SeekwellViewTest, HeaderAndGroupWizards_FindKeepsExactlyTheFilesPassingEv
     Main()->resize(1000, 640);
     testing_support::processEvents();
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-results-two-lines").isEmpty());
+
+    // The results print as they are shown.
+    ExpectPrintedTable(testing_support::PrintToPngPages(View(), "seekwell-results-print"),
+                       *View()->m_pResults, 1);
 }
 
 // Cancel pressed while the first file is read: Find stops there and lists what it kept.
