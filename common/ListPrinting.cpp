@@ -28,7 +28,8 @@ QFont PrintFont(int dpiY, bool bold)
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     // As CFont::CreatePointFont scales a point size to the device.
-    font.setPixelSize(std::max(1, static_cast<int>(static_cast<long long>(dpiY) * kFontTenths / 720)));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(static_cast<long long>(dpiY) * kFontTenths / 720)));
     font.setBold(bold);
     return font;
 }
@@ -55,8 +56,8 @@ int ListPrintLayout::FirstRow(int page) const
 {
     if (page < 1 || page > pageCount)
         return 0;
-    return static_cast<int>(std::min<long long>(static_cast<long long>(page - 1) * rowsPerPage,
-                                                rows));
+    return static_cast<int>(
+        std::min<long long>(static_cast<long long>(page - 1) * rowsPerPage, rows));
 }
 
 int ListPrintLayout::RowsOnPage(int page) const

@@ -23,28 +23,28 @@ namespace common {
 // What the layout is made from, all in device pixels unless said otherwise.
 struct ListPrintInput
 {
-    QSize page;                  // the printable page
-    int dpiX = 0;                // device pixels per inch across
-    int dpiY = 0;                // and down
-    int screenDpiX = 96;         // the pixels per inch the column widths were measured in
-    std::vector<int> widths;     // each column's width on the screen
-    int rows = 0;                // the table's row count
-    int textHeight = 0;          // one line of the printing font
+    QSize page;              // the printable page
+    int dpiX = 0;            // device pixels per inch across
+    int dpiY = 0;            // and down
+    int screenDpiX = 96;     // the pixels per inch the column widths were measured in
+    std::vector<int> widths; // each column's width on the screen
+    int rows = 0;            // the table's row count
+    int textHeight = 0;      // one line of the printing font
 };
 
 struct ListPrintLayout
 {
-    QRect body;                   // inside the margins
-    std::vector<int> lefts;       // each column's left edge
-    std::vector<int> widths;      // and its width on the page
-    int rowHeight = 1;            // a heading's or a row's line
-    int rowsTop = 0;              // where the first row of a page starts
-    int ruleY = 0;                // the rule under the headings
-    int padding = 0;              // between a cell's edge and its text
+    QRect body;              // inside the margins
+    std::vector<int> lefts;  // each column's left edge
+    std::vector<int> widths; // and its width on the page
+    int rowHeight = 1;       // a heading's or a row's line
+    int rowsTop = 0;         // where the first row of a page starts
+    int ruleY = 0;           // the rule under the headings
+    int padding = 0;         // between a cell's edge and its text
     int rowsPerPage = 1;
     int pageCount = 1;
     int rows = 0;
-    QRect footer;                 // the bottom margin, where the page number is centred
+    QRect footer; // the bottom margin, where the page number is centred
 
     int Columns() const { return static_cast<int>(widths.size()); }
     // The heading of a column (the same on every page).

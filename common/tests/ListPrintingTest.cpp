@@ -138,11 +138,10 @@ TEST(PrintListPage, ALongCellStaysInsideItsColumn)
     EXPECT_GT(DarkPixels(image, name), 0);
     // The long name ends at its text rectangle: the value's cell holds only the "7", drawn at
     // its right edge.
-    EXPECT_EQ(DarkPixels(image, QRect(value.left(), value.top(), value.width() / 2,
-                                      value.height())),
-              0);
-    EXPECT_GT(DarkPixels(image, QRect(value.center().x(), value.top(), value.width() / 2,
-                                      value.height())),
+    EXPECT_EQ(
+        DarkPixels(image, QRect(value.left(), value.top(), value.width() / 2, value.height())), 0);
+    EXPECT_GT(DarkPixels(image,
+                         QRect(value.center().x(), value.top(), value.width() / 2, value.height())),
               0);
     // Nothing right of the table on the row.
     EXPECT_EQ(DarkPixels(image, QRect(value.right() + 1, value.top(), 200, value.height())), 0);
@@ -160,8 +159,8 @@ QString PdfPageText(const QString &pdf, int page)
     if (tool.isEmpty())
         return {};
     QProcess process;
-    process.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf,
-                         "-"});
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
     if (!process.waitForFinished(60000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());

@@ -271,7 +271,6 @@ void CGcdView::ShowContextMenu(const QPoint &globalPos, bool fromKeyboard)
         frame->TrackPopupMenu(IDR_CONTEXT_MENU, 0, at);
 }
 
-
 BOOL CGcdView::OnPreparePrinting(CPrintInfo *pInfo)
 {
     return m_print.Prepare(*this, GetListCtrl(), pInfo);

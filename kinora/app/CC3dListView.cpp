@@ -143,7 +143,6 @@ void CC3dListView::OnEditCopy()
     common::CopyListRows(GetListCtrl(), columns);
 }
 
-
 BOOL CC3dListView::OnPreparePrinting(CPrintInfo *pInfo)
 {
     return m_print.Prepare(*this, GetListCtrl(), pInfo);

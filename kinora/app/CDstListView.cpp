@@ -67,7 +67,6 @@ void CDstListView::OnEditCopy()
     common::CopyListRows(GetListCtrl(), CopiedCellCount(doc->GetSelectedSection()));
 }
 
-
 BOOL CDstListView::OnPreparePrinting(CPrintInfo *pInfo)
 {
     return m_print.Prepare(*this, GetListCtrl(), pInfo);

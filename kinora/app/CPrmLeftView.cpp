@@ -35,7 +35,6 @@ void CPrmLeftView::OnSelChanged(HTREEITEM item)
     doc->Select(data.kind == C3dItemKind::Group ? TRUE : FALSE, data.index);
 }
 
-
 CListCtrl *CPrmLeftView::PrintedList() const
 {
     CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);

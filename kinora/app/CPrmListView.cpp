@@ -54,7 +54,6 @@ void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
     ShowRows("Parameter Property", ParamPropertyRows(*file.m_arParams[std::size_t(index)]));
 }
 
-
 BOOL CPrmListView::OnPreparePrinting(CPrintInfo *pInfo)
 {
     return m_print.Prepare(*this, GetListCtrl(), pInfo);

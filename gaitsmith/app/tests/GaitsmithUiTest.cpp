@@ -33,14 +33,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -64,8 +64,8 @@ QString PdfPageText(const QString &pdf, int page)
     if (tool.isEmpty())
         return {};
     QProcess process;
-    process.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf,
-                         "-"});
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -95,7 +95,8 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (int col = 0; col < list.GetColumnCount(); ++col) {
         const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
+                                             << first.toStdString();
     }
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
     if (list.GetItemCount() == 0)
@@ -105,7 +106,6 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
     EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
     EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
 }
-
 
 class GaitsmithUiTest : public ::testing::Test
 {

@@ -47,8 +47,8 @@ QString PdfPageText(const QString &pdf, int page)
     if (tool.isEmpty())
         return {};
     QProcess process;
-    process.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf,
-                         "-"});
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -78,7 +78,8 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const CListC
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (int col = 0; col < list.GetColumnCount(); ++col) {
         const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
+                                             << first.toStdString();
     }
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
     if (list.GetItemCount() == 0)
@@ -584,9 +585,8 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
         EXPECT_TRUE(lastPage.contains(QString("Page %1 of %1").arg(pages)))
             << lastPage.toStdString();
         for (const std::string &cell : expected(65534))
-            EXPECT_TRUE(lastPage.contains(FromWindows1252(cell)))
-                << cell << "\n"
-                << lastPage.toStdString();
+            EXPECT_TRUE(lastPage.contains(FromWindows1252(cell))) << cell << "\n"
+                                                                  << lastPage.toStdString();
         EXPECT_TRUE(PdfPageText(pdf, pages + 1).isEmpty());
     }
 }

@@ -23,8 +23,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMdiSubWindow>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -46,8 +46,8 @@ QString PdfPageText(const QString &pdf, int page)
     if (tool.isEmpty())
         return {};
     QProcess process;
-    process.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf,
-                         "-"});
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -77,7 +77,8 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (int col = 0; col < list.GetColumnCount(); ++col) {
         const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
+                                             << first.toStdString();
     }
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
     if (list.GetItemCount() == 0)
@@ -87,7 +88,6 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
     EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
     EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
 }
-
 
 // A numeric section of the rows and columns (row r, column c holds v(r, c)), read from text.
 std::unique_ptr<CGcd> ReadGcd(const std::string &text)
@@ -491,8 +491,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
 
     // The table prints as it is shown: its six columns and 51 rows on one page.
     ExpectPrintedTable(
-        testing_support::PrintToPngPages(doc->GetRightView(), "kinora-dst-table-print"), values,
-        1);
+        testing_support::PrintToPngPages(doc->GetRightView(), "kinora-dst-table-print"), values, 1);
     // So does a text section's.
     Select(doc, "REFERENCE");
     ExpectPrintedTable(

@@ -11,8 +11,9 @@
 #include "platform/ui/CMDIChildWnd.h"
 #include "testing/WindowShots.h"
 
-#include <QMdiSubWindow>
 #include <QImage>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,8 +35,8 @@ QString PdfPageText(const QString &pdf, int page)
     if (tool.isEmpty())
         return {};
     QProcess process;
-    process.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf,
-                         "-"});
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -65,7 +66,8 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (int col = 0; col < list.GetColumnCount(); ++col) {
         const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
+                                             << first.toStdString();
     }
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
     if (list.GetItemCount() == 0)
@@ -75,7 +77,6 @@ void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platfo
     EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
     EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
 }
-
 
 TEST(PrmViewRules, PropertyRows_OfAGroupAndOfParameters)
 {
@@ -291,6 +292,17 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
                        2);
     ExpectPrintedTable(testing_support::PrintToPngPages(Tree(doc), "kinora-prm-tree-print"), rows,
                        2);
+    // File > Print offers those two pages in the print dialog.
+    Tree(doc)->GetParentFrame()->SetActiveView(tableView);
+    Main()->UpdateCmdUI();
+    int maxPage = 0;
+    testing_support::onNextModal([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal))
+            maxPage = dialog->maxPage();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT));
+    EXPECT_EQ(maxPage, 2);
 
     // Nothing of a PRM window copies; Options is there.
     Main()->UpdateCmdUI();
