@@ -197,6 +197,9 @@ void CListPrintJob::Begin(const CListCtrl &list, CDC *pDC, CPrintInfo *pInfo)
     // The pages go to this device, which need not be the printer the dialog counted them on.
     m_layout = LayoutListPrint(list, *pDC->GetPainter()->device(), pInfo->m_rectDraw.size());
     pInfo->SetMaxPage(m_layout.pageCount);
+    // A range chosen past the last page would come out as blank sheets.
+    if (pInfo->m_nToPage > m_layout.pageCount)
+        pInfo->m_nToPage = m_layout.pageCount;
 }
 
 void CListPrintJob::Print(const CListCtrl &list, CDC *pDC, const CPrintInfo *pInfo) const

@@ -4,6 +4,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CView.h"
 #include "testing/UiTestSupport.h"
 #include "testing/WindowShots.h"
 
@@ -214,6 +215,34 @@ TEST(PrintListPage, PrintsTheTextsTheListShowsPageByPage)
     EXPECT_TRUE(last.contains("447.25"));
     EXPECT_FALSE(last.contains("F1 "));
     EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(pageCount)));
+}
+
+TEST(CListPrintJob, CountsThePagesOnTheDeviceAndStopsARangeAtTheLast)
+{
+    testing_support::uiApp();
+    CListCtrl list;
+    list.InsertColumn(0, "Frame", platform::LVCFMT_LEFT, 100);
+    for (int r = 0; r < 100; ++r)
+        list.InsertItem(r, QString::number(r + 1));
+    platform::CImageDC dc(850, 1100);
+    ASSERT_TRUE(dc.IsValid());
+    const ListPrintLayout layout =
+        common::LayoutListPrint(list, *dc.GetPainter()->device(), dc.GetSize());
+    ASSERT_GT(layout.pageCount, 1);
+    const struct
+    {
+        int from, to, expectedTo;
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 99, layout.pageCount}};
+    for (const auto &c : cases) {
+        platform::CPrintInfo info;
+        info.m_nFromPage = c.from;
+        info.m_nToPage = c.to;
+        info.m_rectDraw = QRect(QPoint(0, 0), dc.GetSize());
+        common::CListPrintJob job;
+        job.Begin(list, &dc, &info);
+        EXPECT_EQ(info.GetMaxPage(), layout.pageCount) << c.to;
+        EXPECT_EQ(info.m_nToPage, c.expectedTo) << c.to;
+    }
 }
 
 } // namespace
