@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -303,6 +304,18 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     });
     ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT));
     EXPECT_EQ(maxPage, 2);
+    // Print Preview shows them.
+    int previewPages = -1;
+    testing_support::onNextModal([&](QWidget *modal) {
+        testing_support::processEvents();
+        if (auto *preview = modal->findChild<QPrintPreviewWidget *>()) {
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        }
+        static_cast<QDialog *>(modal)->reject();
+    });
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(previewPages, 2);
 
     // Nothing of a PRM window copies; Options is there.
     Main()->UpdateCmdUI();
