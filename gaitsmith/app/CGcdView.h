@@ -2,6 +2,7 @@
 // file, and the commands that work on the checked or selected files.
 #pragma once
 
+#include "common/ListPrinting.h"
 #include "platform/ui/CListView.h"
 
 namespace gaitsmith {
@@ -17,6 +18,10 @@ public:
     CGcdDoc *GetDocument() const;
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
+    // Prints the file list as it is shown.
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void OnSelectAll();
     void OnDeselectAll();
@@ -41,6 +46,7 @@ protected:
 private:
     void CreateColumns();
     bool m_bColumnsCreated = false;
+    common::CListPrintJob m_print;
 };
 
 } // namespace gaitsmith

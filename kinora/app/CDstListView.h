@@ -4,6 +4,8 @@
 
 #include "kinora/app/CKinoraListView.h"
 
+#include "common/ListPrinting.h"
+
 #include <string>
 #include <vector>
 
@@ -17,8 +19,13 @@ public:
     CDstListView();
 
     void OnEditCopy();
+    // Prints the table as it is shown.
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
 private:
+    common::CListPrintJob m_print;
     void Refill() override;
     void ShowNumericSection();
 };

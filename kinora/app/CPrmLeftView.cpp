@@ -2,6 +2,7 @@
 #include "kinora/app/CPrmLeftView.h"
 
 #include "kinora/app/CPrmDoc.h"
+#include "kinora/app/CPrmListView.h"
 #include "kinora/app/DstViewRules.h"
 #include "kinora/app/Resource.h"
 
@@ -32,6 +33,35 @@ void CPrmLeftView::OnSelChanged(HTREEITEM item)
     if (data.kind != C3dItemKind::Group && data.kind != C3dItemKind::Param)
         return;
     doc->Select(data.kind == C3dItemKind::Group ? TRUE : FALSE, data.index);
+}
+
+CListCtrl *CPrmLeftView::PrintedList() const
+{
+    CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);
+    if (!doc)
+        return nullptr;
+    for (CView *view : doc->GetViews())
+        if (auto *table = dynamic_cast<CPrmListView *>(view))
+            return &table->GetListCtrl();
+    return nullptr;
+}
+
+BOOL CPrmLeftView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    CListCtrl *list = PrintedList();
+    return list ? m_print.Prepare(*this, *list, pInfo) : FALSE;
+}
+
+void CPrmLeftView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    if (CListCtrl *list = PrintedList())
+        m_print.Begin(*list, pDC, pInfo);
+}
+
+void CPrmLeftView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    if (CListCtrl *list = PrintedList())
+        m_print.Print(*list, pDC, pInfo);
 }
 
 } // namespace kinora

@@ -4,6 +4,8 @@
 
 #include "kinora/app/CKinoraTreeView.h"
 
+#include "common/ListPrinting.h"
+
 namespace kinora {
 
 class CPrmDoc;
@@ -15,6 +17,14 @@ public:
 
     void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
+    // Prints the window's table (the right pane); with no table there is nothing to print.
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
+private:
+    platform::CListCtrl *PrintedList() const;
+    common::CListPrintJob m_print;
 };
 
 } // namespace kinora

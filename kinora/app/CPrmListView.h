@@ -1,6 +1,7 @@
 // The right pane of a PRM window: the properties of the selected group or parameter.
 #pragma once
 
+#include "common/ListPrinting.h"
 #include "platform/ui/CListView.h"
 
 #include <string>
@@ -16,9 +17,15 @@ public:
     CPrmListView();
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
 
+    // Prints the table as it is shown.
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+
     int m_nColumns = 0;
 
 private:
+    common::CListPrintJob m_print;
     void ShowRows(const char *heading, const std::vector<std::vector<std::string>> &rows);
 };
 

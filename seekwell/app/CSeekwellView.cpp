@@ -129,9 +129,17 @@ void CSeekwellView::OnInitialUpdate()
 
 BOOL CSeekwellView::OnPreparePrinting(CPrintInfo *pInfo)
 {
-    // One page; what a printout of a search should show is not settled, so it stays empty.
-    pInfo->SetMaxPage(1);
-    return DoPreparePrinting(pInfo);
+    return m_print.Prepare(*this, *m_pResults, pInfo);
+}
+
+void CSeekwellView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Begin(*m_pResults, pDC, pInfo);
+}
+
+void CSeekwellView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Print(*m_pResults, pDC, pInfo);
 }
 
 std::string CSeekwellView::GetFilterText() const

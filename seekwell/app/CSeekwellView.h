@@ -2,6 +2,7 @@
 // Find button and the result list with its status line.
 #pragma once
 
+#include "common/ListPrinting.h"
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CTreeCtrl.h"
 
@@ -34,7 +35,10 @@ public:
 
     CSeekwellDoc *GetDocument() const;
     void OnInitialUpdate() override;
+    // Prints the result list as it is shown.
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void OnBrowse();
     void OnFind();
@@ -68,6 +72,7 @@ private:
     platform::CImageList m_sortMarks;
     bool m_bInitialized = false;
     bool m_bSearching = false;
+    common::CListPrintJob m_print;
 };
 
 } // namespace seekwell

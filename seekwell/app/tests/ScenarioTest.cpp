@@ -289,7 +289,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     EXPECT_EQ(Doc()->m_data.m_strFilter, typed);
     CheckPanes(base, "copied and pasted");
 
-    // Print: enabled, and the framework's print loop makes its one page.
+    // Print: enabled, and the few results print on one page.
     EXPECT_TRUE(MenuItem({"&File", "&Print..."})->isEnabled());
     // The toolbar's Print button is the same command.
     QAction *print = Main()->GetCommandAction(ID_FILE_PRINT);
