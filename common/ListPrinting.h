@@ -91,4 +91,28 @@ private:
     ListPrintLayout m_layout;
 };
 
+// A list view (Base, whose GetListCtrl gives its list) that prints its table as it is shown.
+template <class Base> class CPrintsList : public Base
+{
+public:
+    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override
+    {
+        return m_print.Prepare(*this, this->GetListCtrl(), pInfo);
+    }
+    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override
+    {
+        m_print.Begin(this->GetListCtrl(), pDC, pInfo);
+    }
+    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override
+    {
+        m_print.Print(this->GetListCtrl(), pDC, pInfo);
+    }
+
+protected:
+    using Base::Base;
+
+private:
+    CListPrintJob m_print;
+};
+
 } // namespace common

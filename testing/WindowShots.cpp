@@ -1,7 +1,10 @@
 // Screenshots and printed pages of interface tests.
 #include "testing/WindowShots.h"
 
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/CView.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +110,57 @@ int InkOver(const QImage &shot, QWidget *window, QWidget *child)
             if (area.pixelColor(x, y).lightness() < 100)
                 ++dark;
     return dark;
+}
+
+// The text poppler's pdftotext finds on one page of a PDF; empty when it is not installed.
+QString PdfPageText(const QString &pdf, int page)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool,
+                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Dark pixels of a printed page's picture above its bottom inch (where the page number is).
+int InkAboveFooter(const QString &png, int dpi)
+{
+    const QImage image(png);
+    int dark = 0;
+    for (int y = 0; y < image.height() - dpi; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
+// A printed table: the pages, each numbered "Page n of N" and with text on it, the headings and
+// the first row on the first page and the last row on the last.
+void ExpectPrintedTable(const PrintedPages &pages, const platform::CListCtrl &list,
+                        int expectedPages)
+{
+    ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
+    ASSERT_EQ(pages.pngs.size(), expectedPages);
+    for (const QString &png : pages.pngs)
+        EXPECT_GT(InkAboveFooter(png), 100) << png.toStdString();
+    const QString first = PdfPageText(pages.pdf, 1);
+    if (first.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (int col = 0; col < list.GetColumnCount(); ++col) {
+        const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
+        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
+                                             << first.toStdString();
+    }
+    EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
+    if (list.GetItemCount() == 0)
+        return;
+    EXPECT_TRUE(first.contains(list.GetItemText(0, 0))) << first.toStdString();
+    const QString last = expectedPages == 1 ? first : PdfPageText(pages.pdf, expectedPages);
+    EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
 }
 
 } // namespace testing_support

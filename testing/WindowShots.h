@@ -13,8 +13,9 @@ class QPrinter;
 class QWidget;
 
 namespace platform {
+class CListCtrl;
 class CView;
-}
+} // namespace platform
 
 namespace testing_support {
 
@@ -46,5 +47,17 @@ PrintedPages PrintToPngPages(const std::function<bool(QPrinter &)> &print, const
                              int dpi = 60);
 // The same through the view's own print loop (OnPreparePrinting to OnEndPrinting, no dialog).
 PrintedPages PrintToPngPages(platform::CView *view, const QString &name, int dpi = 60);
+
+// The text poppler's pdftotext finds on one page of a PDF; empty when it is not installed.
+QString PdfPageText(const QString &pdf, int page);
+
+// Dark pixels of a printed page's picture above its bottom inch (where the page number is).
+int InkAboveFooter(const QString &png, int dpi = 60);
+
+// A printed table: the pages, each numbered "Page n of N" and with text on it, the headings and
+// the first row on the first page and the last row on the last. Skips the text checks (and the
+// test) where pdftotext is not installed.
+void ExpectPrintedTable(const PrintedPages &pages, const platform::CListCtrl &list,
+                        int expectedPages);
 
 } // namespace testing_support

@@ -14,8 +14,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -153,20 +151,6 @@ TEST(PrintListPage, ALongCellStaysInsideItsColumn)
     image.save(testing_support::ScreenshotDir() + "/list-print-long-cell.png");
 }
 
-// The text of one page of a PDF, by poppler's pdftotext (empty when it is not installed).
-QString PdfPageText(const QString &pdf, int page)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool,
-                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST(PrintListPage, PrintsTheTextsTheListShowsPageByPage)
 {
     testing_support::uiApp();
@@ -200,7 +184,7 @@ TEST(PrintListPage, PrintsTheTextsTheListShowsPageByPage)
     ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
     ASSERT_GT(pageCount, 1);
     EXPECT_EQ(pages.pngs.size(), pageCount);
-    const QString first = PdfPageText(pages.pdf, 1);
+    const QString first = testing_support::PdfPageText(pages.pdf, 1);
     if (first.isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     EXPECT_TRUE(first.contains("Frame")) << first.toStdString();
@@ -209,7 +193,7 @@ TEST(PrintListPage, PrintsTheTextsTheListShowsPageByPage)
     EXPECT_TRUE(first.contains("0.25"));
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(pageCount)));
     // The last page repeats the headings and ends with the last row.
-    const QString last = PdfPageText(pages.pdf, pageCount);
+    const QString last = testing_support::PdfPageText(pages.pdf, pageCount);
     EXPECT_TRUE(last.contains("Knee Angle"));
     EXPECT_TRUE(last.contains("F150"));
     EXPECT_TRUE(last.contains("447.25"));

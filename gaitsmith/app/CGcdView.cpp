@@ -271,19 +271,4 @@ void CGcdView::ShowContextMenu(const QPoint &globalPos, bool fromKeyboard)
         frame->TrackPopupMenu(IDR_CONTEXT_MENU, 0, at);
 }
 
-BOOL CGcdView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return m_print.Prepare(*this, GetListCtrl(), pInfo);
-}
-
-void CGcdView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Begin(GetListCtrl(), pDC, pInfo);
-}
-
-void CGcdView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Print(GetListCtrl(), pDC, pInfo);
-}
-
 } // namespace gaitsmith

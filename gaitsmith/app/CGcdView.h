@@ -9,7 +9,7 @@ namespace gaitsmith {
 
 class CGcdDoc;
 
-class CGcdView : public platform::CListView
+class CGcdView : public common::CPrintsList<platform::CListView>
 {
 public:
     CGcdView();
@@ -18,10 +18,6 @@ public:
     CGcdDoc *GetDocument() const;
     void OnInitialUpdate() override;
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
-    // Prints the file list as it is shown.
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
     void OnSelectAll();
     void OnDeselectAll();
@@ -46,7 +42,6 @@ protected:
 private:
     void CreateColumns();
     bool m_bColumnsCreated = false;
-    common::CListPrintJob m_print;
 };
 
 } // namespace gaitsmith

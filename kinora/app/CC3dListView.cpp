@@ -143,19 +143,4 @@ void CC3dListView::OnEditCopy()
     common::CopyListRows(GetListCtrl(), columns);
 }
 
-BOOL CC3dListView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return m_print.Prepare(*this, GetListCtrl(), pInfo);
-}
-
-void CC3dListView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Begin(GetListCtrl(), pDC, pInfo);
-}
-
-void CC3dListView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Print(GetListCtrl(), pDC, pInfo);
-}
-
 } // namespace kinora

@@ -16,7 +16,7 @@ namespace kinora {
 class CC3d;
 class CC3dDoc;
 
-class CC3dListView : public CKinoraListView
+class CC3dListView : public common::CPrintsList<CKinoraListView>
 {
 public:
     CC3dListView();
@@ -29,13 +29,8 @@ public:
     void ShowPointSamples();
     void OnDblClk(int row);
     void OnEditCopy();
-    // Prints the table as it is shown.
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
 private:
-    common::CListPrintJob m_print;
     void Refill() override;
     // One row of a sample table: the file, the channel or point, the frame, scaled, the event.
     using SampleRow = std::vector<std::string> (*)(const CC3d &, int, int, bool,

@@ -67,19 +67,4 @@ void CDstListView::OnEditCopy()
     common::CopyListRows(GetListCtrl(), CopiedCellCount(doc->GetSelectedSection()));
 }
 
-BOOL CDstListView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return m_print.Prepare(*this, GetListCtrl(), pInfo);
-}
-
-void CDstListView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Begin(GetListCtrl(), pDC, pInfo);
-}
-
-void CDstListView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Print(GetListCtrl(), pDC, pInfo);
-}
-
 } // namespace kinora

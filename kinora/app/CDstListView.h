@@ -13,19 +13,14 @@ namespace kinora {
 
 class CDstDoc;
 
-class CDstListView : public CKinoraListView
+class CDstListView : public common::CPrintsList<CKinoraListView>
 {
 public:
     CDstListView();
 
     void OnEditCopy();
-    // Prints the table as it is shown.
-    platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
-    void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
-    void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
 
 private:
-    common::CListPrintJob m_print;
     void Refill() override;
     void ShowNumericSection();
 };

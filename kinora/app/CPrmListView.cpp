@@ -54,19 +54,4 @@ void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
     ShowRows("Parameter Property", ParamPropertyRows(*file.m_arParams[std::size_t(index)]));
 }
 
-BOOL CPrmListView::OnPreparePrinting(CPrintInfo *pInfo)
-{
-    return m_print.Prepare(*this, GetListCtrl(), pInfo);
-}
-
-void CPrmListView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Begin(GetListCtrl(), pDC, pInfo);
-}
-
-void CPrmListView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
-{
-    m_print.Print(GetListCtrl(), pDC, pInfo);
-}
-
 } // namespace kinora

@@ -25,9 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -37,58 +35,6 @@ using namespace kinora;
 using namespace platform;
 
 namespace {
-
-// --- Printed tables ---------------------------------------------------------------------------
-
-// The text poppler's pdftotext finds on one page of a PDF; empty when it is not installed.
-QString PdfPageText(const QString &pdf, int page)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool,
-                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Dark pixels of a printed page's picture above its bottom inch (where the page number is).
-int InkAboveFooter(const QString &png, int dpi = 60)
-{
-    const QImage image(png);
-    int dark = 0;
-    for (int y = 0; y < image.height() - dpi; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return dark;
-}
-
-// A printed table: the pages, each numbered "Page n of N" and with text on it, the headings and
-// the first row on the first page and the last row on the last.
-void ExpectPrintedTable(const testing_support::PrintedPages &pages, const CListCtrl &list,
-                        int expectedPages)
-{
-    ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
-    ASSERT_EQ(pages.pngs.size(), expectedPages);
-    for (const QString &png : pages.pngs)
-        EXPECT_GT(InkAboveFooter(png), 100) << png.toStdString();
-    const QString first = PdfPageText(pages.pdf, 1);
-    if (first.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (int col = 0; col < list.GetColumnCount(); ++col) {
-        const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
-                                             << first.toStdString();
-    }
-    EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
-    if (list.GetItemCount() == 0)
-        return;
-    EXPECT_TRUE(first.contains(list.GetItemText(0, 0))) << first.toStdString();
-    const QString last = expectedPages == 1 ? first : PdfPageText(pages.pdf, expectedPages);
-    EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
-}
 
 // --- Rules without a window -------------------------------------------------------------------
 
@@ -423,8 +369,8 @@ TEST_F(C3dWindowTest, Vicon_TreeThenHeaderTable)
     testing_support::SaveScreenshot(Main(), "kinora-c3d-header-table");
 
     // The table prints as it is shown: its thirteen items on one page.
-    ExpectPrintedTable(testing_support::PrintToPngPages(Pane(doc), "kinora-c3d-header-print"),
-                       table, 1);
+    testing_support::ExpectPrintedTable(
+        testing_support::PrintToPngPages(Pane(doc), "kinora-c3d-header-print"), table, 1);
 }
 
 TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
@@ -545,7 +491,7 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
             printer.setOutputFileName(pdf);
             ASSERT_TRUE(Pane(doc)->PrintToPrinter(printer));
         }
-        const QString first = PdfPageText(pdf, 1);
+        const QString first = testing_support::PdfPageText(pdf, 1);
         if (first.isEmpty())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         const QRegularExpressionMatch count = QRegularExpression("Page 1 of (\\d+)").match(first);
@@ -555,13 +501,13 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
         EXPECT_GT(pages, 65535 / 100);
         EXPECT_LT(pages, 65535 / 20);
         EXPECT_TRUE(first.contains(FromWindows1252(expected(0)[1]))) << first.toStdString();
-        const QString lastPage = PdfPageText(pdf, pages);
+        const QString lastPage = testing_support::PdfPageText(pdf, pages);
         EXPECT_TRUE(lastPage.contains(QString("Page %1 of %1").arg(pages)))
             << lastPage.toStdString();
         for (const std::string &cell : expected(65534))
             EXPECT_TRUE(lastPage.contains(FromWindows1252(cell))) << cell << "\n"
                                                                   << lastPage.toStdString();
-        EXPECT_TRUE(PdfPageText(pdf, pages + 1).isEmpty());
+        EXPECT_TRUE(testing_support::PdfPageText(pdf, pages + 1).isEmpty());
     }
 }
 

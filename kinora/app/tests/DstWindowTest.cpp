@@ -25,8 +25,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -36,58 +34,6 @@ using namespace kinora;
 using namespace platform;
 
 namespace {
-
-// --- Printed tables ---------------------------------------------------------------------------
-
-// The text poppler's pdftotext finds on one page of a PDF; empty when it is not installed.
-QString PdfPageText(const QString &pdf, int page)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool,
-                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Dark pixels of a printed page's picture above its bottom inch (where the page number is).
-int InkAboveFooter(const QString &png, int dpi = 60)
-{
-    const QImage image(png);
-    int dark = 0;
-    for (int y = 0; y < image.height() - dpi; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return dark;
-}
-
-// A printed table: the pages, each numbered "Page n of N" and with text on it, the headings and
-// the first row on the first page and the last row on the last.
-void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platform::CListCtrl &list,
-                        int expectedPages)
-{
-    ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
-    ASSERT_EQ(pages.pngs.size(), expectedPages);
-    for (const QString &png : pages.pngs)
-        EXPECT_GT(InkAboveFooter(png), 100) << png.toStdString();
-    const QString first = PdfPageText(pages.pdf, 1);
-    if (first.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (int col = 0; col < list.GetColumnCount(); ++col) {
-        const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
-                                             << first.toStdString();
-    }
-    EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
-    if (list.GetItemCount() == 0)
-        return;
-    EXPECT_TRUE(first.contains(list.GetItemText(0, 0))) << first.toStdString();
-    const QString last = expectedPages == 1 ? first : PdfPageText(pages.pdf, expectedPages);
-    EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
-}
 
 // A numeric section of the rows and columns (row r, column c holds v(r, c)), read from text.
 std::unique_ptr<CGcd> ReadGcd(const std::string &text)
@@ -484,11 +430,11 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     EXPECT_EQ(copied, common::ListRowsText({NumericRow(knee, 3), NumericRow(knee, 4)}, 6));
 
     // The table prints as it is shown: its six columns and 51 rows on one page.
-    ExpectPrintedTable(
+    testing_support::ExpectPrintedTable(
         testing_support::PrintToPngPages(doc->GetRightView(), "kinora-dst-table-print"), values, 1);
     // So does a text section's.
     Select(doc, "REFERENCE");
-    ExpectPrintedTable(
+    testing_support::ExpectPrintedTable(
         testing_support::PrintToPngPages(doc->GetRightView(), "kinora-dst-text-table-print"),
         Table(doc), 1);
 }

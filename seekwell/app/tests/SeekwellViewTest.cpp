@@ -16,13 +16,10 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -35,58 +32,6 @@ using platform::Registry;
 namespace fs = std::filesystem;
 
 namespace {
-
-// --- Printed tables ---------------------------------------------------------------------------
-
-// The text poppler's pdftotext finds on one page of a PDF; empty when it is not installed.
-QString PdfPageText(const QString &pdf, int page)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    QProcess process;
-    process.start(tool,
-                  {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Dark pixels of a printed page's picture above its bottom inch (where the page number is).
-int InkAboveFooter(const QString &png, int dpi = 60)
-{
-    const QImage image(png);
-    int dark = 0;
-    for (int y = 0; y < image.height() - dpi; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return dark;
-}
-
-// A printed table: the pages, each numbered "Page n of N" and with text on it, the headings and
-// the first row on the first page and the last row on the last.
-void ExpectPrintedTable(const testing_support::PrintedPages &pages, const platform::CListCtrl &list,
-                        int expectedPages)
-{
-    ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
-    ASSERT_EQ(pages.pngs.size(), expectedPages);
-    for (const QString &png : pages.pngs)
-        EXPECT_GT(InkAboveFooter(png), 100) << png.toStdString();
-    const QString first = PdfPageText(pages.pdf, 1);
-    if (first.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (int col = 0; col < list.GetColumnCount(); ++col) {
-        const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
-        EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"
-                                             << first.toStdString();
-    }
-    EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(expectedPages))) << first.toStdString();
-    if (list.GetItemCount() == 0)
-        return;
-    EXPECT_TRUE(first.contains(list.GetItemText(0, 0))) << first.toStdString();
-    const QString last = expectedPages == 1 ? first : PdfPageText(pages.pdf, expectedPages);
-    EXPECT_TRUE(last.contains(list.GetItemText(list.GetItemCount() - 1, 0))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(expectedPages))) << last.toStdString();
-}
 
 class SeekwellViewTest : public seekwell_test::SeekwellTest
 {
@@ -181,8 +126,8 @@ TEST_F(SeekwellViewTest, HeaderAndGroupWizards_FindKeepsExactlyTheFilesPassingEv
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "seekwell-results-two-lines").isEmpty());
 
     // The results print as they are shown.
-    ExpectPrintedTable(testing_support::PrintToPngPages(View(), "seekwell-results-print"),
-                       *View()->m_pResults, 1);
+    testing_support::ExpectPrintedTable(
+        testing_support::PrintToPngPages(View(), "seekwell-results-print"), *View()->m_pResults, 1);
 }
 
 // Cancel pressed while the first file is read: Find stops there and lists what it kept.
