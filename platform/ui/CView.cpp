@@ -8,11 +8,15 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace platform {
 
@@ -125,12 +129,52 @@ BOOL CView::DoPreparePrinting(CPrintInfo *pInfo)
 
 namespace {
 
-// Runs the pages of one job on a printer that is already set up.
+constexpr const char *kPrintingCaption = "Printing";
+
+// The page being printed, shown once a job looks like lasting more than half a second, with
+// Cancel, which ends the job after the page in hand and discards it.
+class PrintProgress
+{
+public:
+    PrintProgress(CView &view, int from, int to)
+        : m_dialog(view.window()),
+          m_strTitle(view.GetDocument() ? view.GetDocument()->GetTitle() : QString()), m_nTo(to)
+    {
+        m_dialog.setWindowTitle(kPrintingCaption);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setRange(from, to + 1);
+        m_dialog.setValue(from);
+    }
+    // Shows the page about to print; false once the user has cancelled.
+    bool Page(int page)
+    {
+        const QString pageText = QString("Page %1 of %2").arg(page).arg(m_nTo);
+        m_dialog.setLabelText(
+            m_strTitle.isEmpty() ? pageText : QString("Printing %1\n").arg(m_strTitle) + pageText);
+        m_dialog.setValue(page);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QString m_strTitle;
+    int m_nTo;
+};
+
+// Runs the pages of one job on a printer that is already set up. A printer that cannot start
+// the job (a file that cannot be written, a printer gone) is reported.
 void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        AfxMessageBox(QString("Could not print to %1.")
+                          .arg(printer.outputFileName().isEmpty() ? printer.printerName()
+                                                                  : printer.outputFileName()));
         return;
+    }
     CDC dc(&painter, &printer, true);
     info.m_rectDraw =
         QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
@@ -139,9 +183,17 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
     const int to = info.GetToPage();
     // A view that does not tell its page count prints one page.
     const bool unknown = info.m_nMaxPage == 0xFFFF && info.m_nToPage == 0;
+    std::optional<PrintProgress> progress;
+    bool cancelled = false;
+    if (!unknown && to > from)
+        progress.emplace(view, from, to);
     for (info.m_nCurPage = from; info.m_nCurPage <= to; ++info.m_nCurPage) {
         if (unknown && info.m_nCurPage > from)
             break;
+        if (progress && !progress->Page(info.m_nCurPage)) {
+            cancelled = true;
+            break;
+        }
         if (info.m_nCurPage > from)
             printer.newPage();
         view.OnPrepareDC(&dc, &info);
@@ -151,8 +203,16 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
         dc.GdiFlush(); // the page's last lines belong on it
     }
     view.OnEndPrinting(&dc, &info);
-    dc.GdiFlush();
+    if (!cancelled) {
+        dc.GdiFlush();
+        painter.end();
+        return;
+    }
+    printer.abort();
     painter.end();
+    // A job to a file leaves no half-written document behind.
+    if (!printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
 }
 
 } // namespace

@@ -18,10 +18,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -589,6 +595,79 @@ TEST_F(PaintTest, PrintedPages_BecomePictures)
             blue += c.blue() > 180 && c.red() < 120 && c.green() < 120;
         }
     EXPECT_GT(blue, 50);
+}
+
+// A long job of blank pages, each taking a few milliseconds.
+class CLongJobView : public CView
+{
+public:
+    int pages = 300;
+    std::vector<int> printed;
+
+protected:
+    BOOL OnPreparePrinting(CPrintInfo *pInfo) override
+    {
+        pInfo->SetMaxPage(pages);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC *, CPrintInfo *pInfo) override
+    {
+        printed.push_back(pInfo->m_nCurPage);
+        QThread::msleep(5);
+    }
+};
+
+// A job that lasts shows the page it prints, and Cancel ends it after the page in hand.
+TEST_F(PaintTest, LongPrintJob_ShowsItsPageAndCancelStopsIt)
+{
+    CLongJobView view;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(testing_support::ScreenshotDir() + "/long-print-job.pdf");
+    QFile::remove(printer.outputFileName());
+    QString caption, label;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<QProgressDialog *>(w);
+                progress && progress->isVisible() && caption.isEmpty()) {
+                caption = progress->windowTitle();
+                label = progress->labelText();
+                testing_support::SaveScreenshot(progress, "print-progress");
+                progress->cancel();
+            }
+    });
+    watch.start();
+    ASSERT_TRUE(view.PrintToPrinter(printer));
+    watch.stop();
+    EXPECT_EQ(caption, "Printing");
+    EXPECT_TRUE(QRegularExpression("^Page \\d+ of 300$").match(label).hasMatch())
+        << label.toStdString();
+    ASSERT_FALSE(view.printed.empty());
+    EXPECT_LT(view.printed.size(), 300u);
+    // The pages up to the cancel were drawn in order; the job itself is discarded.
+    for (std::size_t i = 0; i < view.printed.size(); ++i)
+        EXPECT_EQ(view.printed[i], int(i) + 1);
+    EXPECT_FALSE(QFileInfo::exists(printer.outputFileName()));
+}
+
+// A printer that cannot start the job says so, and no page is printed.
+TEST_F(PaintTest, PrintJobThatCannotStart_SaysSo)
+{
+    CWinApp app("Prog");
+    testing_support::RecordingMessageSink sink;
+    app.SetMessageSink(&sink);
+    CLongJobView view;
+    view.pages = 2;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = "/nonexistent-folder/job.pdf";
+    printer.setOutputFileName(path);
+    view.PrintToPrinter(printer);
+    EXPECT_TRUE(view.printed.empty());
+    EXPECT_EQ(sink.texts(),
+              (std::vector<std::string>{"Could not print to " + path.toStdString() + "."}));
 }
 
 TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)
