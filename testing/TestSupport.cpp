@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,6 +249,20 @@ std::uint64_t processStatusBytes(const char *field)
         if (line.rfind(key, 0) == 0)
             return std::stoull(line.substr(key.size())) * 1024;
     return 0;
+}
+
+bool withAddressSpaceLimit(std::uint64_t headroom, const std::function<void()> &run)
+{
+    rlimit old{};
+    if (getrlimit(RLIMIT_AS, &old) != 0)
+        return false;
+    rlimit tight = old;
+    tight.rlim_cur = processStatusBytes("VmSize") + headroom;
+    if (setrlimit(RLIMIT_AS, &tight) != 0)
+        return false;
+    run();
+    setrlimit(RLIMIT_AS, &old);
+    return true;
 }
 
 } // namespace testing_support

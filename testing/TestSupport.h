@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,6 +140,9 @@ std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std
 bool pageMapped(const void *p);
 // A field of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM"); 0 when there is none.
 std::uint64_t processStatusBytes(const char *field);
+// Runs run with the process's address space limited to what it uses now plus headroom bytes,
+// then lifts the limit again; false (run not called) when the limit could not be set.
+bool withAddressSpaceLimit(std::uint64_t headroom, const std::function<void()> &run);
 
 class RecordingMessageSink : public platform::MessageSink
 {

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 using namespace kestrum;
 using kestrum_test::AsBytes;
 using testing_support::C3dBuilder;
@@ -204,18 +202,14 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
 #else
     // 67 MB of samples, promised by a file of a few blocks.
     const std::string bytes = C3dBuilder::promisedLargeFile().build();
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         CC3dFile f;
         f.SetMissingDataAllowance(std::uint64_t(128) << 20);
         f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
-        rlimit tight = old;
-        tight.rlim_cur = processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-        const int result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3);
-        setrlimit(RLIMIT_AS, &old);
+        int result = 0;
+        ASSERT_TRUE(testing_support::withAddressSpaceLimit(
+            std::uint64_t(32) << 20, [&] { result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3); }));
         EXPECT_EQ(result, ErrorDataMemory);
         EXPECT_FALSE(f.IsOpen());
         EXPECT_TRUE(f.m_arPoints.empty());

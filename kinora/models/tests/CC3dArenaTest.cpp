@@ -13,8 +13,6 @@
 #include <functional>
 #include <string>
 
-#include <sys/resource.h>
-
 using kinora::CC3d;
 using kinora::SampleBlock;
 using kinora_test::asBytes;
@@ -103,17 +101,12 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
 #else
     // 67 MB of samples, promised by a file of a few blocks.
     const std::string bytes = C3dBuilder::promisedLargeFile().build();
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         Opened o;
         o.c3d.SetMissingDataAllowance(std::uint64_t(128) << 20);
-        rlimit tight = old;
-        tight.rlim_cur = testing_support::processStatusBytes("VmSize") + (std::uint64_t(32) << 20);
-        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-        open(o, bytes, arena);
-        setrlimit(RLIMIT_AS, &old);
+        ASSERT_TRUE(testing_support::withAddressSpaceLimit(std::uint64_t(32) << 20,
+                                                           [&] { open(o, bytes, arena); }));
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.messages.texts(), std::vector<std::string>{"Not Enough memory to open file"});
         EXPECT_TRUE(o.c3d.m_arPoints.empty());
