@@ -463,6 +463,11 @@ TEST_F(KinoraScenario, AUsersSession)
         EXPECT_EQ(table.GetItemText(1, 1), "51");
         EXPECT_EQ(table.GetItemText(10, 1), "PC Format");
         testing_support::SaveScreenshot(Main(), "kinora-scenario-02-header");
+        // The table prints as it is shown, and the pane keeps its width.
+        testing_support::ExpectPrintedTable(
+            testing_support::PrintToPngPages(RightPane(c3d), "kinora-scenario-02-header-print"),
+            table, 1);
+        EXPECT_EQ(RightPane(c3d)->width(), c3dWidth);
 
         ClickAndExpectPane(c3d, events, Is<CC3dListView>(), c3dWidth);
         CListCtrl &eventTable = static_cast<CC3dListView *>(RightPane(c3d))->GetListCtrl();
