@@ -5,6 +5,7 @@
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/PlotPrinting.h"
 
+#include "common/PlotProfile.h"
 #include "common/Spline.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Text.h"
@@ -28,10 +29,10 @@ std::array<COLORREF, 8> DisplayColors()
         std::copy(app->GetColors().begin(), app->GetColors().end(), colors.begin());
         return colors;
     }
-    colors = {GetSysColor(COLOR_ACTIVECAPTION),   GetSysColor(COLOR_WINDOW),
-              GetSysColor(COLOR_INACTIVECAPTION), GetSysColor(COLOR_SCROLLBAR),
-              GetSysColor(COLOR_WINDOWTEXT),      GetSysColor(COLOR_BTNFACE),
-              GetSysColor(COLOR_BTNFACE),         RGB(0, 0, 0)};
+    // Without the application: the plots' default colours, then the two of the DST plots.
+    common::GetDefaultPlotColors(colors.data());
+    colors[6] = GetSysColor(COLOR_BTNFACE);
+    colors[7] = RGB(0, 0, 0);
     return colors;
 }
 

@@ -531,18 +531,18 @@ bool removeSectionsInside(const std::string &file, const Path &root, const Path 
     const std::shared_ptr<const IniFile> read = storeFiles().read(file);
     if (!read)
         return false;
-    std::optional<IniFile> ini = *read;
-    const std::string before = ini->text();
-    for (const std::string &s : ini->sections()) {
+    IniFile ini = *read;
+    const std::string before = ini.text();
+    for (const std::string &s : ini.sections()) {
         Path full = root;
         for (std::string &p : splitSection(s))
             full.push_back(std::move(p));
         if (startsWith(full, wanted))
-            ini->removeSection(s);
+            ini.removeSection(s);
     }
     if (startsWith(root, wanted))
-        ini->removeSection({});
-    return ini->text() == before || storeFiles().write(file, *ini);
+        ini.removeSection({});
+    return ini.text() == before || storeFiles().write(file, ini);
 }
 
 } // namespace

@@ -170,11 +170,6 @@ void clearElements(SAFEARRAY *psa)
     switch (psa->vt) {
     case VT_VARIANT: {
         auto *e = static_cast<VARIANT *>(psa->pvData);
-        bool owned = false;
-        for (std::size_t i = 0; i < n; ++i)
-            owned |= variantOwnsValue(e[i].vt);
-        if (!owned)
-            break;
         for (std::size_t i = 0; i < n; ++i) {
             if (variantOwnsValue(e[i].vt))
                 VariantClear(&e[i]);
