@@ -318,8 +318,14 @@ int runTriggering(platform::CWinApp &app, QAction *item)
         return -1;
     }
     QTimer::singleShot(0, item, &QAction::trigger);
-    QTimer::singleShot(10000, [] { QApplication::exit(99); });
-    return app.Run();
+    // A run the item does not end stops after ten seconds with 99; the guard goes with the run.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(99); });
+    guard.start(10000);
+    const int run = app.Run();
+    guard.stop();
+    return run;
 }
 
 QAction *menuItemThroughMenus(QMainWindow *window, const QStringList &path)

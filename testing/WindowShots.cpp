@@ -146,9 +146,11 @@ void ExpectPrintedTable(const PrintedPages &pages, const platform::CListCtrl &li
     ASSERT_EQ(pages.pngs.size(), expectedPages);
     for (const QString &png : pages.pngs)
         EXPECT_GT(InkAboveFooter(png), 100) << png.toStdString();
-    const QString first = PdfPageText(pages.pdf, 1);
-    if (first.isEmpty())
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // With the tool there, a page it finds no text on is a failure.
+    const QString first = PdfPageText(pages.pdf, 1);
+    ASSERT_FALSE(first.isEmpty()) << "no text found on page 1 of " << pages.pdf.toStdString();
     for (int col = 0; col < list.GetColumnCount(); ++col) {
         const QString heading = list.model()->headerData(col, Qt::Horizontal).toString();
         EXPECT_TRUE(first.contains(heading)) << heading.toStdString() << "\n"

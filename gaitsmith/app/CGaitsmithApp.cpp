@@ -9,18 +9,13 @@
 #include "gaitsmith/app/GaitsmithText.h"
 #include "gaitsmith/app/Resource.h"
 
-#include "platform/ui/AfxImages.h"
-#include "platform/ui/AfxShell.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/Text.h"
 
-#include "platform/base/NumberText.h"
 #include "platform/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 
 namespace gaitsmith {
 

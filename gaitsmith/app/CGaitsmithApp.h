@@ -6,7 +6,6 @@
 #include "common/CProgressOperations.h"
 #include "common/CSuiteApp.h"
 
-#include <memory>
 #include <string>
 
 namespace gaitsmith {

@@ -35,12 +35,6 @@ enum Slot : int {
 };
 
 const char *const kScreenCaptions[kPointPlots] = {"X Cord", "Y Cord", "Z Cord", "Residual", "Mask"};
-int Trunc(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(v, -1e9, 1e9));
-}
 
 void DrawCircle(CDC &dc, double x, double y, double r)
 {

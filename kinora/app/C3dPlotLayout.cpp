@@ -14,13 +14,6 @@ using common::TextExtent;
 
 namespace {
 
-int Trunc(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return int(std::clamp(v, -1e9, 1e9));
-}
-
 TextWidth WidthOf(const TextExtent &extent)
 {
     return [&extent](const std::string &text) { return extent(text).width(); };

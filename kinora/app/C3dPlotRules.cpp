@@ -18,7 +18,8 @@ double Clamp(double v, double lo, double hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Truncation toward zero of a value already known to be finite and small.
+} // namespace
+
 int Trunc(double v)
 {
     if (!std::isfinite(v))
@@ -29,8 +30,6 @@ int Trunc(double v)
         return -1000000000;
     return int(v);
 }
-
-} // namespace
 
 ValueRange ZoomedRange(double minimum, double maximum, double zoom, bool zoomed)
 {

@@ -29,6 +29,10 @@ struct ValueRange
     double top = 0;
 };
 
+// Truncation toward zero of a pixel position, saturated at a billion either way; 0 for a value
+// that is not finite.
+int Trunc(double v);
+
 // Minimum and maximum of a plot with the vertical zoom applied (zoomed false: as they are):
 // the range keeps its middle and shrinks by the zoom; a minimum above the maximum is swapped.
 ValueRange ZoomedRange(double minimum, double maximum, double zoom, bool zoomed);

@@ -11,10 +11,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
-class QMdiSubWindow;
-
 namespace platform {
 class CCmdUI;
 }

@@ -8,16 +8,10 @@
 #include "seekwell/app/CSeekwellView.h"
 #include "seekwell/app/Resource.h"
 
-#include "platform/ui/AfxImages.h"
-#include "platform/ui/AfxShell.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/Text.h"
 
 #include "platform/base/AppPaths.h"
-#include "platform/base/NumberText.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace seekwell {
 

@@ -7,8 +7,6 @@
 #include "common/CProgressOperations.h"
 #include "common/CSuiteApp.h"
 
-#include <memory>
-
 namespace seekwell {
 
 using platform::BOOL;

@@ -9,7 +9,6 @@
 #include "platform/ui/Gdi.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -368,9 +368,6 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
 
     // 10. File > Exit: the session ends as main()'s loop ends it; the chosen folder and the
     // options are in the program's INI file.
-    // (Until the exit-path mend is merged, CFrameWnd::OnClose hides the single-document frame
-    // that closing the document has just destroyed: this step fails, or crashes under the
-    // sanitizers, for that reason.)
     {
         QPointer<QWidget> main = Main();
         EXPECT_EQ(testing_support::runTriggering(*m_app, Menu({"File", "Exit"})), 0)
@@ -379,7 +376,8 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
         m_app->ExitInstance();
         const std::string ini = testing_support::readFile(
             platform::Registry::fileOfKey(platform::Hive::CurrentUser, "Software\\KVQ\\Gaitsmith"));
-        const std::string dir = "Dir=\"" + folder.toStdString() + "\"";
+        // The export folder's own entry, not the end of SaveDir's or SaveDirAvg's.
+        const std::string dir = "\nDir=\"" + folder.toStdString() + "\"";
         EXPECT_NE(ini.find(dir), std::string::npos) << ini;
         EXPECT_NE(ini.find("SaveDir=\"" + folder.toStdString() + "\""), std::string::npos) << ini;
         EXPECT_NE(ini.find("GaitCycle=dword:2"), std::string::npos) << ini;

@@ -297,8 +297,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     EXPECT_TRUE(print->isEnabled());
     const testing_support::PrintedPages pages =
         testing_support::PrintToPngPages(View(), "seekwell-scenario-print");
-    EXPECT_TRUE(pages.ok()) << pages.error.toStdString();
-    EXPECT_EQ(pages.pngs.size(), 1);
+    testing_support::ExpectPrintedTable(pages, *View()->m_pResults, 1);
     CheckPanes(base, "printed");
 
     // File > Save As: the filter's lines with CR LF; then a change saved by Ctrl+S.
