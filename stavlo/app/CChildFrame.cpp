@@ -14,6 +14,7 @@ namespace stavlo {
 using namespace platform;
 
 CChildFrame::CChildFrame()
+    : CSplitChildFrame(RUNTIME_CLASS(CLeftView), RUNTIME_CLASS(CRListView), true)
 {
     OnCommandRange(ID_VIEW_SMALLICON, ID_VIEW_DETAILS, &CChildFrame::OnListStyle);
     OnUpdateCommandUIRange(ID_VIEW_SMALLICON, ID_VIEW_DETAILS, &CChildFrame::OnUpdateListStyle);
@@ -21,24 +22,6 @@ CChildFrame::CChildFrame()
     OnUpdateCommandUI(ID_VIEW_LINEUP, &CChildFrame::OnUpdateArrange);
     OnCommand(ID_VIEW_BYNAME, &CChildFrame::OnSortByName);
     OnUpdateCommandUI(ID_VIEW_BYNAME, &CChildFrame::OnUpdateSortByName);
-}
-
-BOOL CChildFrame::OnCreateClient(CCreateContext *pContext)
-{
-    if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
-        !m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CLeftView), QSize(250, 100), pContext) ||
-        !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CRListView), QSize(100, 100), pContext))
-        return FALSE;
-    return TRUE;
-}
-
-void CChildFrame::ActivateFrame(int nCmdShow)
-{
-    if (m_bFirstActivation) {
-        m_bFirstActivation = FALSE;
-        nCmdShow = SW_SHOWMAXIMIZED;
-    }
-    CMDIChildWnd::ActivateFrame(nCmdShow);
 }
 
 CRListView *CChildFrame::GetListPane() const

@@ -4,19 +4,16 @@
 
 #include "stavlo/app/SectionRules.h"
 
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/CSplitChildFrame.h"
 
 namespace stavlo {
 
 class CRListView;
 
-class CChildFrame : public platform::CMDIChildWnd
+class CChildFrame : public platform::CSplitChildFrame
 {
 public:
     CChildFrame();
-    platform::BOOL OnCreateClient(platform::CCreateContext *pContext) override;
-    void ActivateFrame(int nCmdShow = -1) override;
 
     // The right pane while it is the table, else null.
     CRListView *GetListPane() const;
@@ -25,9 +22,6 @@ public:
     platform::BOOL SwitchRightPane(PaneKind kind, platform::CDocument *pDoc);
     // Whether the view is this window's section tree.
     bool HoldsTree(const platform::CView *pView) const;
-
-    platform::CSplitterWnd m_wndSplitter;
-    platform::BOOL m_bFirstActivation = platform::TRUE;
 
 private:
     void OnListStyle(platform::UINT id);
