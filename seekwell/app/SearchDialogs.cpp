@@ -42,15 +42,6 @@ int StoredRow(const char *entry, int last)
     return row >= 0 && row <= last ? row : 0;
 }
 
-void AddOkCancel(CDialog &dialog, int x, int y)
-{
-    auto *ok = dialog.AddControl(new QPushButton("OK"), IDOK, x, y, 50, 14);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnOK(); });
-    auto *cancel = dialog.AddControl(new QPushButton("Cancel"), IDCANCEL, x, y + 18, 50, 14);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnCancel(); });
-}
-
 // The "Group Name" label and the drop-down of group names under it, at the top left.
 CComboBox *AddGroupCombo(CDialog &dialog, int id, int width)
 {
@@ -97,7 +88,7 @@ CHeaderSearchDlg::CHeaderSearchDlg(QWidget *parent)
     m_pOperator = AddControl(new CComboBox(CBS_DROPDOWNLIST), IDC_HEADER_OP, 102, 17, 36, 80);
     AddControl(new QLabel("Value"), IDC_STATIC, 143, 7, 30, 8);
     AddControl(new QLineEdit, IDC_HEADER_VALUE, 143, 17, 30, 13);
-    AddOkCancel(*this, 175, 7);
+    AddOkCancelButtons(175, 7, 175, 25);
 }
 
 BOOL CHeaderSearchDlg::OnInitDialog()
@@ -137,7 +128,7 @@ CEventSearchDlg::CEventSearchDlg(QWidget *parent)
     : CSearchDlg(IDD_EVENT_SEARCH, "Event Search", 150, 46, parent)
 {
     AddControl(new QCheckBox("Events Present"), IDC_EVENTS_PRESENT, 7, 10, 80, 10);
-    AddOkCancel(*this, 93, 7);
+    AddOkCancelButtons(93, 7, 93, 25);
 }
 
 BOOL CEventSearchDlg::OnInitDialog()
@@ -162,7 +153,7 @@ CGroupSearchDlg::CGroupSearchDlg(KnownNames &names, QWidget *parent)
 {
     m_pGroup = AddGroupCombo(*this, IDC_GROUP_NAME, 100);
     AddControl(new QCheckBox("Exists"), IDC_EXISTS, 7, 34, 60, 10);
-    AddOkCancel(*this, 129, 7);
+    AddOkCancelButtons(129, 7, 129, 25);
 }
 
 BOOL CGroupSearchDlg::OnInitDialog()
@@ -203,7 +194,7 @@ CParamSearchDlg::CParamSearchDlg(KnownNames &names, QWidget *parent)
     AddControl(new QLabel("Parameter Name"), IDC_STATIC, 7, 35, 90, 8);
     m_pParam = AddControl(new CComboBox(CBS_DROPDOWN | CBS_SORT), IDC_PARAM_NAME, 7, 45, 90, 100);
     AddControl(new QCheckBox("Exists"), IDC_EXISTS, 7, 66, 60, 10);
-    AddOkCancel(*this, 104, 7);
+    AddOkCancelButtons(104, 7, 104, 25);
     auto *divider = AddControl(new QFrame, IDC_DIVIDER, 160, 0, 1, 104);
     divider->setFrameShape(QFrame::VLine);
     divider->hide();

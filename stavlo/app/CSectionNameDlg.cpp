@@ -19,7 +19,7 @@ CSectionNameDlg::CSectionNameDlg() : CSectionDlg(IDD_SECTION_NAME, "Section Name
 {
     AddLabelledEdit(*this, "Old Name", IDC_OLD_NAME, 7, 40, 50, 110, 7)->setReadOnly(true);
     AddLabelledEdit(*this, "New Name", IDC_NEW_NAME, 7, 40, 50, 110, 27);
-    AddOkCancel(*this, 169);
+    AddOkCancelButtons(169, 7, 169, 25);
     AddHelpButton(*this, IDC_NAME_HELP, 169, 43);
 }
 

@@ -60,12 +60,6 @@ QPushButton *AddCommandButton(CDialog &dlg, const char *text, int id, int x, int
     return button;
 }
 
-void AddOkCancel(CDialog &dlg, int x)
-{
-    AddCommandButton(dlg, "OK", IDOK, x, 7, [&dlg] { dlg.OnOK(); })->setDefault(true);
-    AddCommandButton(dlg, "Cancel", IDCANCEL, x, 25, [&dlg] { dlg.OnCancel(); });
-}
-
 void AddHelpButton(CDialog &dlg, int id, int x, int y)
 {
     dlg.AddControl(new QPushButton("Help"), id, x, y, 50, 14);
@@ -87,7 +81,7 @@ common::CEditableListCtrl *AddRowListForm(CDialog &dlg, const RowListForm &form,
                                                                  const QString &text) {
                          onEndEdit(row, col, cancelled ? nullptr : &text);
                      });
-    AddOkCancel(dlg, form.buttonsX);
+    dlg.AddOkCancelButtons(form.buttonsX, 7, form.buttonsX, 25);
     AddCommandButton(dlg, "Add", form.addId, form.buttonsX, form.addY, std::move(handlers.onAdd));
     AddCommandButton(dlg, "Delete", form.deleteId, form.buttonsX, form.addY + 18,
                      std::move(handlers.onDelete));

@@ -88,8 +88,6 @@ template <typename Dlg> common::CEditableListCtrl *AddRowListForm(Dlg &dlg, cons
 // A command button of the usual size that calls onClick.
 QPushButton *AddCommandButton(platform::CDialog &dlg, const char *text, int id, int x, int y,
                               std::function<void()> onClick);
-// OK (the default button) at the top of the button column at x, Cancel under it.
-void AddOkCancel(platform::CDialog &dlg, int x);
 // The Help button, which sends the Help command.
 void AddHelpButton(platform::CDialog &dlg, int id, int x, int y);
 
