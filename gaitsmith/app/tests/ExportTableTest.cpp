@@ -246,12 +246,7 @@ TEST(RunExport, AnOutputThatCannotBeCreatedIsTold)
 // one the user may not write is refused with "Could not open file" and stays as it was.
 TEST(RunExport, OutputInReadOnlyFolder_WritableTableIsWrittenReadOnlyOneRefused)
 {
-    struct Case
-    {
-        mode_t mode;
-        bool exported;
-    };
-    for (const Case c : {Case{0666, true}, Case{0444, false}}) {
+    for (const testing_support::ReadOnlyFolderCase c : testing_support::kReadOnlyFolderCases) {
         SCOPED_TRACE(c.mode);
         ExportRun run;
         run.add("a.gcd", trial("1", "1"), true);
@@ -262,23 +257,18 @@ TEST(RunExport, OutputInReadOnlyFolder_WritableTableIsWrittenReadOnlyOneRefused)
             ASSERT_TRUE(gaitsmith::RunExport(elsewhere.entries, choice(), free, elsewhere.messages,
                                              elsewhere.progress));
         }
-        ::chmod(run.dir.path().c_str(), 0755);
-        ::mkdir(run.dir.file("ro").c_str(), 0755);
-        ::mkdir(run.dir.file("cache").c_str(), 0777);
-        ::chmod(run.dir.file("cache").c_str(), 0777);
-        const std::string out = run.dir.write("ro/table.txt", "old table\r\n");
-        ::chmod(out.c_str(), c.mode);
-        ::chmod(run.dir.file("ro").c_str(), 0555);
+        const std::string out =
+            testing_support::writeInReadOnlyFolder(run.dir, "table.txt", "old table\r\n", c.mode);
         // The child runs as an ordinary user, for whom the folder's permissions hold.
         const int result = platform_test::runInChild(
             [&] {
                 ::setenv("XDG_CACHE_HOME", run.dir.file("cache").c_str(), 1);
                 if (gaitsmith::RunExport(run.entries, choice(), out, run.messages, run.progress) !=
-                    c.exported)
+                    c.saved)
                     return 10;
                 const std::vector<std::string> expected =
-                    c.exported ? std::vector<std::string>{}
-                               : std::vector<std::string>{"Could not open file"};
+                    c.saved ? std::vector<std::string>{}
+                            : std::vector<std::string>{"Could not open file"};
                 return run.messages.texts() == expected ? 0 : 11;
             },
             true);
@@ -286,7 +276,7 @@ TEST(RunExport, OutputInReadOnlyFolder_WritableTableIsWrittenReadOnlyOneRefused)
         if (result == platform_test::kChildCannotDropRights)
             GTEST_SKIP() << "cannot run a child as an ordinary user here";
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(readFile(out), c.exported ? readFile(free) : "old table\r\n");
+        EXPECT_EQ(readFile(out), c.saved ? readFile(free) : "old table\r\n");
     }
 }
 
