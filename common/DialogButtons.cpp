@@ -5,25 +5,15 @@
 
 namespace common {
 
-namespace {
-
-QPushButton *AddButton(platform::CDialog &dlg, const QString &text, int id, int x, int y)
-{
-    auto *button = dlg.AddControl(new QPushButton(text), id, x, y, 50, 14);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 void AddOkCancelHelp(platform::CDialog &dlg, int x, int helpId)
 {
-    QPushButton *ok = AddButton(dlg, "OK", platform::IDOK, x, 7);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dlg, [&dlg] { dlg.OnOK(); });
-    QObject::connect(AddButton(dlg, "Cancel", platform::IDCANCEL, x, 24), &QPushButton::clicked,
-                     &dlg, [&dlg] { dlg.OnCancel(); });
-    AddButton(dlg, "Help", helpId, x, 41);
+    dlg.AddOkCancelButtons(x, 7, x, 24);
+    // Enter goes to OK alone: no button becomes the default by taking the focus.
+    for (const int id : {platform::IDOK, platform::IDCANCEL})
+        if (auto *button = qobject_cast<QPushButton *>(dlg.GetDlgItem(id)))
+            button->setAutoDefault(false);
+    auto *help = dlg.AddControl(new QPushButton("Help"), helpId, x, 41, 50, 14);
+    help->setAutoDefault(false);
     dlg.SetHelpButton(helpId);
 }
 
