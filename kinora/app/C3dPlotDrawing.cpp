@@ -6,6 +6,7 @@
 #include "kinora/app/CKinoraApp.h"
 
 #include "common/MakeLogFont.h"
+#include "common/PlotLayout.h"
 #include "common/Spline.h"
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
@@ -436,7 +437,7 @@ void PaintYAxis(CDC &dc, const PlotState &s, int width, int height, int scroll, 
 
 QSize CopyBitmapSize(bool channel)
 {
-    return channel ? QSize(510, 250) : QSize(510, 1070);
+    return common::LayoutCopiedPlots(channel ? 1 : kPointPlots).size;
 }
 
 namespace {
