@@ -16,14 +16,15 @@ CKinoraPlotView::CKinoraPlotView(UINT nIDTemplate) : CFormView(nIDTemplate)
     static constexpr common::ViewCommand<View> kCommands[] = {
         {ID_ZOOM_IN_VERT, &View::OnZoomInVert, &View::OnUpdateZoomInVert},
         {ID_ZOOM_OUT_VERT, &View::OnZoomOutVert, &View::OnUpdateZoomOutVert},
-        {ID_ZOOM_IN_HORZ, &View::OnZoomInHorz, &View::OnUpdateAlways},
-        {ID_ZOOM_OUT_HORZ, &View::OnZoomOutHorz, &View::OnUpdateAlways},
+        {ID_ZOOM_IN_HORZ, &View::OnZoomInHorz},
+        {ID_ZOOM_OUT_HORZ, &View::OnZoomOutHorz},
         {ID_SET_VERTICAL_RANGE, &View::OnSetVerticalRange, &View::OnUpdatePlotCommand},
         {ID_EDIT_COPY, &View::OnEditCopy, &View::OnUpdatePlotCommand},
     };
     for (const auto &command : kCommands) {
         OnCommand(command.id, command.run);
-        OnUpdateCommandUI(command.id, command.update);
+        if (command.update)
+            OnUpdateCommandUI(command.id, command.update);
     }
     EnableStandardPrinting();
 }
@@ -36,11 +37,6 @@ void CKinoraPlotView::OnUpdateZoomInVert(CCmdUI *pCmdUI)
 void CKinoraPlotView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
 {
     pCmdUI->Enable(CanZoomVertically(false) ? TRUE : FALSE);
-}
-
-void CKinoraPlotView::OnUpdateAlways(CCmdUI *pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
 }
 
 void CKinoraPlotView::OnUpdatePlotCommand(CCmdUI *pCmdUI)

@@ -38,7 +38,6 @@ private:
     void OnZoomOutHorz() { ZoomHorizontally(false); }
     void OnUpdateZoomInVert(platform::CCmdUI *pCmdUI);
     void OnUpdateZoomOutVert(platform::CCmdUI *pCmdUI);
-    void OnUpdateAlways(platform::CCmdUI *pCmdUI);
     void OnUpdatePlotCommand(platform::CCmdUI *pCmdUI);
 };
 
