@@ -164,36 +164,43 @@ void CListCtrl::changeEvent(QEvent *event)
     QTreeView::changeEvent(event);
 }
 
-int CListCtrl::InsertItem(int row, const QString &text)
+template <class Insert> int CListCtrl::insertRowWith(int row, Insert insert)
 {
     const int count = GetItemCount();
     if (row < 0 || row > count)
         row = count;
-    m_model->insertRow(row, text);
+    insert(row);
     rowsChanged();
     return row;
+}
+
+template <class Set> BOOL CListCtrl::setCellWith(int row, int col, Set set)
+{
+    if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
+        return FALSE;
+    // While hidden, not redrawing or about to lay out its rows, the view learns of the texts
+    // when it next paints.
+    m_contentWidthsValid = false;
+    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
+    set(notify);
+    if (!notify && m_layoutPending)
+        viewport()->update();
+    return TRUE;
+}
+
+int CListCtrl::InsertItem(int row, const QString &text)
+{
+    return insertRowWith(row, [&](int at) { m_model->insertRow(at, text); });
 }
 
 int CListCtrl::InsertItem(int row, TextCallbackTag)
 {
-    const int count = GetItemCount();
-    if (row < 0 || row > count)
-        row = count;
-    m_model->insertCallbackRow(row);
-    rowsChanged();
-    return row;
+    return insertRowWith(row, [&](int at) { m_model->insertCallbackRow(at); });
 }
 
 BOOL CListCtrl::SetItemText(int row, int col, TextCallbackTag)
 {
-    if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
-        return FALSE;
-    m_contentWidthsValid = false;
-    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
-    m_model->setCallbackText(row, col, notify);
-    if (!notify && m_layoutPending)
-        viewport()->update();
-    return TRUE;
+    return setCellWith(row, col, [&](bool notify) { m_model->setCallbackText(row, col, notify); });
 }
 
 void CListCtrl::SetTextCallback(TextCallback callback)
@@ -204,16 +211,7 @@ void CListCtrl::SetTextCallback(TextCallback callback)
 
 BOOL CListCtrl::SetItemText(int row, int col, const QString &text)
 {
-    if (!validRow(row) || col < 0 || col >= std::max(1, GetColumnCount()))
-        return FALSE;
-    // While hidden, not redrawing or about to lay out its rows, the view learns of the texts
-    // when it next paints.
-    m_contentWidthsValid = false;
-    const bool notify = isVisible() && updatesEnabled() && !m_layoutPending;
-    m_model->setText(row, col, text, notify);
-    if (!notify && m_layoutPending)
-        viewport()->update();
-    return TRUE;
+    return setCellWith(row, col, [&](bool notify) { m_model->setText(row, col, text, notify); });
 }
 
 QString CListCtrl::GetItemText(int row, int col) const

@@ -123,6 +123,10 @@ private:
     int contentWidth(int col) const;
     void measureContent() const;
     void rowsChanged();
+    // A row inserted by insert(row) at row (past the end: at the end); the row it took.
+    template <class Insert> int insertRowWith(int row, Insert insert);
+    // A cell's text changed by set(notify): notify when the view is to hear of it at once.
+    template <class Set> BOOL setCellWith(int row, int col, Set set);
     void selectHoveredRow();
 
     ListCtrlModel *m_model;
