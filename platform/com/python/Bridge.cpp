@@ -957,7 +957,7 @@ PyObject *methodCall(PyObject *self, PyObject *pyArgs, PyObject *kwargs)
                                  &params, &result, &info, &argErr);
         if (hr != DISP_E_BADPARAMCOUNT) {
             if (known < 0) {
-                PyObject *entry = Py_BuildValue("(in)", int(m->dispid), Py_ssize_t(n + extra));
+                PyObject *entry = Py_BuildValue("(in)", m->dispid, Py_ssize_t(n + extra));
                 if (entry) {
                     PyDict_SetItem(o->ids, m->key, entry);
                     Py_DECREF(entry);
@@ -1082,7 +1082,7 @@ PyObject *objectGetAttr(PyObject *self, PyObject *name)
                          hex(hr).c_str(), runtimeText(hr));
             return nullptr;
         }
-        PyObject *fresh = Py_BuildValue("(ii)", int(id), -1);
+        PyObject *fresh = Py_BuildValue("(ii)", id, -1);
         if (!fresh || PyDict_SetItem(o->ids, key, fresh) != 0) {
             Py_XDECREF(fresh);
             Py_DECREF(key);
