@@ -67,8 +67,9 @@ int readAndReport(const std::string &path, double megabytes)
                             megabytes / open));
     print(platform::formatv("  Read alone: %.3f s, %.0f MB/s; derived values: %.3f s\n", read,
                             megabytes / read, calc));
-    print(platform::formatv("  peak memory growth: %.1f MB = %.2f x the file\n", growth / 1024.0,
-                            growth / 1024.0 / megabytes));
+    print(platform::formatv("  peak memory growth: %.1f MB = %.2f x the file\n",
+                            static_cast<double>(growth) / 1024.0,
+                            static_cast<double>(growth) / 1024.0 / megabytes));
     return 0;
 }
 

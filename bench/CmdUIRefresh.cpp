@@ -55,11 +55,11 @@ public:
     {
         for (int i = kCommands / 2; i < kCommands; ++i) {
             OnCommand(kFirstCommand + static_cast<UINT>(i), &CBenchView::OnNothing);
-            OnUpdateCommandUI(kFirstCommand + static_cast<UINT>(i), &CBenchView::OnUpdate);
+            OnUpdateCommandUI(kFirstCommand + static_cast<UINT>(i), &CBenchView::OnUpdateCheck);
         }
     }
     void OnNothing() {}
-    void OnUpdate(CCmdUI *pUI)
+    void OnUpdateCheck(CCmdUI *pUI)
     {
         ++g_updates;
         pUI->SetCheck(hasFocus() ? 1 : 0);

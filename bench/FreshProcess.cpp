@@ -251,8 +251,8 @@ int main(int argc, char **argv)
             report(s, bytes);
         const Step &plain = steps[0], &huge = steps[1], &engine = steps[2], &reader = steps[3],
                    &window = steps[4], &launch = steps[5];
-        auto best = [](const Step &step) {
-            const std::vector<double> walls = step.pick(&Run::wall);
+        auto best = [](const Step &one) {
+            const std::vector<double> walls = one.pick(&Run::wall);
             return *std::min_element(walls.begin(), walls.end());
         };
         auto ratio = [&](const char *what, const Step &a, const Step &b, const char *target) {

@@ -89,7 +89,7 @@ int main()
     const std::string file = std::string(folder) + "/KVQ/Kinora.ini";
     const int sections = fill(file);
     std::printf("store of %ju bytes, %d sections\n",
-                static_cast<std::uintmax_t>(std::filesystem::file_size(file)), sections);
+                std::uintmax_t{std::filesystem::file_size(file)}, sections);
     for (int run = 0; run < 3; ++run)
         std::printf("  %d reads: %8.2f ms\n", reads, timeReads(sections));
     const auto start = Clock::now();

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
                       "x");
     }
     std::printf("%d C3D files (%d copies of %zu corpus files, %d generated), %.1f MB\n", kFiles,
-                copies, originals.size(), kFiles - copies, bytes / 1048576.0);
+                copies, originals.size(), kFiles - copies, static_cast<double>(bytes) / 1048576.0);
 
     const std::vector<std::string> &lines = kLines;
     double bestFind = 1e9, bestRaw = 1e9, bestWalk = 1e9;
@@ -199,9 +199,9 @@ int main(int argc, char **argv)
     }
     std::printf("walk: %zu files in %.1f ms\n", files, bestWalk * 1000);
     std::printf("Find (walk + read + filter, %zu matches): %.1f ms, %.0f files/s\n", found,
-                bestFind * 1000, files / bestFind);
+                bestFind * 1000, static_cast<double>(files) / bestFind);
     std::printf("header + parameter bytes only: %.1f ms, %.0f files/s\n", bestRaw * 1000,
-                files / bestRaw);
+                static_cast<double>(files) / bestRaw);
     std::printf("Find takes %.2f times the time of the bare reads (best of %d runs)\n",
                 bestFind / bestRaw, kRuns);
 
@@ -230,7 +230,7 @@ int main(int argc, char **argv)
         bestScanProcess = std::min(bestScanProcess, scan);
     }
     std::printf("whole processes over %d generated files (%.1f MB):\n", kFiles,
-                generatedBytes / 1048576.0);
+                static_cast<double>(generatedBytes) / 1048576.0);
     std::printf("  Find: %.1f ms; bare scan (walk, 512 bytes and the parameter blocks a file): "
                 "%.1f ms\n",
                 bestFindProcess * 1000, bestScanProcess * 1000);

@@ -17,6 +17,16 @@ endif()
 
 add_library(kvq_options INTERFACE)
 target_compile_options(kvq_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# The stricter set every target meets. -Wuseless-cast is GCC's alone; clang's -Wconversion also
+# takes in the sign conversions, which GCC leaves out for C++, so clang is held to the same set.
+target_compile_options(kvq_options INTERFACE
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wold-style-cast
+    -Wconversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(kvq_options INTERFACE -Wuseless-cast)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(kvq_options INTERFACE -Wno-sign-conversion)
+endif()
 # GCC 12 warns falsely about std::string's "literal" + string (its bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(kvq_options INTERFACE -Wno-restrict)

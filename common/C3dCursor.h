@@ -63,7 +63,7 @@ public:
     {
         if (count > remaining())
             return false;
-        out = m_bytes.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(count));
+        out = m_bytes.subspan(m_pos, count);
         m_pos += count;
         return true;
     }

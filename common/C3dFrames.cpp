@@ -199,7 +199,7 @@ C3dFrameCodec::C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape) : m_s
         break;
     }
     // A missing frame as the file would hold it: each point 0, 0, 0, -1; analog values 0.
-    m_missing.assign(std::size_t(shape.recordBytes()), std::byte{0});
+    m_missing.assign(shape.recordBytes(), std::byte{0});
     const C3dNumbers numbers(format);
     const std::size_t size = shape.valueBytes();
     for (std::size_t p = 0; p < shape.points; ++p) {
@@ -287,15 +287,15 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
         std::size_t perPiece = std::size_t(std::max<std::uint64_t>(1, kPieceBytes / record));
         if (perPiece > 8)
             perPiece -= perPiece % 8;
-        std::vector<std::byte> piece(std::size_t(
-            std::min<std::uint64_t>(perPiece, std::max<std::size_t>(plain, 1)) * record));
+        std::vector<std::byte> piece(
+            std::min<std::uint64_t>(perPiece, std::max<std::size_t>(plain, 1)) * record);
         bool failed = false;
         while (done < plain && !failed) {
             const std::size_t n = std::min(perPiece, plain - done);
-            const std::size_t want = std::size_t(n * record);
+            const std::size_t want = n * record;
             const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
-            codec.decode(piece.data(), std::size_t(got / record), done, to);
-            done += std::size_t(got / record);
+            codec.decode(piece.data(), got / record, done, to);
+            done += got / record;
             failed = got < want; // a read error: the rest is missing
         }
         while (!failed && done < frames) {

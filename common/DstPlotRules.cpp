@@ -110,7 +110,7 @@ bool CanZoomOutVert(int tenths)
 float ZoomInVertically(float zoom, ZoomSteps steps)
 {
     if (steps == ZoomSteps::WholeTenths)
-        return ZoomInVertTenths(ZoomTenths(zoom)) / 10.0f;
+        return static_cast<float>(ZoomInVertTenths(ZoomTenths(zoom))) / 10.0f;
     if (zoom >= 10.0f)
         return zoom;
     return zoom < 1.0f ? zoom + 0.1f : zoom + 1.0f;
@@ -119,7 +119,7 @@ float ZoomInVertically(float zoom, ZoomSteps steps)
 float ZoomOutVertically(float zoom, ZoomSteps steps)
 {
     if (steps == ZoomSteps::WholeTenths)
-        return ZoomOutVertTenths(ZoomTenths(zoom)) / 10.0f;
+        return static_cast<float>(ZoomOutVertTenths(ZoomTenths(zoom))) / 10.0f;
     if (zoom <= 0.1f)
         return zoom;
     return zoom < 2.0f ? zoom - 0.1f : zoom - 1.0f;

@@ -30,7 +30,7 @@ public:
     platform::com::ULONG AddRef() override;
     platform::com::ULONG Release() override;
 
-    // IDispatch, from the compiled-in type library
+    // IDispatch, from the compiled-in type library (the names and identifiers of DispIds.h)
     HRESULT GetTypeInfoCount(platform::com::UINT *pctinfo) override;
     HRESULT GetTypeInfo(platform::com::UINT iTInfo, platform::com::LCID lcid,
                         platform::com::ITypeInfo **ppTInfo) override;

@@ -264,7 +264,7 @@ void CC3dFile::ReadTrailer(std::uint64_t dataEnd)
     const std::uint64_t size = m_file->size();
     if (size <= boundary)
         return;
-    m_pTrailer.resize(static_cast<std::size_t>(size - boundary));
+    m_pTrailer.resize(size - boundary);
     m_file->readPadded(boundary, m_pTrailer.data(), m_pTrailer.size());
     m_nTrailerSize = static_cast<int>(std::min<std::uint64_t>(m_pTrailer.size(), 0x7FFFFFFF));
 }

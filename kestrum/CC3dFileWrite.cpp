@@ -359,7 +359,7 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
     shape.analogValues = static_cast<std::size_t>(m_nAnalogChannels) * m_nAVRatio;
     shape.integer = m_bIntegerData;
     const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
-    const std::size_t record = static_cast<std::size_t>(codec.recordBytes());
+    const std::size_t record = codec.recordBytes();
     std::uint64_t written = 0;
     if (record > 0 && frames > 0) {
         common::C3dFrameSources sources;
@@ -381,7 +381,7 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
         }
     }
     // Zeros to the end of the block that holds the last frame.
-    const std::size_t pad = static_cast<std::size_t>((kBlock - written % kBlock) % kBlock);
+    const std::size_t pad = (kBlock - written % kBlock) % kBlock;
     if (pad > 0) {
         const std::uint8_t zeros[kBlock] = {};
         if (!out.write(zeros, pad))

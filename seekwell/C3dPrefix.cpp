@@ -27,7 +27,7 @@ bool C3dPrefix::ensure(std::uint64_t end)
     if (complete() || end > m_size || end > kMaxPrefixBytes)
         return false;
     const std::size_t have = m_prefix.size();
-    m_prefix.resize(static_cast<std::size_t>(end));
+    m_prefix.resize(end);
     const std::size_t count = m_prefix.size() - have;
     if (m_source.readAt(have, m_prefix.data() + have, count) != count) {
         m_prefix.resize(have);

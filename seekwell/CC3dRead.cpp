@@ -100,7 +100,7 @@ void storeCells(CParam &param, const common::C3dRecord &record, common::C3dNumbe
     common::C3dRecord head;
     head.type = record.type;
     head.elementCount = keep;
-    head.data = record.data.first(static_cast<std::size_t>(keep * std::uint64_t(record.type)));
+    head.data = record.data.first(keep * std::uint64_t(record.type));
     param.m_pData = common::decodeC3dCells(head, numbers);
 }
 

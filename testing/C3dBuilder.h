@@ -60,7 +60,7 @@ struct C3dBuilderCase
 class C3dBuilder
 {
 public:
-    explicit C3dBuilder(C3dProcessor processor = C3dProcessor::Pc) : processor(processor) {}
+    explicit C3dBuilder(C3dProcessor format = C3dProcessor::Pc) : processor(format) {}
 
     // Header.
     C3dProcessor processor;

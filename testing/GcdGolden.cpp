@@ -336,7 +336,7 @@ std::string gcdGoldenEscape(std::string_view bytes)
 
 std::string gcdGoldenBits(float value)
 {
-    return platform::formatv("%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(value)));
+    return platform::formatv("%08x", std::bit_cast<std::uint32_t>(value));
 }
 
 void gcdGoldenLine(std::string &out, std::string_view name, std::string_view value)

@@ -221,7 +221,7 @@ namespace {
 QString shownText(const QAction *action)
 {
     QString text = action->text();
-    if (const int tab = text.indexOf('\t'); tab >= 0)
+    if (const qsizetype tab = text.indexOf('\t'); tab >= 0)
         text.truncate(tab);
     // "&&" shows one "&"; a single "&" only marks the mnemonic.
     text.replace("&&", QString(QChar(0x1)));

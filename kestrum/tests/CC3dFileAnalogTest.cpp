@@ -135,7 +135,8 @@ float Combined(int k, int missingElement = -1)
     float sum = 0;
     for (int t = 0; t < 6; ++t)
         if (k + 6 * t != missingElement)
-            sum += (10.0f * k + t + 1) * 10.0f * (t + 1);
+            sum += (10.0f * static_cast<float>(k) + static_cast<float>(t + 1)) * 10.0f *
+                   static_cast<float>(t + 1);
     return sum;
 }
 
@@ -153,7 +154,7 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
         ASSERT_EQ(f.GetAnalogValues(k, 0, 3, true, false, 0, 0, false, v), 0);
         EXPECT_FLOAT_EQ(v[2], Combined(k)) << k;
         ASSERT_EQ(f.GetAnalogValues(k, 0, 1, false, false, 0, 0, false, v), 0);
-        EXPECT_FLOAT_EQ(v[0], 2048.0f + 10 * (k + 1)); // unscaled: raw
+        EXPECT_FLOAT_EQ(v[0], 2048.0f + static_cast<float>(10 * (k + 1))); // unscaled: raw
     }
     // With the caller's offset and scale only the channel's own term changes.
     float v;

@@ -118,7 +118,7 @@ TEST(CC3dFileForces, TypeFour_AppliesTheCalibrationMatrixFirst)
 {
     // M is upper triangular with a unit diagonal: the stored channels r solve M r = loads.
     auto m = [](int row, int col) {
-        return col > row ? 0.1f * (col - row) : (col == row ? 1.0f : 0.0f);
+        return col > row ? 0.1f * static_cast<float>(col - row) : (col == row ? 1.0f : 0.0f);
     };
     for (const Load &l : kLoads) {
         const Moments mo = MomentsAtOrigin(l, 40.0f);

@@ -54,13 +54,14 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
                     for (int c = 0; c < 3; ++c)
                         EXPECT_FLOAT_EQ(
                             f.m_arPoints[p].GetValue(frame, c, 1.0f, integer, false),
-                            std::round(C3dBuilder::pointDefault(frame, p, c) * (integer ? 1 : 2)) /
-                                (integer ? 1 : 2));
+                            static_cast<float>(std::round(C3dBuilder::pointDefault(frame, p, c) *
+                                                          (integer ? 1 : 2)) /
+                                               (integer ? 1 : 2)));
             for (int frame = 0; frame < 5; ++frame)
                 for (int k = 0; k < 2; ++k)
                     for (int j = 0; j < 3; ++j)
                         EXPECT_FLOAT_EQ(f.m_arAnalog[j].m_pData.Raw(frame * 2 + k, true),
-                                        C3dBuilder::analogDefault(frame, k, j));
+                                        static_cast<float>(C3dBuilder::analogDefault(frame, k, j)));
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
             EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 2, 0), "A003");
         }
@@ -121,7 +122,7 @@ TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
         EXPECT_EQ(f.GetFrameCount(), c.last - c.first + 1);
         ASSERT_EQ(f.m_arPoints[0].GetFrameCount(), 5u);
         EXPECT_FLOAT_EQ(f.m_arPoints[1].GetValue(4, 1, 1, true, false),
-                        std::round(C3dBuilder::pointDefault(4, 1, 1)));
+                        static_cast<float>(std::round(C3dBuilder::pointDefault(4, 1, 1))));
     }
 }
 
@@ -247,6 +248,6 @@ TEST(CC3dFileRead, ShortFrameData_ReadsMissingFramesAsZeros)
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetFrameCount(), 5);
     EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(1, 0, 1, false, false),
-                    C3dBuilder::pointDefault(1, 0, 0));
+                    static_cast<float>(C3dBuilder::pointDefault(1, 0, 0)));
     EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(4, 0, 1, false, false), 0.0f);
 }

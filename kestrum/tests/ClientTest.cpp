@@ -170,16 +170,16 @@ TEST_F(Client, LateBound_CallsByNameWithReferencesAndGetsErrorTexts)
     EXPECT_EQ(type, 2);
 
     // Edit the header gap, save as PC, read back early-bound.
-    Variant gap(std::int32_t(7));
+    Variant gap(7);
     ASSERT_EQ(call(d.get(), "SetMaxInterpolationGap", {*gap.get(), refTo(VT_VARIANT, ret.get())}),
               S_OK);
     const std::string saved = m_dir.file("dec_as_pc.c3d");
-    Variant target(saved), pc(std::int32_t(1));
+    Variant target(saved), pc(1);
     ASSERT_EQ(call(d.get(), "SaveFile", {*target.get(), *pc.get(), refTo(VT_VARIANT, ret.get())}),
               S_OK);
     EXPECT_EQ(ret.get()->intVal, 1);
     Variant raw;
-    Variant chan(std::int32_t(0)), cord(std::int32_t(1)), start(std::int32_t(-1)),
+    Variant chan(0), cord(1), start(-1),
         scaled(std::uint8_t(0));
     ASSERT_EQ(call(d.get(), "GetPointDataEx",
                    {*chan.get(), *cord.get(), *start.get(), *start.get(), *scaled.get(),

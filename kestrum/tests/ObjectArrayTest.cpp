@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"EndPastLast", 6, 99, 6, 5}, RangeCase{"Middle", 2, 5, 2, 4},
                       RangeCase{"EndBeforeStart", 7, 2, 7, 4},
                       RangeCase{"StartPastLast", 11, -1, 0, 0}),
-    [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RangeCase> &p) { return std::string(p.param.name); });
 
 TEST_F(ObjectArrays, ScaledOrRealData_ComeAsReals)
 {
@@ -284,7 +284,7 @@ TEST_F(ObjectArrays, AnalogArrays_OfAPlateThatCannotBeScaled_Give2054AndNoArray)
     b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 9}, {6, 1});
     b.addFloatParam(3, "CAL_MATRIX", std::vector<float>(36, 1.0f), {6, 6, 1});
     open(b);
-    for (BYTE scaled : {0, 1}) {
+    for (const BYTE scaled : {BYTE{0}, BYTE{1}}) {
         Variant values;
         EXPECT_EQ(c3d->GetAnalogDataEx(0, -1, -1, scaled, 0, 1, 0, values.out()), E_FAIL);
         EXPECT_EQ(lastError(c3d.get()), 2054);

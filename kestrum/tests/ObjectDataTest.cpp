@@ -199,7 +199,7 @@ TEST_F(ObjectData, AnalogSample_CountsSubframesFromOne)
     ASSERT_EQ(c3d->GetAnalogData(1, 1, 1, 1, 500.0f, 2.0f, 1, v.out()), S_OK);
     EXPECT_FLOAT_EQ(v.get()->fltVal, 1000.0f);
     INT ret = 0;
-    ASSERT_EQ(c3d->SetAnalogData(0, 10, 2, *Variant(std::int32_t(-123)).get(), &ret), S_OK);
+    ASSERT_EQ(c3d->SetAnalogData(0, 10, 2, *Variant(-123).get(), &ret), S_OK);
     Ref<IC3D> back = saveAndReopen();
     EXPECT_FLOAT_EQ(analog(back.get(), 0, 10, 2), -123.0f);
 }

@@ -169,7 +169,7 @@ const std::vector<ErrorCase> &cases()
         {"SetParamType_Type", State::Full, 2026, INT_CALL(SetParameterType(99, 3, o), 0)},
         {"SetParamType_Index", State::Full, 2011, INT_CALL(SetParameterType(99, 2, o), 0)},
         {"SetParamValue_Item", State::Full, 2011,
-         INT_CALL(SetParameterValue(0, 1, *Variant(std::int32_t(1)).get(), o), 0)},
+         INT_CALL(SetParameterValue(0, 1, *Variant(1).get(), o), 0)},
         {"Copy_Index", State::Full, 2011, INT_CALL(CopyParameter(99, o), 0)},
         {"Copy_Params", State::Params, 2015, INT_CALL(CopyParameter(0, o), 0)},
         {"Retrieve_Index", State::Full, 2011, INT_CALL(RetrieveParameter(-1, o), 0)},
@@ -227,7 +227,7 @@ const std::vector<ErrorCase> &cases()
         {"ResidualEx_Channel", State::Full, 2013, VAR_CALL(GetPointResidualEx(5, -1, -1, o))},
         {"MaskEx_NoFile", State::None, 2010, VAR_CALL(GetPointMaskEx(0, -1, -1, o))},
         {"SetPoint_Cord", State::Full, 2011,
-         INT_CALL(SetPointData(0, 5, 1, *Variant(std::int32_t(1)).get(), o), 0)},
+         INT_CALL(SetPointData(0, 5, 1, *Variant(1).get(), o), 0)},
         {"SetPoint_Convert", State::Full, 2034,
          INT_CALL(SetPointData(0, 0, 1, *Variant("abc").get(), o), 0)},
         {"SetPointEx_Frame", State::Full, 2012,
@@ -245,7 +245,7 @@ const std::vector<ErrorCase> &cases()
         {"SetAnalog_Frame", State::Full, 2012,
          INT_CALL(SetAnalogData(0, 11, 1, *Variant(std::int16_t(1)).get(), o), 0)},
         {"SetAnalog_I4Overflow", State::Full, 2034,
-         INT_CALL(SetAnalogData(0, 1, 1, *Variant(std::int32_t(40000)).get(), o), 0)},
+         INT_CALL(SetAnalogData(0, 1, 1, *Variant(40000).get(), o), 0)},
         {"SetAnalogEx_Type", State::Full, 2034,
          INT_CALL(SetAnalogDataEx(0, 1, *Variant("1").get(), o), 0)},
         {"Zero_Method", State::Full, 2052, INT_CALL(ZeroAnalogChannel(0, 5, 0, o), 0)},
@@ -302,8 +302,8 @@ TEST_P(ObjectErrors, RecordsTheCodeAndPostsItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjectErrors, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<ErrorCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ErrorCase> &p) {
+                             return std::string(p.param.name);
                          });
 
 TEST(ObjectErrorsAcrossCalls, CodeStaysUntilTheNextFailureOrOpen)

@@ -146,7 +146,7 @@ TEST(ObjectInterface, LateBoundBadArguments_AreRefusedWithStandardCodes)
     VariantInit(&out);
     out.vt = VT_BYREF | VT_INT;
     out.pintVal = &ret;
-    Variant name("x.c3d"), word("three"), mode(std::int32_t(3)), huge(1e12);
+    Variant name("x.c3d"), word("three"), mode(3), huge(1e12);
     Variant array(SafeArrayCreateVector(VT_I2, 0, 2), VT_I2);
     struct Case
     {

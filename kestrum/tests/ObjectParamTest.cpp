@@ -119,7 +119,7 @@ TEST_F(ObjectParams, SetParameterValue_ConvertsOrStoresNothing)
 {
     const INT used = index("POINT", "USED");
     INT ret = 9;
-    ASSERT_EQ(c3d->SetParameterValue(used, 0, *Variant(std::int32_t(40000)).get(), &ret), S_OK);
+    ASSERT_EQ(c3d->SetParameterValue(used, 0, *Variant(40000).get(), &ret), S_OK);
     EXPECT_EQ(ret, 0);
     ASSERT_EQ(c3d->SetParameterValue(used, 0, *Variant("12").get(), &ret), S_OK);
     EXPECT_EQ(ret, 1);

@@ -27,8 +27,8 @@ void CC3dLeftView::OnSelChanged(HTREEITEM item)
     CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!item || !doc)
         return;
-    const C3dItemData data = DecodeItemData(GetTreeCtrl().GetItemData(item));
-    if (const auto selection = SelectionOf(data, doc->GetC3d(), doc->GetPlots() != FALSE))
+    const C3dItemData itemData = DecodeItemData(GetTreeCtrl().GetItemData(item));
+    if (const auto selection = SelectionOf(itemData, doc->GetC3d(), doc->GetPlots() != FALSE))
         doc->Select(*selection);
 }
 

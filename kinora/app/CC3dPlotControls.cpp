@@ -147,7 +147,7 @@ void CC3dYAxis::OnPaint(CDC &dc)
 {
     if (!m_pDoc || !m_pScroll)
         return;
-    const double pane = m_pPane ? m_pPane->height() : m_pDoc->GetPaneHeight();
+    const double pane = m_pPane ? double(m_pPane->height()) : m_pDoc->GetPaneHeight();
     PaintYAxis(dc, PlotStateOf(*m_pDoc), width(), height(), m_pScroll->GetPos(),
                m_pDoc->GetPlotHeight(), pane);
 }

@@ -49,14 +49,14 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
     // No item (the tree was emptied) selects nothing.
     if (!doc || !item || !doc->IsTreeReady())
         return;
-    const quintptr data = GetTreeCtrl().GetItemData(item);
+    const quintptr index = GetTreeCtrl().GetItemData(item);
     const auto &sections = doc->GetGcd().m_arSections;
-    if (data > sections.size())
+    if (index > sections.size())
         return;
     DstPane target = DstPane::Table;
     SampleWindow window{doc->GetFirstSample(), doc->GetLastSample()};
-    if (data > 0) {
-        const CGcdData &section = *sections[data - 1];
+    if (index > 0) {
+        const CGcdData &section = *sections[index - 1];
         const int rows = section.GetRowCount();
         if (!section.m_bText && rows > 1 && doc->GetPlots()) {
             target = DstPane::Plots;
@@ -67,7 +67,7 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
         return;
     doc->SetFirstSample(window.first);
     doc->SetLastSample(window.last);
-    doc->SelectSection(int(data) - 1);
+    doc->SelectSection(int(index) - 1);
 }
 
 } // namespace kinora

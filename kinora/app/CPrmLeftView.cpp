@@ -29,10 +29,10 @@ void CPrmLeftView::OnSelChanged(HTREEITEM item)
     CPrmDoc *doc = DocumentOf<CPrmDoc>(*this);
     if (!doc || !item || !doc->IsTreeReady())
         return;
-    const C3dItemData data = DecodeItemData(GetTreeCtrl().GetItemData(item));
-    if (data.kind != C3dItemKind::Group && data.kind != C3dItemKind::Param)
+    const C3dItemData itemData = DecodeItemData(GetTreeCtrl().GetItemData(item));
+    if (itemData.kind != C3dItemKind::Group && itemData.kind != C3dItemKind::Param)
         return;
-    doc->Select(data.kind == C3dItemKind::Group ? TRUE : FALSE, data.index);
+    doc->Select(itemData.kind == C3dItemKind::Group ? TRUE : FALSE, itemData.index);
 }
 
 CListCtrl *CPrmLeftView::PrintedList() const

@@ -145,8 +145,8 @@ bool GetFileStatus(const std::string &path, FileStatus &status)
 
 std::string FormatFileTime(std::int64_t t, std::string_view format)
 {
-    const std::time_t when = static_cast<std::time_t>(t);
-    if (static_cast<std::int64_t>(when) != t)
+    const std::time_t when = t;
+    if (when != t)
         return {};
     std::tm tm{};
     if (!localtime_r(&when, &tm))

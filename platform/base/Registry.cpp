@@ -55,7 +55,7 @@ public:
             if (found != m_files.end() && found->second.trusted && found->second.stamp == now)
                 return found->second.ini;
         }
-        const std::int64_t readAt = static_cast<std::int64_t>(std::time(nullptr));
+        const std::int64_t readAt = std::time(nullptr);
         FileStamp stamp;
         std::optional<IniFile> loaded = IniFile::tryLoad(path, &stamp);
         if (!loaded)

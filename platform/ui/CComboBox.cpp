@@ -82,11 +82,11 @@ int CComboBox::SetCurSel(int index)
     return index;
 }
 
-int CComboBox::SetItemData(int index, std::uintptr_t data)
+int CComboBox::SetItemData(int index, std::uintptr_t value)
 {
     if (index < 0 || index >= count())
         return CB_ERR;
-    setItemData(index, QVariant::fromValue<qulonglong>(data));
+    setItemData(index, QVariant::fromValue<qulonglong>(value));
     return 0;
 }
 

@@ -97,12 +97,12 @@ QString CListBox::GetText(int index) const
     return it ? it->text() : QString();
 }
 
-int CListBox::SetItemData(int index, std::uintptr_t data)
+int CListBox::SetItemData(int index, std::uintptr_t value)
 {
     QListWidgetItem *it = item(index);
     if (!it)
         return LB_ERR;
-    it->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+    it->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(value));
     return 0;
 }
 

@@ -221,11 +221,11 @@ QString CListCtrl::GetItemText(int row, int col) const
     return m_model->text(row, col);
 }
 
-BOOL CListCtrl::SetItemData(int row, quintptr data)
+BOOL CListCtrl::SetItemData(int row, quintptr value)
 {
     if (!validRow(row))
         return FALSE;
-    m_model->setRowData(row, data);
+    m_model->setRowData(row, value);
     return TRUE;
 }
 

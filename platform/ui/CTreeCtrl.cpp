@@ -63,17 +63,17 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM 
     return item;
 }
 
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, quintptr data)
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, quintptr value)
 {
     if (!item)
         return FALSE;
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(data)));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(value));
     return TRUE;
 }
 
 quintptr CTreeCtrl::GetItemData(HTREEITEM item) const
 {
-    return item ? static_cast<quintptr>(item->data(0, Qt::UserRole).toULongLong()) : 0;
+    return item ? item->data(0, Qt::UserRole).value<quintptr>() : 0;
 }
 
 BOOL CTreeCtrl::DeleteAllItems()

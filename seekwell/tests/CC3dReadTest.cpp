@@ -530,7 +530,7 @@ TEST(CC3dRead, ReadsOnlyTheHeaderBlockAndTheParameterBlocks_WhenTheFileIsLarge)
 {
     // 6 parameters of 400 bytes: a section of several blocks; frames of about 1 MB after it.
     testing_support::TempDir dir;
-    for (std::uint8_t paramStart : {2, 4}) {
+    for (const std::uint8_t paramStart : {std::uint8_t{2}, std::uint8_t{4}}) {
         SCOPED_TRACE(testing::Message() << "section at block " << int(paramStart));
         C3dBuilder f = standardFixture();
         f.paramStart = paramStart;

@@ -232,7 +232,7 @@ void CDstDataView::OnSampleWindowMoved()
 void CDstDataView::OnZoomInVert()
 {
     if (CDstDoc *doc = GetDocument()) {
-        doc->SetZoom(ZoomInVertTenths(ZoomTenths(doc->GetZoom())) / 10.0f);
+        doc->SetZoom(static_cast<float>(ZoomInVertTenths(ZoomTenths(doc->GetZoom()))) / 10.0f);
         m_pWaveform->Invalidate();
         update();
     }
@@ -241,7 +241,7 @@ void CDstDataView::OnZoomInVert()
 void CDstDataView::OnZoomOutVert()
 {
     if (CDstDoc *doc = GetDocument()) {
-        doc->SetZoom(ZoomOutVertTenths(ZoomTenths(doc->GetZoom())) / 10.0f);
+        doc->SetZoom(static_cast<float>(ZoomOutVertTenths(ZoomTenths(doc->GetZoom()))) / 10.0f);
         m_pWaveform->Invalidate();
         update();
     }

@@ -71,12 +71,12 @@ void CLeftView::FillTree()
     doc->SetBuildingTree(FALSE);
 }
 
-void CLeftView::OnSelChanged(quintptr data)
+void CLeftView::OnSelChanged(quintptr item)
 {
     CDstDoc *doc = GetDocument();
     if (!doc || doc->IsBuildingTree())
         return;
-    doc->SelectSection(static_cast<int>(data) - 1);
+    doc->SelectSection(static_cast<int>(item) - 1);
 }
 
 } // namespace stavlo

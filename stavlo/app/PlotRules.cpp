@@ -91,7 +91,7 @@ PlotLayout LayoutPlots(int paneHeight, int plots, int logPixelsY, float minPlotI
     PlotLayout layout;
     if (plots < 1)
         return layout;
-    const int minimum = static_cast<int>(logPixelsY * minPlotInches);
+    const int minimum = static_cast<int>(static_cast<float>(logPixelsY) * minPlotInches);
     layout.plotHeight = std::max((paneHeight - kPlotGap * (plots - 1)) / plots, minimum);
     layout.neededHeight = plots * layout.plotHeight + kPlotGap * (plots - 1);
     if (layout.neededHeight > paneHeight) {

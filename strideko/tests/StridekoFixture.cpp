@@ -89,10 +89,10 @@ bool RecordingConversionProgress::Create()
     return true;
 }
 
-void RecordingConversionProgress::SetRange(int lower, int upper)
+void RecordingConversionProgress::SetRange(int from, int to)
 {
-    this->lower = lower;
-    this->upper = upper;
+    lower = from;
+    upper = to;
 }
 
 bool RecordingConversionProgress::IsCancelled()

@@ -28,9 +28,9 @@ TEST(KinoraExit, FileExitAndCloseBox_EndNormallyWithTheOptionsWritten)
             kinora::DstViewOptions dst = app.GetDstOptions();
             dst.plots = platform::FALSE;
             app.SetDstOptions(dst);
-            kinora::C3dViewOptions c3d = app.GetC3dOptions();
-            c3d.plotSize = 3.5f;
-            app.SetC3dOptions(c3d);
+            kinora::C3dViewOptions options = app.GetC3dOptions();
+            options.plotSize = 3.5f;
+            app.SetC3dOptions(options);
         });
         return;
     }

@@ -232,7 +232,7 @@ TEST(CC3dBadInput, NonFiniteValues_GiveDefinedResults)
     b.frameRate = 100.0f;
     b.events = {{"E", inf, true}, {"N", nan, true}};
     b.pointValue = [&](int f, int, int k) { return k == 3 ? (f == 0 ? 1e30 : nan) : f + 1.0; };
-    b.analogValue = [&](int f, int, int) { return f == 1 ? nan : f; };
+    b.analogValue = [&](int f, int, int) { return f == 1 ? nan : static_cast<float>(f); };
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     const CC3d &c = *r->c3d;

@@ -192,7 +192,7 @@ TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
 
 TEST(CC3dRead, NoParameters_WhenTheSectionStartIsBelowBlock2)
 {
-    for (std::uint8_t start : {0, 1}) {
+    for (const std::uint8_t start : {std::uint8_t{0}, std::uint8_t{1}}) {
         C3dBuilder b(C3dProcessor::Sgi);
         b.paramStart = start;
         b.points = 84; // the low byte of word 2 sits in header byte 3 of an SGI file

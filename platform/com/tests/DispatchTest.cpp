@@ -131,7 +131,7 @@ TEST(Dispatch, Arguments_AreConvertedAndOutArgumentsWrittenBack)
 TEST(Dispatch, OutArgument_AsVariantReference_TakesTheValue)
 {
     Sample s;
-    Variant name("Kestrum"), flag(std::int32_t(1)), out(std::int32_t(5));
+    Variant name("Kestrum"), flag(1), out(5);
     std::vector<VARIANT> args = {*name.get(), *flag.get(), byRef(VT_VARIANT, out.get())};
     ASSERT_EQ(invokeByName(&s, "Describe", args), S_OK);
     ASSERT_EQ(out.vt(), VT_BSTR);
@@ -141,7 +141,7 @@ TEST(Dispatch, OutArgument_AsVariantReference_TakesTheValue)
 TEST(Dispatch, BadCalls_AreRefusedWithStandardCodes)
 {
     Sample s;
-    Variant one(std::int32_t(1)), text("x");
+    Variant one(1), text("x");
     float result = 0;
     INT wrongType = 0;
     struct Case
@@ -180,7 +180,7 @@ TEST(Dispatch, BadCalls_AreRefusedWithStandardCodes)
 TEST(Dispatch, FailedCall_BecomesExceptionWithTheDescription)
 {
     Sample s;
-    Variant code(std::int32_t(1));
+    Variant code(1);
     std::vector<VARIANT> args = {*code.get()};
     EXCEPINFO info{};
     ASSERT_EQ(invokeByName(&s, "fail", args, &info), DISP_E_EXCEPTION);
@@ -207,7 +207,7 @@ TEST(Dispatch, InVariant_ByReference_ReachesTheMethodAsItsValue)
 TEST(Dispatch, ArrayResult_IsMovedToTheCaller)
 {
     Sample s;
-    Variant count(std::int32_t(100000)), out(std::int32_t(5));
+    Variant count(100000), out(5);
     std::vector<VARIANT> args = {*count.get(), byRef(VT_VARIANT, out.get())};
     ASSERT_EQ(invokeByName(&s, "Series", args), S_OK);
     ASSERT_EQ(out.vt(), VT_ARRAY | VT_R4);

@@ -64,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"IntPast", 1e10, VT_INT, DISP_E_OVERFLOW, 0},
                       IntCase{"NaN", NAN, VT_I4, DISP_E_OVERFLOW, 0},
                       IntCase{"I4Bottom", -2147483648.0, VT_I4, S_OK, -2147483647LL - 1}),
-    [](const ::testing::TestParamInfo<IntCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IntCase> &p) { return std::string(p.param.name); });
 
 TEST(Variant, I4ToI2_OverflowsPast16Bits)
 {
     Variant to;
-    EXPECT_EQ(change(Variant(std::int32_t(40000)), VT_I2, to), DISP_E_OVERFLOW);
-    EXPECT_EQ(change(Variant(std::int32_t(-32768)), VT_I2, to), S_OK);
+    EXPECT_EQ(change(Variant(40000), VT_I2, to), DISP_E_OVERFLOW);
+    EXPECT_EQ(change(Variant(-32768), VT_I2, to), S_OK);
     EXPECT_EQ(to.get()->iVal, -32768);
 }
 
@@ -117,7 +117,7 @@ TEST(Variant, BoolTrue_IsMinusOne)
     b.get()->boolVal = VARIANT_TRUE;
     EXPECT_EQ(change(b, VT_I2, to), S_OK);
     EXPECT_EQ(to.get()->iVal, -1);
-    EXPECT_EQ(change(Variant(std::int32_t(7)), VT_BOOL, to), S_OK);
+    EXPECT_EQ(change(Variant(7), VT_BOOL, to), S_OK);
     EXPECT_EQ(to.get()->boolVal, VARIANT_TRUE);
 }
 

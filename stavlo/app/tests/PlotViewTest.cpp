@@ -256,7 +256,8 @@ TEST_F(StavloPlotTest, NewAllZeroSection_PlottedAsStraightLines)
     const QRgb line =
         qRgb(GetRValue(colors.waveform), GetGValue(colors.waveform), GetBValue(colors.waveform));
     for (int x : {1, plots.width() / 3, plots.width() / 2, plots.width() - 3})
-        EXPECT_EQ(plots.pixel(x * plots.devicePixelRatio(), y * plots.devicePixelRatio()) &
+        EXPECT_EQ(plots.pixel(static_cast<int>(x * plots.devicePixelRatio()),
+                              static_cast<int>(y * plots.devicePixelRatio())) &
                       0xFFFFFF,
                   line & 0xFFFFFF)
             << x;

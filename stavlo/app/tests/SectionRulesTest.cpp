@@ -161,7 +161,7 @@ TEST(StavloSectionRules, NewNumericSection_TitleValuesAndZeroLines)
 TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
 {
     // Ten samples of two columns: a curve and a constant.
-    auto s = Section(10, 2, [](int r, int c) { return c == 0 ? 0.5f * r * r - r : 7.25f; });
+    auto s = Section(10, 2, [](int r, int c) { return c == 0 ? 0.5f * static_cast<float>(r * r) - static_cast<float>(r) : 7.25f; });
     const std::vector<float> before = s->m_pValues;
     ASSERT_EQ(DeleteAndFill(*s, {3, 5}), FillResult::Filled);
 
@@ -193,10 +193,10 @@ TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
 TEST(StavloDeleteAndFill, AveragedSection_DeviationsUnchanged)
 {
     auto s = Section(
-        6, 2, [](int r, int c) { return c == 0 ? float(r) : 0.5f + r; }, true);
+        6, 2, [](int r, int c) { return c == 0 ? float(r) : 0.5f + float(r); }, true);
     ASSERT_EQ(DeleteAndFill(*s, {2}), FillResult::Filled);
     for (int r = 0; r < 6; ++r)
-        EXPECT_EQ(s->GetValue(r, 1), 0.5f + r);
+        EXPECT_EQ(s->GetValue(r, 1), 0.5f + float(r));
 }
 
 TEST(StavloDeleteAndFill, RefusedAndEmptyCases)

@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     if (!out)
         return 1;
     const auto points = static_cast<std::int32_t>(file.m_arPoints.size());
-    const auto frames = static_cast<std::int32_t>(file.GetFrameCount());
+    const std::int32_t frames = file.GetFrameCount();
     const auto channels = static_cast<std::int32_t>(file.m_arAnalog.size());
     const auto samples = static_cast<std::int32_t>(std::int64_t(frames) * file.m_nAVRatio);
     const std::int32_t header[] = {points, frames, channels, samples, file.m_bIntegerData ? 1 : 0};
