@@ -147,15 +147,20 @@ void CC3dYAxis::OnPaint(CDC &dc)
 {
     if (!m_pDoc || !m_pScroll)
         return;
-    const double pane = m_pPane ? m_pPane->height() : m_pDoc->GetPaneHeight();
+    const double pane = m_pPane ? double(m_pPane->height()) : double(m_pDoc->GetPaneHeight());
     PaintYAxis(dc, PlotStateOf(*m_pDoc), width(), height(), m_pScroll->GetPos(),
                m_pDoc->GetPlotHeight(), pane);
 }
 
-BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
+bool HasPlotsToPrint(const CC3dDoc *doc)
 {
     // The plots of a shown channel or point print, and nothing else.
-    if (!doc || !doc->IsRecordShown())
+    return doc && doc->IsRecordShown();
+}
+
+BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
+{
+    if (!HasPlotsToPrint(doc))
         return FALSE;
     return view.DoPreparePrinting(pInfo);
 }
