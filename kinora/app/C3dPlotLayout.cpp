@@ -91,8 +91,8 @@ void PlaceFrameLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPa
     int lastRight = -100;
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         const double x = ticks[k].x;
-        const int value = setup.tree ? ticks[k].frame
-                                     : std::clamp(ticks[k].frame, shown.firstFrame, high);
+        const int value =
+            setup.tree ? ticks[k].frame : std::clamp(ticks[k].frame, shown.firstFrame, high);
         const std::string label = std::to_string(value);
         const int w = extent(label).width();
         const QRect rect(QPoint(Trunc(x) - w / 2, Trunc(plot.box.bottom + e)),

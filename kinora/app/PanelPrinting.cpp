@@ -8,9 +8,9 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -143,8 +143,8 @@ PanelPrintLayout LayoutPanelPrint(const std::vector<PanelField> &fields, const C
     // The labels' column: the widest label and a gap of a quarter inch.
     for (const PanelField &field : fields)
         if (!field.label.isEmpty())
-            input.labelWidth = std::max(input.labelWidth, boldMetrics.horizontalAdvance(field.label) +
-                                                              table.dpiX / 4);
+            input.labelWidth = std::max(
+                input.labelWidth, boldMetrics.horizontalAdvance(field.label) + table.dpiX / 4);
     const common::ListPrintLayout margins = common::LayoutListPrint(table);
     const QFontMetrics metrics(PrintFont(table.dpiY, false), &device);
     const int padding = margins.padding;
@@ -153,8 +153,8 @@ PanelPrintLayout LayoutPanelPrint(const std::vector<PanelField> &fields, const C
         const QRect room(0, 0, std::max(1, margins.body.width() - left - 2 * padding), 1 << 20);
         const int height =
             metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, field.value).height();
-        input.fieldLines.push_back(std::max(1, (height + metrics.lineSpacing() - 1) /
-                                                   std::max(1, metrics.lineSpacing())));
+        input.fieldLines.push_back(
+            std::max(1, (height + metrics.lineSpacing() - 1) / std::max(1, metrics.lineSpacing())));
     }
     return LayoutPanelPrint(input);
 }
@@ -184,8 +184,8 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
             pDC->SelectObject(&normal);
             // The first line centred as the label's, the next ones below it.
             const QPaintDevice *device = pDC->GetPainter() ? pDC->GetPainter()->device() : nullptr;
-            const int height = device ? QFontMetrics(normal.m_font, device).height()
-                                      : layout.table.rowHeight;
+            const int height =
+                device ? QFontMetrics(normal.m_font, device).height() : layout.table.rowHeight;
             const int lead = std::max(0, (layout.table.rowHeight - height) / 2);
             pDC->DrawText(fields[i].value, inner(layout.values[i]).adjusted(0, lead, 0, 0),
                           kWrapped);
@@ -215,8 +215,7 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
         const int last = first + layout.RowsOnPage(page);
         for (int row = first; row < last; ++row)
             for (int col = 0; col < columns; ++col)
-                pDC->DrawText(values->GetItemText(row, col),
-                              inner(layout.CellRect(page, row, col)),
+                pDC->DrawText(values->GetItemText(row, col), inner(layout.CellRect(page, row, col)),
                               CellFormat(values->GetColumnFormat(col)));
     }
 
@@ -233,28 +232,29 @@ BOOL CPanelPrintJob::Prepare(CView &view, const std::vector<PanelField> &fields,
         return FALSE;
     if (CWinApp *app = AfxGetApp()) {
         QPrinter &printer = app->GetPrinter();
-        m_layout = LayoutPanelPrint(fields, values, printer,
-                                    printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        m_layout =
+            LayoutPanelPrint(fields, values, printer,
+                             printer.pageLayout().paintRectPixels(printer.resolution()).size());
         pInfo->SetMaxPage(m_layout.pageCount);
     }
     return view.DoPreparePrinting(pInfo);
 }
 
-void CPanelPrintJob::Begin(const std::vector<PanelField> &fields, const CListCtrl *values,
-                           CDC *pDC, CPrintInfo *pInfo)
+void CPanelPrintJob::Begin(const std::vector<PanelField> &fields, const CListCtrl *values, CDC *pDC,
+                           CPrintInfo *pInfo)
 {
     if (!pDC || !pInfo || !pDC->GetPainter() || !pDC->GetPainter()->device())
         return;
     // The pages go to this device, which need not be the printer the dialog counted them on.
-    m_layout = LayoutPanelPrint(fields, values, *pDC->GetPainter()->device(),
-                                pInfo->m_rectDraw.size());
+    m_layout =
+        LayoutPanelPrint(fields, values, *pDC->GetPainter()->device(), pInfo->m_rectDraw.size());
     pInfo->SetMaxPage(m_layout.pageCount);
     if (pInfo->m_nToPage > m_layout.pageCount)
         pInfo->m_nToPage = m_layout.pageCount;
 }
 
-void CPanelPrintJob::Print(const std::vector<PanelField> &fields, const CListCtrl *values,
-                           CDC *pDC, const CPrintInfo *pInfo) const
+void CPanelPrintJob::Print(const std::vector<PanelField> &fields, const CListCtrl *values, CDC *pDC,
+                           const CPrintInfo *pInfo) const
 {
     if (pInfo)
         PrintPanelPage(pDC, fields, values, m_layout, pInfo->m_nCurPage);

@@ -584,7 +584,8 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintWhatTheyShow)
         // Each page's text holds what it must.
         std::vector<std::vector<QString>> expected(std::size_t(c.pages));
         for (int page = 1; page <= c.pages; ++page)
-            expected[std::size_t(page - 1)].push_back(QString("Page %1 of %2").arg(page).arg(c.pages));
+            expected[std::size_t(page - 1)].push_back(
+                QString("Page %1 of %2").arg(page).arg(c.pages));
         if (auto *group = dynamic_cast<CC3dGroupView *>(panel)) {
             EXPECT_EQ(group->PrintedFields()[0].value, "POINT");
             for (const PanelField &field : group->PrintedFields())
@@ -593,9 +594,9 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintWhatTheyShow)
             const CListCtrl &values = *static_cast<CC3dPrmView *>(panel)->m_listValues;
             const int rows = values.GetItemCount();
             ASSERT_EQ(rows, 51);
-            expected[0].insert(expected[0].end(), {"LABELS", "Dimensions: 2 (30, 51)",
-                                                   "Data Type: Character", "Index", "Data",
-                                                   values.GetItemText(0, 1).trimmed()});
+            expected[0].insert(expected[0].end(),
+                               {"LABELS", "Dimensions: 2 (30, 51)", "Data Type: Character", "Index",
+                                "Data", values.GetItemText(0, 1).trimmed()});
             expected[1].insert(expected[1].end(),
                                {"Index", "Data", values.GetItemText(rows - 1, 1).trimmed()});
         }

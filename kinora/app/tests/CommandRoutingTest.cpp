@@ -47,7 +47,7 @@ struct Outcome
     std::string copy;
     bool zoomInV = false, zoomOutV = false, zoomInH = false, zoomOutH = false;
     bool range = false;
-    int printed = -1;  // pages Ctrl+P prints (-1: Print disabled)
+    int printed = -1;   // pages Ctrl+P prints (-1: Print disabled)
     int previewed = -1; // pages Print Preview shows (-1: disabled)
     bool operator==(const Outcome &) const = default;
 };
@@ -55,10 +55,10 @@ struct Outcome
 std::string Describe(const Outcome &o)
 {
     char text[200];
-    std::snprintf(text, sizeof text, "copy %-12s zoomV %c%c zoomH %c%c range %c print %2d preview %2d",
-                  o.copy.c_str(), o.zoomInV ? '+' : '.', o.zoomOutV ? '-' : '.',
-                  o.zoomInH ? '+' : '.', o.zoomOutH ? '-' : '.', o.range ? 'y' : '.', o.printed,
-                  o.previewed);
+    std::snprintf(text, sizeof text,
+                  "copy %-12s zoomV %c%c zoomH %c%c range %c print %2d preview %2d", o.copy.c_str(),
+                  o.zoomInV ? '+' : '.', o.zoomOutV ? '-' : '.', o.zoomInH ? '+' : '.',
+                  o.zoomOutH ? '-' : '.', o.range ? 'y' : '.', o.printed, o.previewed);
     return text;
 }
 
@@ -323,9 +323,9 @@ TEST_F(CommandRoutingTest, C3dWindow_StatesByTheWayTheUserGotThere)
     ASSERT_NE(labels, nullptr);
     QPrinter &printer = m_app->GetPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const int pointPages = PrintPageCount(
-        false, printer.pageLayout().paintRectPixels(printer.resolution()).height(),
-        printer.resolution());
+    const int pointPages =
+        PrintPageCount(false, printer.pageLayout().paintRectPixels(printer.resolution()).height(),
+                       printer.resolution());
     ASSERT_GT(pointPages, 1);
 
     const Outcome pointPlots{kPointPicture, true, true, true, true, true, pointPages, pointPages};
@@ -356,8 +356,7 @@ TEST_F(CommandRoutingTest, C3dWindow_StatesByTheWayTheUserGotThere)
     tree_();
     Row("channel to channel", "tree", Measure(tree_, "c3d-channel-to-channel-tree"), channelPlots);
     pane();
-    Row("channel to channel", "plots", Measure(pane, "c3d-channel-to-channel-plots"),
-        channelPlots);
+    Row("channel to channel", "plots", Measure(pane, "c3d-channel-to-channel-plots"), channelPlots);
 
     // Point to group: the panel prints what it shows; it has no Copy and no plot commands.
     ClickItem(tree, video->child(0));
@@ -432,8 +431,8 @@ TEST_F(CommandRoutingTest, DstWindow_StatesByTheWayTheUserGotThere)
                     *speed = root->child(3);
     QPrinter &printer = m_app->GetPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const int perPage = PlotsPerPage(printer.pageLayout().paintRectPixels(printer.resolution()).height(),
-                                     printer.resolution());
+    const int perPage = PlotsPerPage(
+        printer.pageLayout().paintRectPixels(printer.resolution()).height(), printer.resolution());
     ASSERT_GT(perPage, 0);
     const int plotPages = (6 + perPage - 1) / perPage;
     const auto tree_ = [&] { FocusTree(doc); };
@@ -482,8 +481,8 @@ TEST_F(CommandRoutingTest, DstWindow_StatesByTheWayTheUserGotThere)
     emit plots->m_pColumn->activated(0);
     testing_support::processEvents();
     ASSERT_EQ(doc->GetColumn(), -1);
-    const Outcome all{"510x" + std::to_string(205 * 6 + 45), true, true, true, true, true,
-                      plotPages, plotPages};
+    const Outcome all{
+        "510x" + std::to_string(205 * 6 + 45), true, true, true, true, true, plotPages, plotPages};
     pane();
     Row("all columns", "plots", Measure(pane, "dst-all-columns-plots"), all);
     tree_();

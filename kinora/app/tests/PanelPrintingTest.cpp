@@ -20,7 +20,8 @@ TEST(PanelPrinting, FieldsThenTheValuesOverThePages)
         int lastPageRows;
     } cases[] = {
         {"group", {1, 1, 2, 1}, false, 0, 0, 1, 0},
-        // Five lines of fields, a blank line, headings and rule: 52 rows below, 58 on a page after it.
+        // Five lines of fields, a blank line, headings and rule: 52 rows below, 58 on a page after
+        // it.
         {"few values", {1, 1, 1, 1, 1}, true, 51, 52, 1, 51},
         {"two pages", {1, 1, 1, 1, 1}, true, 53, 52, 2, 1},
         {"full second page", {1, 1, 1, 1, 1}, true, 52 + 58, 52, 2, 58},

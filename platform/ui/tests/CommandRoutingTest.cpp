@@ -55,8 +55,7 @@ class COtherPane : public CRoutePane
 class CRouteFrame : public CSplitChildFrame
 {
 public:
-    CRouteFrame() : CSplitChildFrame(RUNTIME_CLASS(CRouteTree), RUNTIME_CLASS(CRoutePane), false)
-    {}
+    CRouteFrame() : CSplitChildFrame(RUNTIME_CLASS(CRouteTree), RUNTIME_CLASS(CRoutePane), false) {}
 };
 
 class CommandRoutingTest : public ::testing::Test
