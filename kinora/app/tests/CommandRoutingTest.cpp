@@ -84,7 +84,7 @@ protected:
     }
     void Maximise(CDocument *doc)
     {
-        static_cast<CMDIChildWnd *>(Frame(doc))->GetSubWindow()->showMaximized();
+        Frame(doc)->GetSubWindow()->showMaximized();
         BackToTheMainWindow();
     }
     static QTreeWidget &TreeOf(CDocument *doc)
@@ -394,8 +394,9 @@ TEST_F(CommandRoutingTest, C3dWindow_StatesByTheWayTheUserGotThere)
         pane();
         Outcome got = Measure(pane, std::string("c3d-") + t.name + "-table");
         // The first row's text, as far as the file's own names go.
-        if (t.firstRow.size() > 5 && got.copy.rfind("text:", 0) == 0)
+        if (t.firstRow.size() > 5 && got.copy.rfind("text:", 0) == 0) {
             EXPECT_EQ(got.copy, t.firstRow);
+        }
         if (got.copy.rfind("text:", 0) == 0)
             got.copy = "text:";
         Row(t.name, "table", got,

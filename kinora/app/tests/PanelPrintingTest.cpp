@@ -65,8 +65,9 @@ TEST(PanelPrinting, FieldsThenTheValuesOverThePages)
         EXPECT_TRUE(layout.ShowsHeadings(1));
         EXPECT_EQ(layout.HeadingRect(1, 1), QRect(150, y + 15, 250, 15));
         EXPECT_EQ(layout.RuleY(1), y + 30);
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(layout.CellRect(1, 0, 0), QRect(100, y + 33, 50, 15));
+        }
         for (int page = 2; page <= c.pages; ++page) {
             EXPECT_TRUE(layout.ShowsHeadings(page));
             EXPECT_EQ(layout.HeadingRect(page, 0), QRect(100, 100, 50, 15));
@@ -78,7 +79,8 @@ TEST(PanelPrinting, FieldsThenTheValuesOverThePages)
             EXPECT_TRUE(layout.CellRect(page, first - 1, 1).isNull());
         }
         const int lastOnFirst = layout.RowsOnPage(1) - 1;
-        if (lastOnFirst >= 0)
+        if (lastOnFirst >= 0) {
             EXPECT_LE(layout.CellRect(1, lastOnFirst, 1).bottom(), 999);
+        }
     }
 }

@@ -84,7 +84,7 @@ protected:
     CView *Pane() { return static_cast<CView *>(m_frame->m_wndSplitter.GetPane(0, 1)); }
     bool Enabled(UINT id)
     {
-        CFrameWnd *main = static_cast<CFrameWnd *>(m_app.m_pMainWnd);
+        CFrameWnd *main = m_app.m_pMainWnd;
         main->UpdateCmdUI();
         return main->GetCommandAction(id)->isEnabled();
     }
@@ -140,7 +140,7 @@ TEST_F(CommandRoutingTest, TheTreeKeepsWhatItCanDo_TheShownPaneGetsTheRest)
 
 TEST_F(CommandRoutingTest, ASwitchedOrAKeptPane_GetsThePanesCommandsFromTheTree)
 {
-    CFrameWnd *main = static_cast<CFrameWnd *>(m_app.m_pMainWnd);
+    CFrameWnd *main = m_app.m_pMainWnd;
     m_frame->SetActiveView(Tree(), FALSE);
     ASSERT_TRUE(main->ExecuteCommand(ID_PANE_COMMAND));
     // The pane replaced: the new one is the active view, and after the focus went back to the
