@@ -1,7 +1,6 @@
 // The C3D plots' layout on the copied bitmap and the printed page.
 #include "kinora/app/C3dPlotLayout.h"
 
-#include "platform/base/NumberText.h"
 #include "platform/ui/CDC.h"
 
 #include <algorithm>
@@ -79,25 +78,22 @@ CopiedC3dLayout LayoutCopiedC3d(const C3dPlotsShown &shown, const TextExtent &ex
 
 namespace {
 
-// The frame labels below a printed plot with the grid lines of the inner ones.
+// The frame labels below a printed plot with the grid lines of the inner ones. The tree's
+// printout names 1-based indexes of the visible samples, the plot view's the file's frames.
 void PlaceFrameLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPageSetup &setup,
                       const C3dPlotsShown &shown, int cy, const TextExtent &extent)
 {
     const double e = 0.2 * setup.X;
-    const int m = Trunc(shown.L - shown.F + 1);
-    const int labels = m < 2 ? 1 : std::min(m, 11);
-    const double spacing = labels > 1 ? page.width / (labels - 1) : 0.0;
-    const int first = shown.first, last = shown.last;
+    const std::vector<FrameTick> ticks =
+        setup.tree ? FrameTicks(shown.first + 1.0, shown.last + 1.0, page.left, page.width)
+                   : FrameTicks(shown.F, shown.L, page.left, page.width);
+    const int high = std::max(shown.firstFrame, shown.lastFrame);
     int lastRight = -100;
-    for (int k = 0; k < labels; ++k) {
-        const double x = page.left + k * spacing;
-        double value;
-        if (setup.tree)
-            value = labels > 1 ? first + 1 + k * double(last - first) / (labels - 1) : first + 1;
-        else
-            value = std::clamp(shown.F + (x - page.left) * m / page.width, double(shown.firstFrame),
-                               double(std::max(shown.firstFrame, shown.lastFrame)));
-        const std::string label = platform::formatFixed(value, 0);
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        const double x = ticks[k].x;
+        const int value =
+            setup.tree ? ticks[k].frame : std::clamp(ticks[k].frame, shown.firstFrame, high);
+        const std::string label = std::to_string(value);
         const int w = extent(label).width();
         const QRect rect(QPoint(Trunc(x) - w / 2, Trunc(plot.box.bottom + e)),
                          QPoint(Trunc(x) + w / 2, Trunc(plot.box.bottom + e + cy)));
@@ -105,7 +101,7 @@ void PlaceFrameLabels(PrintedC3dPlot &plot, const PrintLayout &page, const C3dPa
             plot.frameLabels.push_back({rect, label});
             lastRight = rect.left() + w;
         }
-        if (k > 0 && k < labels - 1)
+        if (k > 0 && k + 1 < ticks.size())
             plot.grid.emplace_back(Trunc(x), plot.box.top, Trunc(x), plot.box.bottom);
     }
 }

@@ -190,24 +190,42 @@ void VisibleFrames(const CC3d &c3d, bool channel, int first, int last, double &F
     L = double(last) + c3d.m_nFirstFrame;
 }
 
+std::vector<FrameTick> FrameTicks(double F, double L, double left, double width)
+{
+    std::vector<FrameTick> ticks;
+    if (!(width > 0) || !(L >= F) || !std::isfinite(F) || !std::isfinite(L))
+        return ticks;
+    // A channel's ends lie between frames; the frames a little off by rounding still count.
+    constexpr double kSlack = 1e-9;
+    const double lo = std::ceil(F - kSlack), hi = std::floor(L + kSlack);
+    const auto xOf = [&](double frame) {
+        return L > F ? left + std::clamp(frame - F, 0.0, L - F) * width / (L - F) : left;
+    };
+    if (hi < lo) {
+        ticks.push_back({left, int(std::floor(F))});
+        return ticks;
+    }
+    const auto first = static_cast<long long>(lo), span = static_cast<long long>(hi) - first;
+    const long long n = std::min(span + 1, 11LL);
+    for (long long k = 0; k < n; ++k) {
+        // The k-th of n frames spread from first to first + span, rounded to the nearer frame.
+        const long long frame = n > 1 ? first + (k * span * 2 + (n - 1)) / ((n - 1) * 2) : first;
+        ticks.push_back({xOf(double(frame)), int(frame)});
+    }
+    return ticks;
+}
+
 std::vector<PlacedLabel> FrameLabels(double F, double L, int firstFrame, int lastFrame, int left,
                                      int width, int top, int cy, const TextWidth &cx)
 {
     std::vector<PlacedLabel> labels;
-    if (width <= 0 || !(L >= F))
-        return labels;
-    const int m = Trunc(L - F + 1);
-    // Less than two frames visible leave one label at the left end.
-    const int n = m < 2 ? 1 : std::min(m, 11);
-    const double spacing = n > 1 ? double(width) / (n - 1) : 0.0;
     const int right = left + width;
     int lastRight = -100;
-    for (int w = 0; w < n; ++w) {
-        const int x = Trunc(left + w * spacing);
-        double value = F + double(x - left) * m / width;
-        value = Clamp(value, firstFrame, std::max(firstFrame, lastFrame));
+    for (const FrameTick &tick : FrameTicks(F, L, left, width)) {
+        const int x = Trunc(tick.x);
+        const int value = std::clamp(tick.frame, firstFrame, std::max(firstFrame, lastFrame));
         PlacedLabel label;
-        label.text = platform::formatFixed(value, 0);
+        label.text = std::to_string(value);
         label.x = x;
         const int textWidth = cx(label.text);
         label.left = x - textWidth / 2;

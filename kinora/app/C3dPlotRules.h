@@ -103,9 +103,21 @@ struct PlacedLabel
 // The width of a text in pixels.
 using TextWidth = std::function<int(const std::string &)>;
 
-// The frame numbers of the bottom axis: first..last frames F..L (fractional for a channel)
-// over width pixels from left; at most 11 labels; values limited to the file's frame range;
-// cy the text height, top the rectangles' top. Fewer than two frames visible give one label.
+// The frames a plot's bottom axis names while frames F..L (fractional for a channel) are drawn
+// from left over width pixels: of the whole frames in F..L, the first, the last and at most nine
+// spread evenly between them, each at the x where the plot draws its first sample, F at left and
+// L at left + width (the samples' own rule). With no whole frame in F..L, the frame of the first
+// sample, at the left.
+struct FrameTick
+{
+    double x = 0;
+    int frame = 0;
+    bool operator==(const FrameTick &) const = default;
+};
+std::vector<FrameTick> FrameTicks(double F, double L, double left, double width);
+
+// The frame numbers of the bottom axis (FrameTicks) as labels: values limited to the file's
+// frame range; cy the text height, top the rectangles' top.
 std::vector<PlacedLabel> FrameLabels(double F, double L, int firstFrame, int lastFrame, int left,
                                      int width, int top, int cy, const TextWidth &cx);
 // F and L of the visible first..last: sample indexes of a channel become frames through the

@@ -26,8 +26,40 @@ CC3dGroupView::CC3dGroupView() : CFormView(IDD)
     AddControl(new QLineEdit(this), IDC_NUMBER, 50, 25, 40, 12);
     AddControl(new QLineEdit(this), IDC_DESCRIPTION, 50, 43, 143, 12);
     AddControl(new QCheckBox("Locked", this), IDC_LOCKED, 50, 61, 60, 10);
-    // Print runs the print dialog; the panel draws nothing on the page.
     EnableStandardPrinting();
+}
+
+std::vector<PanelField> CC3dGroupView::PrintedFields() const
+{
+    const auto text = [this](UINT id) { return static_cast<QLineEdit *>(GetDlgItem(id))->text(); };
+    const bool locked = static_cast<QCheckBox *>(GetDlgItem(IDC_LOCKED))->isChecked();
+    return {{"Name", text(IDC_NAME)},
+            {"Number", text(IDC_NUMBER)},
+            {"Description", text(IDC_DESCRIPTION)},
+            {"Locked", locked ? "Yes" : "No"}};
+}
+
+bool CC3dGroupView::HasPagesToPrint() const
+{
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && doc->GetSelectedGroup();
+}
+
+BOOL CC3dGroupView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    if (!HasPagesToPrint())
+        return FALSE;
+    return m_print.Prepare(*this, PrintedFields(), nullptr, pInfo);
+}
+
+void CC3dGroupView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Begin(PrintedFields(), nullptr, pDC, pInfo);
+}
+
+void CC3dGroupView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Print(PrintedFields(), nullptr, pDC, pInfo);
 }
 
 void CC3dGroupView::UpdateData(BOOL bSaveAndValidate)
@@ -74,6 +106,38 @@ CC3dPrmView::CC3dPrmView() : CFormView(IDD)
     SetAnchors(IDC_TEXT, 0, 0, 0, 100);
     SetAnchors(IDC_VALUES, 0, 100, 0, 100);
     EnableStandardPrinting();
+}
+
+std::vector<PanelField> CC3dPrmView::PrintedFields() const
+{
+    std::vector<PanelField> lines;
+    const QString text = static_cast<QPlainTextEdit *>(GetDlgItem(IDC_TEXT))->toPlainText();
+    for (const QString &line : text.split('\n'))
+        lines.push_back({QString(), line});
+    return lines;
+}
+
+bool CC3dPrmView::HasPagesToPrint() const
+{
+    const CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
+    return doc && doc->GetSelectedParam();
+}
+
+BOOL CC3dPrmView::OnPreparePrinting(CPrintInfo *pInfo)
+{
+    if (!HasPagesToPrint())
+        return FALSE;
+    return m_print.Prepare(*this, PrintedFields(), m_listValues, pInfo);
+}
+
+void CC3dPrmView::OnBeginPrinting(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Begin(PrintedFields(), m_listValues, pDC, pInfo);
+}
+
+void CC3dPrmView::OnPrint(CDC *pDC, CPrintInfo *pInfo)
+{
+    m_print.Print(PrintedFields(), m_listValues, pDC, pInfo);
 }
 
 void CC3dPrmView::UpdateData(BOOL bSaveAndValidate)

@@ -18,6 +18,7 @@ public:
     void RebuildTree() override;
     void OnSelChanged(platform::HTREEITEM item) override;
     // Prints the window's table (the right pane); with no table there is nothing to print.
+    bool HasPagesToPrint() const override { return PrintedList() != nullptr; }
     platform::BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override;
     void OnBeginPrinting(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;
     void OnPrint(platform::CDC *pDC, platform::CPrintInfo *pInfo) override;

@@ -263,10 +263,15 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
     dc.SelectObject(oldFont);
 }
 
-BOOL PreparePlotPrinting(CView &view, const CDstDoc *doc, CPrintInfo *pInfo)
+bool HasPlotsToPrint(const CDstDoc *doc)
 {
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText || section->GetRowCount() < 2)
+    return section && !section->m_bText && section->GetRowCount() >= 2;
+}
+
+BOOL PreparePlotPrinting(CView &view, const CDstDoc *doc, CPrintInfo *pInfo)
+{
+    if (!HasPlotsToPrint(doc))
         return FALSE;
     return view.DoPreparePrinting(pInfo);
 }

@@ -19,6 +19,9 @@ class CDstDoc;
 // channel or point: a channel on its page, a point's plots at as many a page as fit. A DST/GCD
 // window prints its selected section when that is numeric with two rows or more, as many plots a
 // page as fit.
+// Whether the window has plots to print now.
+bool HasPlotsToPrint(const CC3dDoc *doc);
+bool HasPlotsToPrint(const CDstDoc *doc);
 // Prepare: FALSE when nothing prints, else the framework's print dialog.
 BOOL PreparePlotPrinting(platform::CView &view, const CC3dDoc *doc, platform::CPrintInfo *pInfo);
 BOOL PreparePlotPrinting(platform::CView &view, const CDstDoc *doc, platform::CPrintInfo *pInfo);
@@ -36,6 +39,7 @@ void PrintPlotPage(const CDstDoc *doc, platform::CDC *pDC, const platform::CPrin
 template <class Base, class Doc, bool FromTree> class CPrintsPlots : public Base
 {
 public:
+    bool HasPagesToPrint() const override { return HasPlotsToPrint(DocumentOf<const Doc>(*this)); }
     BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override
     {
         return PreparePlotPrinting(*this, DocumentOf<const Doc>(*this), pInfo);

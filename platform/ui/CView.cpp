@@ -104,6 +104,13 @@ void CView::EnableStandardPrinting()
     OnCommand(ID_FILE_PRINT, &CView::OnFilePrint);
     OnCommand(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect);
     OnCommand(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview);
+    for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        OnUpdateCommandUI(id, &CView::OnUpdateFilePrint);
+}
+
+void CView::OnUpdateFilePrint(CCmdUI *pCmdUI)
+{
+    pCmdUI->Enable(HasPagesToPrint() ? TRUE : FALSE);
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo *pInfo)

@@ -69,6 +69,9 @@ public:
     virtual void OnPrepareDC(CDC *, CPrintInfo *) {}
     virtual void OnPrint(CDC *pDC, CPrintInfo *) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC *, CPrintInfo *) {}
+    // Whether the view has pages to print now: its Print, Print Direct and Print Preview are
+    // enabled only then, so that Print Preview is offered exactly where Print prints.
+    virtual bool HasPagesToPrint() const { return true; }
     // Prints the view's pages on a printer set up by the caller (a PDF file, for instance), as
     // Print Direct does; FALSE when the view declines to print.
     BOOL PrintToPrinter(QPrinter &printer);
@@ -81,6 +84,7 @@ protected:
     void OnFilePrint();
     void OnFilePrintDirect();
     void OnFilePrintPreview();
+    void OnUpdateFilePrint(CCmdUI *pCmdUI);
     void paintEvent(QPaintEvent *event) override;
     // For a view that is one control filling the pane (a list, a tree): lays the control out
     // edge to edge and passes the view's focus on to it.

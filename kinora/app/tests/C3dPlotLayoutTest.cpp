@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kinora;
@@ -161,6 +164,99 @@ TEST(C3dPlotLayout, PrintedPage_SampleCaptionClearsTheNextPlot)
         } else {
             EXPECT_EQ(sample,
                       QRect(QPoint(150, plot.box.bottom + 50), QPoint(800, plot.box.bottom + 100)));
+        }
+    }
+}
+
+// Every frame label, on the screen's axis, the copied picture and the printed page (from the
+// plot view and from the tree), names the frame whose sample is drawn at its x: a point's frame
+// sample, a channel's first sample of the frame (10 samples a frame). The labels run from the
+// first whole frame shown to the last, one a frame up to 11 frames, else 11.
+TEST(C3dPlotLayout, FrameLabels_NameTheFrameDrawnAtTheirX)
+{
+    constexpr int kRatio = 10, kFrames = 120;
+    struct Case
+    {
+        bool channel;
+        int firstFrame;
+        int from, to; // the frames shown, counted from 0
+    };
+    std::vector<Case> cases;
+    for (const bool channel : {false, true})
+        for (const int firstFrame : {1, 705})
+            for (const auto &[from, to] :
+                 std::vector<std::pair<int, int>>{{0, kFrames - 1}, {50, 51}, {50, 53}, {30, 69}})
+                cases.push_back({channel, firstFrame, from, to});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.channel ? "channel" : "point") << " from frame "
+                                        << c.firstFrame << ", frames " << c.from << ".." << c.to);
+        C3dPlotsShown shown = c.channel ? Channel(0, 0) : Point(0, 0);
+        shown.first = c.channel ? c.from * kRatio : c.from;
+        shown.last = c.channel ? (c.to + 1) * kRatio - 1 : c.to;
+        shown.F = c.firstFrame + (c.channel ? double(shown.first) / kRatio : shown.first);
+        shown.L = c.firstFrame + (c.channel ? double(shown.last) / kRatio : shown.last);
+        shown.firstFrame = c.firstFrame;
+        shown.lastFrame = c.firstFrame + kFrames - 1;
+        const int frames = c.to - c.from + 1;
+        std::vector<int> expected;
+        for (int k = 0, n = std::min(frames, 11); k < n; ++k)
+            expected.push_back(c.firstFrame + c.from +
+                               (n > 1 ? int(std::lround(double(k) * (frames - 1) / (n - 1))) : 0));
+        // The x at which the plot over width pixels from left draws the frame's sample.
+        const auto sampleX = [&](int frame, double left, double width) {
+            const int sample = c.channel ? (frame - c.firstFrame) * kRatio : frame - c.firstFrame;
+            return left + (sample - shown.first) * PixelsPerSample(shown.first, shown.last, width);
+        };
+        const auto frameOf = [](const std::string &text) { return std::stoi(text); };
+
+        // The screen's axis, 737 pixels wide.
+        std::vector<int> screen;
+        for (const PlacedLabel &label :
+             FrameLabels(shown.F, shown.L, shown.firstFrame, shown.lastFrame, 0, 737, 3, 15,
+                         [](const std::string &t) { return 6 * int(t.size()); })) {
+            screen.push_back(frameOf(label.text));
+            EXPECT_NEAR(label.x, sampleX(screen.back(), 0, 737), 1.0) << label.text;
+        }
+        EXPECT_EQ(screen, expected);
+
+        // A label's text is centred on its x unless held inside the picture at the plot's end.
+        const auto expectOn = [&](const AxisText &label, double x, int edge) {
+            const double centre = (label.rect.left() + label.rect.right()) / 2.0;
+            if (label.rect.right() == edge)
+                EXPECT_GE(x, label.rect.left()) << label.text;
+            else
+                EXPECT_NEAR(centre, x, 1.0) << label.text;
+        };
+        const CopiedC3dLayout copied = LayoutCopiedC3d(shown, FixedExtent, 14);
+        std::vector<int> copiedFrames;
+        for (const AxisText &label : copied.frameLabels) {
+            copiedFrames.push_back(frameOf(label.text));
+            expectOn(label, sampleX(copiedFrames.back(), 105, 400), 505);
+        }
+        // The copy's 400 pixels hold fewer labels when they would overlap, never others.
+        EXPECT_TRUE(std::includes(expected.begin(), expected.end(), copiedFrames.begin(),
+                                  copiedFrames.end()));
+        EXPECT_EQ(copiedFrames.front(), expected.front());
+
+        C3dPageSetup setup;
+        setup.X = setup.Y = 100;
+        setup.W = 850;
+        setup.V = 1100;
+        setup.count = 1;
+        for (const bool tree : {false, true}) {
+            if (tree && c.channel)
+                continue; // a channel prints as in its plot view from either pane
+            setup.tree = tree;
+            const PrintedC3dPage page = LayoutPrintedC3d(setup, shown, FixedExtent);
+            ASSERT_EQ(page.plots.size(), 1u);
+            std::vector<int> printed;
+            for (const AxisText &label : page.plots[0].frameLabels) {
+                // The tree numbers the samples from 1 where the plot view names the frames.
+                const int frame = frameOf(label.text) + (tree ? c.firstFrame - 1 : 0);
+                printed.push_back(frame);
+                expectOn(label, sampleX(frame, 150, 650), -1);
+            }
+            EXPECT_EQ(printed, expected) << (tree ? "tree" : "plot view");
         }
     }
 }

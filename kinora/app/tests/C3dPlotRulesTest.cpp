@@ -225,14 +225,14 @@ TEST(C3dPlotRules, FrameLabels_CountClampingOverlapAndOneFrame)
         std::vector<std::string> texts; // the drawn ones
         std::size_t count;
     } cases[] = {
-        // F + x m / width with m frames, limited to the last frame.
-        {1, 5, 1, 5, 400, {"1", "2", "4", "5", "5"}, 5},
+        // Every frame while at most 11 show, else 11 spread from the first to the last.
+        {1, 5, 1, 5, 400, {"1", "2", "3", "4", "5"}, 5},
         {1,
          101,
          1,
          101,
          500,
-         {"1", "11", "21", "31", "41", "52", "62", "72", "82", "92", "101"},
+         {"1", "11", "21", "31", "41", "51", "61", "71", "81", "91", "101"},
          11},
         // Limited to the file's frame range (a channel's fractional ends).
         {1, 1.5, 1, 1, 300, {"1"}, 1},

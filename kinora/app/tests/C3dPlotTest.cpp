@@ -512,6 +512,59 @@ TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
     (void)rTop;
 }
 
+// Zoomed to frames 289-292 of a marker, the bottom axis names 289, 290, 291 and 292, each at
+// the x where the plots draw that frame, and the frame of the Z maximum sits under its sample.
+TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
+{
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
+    ASSERT_NE(doc, nullptr);
+    Select(doc, kVideoFolder, 0);
+    CC3dDataView *view = Plots(doc);
+    ASSERT_NE(view, nullptr);
+    const CC3d &c3d = doc->GetC3d();
+    const int ff = c3d.m_nFirstFrame;
+    ASSERT_LE(ff, 289);
+    ASSERT_GE(c3d.m_nLastFrame, 292);
+    doc->SetPlotRange(289 - ff, 292 - ff);
+    view->update();
+    view->m_wndPlot.Invalidate();
+    view->m_wndXAxis.RedrawWindow();
+    testing_support::processEvents();
+    const int width = view->m_wndXAxis.width();
+    ASSERT_EQ(view->m_wndPlot.width(), width);
+    double F = 0, L = 0;
+    VisibleFrames(c3d, false, doc->GetFirst(), doc->GetLast(), F, L);
+    const QFontMetrics metrics(view->m_wndXAxis.font());
+    const auto labels =
+        FrameLabels(F, L, ff, c3d.m_nLastFrame, 0, width, 3, 3 + metrics.height(),
+                    [&](const std::string &t) { return metrics.horizontalAdvance(t.c_str()); });
+    std::vector<std::string> texts;
+    for (const PlacedLabel &label : labels) {
+        EXPECT_TRUE(label.drawn) << label.text;
+        texts.push_back(label.text);
+        // The frame's sample is drawn at x = k * width / 3 in the plot pane.
+        EXPECT_NEAR(label.x, (std::stoi(label.text) - 289) * width / 3.0, 1.0) << label.text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"289", "290", "291", "292"}));
+    // The frame of the largest Z of the four, under its own label.
+    const CVideo &point = *c3d.m_arPoints[0];
+    const float factor = PointFactor(c3d, doc->GetScale() != FALSE);
+    int top = doc->GetFirst();
+    for (int i = doc->GetFirst(); i <= doc->GetLast(); ++i)
+        if (point.GetCoordinate(i, 2, factor, c3d.m_bIntegerData) >
+            point.GetCoordinate(top, 2, factor, c3d.m_bIntegerData))
+            top = i;
+    EXPECT_EQ(labels[std::size_t(top - doc->GetFirst())].text, std::to_string(top + ff));
+    // The axis shows its ticks where the labels are (the last one on the pane's right edge).
+    const QImage axis = Picture(&view->m_wndXAxis);
+    for (const PlacedLabel &label : labels)
+        if (label.x < width) {
+            EXPECT_EQ(axis.pixelColor(label.x, 1), Colour(Colours().display[0])) << label.text;
+        }
+    testing_support::SaveScreenshot(Main(), "c3d-plot-point-frames-289-292");
+    axis.save(testing_support::ScreenshotDir() + "/c3d-plot-point-frames-289-292-axis.png");
+}
+
 // 7. Zoomed in until less than two frames show: one frame label and no fault.
 TEST_F(C3dPlotTest, FpType3_ZoomedToOneFrame)
 {

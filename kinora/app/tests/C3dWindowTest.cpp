@@ -548,17 +548,21 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     testing_support::SaveScreenshot(Main(), "kinora-c3d-parameter-panel");
 }
 
-TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintEmptyPages)
+// A group panel and a parameter panel print what they show: the fields with their labels, the
+// parameter's description block and its values table, its headings on each page, and
+// "Page n of N" below each page (Vicon's 51 marker labels take two pages).
+TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintWhatTheyShow)
 {
-    CC3dDoc *doc = Open(File("walk.c3d"));
+    CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
     const struct
     {
         const char *item;
         const char *parent;
         const char *name;
-    } cases[] = {{"POINT", "", "kinora-c3d-group-print"},
-                 {"USED", "POINT", "kinora-c3d-parameter-print"}};
+        int pages;
+    } cases[] = {{"POINT", "", "kinora-c3d-group-print", 1},
+                 {"LABELS", "POINT", "kinora-c3d-parameter-print", 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         Select(doc, c.item, c.parent);
@@ -569,14 +573,40 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels_PrintEmptyPages)
         testing_support::processEvents();
         ASSERT_EQ(panel->GetParentFrame()->GetActiveView(), panel);
         ExpectPrintOpensTheDialog([&] { ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT)); });
-        // One page with nothing drawn on it.
-        const testing_support::PrintedPages pages = testing_support::PrintToPngPages(panel, c.name);
+        const testing_support::PrintedPages pages =
+            testing_support::PrintToPngPages(panel, c.name, 100);
         ASSERT_TRUE(pages.ok()) << pages.error.toStdString();
-        ASSERT_EQ(pages.pngs.size(), 1);
-        const QImage page(pages.pngs[0]);
-        for (int y = 0; y < page.height(); y += 3)
-            for (int x = 0; x < page.width(); x += 3)
-                ASSERT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+        ASSERT_EQ(pages.pngs.size(), c.pages);
+        for (const QString &png : pages.pngs)
+            EXPECT_GT(testing_support::InkAboveFooter(png, 100), 0) << png.toStdString();
+        if (testing_support::PdfPageText(pages.pdf, 1).isEmpty())
+            continue; // no pdftotext here: the ink above suffices
+        // Each page's text holds what it must.
+        std::vector<std::vector<QString>> expected(std::size_t(c.pages));
+        for (int page = 1; page <= c.pages; ++page)
+            expected[std::size_t(page - 1)].push_back(
+                QString("Page %1 of %2").arg(page).arg(c.pages));
+        if (auto *group = dynamic_cast<CC3dGroupView *>(panel)) {
+            EXPECT_EQ(group->PrintedFields()[0].value, "POINT");
+            for (const PanelField &field : group->PrintedFields())
+                expected[0].insert(expected[0].end(), {field.label, field.value});
+        } else {
+            const CListCtrl &values = *static_cast<CC3dPrmView *>(panel)->m_listValues;
+            const int rows = values.GetItemCount();
+            ASSERT_EQ(rows, 51);
+            expected[0].insert(expected[0].end(),
+                               {"LABELS", "Dimensions: 2 (30, 51)", "Data Type: Character", "Index",
+                                "Data", values.GetItemText(0, 1).trimmed()});
+            expected[1].insert(expected[1].end(),
+                               {"Index", "Data", values.GetItemText(rows - 1, 1).trimmed()});
+        }
+        for (int page = 1; page <= c.pages; ++page) {
+            const QString text = testing_support::PdfPageText(pages.pdf, page);
+            for (const QString &want : expected[std::size_t(page - 1)])
+                EXPECT_TRUE(want.isEmpty() || text.contains(want))
+                    << page << ": " << want.toStdString() << "\n"
+                    << text.toStdString();
+        }
     }
 }
 

@@ -599,12 +599,29 @@ TEST_F(KinoraScenario, AUsersSession)
         EXPECT_EQ(byKey.image.size(), QSize(510, 1070));
         EXPECT_TRUE(byKey == byMenu);
 
-        // The channel again, chosen in the tree, where the focus then stays: the key does what
-        // the menu's Copy does there, whatever that is.
+        // Stepping from marker to marker in the tree, where the focus then stays: the plots are
+        // kept, and Ctrl+C copies the marker shown, as Edit > Copy does.
+        QTreeWidgetItem *point2 = TopItem(c3dTree, "Video Data")->child(1);
+        ASSERT_NE(point2, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Click(c3dTree, point2));
+        ASSERT_EQ(RightPane(c3d), c3dPlots);
+        ASSERT_TRUE(c3dTree.hasFocus());
+        EXPECT_TRUE(MenuEnabled("&Edit", "&Copy"));
+        EXPECT_TRUE(MenuEnabled("&View", "Set &Vertical Range..."));
+        std::tie(byKey, byMenu) = CopyByKeyAndByMenu(&c3dTree);
+        EXPECT_EQ(byKey.image.size(), QSize(510, 1070));
+        EXPECT_TRUE(byKey == byMenu);
+        ClickInto(&c3dPlots->m_wndPlot, QPoint(30, 30));
+        const Clip fromThePlots = CopyByKeyAndByMenu(&c3dPlots->m_wndPlot).first;
+        EXPECT_EQ(fromThePlots.image, byKey.image);
+
+        // The channel again, chosen in the tree, where the focus then stays: the channel's
+        // picture both ways.
         ASSERT_NO_FATAL_FAILURE(Click(c3dTree, channel));
         ASSERT_EQ(RightPane(c3d), c3dPlots);
         Main()->UpdateCmdUI();
         std::tie(byKey, byMenu) = CopyByKeyAndByMenu(&c3dTree);
+        EXPECT_EQ(byKey.image.size(), QSize(510, 250));
         EXPECT_TRUE(byKey == byMenu)
             << "key: " << byKey.text.toStdString() << " " << byKey.image.width() << "x"
             << byKey.image.height() << ", menu: " << byMenu.text.toStdString() << " "

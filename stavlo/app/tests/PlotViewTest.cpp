@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <cmath>
 
@@ -290,3 +291,79 @@ TEST_F(StavloPlotTest, TreePrintsTheSelectedSectionsPlots_WhileTheTableIsShown)
 }
 
 } // namespace
+
+// Stepping from section to section in the tree keeps the plot view, and the focus stays in the
+// tree: Copy (Ctrl+C as Edit > Copy), the zooms and Set Vertical Range act on the plots shown,
+// as they do after a click into them or after the plots replaced the table.
+TEST_F(StavloTest, SectionToSection_TheShownPlotsGetTheirCommandsFromTheTree)
+{
+    ASSERT_TRUE(Start());
+    CDstDoc *doc = Open(m_dir.write("two.gcd", testing_support::GcdBuilder("#!DST-2.0 two")
+                                                   .text("Notes", {"walk one"})
+                                                   .ramp("!Hip-3", 51, 3)
+                                                   .ramp("!Knee-2", 40, 2)
+                                                   .str()));
+    ASSERT_NE(doc, nullptr);
+    // The keyboard focus, which chooses the active view, needs an active main window.
+    Main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
+    platform::CTreeCtrl &tree = TreeOf(doc)->GetTreeCtrl();
+    const auto click = [&](int index) {
+        QTreeWidgetItem *item =
+            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
+        tree.scrollToItem(item);
+        testing_support::processEvents();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        testing_support::processEvents();
+    };
+    const auto enabled = [&](const QStringList &path) {
+        return testing_support::menuActionEnabled(Main(), path);
+    };
+    const auto copyByKey = [&](QWidget *focus) {
+        SetClipboard("sentinel");
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        testing_support::processEvents();
+        return QApplication::clipboard()->image();
+    };
+    const auto copyByMenu = [&] {
+        SetClipboard("sentinel");
+        EXPECT_TRUE(testing_support::chooseMenuAction(Main(), {"Edit", "Copy"}));
+        return QApplication::clipboard()->image();
+    };
+    struct Step
+    {
+        const char *how;
+        int item;
+        bool intoThePlots; // a click into the plots after the tree's
+        QSize picture;     // one column's plot, as the plot view shows it first
+    } steps[] = {{"table to section", 2, false, QSize(510, 250)},
+                 {"section to section", 3, false, QSize(510, 250)},
+                 {"back to the first", 2, false, QSize(510, 250)},
+                 {"into the plots", 2, true, QSize(510, 250)}};
+    click(1);
+    ASSERT_NE(Table(doc), nullptr);
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.how);
+        click(s.item);
+        auto *view = dynamic_cast<CDstDataView *>(RightPane(doc));
+        ASSERT_NE(view, nullptr);
+        if (s.intoThePlots) {
+            QTest::mouseClick(view->m_pWaveform, Qt::LeftButton, {}, QPoint(30, 30));
+            testing_support::processEvents();
+        }
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        for (const QStringList &path :
+             {QStringList{"Edit", "Copy"}, QStringList{"View", "Zoom In Vertically"},
+              QStringList{"View", "Zoom In Horizontally"},
+              QStringList{"View", "Zoom Out Horizontally"}})
+            EXPECT_TRUE(enabled(path)) << path.join(" > ").toStdString();
+        const QImage byKey = copyByKey(focus);
+        EXPECT_EQ(byKey.size(), s.picture);
+        EXPECT_EQ(byKey, copyByMenu());
+        // Zoom In Horizontally narrows the shown section's window.
+        const int span = doc->GetLastSample() - doc->GetFirstSample();
+        ASSERT_TRUE(testing_support::chooseMenuAction(Main(), {"View", "Zoom In Horizontally"}));
+        EXPECT_LT(doc->GetLastSample() - doc->GetFirstSample(), span);
+    }
+}
