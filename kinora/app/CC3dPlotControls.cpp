@@ -152,10 +152,15 @@ void CC3dYAxis::OnPaint(CDC &dc)
                m_pDoc->GetPlotHeight(), pane);
 }
 
-BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
+bool HasPlotsToPrint(const CC3dDoc *doc)
 {
     // The plots of a shown channel or point print, and nothing else.
-    if (!doc || !doc->IsRecordShown())
+    return doc && doc->IsRecordShown();
+}
+
+BOOL PreparePlotPrinting(CView &view, const CC3dDoc *doc, CPrintInfo *pInfo)
+{
+    if (!HasPlotsToPrint(doc))
         return FALSE;
     return view.DoPreparePrinting(pInfo);
 }
