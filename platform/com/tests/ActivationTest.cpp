@@ -188,9 +188,16 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);
     EXPECT_TRUE(isTrustedLibrary(privateCopy));
 
+    // A sticky folder open to all (as /tmp is) lets no one else rename the user's own entries.
+    const std::string stickyFolder = dir.file("sticky");
+    const std::string inStickyFolder = copyTestServer(stickyFolder + "/mine", "server.so");
+    ASSERT_EQ(chmod(stickyFolder.c_str(), 01777), 0);
+    EXPECT_TRUE(isTrustedLibrary(inStickyFolder));
+
     const std::string openFolder = dir.file("open");
     const std::string inOpenFolder = copyTestServer(openFolder, "server.so");
-    ASSERT_EQ(chmod(openFolder.c_str(), 01777), 0);
+    const std::string belowOpenFolder = copyTestServer(openFolder + "/closed", "server.so");
+    ASSERT_EQ(chmod(openFolder.c_str(), 0777), 0);
     const std::string writable = copyTestServer(dir.file("private"), "writable.so");
     ASSERT_EQ(chmod(writable.c_str(), 0775), 0);
     const std::string link = dir.file("private/link.so");
@@ -199,12 +206,16 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     {
         const char *name;
         std::string path;
-        const char *reason;
+        std::string reason;
     };
+    const std::string openFolderReason =
+        "the folder of the server library belongs to another user or others can write it: " +
+        fs::canonical(openFolder).string();
     std::vector<Case> cases = {
         {"group may write the library", writable, "others can write it"},
-        {"the library's folder is open to all", inOpenFolder, "folder of the server library"},
-        {"a link to a library in an open folder", link, "folder of the server library"},
+        {"the library's folder is open to all", inOpenFolder, openFolderReason},
+        {"a folder further up is open to all", belowOpenFolder, openFolderReason},
+        {"a link to a library in an open folder", link, openFolderReason},
     };
     if (geteuid() == 0) {
         const std::string foreign = copyTestServer(dir.file("private"), "foreign.so");
@@ -214,6 +225,13 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
         const std::string inForeignFolder = copyTestServer(foreignFolder, "server.so");
         ASSERT_EQ(chown(foreignFolder.c_str(), 65534, 65534), 0);
         cases.push_back({"another user's folder", inForeignFolder, "folder of the server library"});
+        const std::string theirs = stickyFolder + "/theirs";
+        const std::string inTheirs = copyTestServer(theirs, "server.so");
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        cases.push_back({"another user's folder in a sticky folder", inTheirs,
+                         "folder of the server library belongs to another user or others can "
+                         "write it: " +
+                             fs::canonical(stickyFolder).string()});
     }
     const int loadedBefore = loadedServerCount();
     for (const Case &c : cases) {
@@ -244,7 +262,7 @@ bool isMapped(const std::string &path)
 
 // A registered path that is a link loads the file the link led to when it was checked: a link
 // in a folder others may write, swapped for one to another library between the check and the
-// load, cannot lead the load there.
+// load, cannot lead the load there; nor does a file put in the checked one's place.
 TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedAfterTheCheck)
 {
     namespace fs = std::filesystem;
@@ -264,14 +282,15 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
     struct Case
     {
         const char *name;
-        Swap swap; // what changes once the checks passed
-        HRESULT result;
+        Swap swap;          // what changes once the checks passed
+        const char *mapped; // what the kernel calls the file mapped, after its path
     };
     const Case cases[] = {
-        {"a link left alone", Swap::None, S_OK},
-        {"the link pointed at another library", Swap::Link, S_OK},
-        // Only the owner of the closed folder can do this; the load is refused all the same.
-        {"the checked file replaced", Swap::CheckedFile, E_ACCESSDENIED},
+        {"a link left alone", Swap::None, ""},
+        {"the link pointed at another library", Swap::Link, ""},
+        // Only the owner of the closed folder can do this; the file checked is still the one
+        // loaded, though no longer by that name.
+        {"the checked file replaced", Swap::CheckedFile, " (deleted)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +298,7 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
         fs::create_symlink(target, link);
         ASSERT_TRUE(Registry::setString(Hive::ClassesRoot, key, "", link));
         int swaps = 0;
-        setServerCheckedHook([&](const std::string &path) {
+        setServerCheckedHook([&](const std::string &path, int) {
             EXPECT_EQ(path, link);
             if (c.swap == Swap::Link) {
                 fs::remove(link);
@@ -295,12 +314,13 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
                                             IID_IUnknown, reinterpret_cast<void **>(&object));
         setServerCheckedHook(nullptr);
         EXPECT_EQ(swaps, 1);
-        EXPECT_EQ(hr, c.result);
-        EXPECT_EQ(isMapped(target), c.result == S_OK);
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_TRUE(isMapped(target + c.mapped));
+        EXPECT_EQ(isMapped(target), c.swap != Swap::CheckedFile);
         EXPECT_FALSE(isMapped(other));
         if (object)
             object->Release();
         CoFreeUnusedLibraries();
-        EXPECT_FALSE(isMapped(target));
+        EXPECT_FALSE(isMapped(target + c.mapped));
     }
 }
