@@ -60,10 +60,43 @@ struct StoreStamp
 
 StoreStamp stampOf(const struct stat &st)
 {
-    return {static_cast<std::uint64_t>(st.st_dev),     static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::uint64_t>(st.st_size),    static_cast<std::int64_t>(st.st_mtim.tv_sec),
-            static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),
-            static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+    StoreStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.changedSeconds = st.st_ctim.tv_sec;
+    stamp.changedNanoseconds = st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// Reads fd to its end into bytes, from a first guess of its size; false when reading fails or
+// the file holds more than kMaxStoreBytes (it grew while read).
+bool readToEnd(int fd, std::string &bytes, std::size_t expected)
+{
+    bytes.resize(expected + 1); // one byte more, to see the end
+    std::size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxStoreBytes) {
+                ok = false;
+                break;
+            }
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxStoreBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return ok;
 }
 
 enum class StoreRead { Missing, Read, Refused };
@@ -83,23 +116,7 @@ StoreRead readStoreFile(const std::string &path, std::string &bytes, StoreStamp 
     bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= kMaxStoreBytes;
     if (ok) {
         stamp = stampOf(st);
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t got = 0;
-        for (;;) {
-            if (got == bytes.size())
-                bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxStoreBytes + 1));
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0 || got + static_cast<std::size_t>(n) > kMaxStoreBytes) {
-                ok = n == 0;
-                got += n > 0 ? static_cast<std::size_t>(n) : 0;
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        ok = ok && got <= kMaxStoreBytes;
-        bytes.resize(got);
+        ok = readToEnd(fd, bytes, static_cast<std::size_t>(st.st_size));
         stable = ok && ::fstat(fd, &st) == 0 && stampOf(st) == stamp;
     }
     ::close(fd);
@@ -148,9 +165,8 @@ public:
             return result == StoreRead::Missing ? empty() : nullptr;
         }
         auto ini = std::make_shared<const IniFile>(IniFile::parse(bytes));
-        const bool settled = std::max(stamp.modifiedSeconds, stamp.changedSeconds) +
-                                 kSettledSeconds <
-                             readAt;
+        const bool settled =
+            std::max(stamp.modifiedSeconds, stamp.changedSeconds) + kSettledSeconds < readAt;
         const std::lock_guard lock(m_mutex);
         m_files[path] = {stamp, stable && settled, ini};
         return ini;
@@ -212,8 +228,8 @@ int openInPlaceLock(const std::string &file)
             ::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
             return -1;
     }
-    const std::string name = folder + "store-" + std::to_string(st.st_dev) + "-" +
-                             std::to_string(st.st_ino) + ".lock";
+    const std::string name =
+        folder + "store-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
     return ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 

@@ -128,6 +128,7 @@ void unloadServer(LoadedServer &server)
         dlclose(kept);
         return; // the descriptor stays open with the library
     }
+    dlerror(); // the probe's "not loaded" is no error of the caller's
     ::close(server.fd);
 }
 

@@ -48,13 +48,15 @@ std::vector<int> writeAtOnce(Hive hive, const std::string &key, bool asOrdinaryU
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(start[1]);
-            if (asOrdinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            if (asOrdinaryUser && ::geteuid() == 0 &&
+                (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(platform_test::kChildCannotDropRights);
             char c = 0;
             (void)!::read(start[0], &c, 1); // returns once the parent closes its end
             int failed = 0;
             for (int i = 0; i < kValuesPerWriter; ++i)
-                failed += !Registry::setString(hive, key, valueName(w, i), "value " + valueName(w, i));
+                failed +=
+                    !Registry::setString(hive, key, valueName(w, i), "value " + valueName(w, i));
             ::_exit(std::min(failed, 100));
         }
         children.push_back(pid);

@@ -433,13 +433,14 @@ TEST(RegistryStore, AnotherProgramsChange_IsSeen)
          6430},
         // Only the change time tells this one.
         {"written in place, same size, its time set back",
-         [&](const std::string &path) { writeAs(path, kinoraText("644", "Gait"), earlier); },
-         644},
+         [&](const std::string &path) { writeAs(path, kinoraText("644", "Gait"), earlier); }, 644},
     };
     ScopedConfigHome home;
     const std::string folder = home.userFolder() + "/KVQ";
     fs::create_directories(folder);
-    auto keyOf = [](std::size_t i) { return "Software\\KVQ\\Case" + std::to_string(i) + "\\Settings"; };
+    auto keyOf = [](std::size_t i) {
+        return "Software\\KVQ\\Case" + std::to_string(i) + "\\Settings";
+    };
     auto fileOf = [&](std::size_t i) { return folder + "/Case" + std::to_string(i) + ".ini"; };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         writeAs(fileOf(i), kinoraText("640", "Gait"), earlier);

@@ -345,8 +345,8 @@ public:
     {
         if (m_pid != 0)
             return;
-        if (user != geteuid() && (setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
-                                  setuid(user) != 0))
+        if (user != geteuid() &&
+            (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
             _exit(2);
         for (;;) {
             if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
