@@ -7,6 +7,8 @@
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,8 +16,12 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,48 +35,152 @@ constexpr std::string_view kNumberPrefix = "dword:";
 
 using Path = std::vector<std::string>;
 
+// A store file larger than this is no store: it is not read (every value of it is missing) and
+// not written, and no write makes a file larger.
+constexpr std::uint64_t kMaxStoreBytes = std::uint64_t(16) << 20;
+
+std::atomic<std::int64_t> g_lockWaitMilliseconds{10'000};
+
+// What tells one state of a store file from another without reading it: its device and inode
+// (a file renamed over it is another), its size, and its modification and change times to the
+// nanosecond. The change time matters: a user can set the modification time back after an edit
+// of the same size, but never the change time.
+struct StoreStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const StoreStamp &) const = default;
+};
+
+StoreStamp stampOf(const struct stat &st)
+{
+    StoreStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.changedSeconds = st.st_ctim.tv_sec;
+    stamp.changedNanoseconds = st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// Reads fd to its end into bytes, from a first guess of its size; false when reading fails or
+// the file holds more than kMaxStoreBytes (it grew while read).
+bool readToEnd(int fd, std::string &bytes, std::size_t expected)
+{
+    bytes.resize(expected + 1); // one byte more, to see the end
+    std::size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > kMaxStoreBytes) {
+                ok = false;
+                break;
+            }
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxStoreBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return ok;
+}
+
+enum class StoreRead { Missing, Read, Refused };
+
+// Reads a store file whole, refusing one over kMaxStoreBytes before anything is allocated (and
+// one that grows past it while read). stable tells whether the file stayed as stamped while
+// it was read (one written in place may not).
+StoreRead readStoreFile(const std::string &path, std::string &bytes, StoreStamp &stamp,
+                        bool &stable)
+{
+    int fd = -1;
+    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
+        return e == FileError::NotFound ? StoreRead::Missing : StoreRead::Refused;
+    struct stat st
+    {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= kMaxStoreBytes;
+    if (ok) {
+        stamp = stampOf(st);
+        ok = readToEnd(fd, bytes, static_cast<std::size_t>(st.st_size));
+        stable = ok && ::fstat(fd, &st) == 0 && stampOf(st) == stamp;
+    }
+    ::close(fd);
+    return ok ? StoreRead::Read : StoreRead::Refused;
+}
+
 // The store's files as last read, so that a program reading its settings one value at a time
 // parses each file once. Before a value is served the file is looked at (stat, no open): a file
 // another program has since written (a rename gives another inode; a write in place another
-// size or modification time) is read again, and so is one after this process's own write.
-// A file modified shortly before it was read may be modified again within the same tick of
-// the file system's clock without its stamp changing, so it is trusted only once its
-// modification time lies well before the read; until then every access reads it again.
+// size, modification or change time) is read again, and so is one after this process's own
+// write. A file changed shortly before it was read may change again within the same tick of the
+// file system's clock without its stamp changing, so it is trusted only once its change time
+// (which no one can set back) lies well before the read; until then every access reads it again.
 class StoreFiles
 {
 public:
     // The profile in the file, empty when there is none; nullptr when the file exists and
-    // cannot be read.
-    std::shared_ptr<const IniFile> read(const std::string &path)
+    // cannot be read or is too large. fresh reads the file whatever is known of it.
+    std::shared_ptr<const IniFile> read(const std::string &path, bool fresh = false)
     {
-        FileStamp now;
-        if (!fileStamp(path, now)) {
-            const std::lock_guard lock(m_mutex);
-            m_files.erase(path);
-            return empty();
-        }
+        struct stat st
         {
+        };
+        if (::stat(path.c_str(), &st) != 0) {
+            forget(path);
+            return errno == ENOENT || errno == ENOTDIR ? empty() : nullptr;
+        }
+        if (static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes) {
+            forget(path);
+            return nullptr; // refused before it is opened
+        }
+        if (!fresh) {
             const std::lock_guard lock(m_mutex);
             const auto found = m_files.find(path);
-            if (found != m_files.end() && found->second.trusted && found->second.stamp == now)
+            if (found != m_files.end() && found->second.trusted &&
+                found->second.stamp == stampOf(st))
                 return found->second.ini;
         }
         const std::int64_t readAt = std::time(nullptr);
-        FileStamp stamp;
-        std::optional<IniFile> loaded = IniFile::tryLoad(path, &stamp);
-        if (!loaded)
-            return nullptr;
-        auto ini = std::make_shared<const IniFile>(std::move(*loaded));
+        std::string bytes;
+        StoreStamp stamp;
+        bool stable = false;
+        const StoreRead result = readStoreFile(path, bytes, stamp, stable);
+        if (result != StoreRead::Read) {
+            forget(path);
+            return result == StoreRead::Missing ? empty() : nullptr;
+        }
+        auto ini = std::make_shared<const IniFile>(IniFile::parse(bytes));
+        const bool settled =
+            std::max(stamp.modifiedSeconds, stamp.changedSeconds) + kSettledSeconds < readAt;
         const std::lock_guard lock(m_mutex);
-        m_files[path] = {stamp, stamp.modifiedSeconds + kSettledSeconds < readAt, ini};
+        m_files[path] = {stamp, stable && settled, ini};
         return ini;
     }
 
-    // Saves the profile as IniFile::save does; the next read reads the file again.
+    // Saves the profile through a temporary renamed into place; the next read reads the file
+    // again. A profile too large to be read back is not written.
     bool write(const std::string &path, const IniFile &ini)
     {
+        const std::string text = ini.text();
+        if (text.size() > kMaxStoreBytes)
+            return false;
         forget(path);
-        const bool saved = ini.save(path);
+        const bool saved = saveFileAtomically(path, text) == FileError::None;
         forget(path);
         return saved;
     }
@@ -87,7 +197,7 @@ private:
 
     struct Entry
     {
-        FileStamp stamp;
+        StoreStamp stamp;
         bool trusted = false;
         std::shared_ptr<const IniFile> ini;
     };
@@ -100,6 +210,72 @@ private:
 
     std::mutex m_mutex;
     std::map<std::string, Entry> m_files;
+};
+
+// The lock of a store file written in place (in a folder the user may not write): a file in the
+// user's cache folder named after the store file's device and inode, which a write in place
+// keeps. Not the store file itself: the in-place save locks that one for its own steps.
+int openInPlaceLock(const std::string &file)
+{
+    struct stat st
+    {
+    };
+    if (::stat(file.c_str(), &st) != 0)
+        return -1;
+    const std::string folder = saveCacheFolder();
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if ((i == folder.size() || folder[i] == '/') &&
+            ::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+            return -1;
+    }
+    const std::string name =
+        folder + "store-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
+    return ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Serialises the read-modify-write of one store file between processes (and threads, which
+// open the lock each for itself): an exclusive flock on "<file>.lock" beside it. The store
+// file itself cannot carry the lock, since a write renames a new file into place: a process
+// that waited for the lock on the old file would get it on a file no longer in the store while
+// a newcomer locked the new one, and both would write. For the same reason the lock file is
+// never removed. Where no lock file can be made beside the store file (a folder the user may
+// not write), a write can only go in place, and the lock is openInPlaceLock's. A lock not had
+// within the wait fails the write instead of hanging it.
+class StoreLock
+{
+public:
+    explicit StoreLock(const std::string &file)
+    {
+        m_fd = ::open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            m_fd = openInPlaceLock(file);
+        if (m_fd < 0)
+            return;
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(g_lockWaitMilliseconds.load());
+        milliseconds pause(1);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            const auto now = steady_clock::now();
+            if ((errno != EWOULDBLOCK && errno != EINTR) || now >= deadline)
+                return;
+            std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, milliseconds(10));
+        }
+        m_held = true;
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
 };
 
 StoreFiles &storeFiles()
@@ -422,7 +598,10 @@ template <typename Change> bool modify(Hive hive, std::string_view key, Change c
     const Location loc = locate(hive, hivePath(hive, key));
     std::error_code ec;
     fs::create_directories(Registry::hiveFolder(hive), ec);
-    const std::shared_ptr<const IniFile> read = storeFiles().read(loc.file);
+    const StoreLock lock(loc.file);
+    if (!lock.held())
+        return false;
+    const std::shared_ptr<const IniFile> read = storeFiles().read(loc.file, true);
     if (!read)
         return false;
     IniFile ini = *read;
@@ -432,6 +611,11 @@ template <typename Change> bool modify(Hive hive, std::string_view key, Change c
 }
 
 } // namespace
+
+void Registry::setLockWait(std::chrono::milliseconds wait)
+{
+    g_lockWaitMilliseconds = wait.count();
+}
 
 std::string Registry::hiveFolder(Hive hive)
 {
@@ -528,7 +712,10 @@ namespace {
 // Removes from one file every section whose key, below root, lies inside wanted.
 bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
 {
-    const std::shared_ptr<const IniFile> read = storeFiles().read(file);
+    const StoreLock lock(file);
+    if (!lock.held())
+        return false;
+    const std::shared_ptr<const IniFile> read = storeFiles().read(file, true);
     if (!read)
         return false;
     IniFile ini = *read;
@@ -558,7 +745,8 @@ bool Registry::deleteKey(Hive hive, std::string_view key)
     for (const auto &[name, stem] : programFiles(folder)) {
         const Path root = {"Software", "KVQ", stem};
         if (startsWith(root, wanted)) {
-            ok = ::unlink((folder + name).c_str()) == 0 && ok;
+            const StoreLock lock(folder + name);
+            ok = lock.held() && ::unlink((folder + name).c_str()) == 0 && ok;
             storeFiles().forget(folder + name);
         } else if (startsWith(wanted, root))
             ok = removeSectionsInside(folder + name, root, wanted) && ok;

@@ -6,7 +6,10 @@
 // A key "Software\KVQ\<Program>\<rest>" (Kvq and KVQ are one name) lives in <Program>.ini with
 // <rest> as its section; every other key lives in Registry.ini with its whole path as section.
 // Writes go to a temporary file renamed into place; a write the user may not make fails, and the
-// store is unchanged. A malformed or unreadable file is read as far as it is sound.
+// store is unchanged. Each write reads, changes and saves its file under a lock that processes
+// writing the same file take in turn, so no write undoes another; a write that cannot have the
+// lock within a wait fails. A malformed or unreadable file is read as far as it is sound; a
+// file over 16 MB is not read at all (its values are missing) nor written.
 //
 // In a file, a key is a section and a value a line "name=value":
 //   Title="Kinora \"Gait\" Viewer"    a string: double quotes, with \\ \" \r \n \t and \xHH
@@ -19,6 +22,7 @@
 // ignores empty names (leading, trailing or doubled "\").
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +61,10 @@ public:
     static std::string hiveFolder(Hive hive);
     // The file that holds a key, and that key's section in it.
     static std::string fileOfKey(Hive hive, std::string_view key, std::string *section = nullptr);
+
+    // For tests: how long a write waits for another's lock on its file before it fails (10 s
+    // unless set).
+    static void setLockWait(std::chrono::milliseconds wait);
 };
 
 } // namespace platform

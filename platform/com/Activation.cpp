@@ -13,9 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform::com {
 
@@ -24,23 +27,58 @@ namespace {
 using platform::Hive;
 using platform::Registry;
 
-std::mutex g_mutex;
-std::map<std::string, void *> g_libraries; // real path -> dlopen handle
-std::function<void(const std::string &)> g_checkedHook;
+// A loaded server library: its handle and the descriptor it was loaded through, which stays
+// open while the library is loaded so that the loader's name for it ("/proc/self/fd/N") keeps
+// naming that file and is not given to another one.
+struct LoadedServer
+{
+    void *handle = nullptr;
+    int fd = -1;
+};
 
-// A server library that passed the checks: its real path (no link in it) and the file found
-// there, by device and inode.
+using FileId = std::pair<dev_t, ino_t>;
+
+std::mutex g_mutex;
+std::map<FileId, LoadedServer> g_libraries; // by the device and inode of the file loaded
+std::function<void(const std::string &, int)> g_checkedHook;
+
+// A server library that passed the checks: the file itself, open, which is what gets loaded.
 struct CheckedServer
 {
-    std::string real;
-    dev_t device = 0;
-    ino_t inode = 0;
+    CheckedServer() = default;
+    ~CheckedServer()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    CheckedServer(const CheckedServer &) = delete;
+    CheckedServer &operator=(const CheckedServer &) = delete;
+
+    std::string real; // its real path when checked, for messages
+    int fd = -1;
+    FileId id{};
 };
+
+bool isOwned(const struct stat &st)
+{
+    return st.st_uid == geteuid() || st.st_uid == 0;
+}
 
 bool ownedAndClosed(const struct stat &st)
 {
-    const bool owner = st.st_uid == geteuid() || st.st_uid == 0;
-    return owner && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return isOwned(st) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The standard rule for a folder on the way to a file: it belongs to the user or root, and no
+// one else may rename what it holds: it is closed to group and others, or it is sticky (as /tmp
+// is) and the entry that leads on belongs to the user or root.
+bool isSafeFolder(const struct stat &folder, const struct stat &entry)
+{
+    if (!isOwned(folder))
+        return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return (folder.st_mode & S_ISVTX) != 0 && isOwned(entry);
 }
 
 std::string parentOf(std::string path)
@@ -51,6 +89,19 @@ std::string parentOf(std::string path)
     if (slash == std::string::npos || slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+std::vector<std::string> namesOf(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const std::size_t slash = std::min(path.find('/', i), path.size());
+        if (slash > i)
+            names.push_back(path.substr(i, slash - i));
+        i = slash + 1;
+    }
+    return names;
 }
 
 // Reads a value of the classes root after checking that the file holding it is private.
@@ -67,26 +118,77 @@ bool readTrusted(const std::string &key, std::string &value)
     return true;
 }
 
-// Loads the checked file by its real path, whatever the registered path (a link) leads to by
-// now, once sure that the real path still names the file that was checked.
-HRESULT loadServer(const CheckedServer &server, void *&handle)
+// Unloads a library; its descriptor is closed unless the loader keeps the library (one with
+// unique symbols never goes), whose name must then stay that file's.
+void unloadServer(LoadedServer &server)
+{
+    dlclose(server.handle);
+    const std::string name = "/proc/self/fd/" + std::to_string(server.fd);
+    if (void *kept = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+        dlclose(kept);
+        return; // the descriptor stays open with the library
+    }
+    dlerror(); // the probe's "not loaded" is no error of the caller's
+    ::close(server.fd);
+}
+
+// Loads the checked file through its descriptor, so that whatever the path names by now, the
+// file mapped is the one the checks passed.
+HRESULT loadServer(CheckedServer &server, void *&handle)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (auto it = g_libraries.find(server.real); it != g_libraries.end()) {
-        handle = it->second;
+    if (auto it = g_libraries.find(server.id); it != g_libraries.end()) {
+        handle = it->second.handle;
         return S_OK;
     }
-    struct stat st
-    {
-    };
-    if (lstat(server.real.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_dev != server.device || st.st_ino != server.inode)
-        return E_ACCESSDENIED;
-    handle = dlopen(server.real.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string name = "/proc/self/fd/" + std::to_string(server.fd);
+    handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return CO_E_ERRORINDLL;
-    g_libraries.emplace(server.real, handle);
+    g_libraries.emplace(server.id, LoadedServer{handle, server.fd});
+    server.fd = -1; // now the loaded library's
     return S_OK;
+}
+
+// Opens the file at real (a path without links) one name at a time, never following a link,
+// and checks every folder from "/" down by the descriptor opened, with the entry that leads on:
+// what is reached is exactly the file held open, whatever is renamed or linked meanwhile.
+// Gives the open file and its status, or -1 and the reason.
+int openThroughSafeFolders(const std::string &real, struct stat &st, std::string &reason)
+{
+    reason = "the server library cannot be found: " + real;
+    int folder = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || fstat(folder, &st) != 0) {
+        if (folder >= 0)
+            close(folder);
+        return -1;
+    }
+    const std::vector<std::string> names = namesOf(real);
+    std::string folderPath = "/";
+    for (std::size_t i = 0; i < names.size() && folder >= 0; ++i) {
+        const int flags = i + 1 == names.size() ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
+                                                : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int entry = openat(folder, names[i].c_str(), flags);
+        struct stat entryStat
+        {
+        };
+        if (entry >= 0 && fstat(entry, &entryStat) != 0) {
+            close(entry);
+            entry = -1;
+        }
+        if (entry >= 0 && !isSafeFolder(st, entryStat)) {
+            reason = "the folder of the server library belongs to another user or others can "
+                     "write it: " +
+                     folderPath;
+            close(entry);
+            entry = -1;
+        }
+        close(folder);
+        folder = entry;
+        st = entryStat;
+        folderPath = (folderPath == "/" ? "/" : folderPath + "/") + names[i];
+    }
+    return folder;
 }
 
 bool checkServer(const std::string &path, CheckedServer &server, std::string *why)
@@ -103,37 +205,29 @@ bool checkServer(const std::string &path, CheckedServer &server, std::string *wh
         return fail("the server library cannot be found: " + path);
     if (!S_ISREG(st.st_mode))
         return fail("the server library is not a regular file: " + path);
-    // A link is judged by the file it leads to and the folder that holds that file; that file is
+    // A link is judged by the file it leads to and the folders that lead there; that file is
     // then the one loaded.
     char *resolved = realpath(path.c_str(), nullptr);
     if (!resolved)
         return fail("the server library cannot be found: " + path);
-    const std::string real(resolved);
+    server.real = resolved;
     free(resolved);
-    // The file itself, opened without following a link that might have taken its place.
-    const int fd = open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail("the server library cannot be found: " + real);
-    const bool described = fstat(fd, &st) == 0;
-    close(fd);
-    if (!described || !S_ISREG(st.st_mode))
-        return fail("the server library is not a regular file: " + real);
+    std::string reason;
+    server.fd = openThroughSafeFolders(server.real, st, reason);
+    if (server.fd < 0)
+        return fail(reason);
+    server.id = {st.st_dev, st.st_ino};
+    if (!S_ISREG(st.st_mode))
+        return fail("the server library is not a regular file: " + server.real);
     if (!ownedAndClosed(st))
-        return fail("the server library belongs to another user or others can write it: " + real);
-    server.real = real;
-    server.device = st.st_dev;
-    server.inode = st.st_ino;
-    const std::string folder = parentOf(real);
-    if (stat(folder.c_str(), &st) != 0 || !ownedAndClosed(st))
-        return fail("the folder of the server library belongs to another user or others can "
-                    "write it: " +
-                    folder);
+        return fail("the server library belongs to another user or others can write it: " +
+                    server.real);
     return true;
 }
 
 } // namespace
 
-void setServerCheckedHook(std::function<void(const std::string &path)> hook)
+void setServerCheckedHook(std::function<void(const std::string &path, int descriptor)> hook)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_checkedHook = std::move(hook);
@@ -219,13 +313,13 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void *, REFIID rii
     CheckedServer server;
     if (!checkServer(path, server, nullptr))
         return E_ACCESSDENIED;
-    std::function<void(const std::string &)> hook;
+    std::function<void(const std::string &, int)> hook;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         hook = g_checkedHook;
     }
     if (hook)
-        hook(path);
+        hook(path, server.fd);
     void *handle = nullptr;
     if (HRESULT hr = loadServer(server, handle); FAILED(hr))
         return hr;
@@ -267,9 +361,10 @@ void CoFreeUnusedLibraries()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     for (auto it = g_libraries.begin(); it != g_libraries.end();) {
-        auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(it->second, "DllCanUnloadNow"));
+        auto canUnload =
+            reinterpret_cast<DllCanUnloadNowFn>(dlsym(it->second.handle, "DllCanUnloadNow"));
         if (canUnload && canUnload() == S_OK) {
-            dlclose(it->second);
+            unloadServer(it->second);
             it = g_libraries.erase(it);
         } else {
             ++it;

@@ -1,8 +1,8 @@
 // Activation of in-process servers: a program identifier or class identifier is looked up in
 // the classes root, and the library it names is loaded and asked for its class factory. Only a
 // store that no one but its owner can write is trusted, and only an absolute path to a regular
-// file is loaded: the very file the checks passed, by its real path, so that a link swapped
-// after the check cannot lead the load elsewhere.
+// file is loaded: the very file the checks passed, opened once and loaded through that
+// descriptor, so that no link, rename or swap after the check can lead the load elsewhere.
 #pragma once
 
 #include "platform/com/Interfaces.h"
@@ -28,13 +28,16 @@ int loadedServerCount();
 // the user (or root) and cannot be written by group or others. why gets the reason otherwise.
 bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
 
-// True when a server library may be loaded: an absolute path to a regular file that, like the
-// folder holding it, belongs to the user (or root) and cannot be written by group or others.
-// why gets the reason otherwise.
+// True when a server library may be loaded: an absolute path to a regular file that belongs to
+// the user (or root) and cannot be written by group or others, reached through folders from "/"
+// down that belong to the user (or root) and where no one else may rename an entry (closed to
+// group and others, or sticky with the entry belonging to the user or root). why gets the
+// reason otherwise.
 bool isTrustedLibrary(const std::string &path, std::string *why = nullptr);
 
-// For tests: called with the registered path once a server library has passed the checks and
-// before it is loaded (nullptr removes it).
-void setServerCheckedHook(std::function<void(const std::string &path)> hook);
+// For tests: called with the registered path and the descriptor of the checked file (the one the
+// load goes through) once a server library has passed the checks and before it is loaded
+// (nullptr removes it).
+void setServerCheckedHook(std::function<void(const std::string &path, int descriptor)> hook);
 
 } // namespace platform::com

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -274,6 +276,38 @@ TEST(Registry, NamedPipeInPlaceOfAProgramFile_FailsReadsAndWritesAtOnce)
     EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
 }
 
+// A store file over 16 MB is no store: nothing of it is read and no write touches it. One of
+// 16 MB is read, and a write that would make it larger is refused; one that shrinks it is not.
+TEST(Registry, StoreFileOver16MB_IsNeitherReadNorWritten)
+{
+    ScopedConfigHome home;
+    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, kKinora, "Title", "Gait"));
+    const std::string file = Registry::fileOfKey(Hive::CurrentUser, kKinora);
+    const std::string head = readFile(file);
+    struct Case
+    {
+        const char *what;
+        std::size_t size;
+        bool read;
+    };
+    const Case cases[] = {{"16 MB", std::size_t(16) << 20, true},
+                          {"one byte more", (std::size_t(16) << 20) + 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = head + ";" + std::string(c.size - head.size() - 3, 'x') + "\r\n";
+        ASSERT_EQ(text.size(), c.size);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(Registry::getString(Hive::CurrentUser, kKinora, "Title"),
+                  c.read ? std::optional<std::string>("Gait") : std::nullopt);
+        EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "Title", "Gait2"));
+        EXPECT_FALSE(Registry::setString(Hive::CurrentUser, kKinora, "Other", "1"));
+        EXPECT_EQ(readFile(file), text);
+        EXPECT_EQ(Registry::deleteValue(Hive::CurrentUser, kKinora, "Title"), c.read);
+        const std::size_t titleLine = std::string("Title=\"Gait\"\r\n").size();
+        EXPECT_EQ(fs::file_size(file), c.read ? c.size - titleLine : c.size);
+    }
+}
+
 namespace {
 
 // Counts the opens of one file of a folder, as the kernel reports them (inotify), so that the
@@ -340,6 +374,18 @@ std::string kinoraText(const char *width, const char *title)
     return std::string("[Settings]\r\nWidth=dword:") + width + "\r\nTitle=\"" + title + "\"\r\n";
 }
 
+// Waits until the last change of the file lies far enough back for the store to trust what it
+// read of it (its change time cannot be set back as its modification time can).
+void waitUntilSettled(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    while (std::time(nullptr) <= st.st_ctim.tv_sec + 2)
+        ::usleep(100'000);
+}
+
 } // namespace
 
 TEST(RegistryStore, ReadsOfAnUnchangedFile_OpenItOnce)
@@ -348,6 +394,7 @@ TEST(RegistryStore, ReadsOfAnUnchangedFile_OpenItOnce)
     const std::string folder = home.userFolder() + "/KVQ";
     fs::create_directories(folder);
     writeAs(folder + "/Kinora.ini", kinoraText("640", "Gait"), std::time(nullptr) - 3600);
+    waitUntilSettled(folder + "/Kinora.ini");
     OpenWatch watch(folder, "Kinora.ini");
     ASSERT_TRUE(watch.valid());
     for (int i = 0; i < 50; ++i) {
@@ -360,7 +407,8 @@ TEST(RegistryStore, ReadsOfAnUnchangedFile_OpenItOnce)
     EXPECT_EQ(watch.opens(), 1);
 }
 
-// Each part of the stamp on its own tells the store that another program changed the file.
+// Each part of the stamp on its own tells the store that another program changed the file,
+// even once the store trusts what it read of it.
 TEST(RegistryStore, AnotherProgramsChange_IsSeen)
 {
     const std::time_t earlier = std::time(nullptr) - 3600;
@@ -383,17 +431,27 @@ TEST(RegistryStore, AnotherProgramsChange_IsSeen)
         {"written in place, same time, another size",
          [&](const std::string &path) { writeAs(path, kinoraText("6430", "Gait"), earlier); },
          6430},
+        // Only the change time tells this one.
+        {"written in place, same size, its time set back",
+         [&](const std::string &path) { writeAs(path, kinoraText("644", "Gait"), earlier); }, 644},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        ScopedConfigHome home;
-        const std::string folder = home.userFolder() + "/KVQ";
-        fs::create_directories(folder);
-        const std::string path = folder + "/Kinora.ini";
-        writeAs(path, kinoraText("640", "Gait"), earlier);
-        ASSERT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), 640u);
-        c.change(path);
-        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, kKinora, "Width"), c.width);
+    ScopedConfigHome home;
+    const std::string folder = home.userFolder() + "/KVQ";
+    fs::create_directories(folder);
+    auto keyOf = [](std::size_t i) {
+        return "Software\\KVQ\\Case" + std::to_string(i) + "\\Settings";
+    };
+    auto fileOf = [&](std::size_t i) { return folder + "/Case" + std::to_string(i) + ".ini"; };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        writeAs(fileOf(i), kinoraText("640", "Gait"), earlier);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        waitUntilSettled(fileOf(i));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_EQ(Registry::getNumber(Hive::CurrentUser, keyOf(i), "Width"), 640u);
+        ASSERT_EQ(Registry::getNumber(Hive::CurrentUser, keyOf(i), "Width"), 640u);
+        cases[i].change(fileOf(i));
+        EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, keyOf(i), "Width"), cases[i].width);
     }
 }
 

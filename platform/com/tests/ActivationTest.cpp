@@ -8,10 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform::com;
@@ -188,9 +197,16 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     ASSERT_EQ(chmod(dir.file("private").c_str(), 0755), 0);
     EXPECT_TRUE(isTrustedLibrary(privateCopy));
 
+    // A sticky folder open to all (as /tmp is) lets no one else rename the user's own entries.
+    const std::string stickyFolder = dir.file("sticky");
+    const std::string inStickyFolder = copyTestServer(stickyFolder + "/mine", "server.so");
+    ASSERT_EQ(chmod(stickyFolder.c_str(), 01777), 0);
+    EXPECT_TRUE(isTrustedLibrary(inStickyFolder));
+
     const std::string openFolder = dir.file("open");
     const std::string inOpenFolder = copyTestServer(openFolder, "server.so");
-    ASSERT_EQ(chmod(openFolder.c_str(), 01777), 0);
+    const std::string belowOpenFolder = copyTestServer(openFolder + "/closed", "server.so");
+    ASSERT_EQ(chmod(openFolder.c_str(), 0777), 0);
     const std::string writable = copyTestServer(dir.file("private"), "writable.so");
     ASSERT_EQ(chmod(writable.c_str(), 0775), 0);
     const std::string link = dir.file("private/link.so");
@@ -199,12 +215,16 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     {
         const char *name;
         std::string path;
-        const char *reason;
+        std::string reason;
     };
+    const std::string openFolderReason =
+        "the folder of the server library belongs to another user or others can write it: " +
+        fs::canonical(openFolder).string();
     std::vector<Case> cases = {
         {"group may write the library", writable, "others can write it"},
-        {"the library's folder is open to all", inOpenFolder, "folder of the server library"},
-        {"a link to a library in an open folder", link, "folder of the server library"},
+        {"the library's folder is open to all", inOpenFolder, openFolderReason},
+        {"a folder further up is open to all", belowOpenFolder, openFolderReason},
+        {"a link to a library in an open folder", link, openFolderReason},
     };
     if (geteuid() == 0) {
         const std::string foreign = copyTestServer(dir.file("private"), "foreign.so");
@@ -214,6 +234,13 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
         const std::string inForeignFolder = copyTestServer(foreignFolder, "server.so");
         ASSERT_EQ(chown(foreignFolder.c_str(), 65534, 65534), 0);
         cases.push_back({"another user's folder", inForeignFolder, "folder of the server library"});
+        const std::string theirs = stickyFolder + "/theirs";
+        const std::string inTheirs = copyTestServer(theirs, "server.so");
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        cases.push_back({"another user's folder in a sticky folder", inTheirs,
+                         "folder of the server library belongs to another user or others can "
+                         "write it: " +
+                             fs::canonical(stickyFolder).string()});
     }
     const int loadedBefore = loadedServerCount();
     for (const Case &c : cases) {
@@ -244,7 +271,7 @@ bool isMapped(const std::string &path)
 
 // A registered path that is a link loads the file the link led to when it was checked: a link
 // in a folder others may write, swapped for one to another library between the check and the
-// load, cannot lead the load there.
+// load, cannot lead the load there; nor does a file put in the checked one's place.
 TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedAfterTheCheck)
 {
     namespace fs = std::filesystem;
@@ -264,14 +291,15 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
     struct Case
     {
         const char *name;
-        Swap swap; // what changes once the checks passed
-        HRESULT result;
+        Swap swap;          // what changes once the checks passed
+        const char *mapped; // what the kernel calls the file mapped, after its path
     };
     const Case cases[] = {
-        {"a link left alone", Swap::None, S_OK},
-        {"the link pointed at another library", Swap::Link, S_OK},
-        // Only the owner of the closed folder can do this; the load is refused all the same.
-        {"the checked file replaced", Swap::CheckedFile, E_ACCESSDENIED},
+        {"a link left alone", Swap::None, ""},
+        {"the link pointed at another library", Swap::Link, ""},
+        // Only the owner of the closed folder can do this; the file checked is still the one
+        // loaded, though no longer by that name.
+        {"the checked file replaced", Swap::CheckedFile, " (deleted)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +307,7 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
         fs::create_symlink(target, link);
         ASSERT_TRUE(Registry::setString(Hive::ClassesRoot, key, "", link));
         int swaps = 0;
-        setServerCheckedHook([&](const std::string &path) {
+        setServerCheckedHook([&](const std::string &path, int) {
             EXPECT_EQ(path, link);
             if (c.swap == Swap::Link) {
                 fs::remove(link);
@@ -295,12 +323,212 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
                                             IID_IUnknown, reinterpret_cast<void **>(&object));
         setServerCheckedHook(nullptr);
         EXPECT_EQ(swaps, 1);
-        EXPECT_EQ(hr, c.result);
-        EXPECT_EQ(isMapped(target), c.result == S_OK);
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_TRUE(isMapped(target + c.mapped));
+        EXPECT_EQ(isMapped(target), c.swap != Swap::CheckedFile);
         EXPECT_FALSE(isMapped(other));
         if (object)
             object->Release();
         CoFreeUnusedLibraries();
-        EXPECT_FALSE(isMapped(target));
+        EXPECT_FALSE(isMapped(target + c.mapped));
     }
+}
+
+namespace {
+
+// A child process that exchanges two folders by name as fast as it can, as the given user (a
+// test run as root acts as another user; any other run as itself), until the object goes.
+class FolderSwapper
+{
+public:
+    FolderSwapper(const std::string &a, const std::string &b, uid_t user) : m_pid(fork())
+    {
+        if (m_pid != 0)
+            return;
+        if (user != geteuid() &&
+            (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+            _exit(2);
+        for (;;) {
+            if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
+                _exit(3);
+        }
+    }
+    ~FolderSwapper()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    FolderSwapper(const FolderSwapper &) = delete;
+    FolderSwapper &operator=(const FolderSwapper &) = delete;
+
+    // False once the child has stopped (a swap it was not allowed to make).
+    bool running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid;
+};
+
+// The device and inode of the file mapped at address, as /proc/self/maps gives them; empty for
+// memory that maps no file.
+std::string mappedFileAt(const void *address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::istringstream maps(testing_support::readFile("/proc/self/maps"));
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode;
+        fields >> range >> perms >> offset >> device >> inode;
+        const std::size_t dash = range.find('-');
+        const auto begin = std::stoull(range.substr(0, dash), nullptr, 16);
+        const auto end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (begin <= at && at < end)
+            return inode == "0" ? std::string() : device + " " + inode;
+    }
+    return {};
+}
+
+// Activates the test class once: gives the file the class factory came from (by the mapping of
+// its table of methods, which lies in the library's image) and unloads the library again.
+HRESULT activateOnce(std::string &loadedFile)
+{
+    loadedFile.clear();
+    IClassFactory *factory = nullptr;
+    const HRESULT hr = CoGetClassObject(CLSID_TestObject, CLSCTX_INPROC_SERVER, nullptr,
+                                        IID_IClassFactory, reinterpret_cast<void **>(&factory));
+    if (SUCCEEDED(hr)) {
+        loadedFile = mappedFileAt(*reinterpret_cast<void **>(factory));
+        factory->Release();
+    }
+    CoFreeUnusedLibraries();
+    return hr;
+}
+
+constexpr int kRaceActivations = 2000;
+
+} // namespace
+
+// The library lies in a folder of its owner's inside a folder anyone may write (without the
+// sticky bit): another user may swap that folder for one of their own at any moment, so nothing
+// below it is trusted, and while another user's process swaps, no activation loads anything.
+TEST_F(Activation, FolderOthersMayRename_NothingBelowItLoadsWhileAnotherUserSwapsIt)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0); // the other user can reach ww
+    const std::string ww = fs::canonical(dir.path()).string() + "/ww";
+    const std::string mine = copyTestServer(ww + "/sub", "lib.so");
+    const std::string theirs = copyTestServer(ww + "/theirs", "lib.so");
+    ASSERT_EQ(chmod(ww.c_str(), 0777), 0);
+    const uid_t other = geteuid() == 0 ? 65534 : geteuid();
+    ASSERT_EQ(chown((ww + "/theirs").c_str(), other, other), 0);
+    ASSERT_EQ(chown(theirs.c_str(), other, other), 0);
+    std::string why;
+    EXPECT_FALSE(isTrustedLibrary(mine, &why));
+    EXPECT_EQ(why, "the folder of the server library belongs to another user or others can "
+                   "write it: " +
+                       ww);
+    ASSERT_TRUE(Registry::setString(Hive::ClassesRoot,
+                                    classKey(CLSID_TestObject) + "\\InprocServer32", "", mine));
+
+    int loads = 0;
+    int foreignLoads = 0;
+    std::set<ino_t> seen; // the files the registered path named, to show the swaps ran
+    {
+        FolderSwapper swapper(ww + "/sub", ww + "/theirs", other);
+        struct stat st
+        {
+        };
+        for (int i = 0; i < kRaceActivations; ++i) {
+            if (stat(mine.c_str(), &st) == 0)
+                seen.insert(st.st_ino);
+            std::string loaded;
+            const HRESULT hr = activateOnce(loaded);
+            EXPECT_EQ(hr, E_ACCESSDENIED);
+            loads += SUCCEEDED(hr);
+            foreignLoads += SUCCEEDED(hr) && stat(theirs.c_str(), &st) == 0 &&
+                            loaded.ends_with(" " + std::to_string(st.st_ino));
+        }
+        EXPECT_TRUE(swapper.running());
+    }
+    RecordProperty("foreign_loads", foreignLoads);
+    RecordProperty("loads", loads);
+    EXPECT_EQ(foreignLoads, 0) << "of " << kRaceActivations;
+    EXPECT_EQ(loads, 0) << "of " << kRaceActivations;
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// Folders of the user's own that the user swaps are trusted, so each activation takes whichever
+// library the path names when it is checked; what is loaded is always that library, however
+// the folders change between the check and the load.
+TEST_F(Activation, FolderSwappedByItsOwner_TheLibraryLoadedIsTheOneChecked)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string own = fs::canonical(dir.path()).string() + "/own";
+    const std::string path = copyTestServer(own + "/sub", "lib.so");
+    copyTestServer(own + "/other", "lib.so");
+    ASSERT_EQ(chmod(own.c_str(), 0755), 0);
+    ASSERT_TRUE(isTrustedLibrary(path));
+    ASSERT_TRUE(Registry::setString(Hive::ClassesRoot,
+                                    classKey(CLSID_TestObject) + "\\InprocServer32", "", path));
+    // The two libraries as files (inodes) and as the kernel shows them mapped, one load each.
+    auto swap = [&] {
+        return renameat2(AT_FDCWD, (own + "/sub").c_str(), AT_FDCWD, (own + "/other").c_str(),
+                         RENAME_EXCHANGE) == 0;
+    };
+    struct stat st
+    {
+    };
+    ino_t inode[2] = {};
+    std::string mapped[2];
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        inode[k] = st.st_ino;
+        ASSERT_EQ(activateOnce(mapped[k]), S_OK);
+        ASSERT_FALSE(mapped[k].empty());
+        ASSERT_TRUE(swap());
+    }
+    ASSERT_NE(mapped[0], mapped[1]);
+    auto which = [&](ino_t i) { return i == inode[0] ? 0 : i == inode[1] ? 1 : -1; };
+
+    int checked = -1;
+    int swappedMeanwhile = 0; // activations whose path named the other library when loaded
+    setServerCheckedHook([&](const std::string &, int fd) {
+        checked = fstat(fd, &st) == 0 ? which(st.st_ino) : -1;
+        usleep(20);
+        swappedMeanwhile += stat(path.c_str(), &st) == 0 && which(st.st_ino) != checked;
+    });
+    int failures = 0;
+    int foreignLoads = 0;
+    int loadsOf[2] = {};
+    {
+        FolderSwapper swapper(own + "/sub", own + "/other", geteuid());
+        for (int i = 0; i < kRaceActivations; ++i) {
+            checked = -1;
+            std::string loaded;
+            if (FAILED(activateOnce(loaded))) {
+                ++failures;
+                continue;
+            }
+            const int got = loaded == mapped[0] ? 0 : loaded == mapped[1] ? 1 : -1;
+            foreignLoads += got != checked || got < 0;
+            loadsOf[std::max(got, 0)] += got >= 0;
+        }
+        EXPECT_TRUE(swapper.running());
+    }
+    setServerCheckedHook(nullptr);
+    RecordProperty("foreign_loads", foreignLoads);
+    RecordProperty("loads_of_first", loadsOf[0]);
+    RecordProperty("loads_of_second", loadsOf[1]);
+    RecordProperty("swapped_between_check_and_load", swappedMeanwhile);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(foreignLoads, 0) << "of " << kRaceActivations;
+    // Both libraries were loaded, and the path changed under many of the loads.
+    EXPECT_GT(loadsOf[0], 0);
+    EXPECT_GT(loadsOf[1], 0);
+    EXPECT_GT(swappedMeanwhile, 0);
+    EXPECT_EQ(loadedServerCount(), 0);
 }
