@@ -1,10 +1,12 @@
 // The viewer's plot views.
 #include "kinora/app/CKinoraPlotView.h"
 
+#include "kinora/app/PlotPrinting.h"
 #include "kinora/app/Resource.h"
 
 #include "common/ViewCommands.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CSplitChildFrame.h"
 
 namespace kinora {
 
@@ -42,6 +44,16 @@ void CKinoraPlotView::OnUpdateZoomOutVert(CCmdUI *pCmdUI)
 void CKinoraPlotView::OnUpdatePlotCommand(CCmdUI *pCmdUI)
 {
     pCmdUI->Enable(HasPlots() ? TRUE : FALSE);
+}
+
+bool WindowShowsPlotView(const CView &view)
+{
+    const auto *frame = dynamic_cast<const CSplitChildFrame *>(view.GetParentFrame());
+    if (!frame)
+        return false;
+    const int cols = frame->m_wndSplitter.GetColumnCount();
+    return cols > 0 &&
+           dynamic_cast<const CKinoraPlotView *>(frame->m_wndSplitter.GetPane(0, cols - 1));
 }
 
 } // namespace kinora

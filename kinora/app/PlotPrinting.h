@@ -35,11 +35,21 @@ void PrintPlotPage(const CC3dDoc *doc, platform::CDC *pDC, const platform::CPrin
 void PrintPlotPage(const CDstDoc *doc, platform::CDC *pDC, const platform::CPrintInfo *pInfo,
                    int plotsPerPage, bool fromTree);
 
-// A view (Base) of a Doc window that prints the window's plots.
+// Whether the window of view shows a plot view in its right pane. Such a pane prints the plots
+// it shows, also for the tree's focus, so that the page is the one on the screen.
+bool WindowShowsPlotView(const platform::CView &view);
+
+// A view (Base) of a Doc window that prints the window's plots. The tree leaves the printing to
+// a plot view shown beside it.
 template <class Base, class Doc, bool FromTree> class CPrintsPlots : public Base
 {
 public:
-    bool HasPagesToPrint() const override { return HasPlotsToPrint(DocumentOf<const Doc>(*this)); }
+    bool HasPagesToPrint() const override
+    {
+        if (FromTree && WindowShowsPlotView(*this))
+            return false;
+        return HasPlotsToPrint(DocumentOf<const Doc>(*this));
+    }
     BOOL OnPreparePrinting(platform::CPrintInfo *pInfo) override
     {
         return PreparePlotPrinting(*this, DocumentOf<const Doc>(*this), pInfo);

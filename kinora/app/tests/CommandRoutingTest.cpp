@@ -17,6 +17,8 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "platform/ui/AfxIds.h"
+#include "platform/ui/CSplitChildFrame.h"
 #include "platform/ui/CToolBar.h"
 #include "testing/WindowShots.h"
 
@@ -261,6 +263,16 @@ protected:
         return dialog;
     }
 
+    // The view that prints for the focus a state left: a shown plot view prints its own plots,
+    // so the page is the one on the screen whichever pane has the focus.
+    static void ExpectPrintsFromThePane(CDocument *doc, const std::string &state)
+    {
+        auto *frame = dynamic_cast<platform::CSplitChildFrame *>(Frame(doc));
+        ASSERT_NE(frame, nullptr);
+        for (const UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+            EXPECT_EQ(frame->GetCommandView(id), RightPane(doc)) << state << " command " << id;
+    }
+
     // Everything of one state, from the focus its clicks left; refocus runs before each
     // command that may move the focus (a dialog).
     Outcome Measure(const std::function<void()> &refocus, const std::string &name)
@@ -339,6 +351,7 @@ TEST_F(CommandRoutingTest, C3dWindow_StatesByTheWayTheUserGotThere)
     ASSERT_NE(dynamic_cast<CC3dDataView *>(RightPane(doc)), nullptr);
     ASSERT_TRUE(tree.hasFocus());
     Row("point to point", "tree", Measure(tree_, "c3d-point-to-point-tree"), pointPlots);
+    ExpectPrintsFromThePane(doc, "point to point");
     pane();
     Row("point to point", "plots", Measure(pane, "c3d-point-to-point-plots"), pointPlots);
 
@@ -355,6 +368,7 @@ TEST_F(CommandRoutingTest, C3dWindow_StatesByTheWayTheUserGotThere)
     ClickItem(tree, analog->child(1));
     tree_();
     Row("channel to channel", "tree", Measure(tree_, "c3d-channel-to-channel-tree"), channelPlots);
+    ExpectPrintsFromThePane(doc, "channel to channel");
     pane();
     Row("channel to channel", "plots", Measure(pane, "c3d-channel-to-channel-plots"), channelPlots);
 
@@ -473,6 +487,7 @@ TEST_F(CommandRoutingTest, DstWindow_StatesByTheWayTheUserGotThere)
     ClickItem(tree, right);
     ASSERT_TRUE(tree.hasFocus());
     Row("section to section", "tree", Measure(tree_, "dst-section-to-section-tree"), column);
+    ExpectPrintsFromThePane(doc, "section to section");
     pane();
     Row("section to section", "plots", Measure(pane, "dst-section-to-section-plots"), column);
 
