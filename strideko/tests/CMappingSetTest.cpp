@@ -275,16 +275,24 @@ TEST(CMappingSet, Save_GoesToTheUsersCopy_WhenTheSetWasReadFromTheShippedFile)
     EXPECT_EQ(set.GetPath(), user);
 }
 
-TEST(CMappingSet, Save_ReportsAFileThatCannotBeWritten)
+TEST(CMappingSet, Save_MakesTheFoldersOfANewFile_AndReportsAFileThatCannotBeWritten)
 {
     testing_support::TempDir dir;
-    CMappingSet set;
-    set.SetPath(dir.file("no/such/folder/map.ini"));
-    set.Add(std::make_unique<CVariableMapping>());
-    set.GetAt(0)->SetGcdName("Knee");
-    EXPECT_FALSE(set.Save());
-    EXPECT_EQ(set.GetError(),
-              "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
+    const std::string fresh = dir.file("new/folder/map.ini");
+    const std::string blocked = dir.write("plain", "x") + "/map.ini"; // a file as the folder
+    for (const std::string &path : {fresh, blocked}) {
+        CMappingSet set;
+        set.SetPath(path);
+        set.Add(std::make_unique<CVariableMapping>());
+        set.GetAt(0)->SetGcdName("Knee");
+        if (path == fresh) {
+            EXPECT_TRUE(set.Save());
+            EXPECT_EQ(platform::IniFile::load(path).integer("Knee", "Points", 0), 51);
+        } else {
+            EXPECT_FALSE(set.Save());
+            EXPECT_EQ(set.GetError(), "Could not save the mapping file " + path);
+        }
+    }
 }
 
 } // namespace
