@@ -71,7 +71,11 @@ PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &e
         x[i] = static_cast<float>(i);
         y[i] = channel.present[i] ? channel.values[i] : 0.0f;
     }
-    common::ComputeSpline(x, y, 0.0f, 0.0f, y2);
+    // The end slopes are those of the first and the last step, not 0: a slope of 0 bends every
+    // rising or falling end flat, which on a short channel turns a straight line into an S.
+    const float firstSlope = n >= 2 ? y[1] - y[0] : 0.0f;
+    const float lastSlope = n >= 2 ? y[n - 1] - y[n - 2] : 0.0f;
+    common::ComputeSpline(x, y, firstSlope, lastSlope, y2);
     auto valueAt = [&](double position) {
         float value = 0.0f;
         if (!common::InterpolateSpline(x, y, y2, static_cast<float>(position), value))
