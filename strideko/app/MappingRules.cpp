@@ -90,7 +90,7 @@ DataVariableCheck CheckDataVariable(const std::string &gcdName, int points,
         }
     }
     for (int j = 0; j < working.GetVariableCount(); ++j) {
-        if (working.GetXlsName(j).empty()) {
+        if (platform::trimSpace(working.GetXlsName(j)).empty()) {
             check.message = "All the XLS File variables have not been correctly defined";
             check.row = j;
             return check;
