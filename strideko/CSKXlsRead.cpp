@@ -106,7 +106,7 @@ bool CSKXls::Read(std::string_view bytes)
     m_fVersion = 1.0f;
     m_strFirstLine.clear();
     m_cells = 0;
-    m_cellLimit = std::max<std::uint64_t>(kMinCellLimit, std::uint64_t(bytes.size()) * 4);
+    m_cellLimit = std::max<std::uint64_t>(kMinCellLimit, bytes.size() * 4);
 
     platform::LineReader first(bytes);
     std::string_view line;

@@ -11,8 +11,8 @@ namespace strideko {
 std::string DefaultMappingReadPath()
 {
     std::error_code error;
-    for (std::string path : {DefaultMappingWritePath(),
-                             platform::programFolder() + std::string(kMappingFileName)}) {
+    for (const std::string &path :
+         {DefaultMappingWritePath(), platform::programFolder() + std::string(kMappingFileName)}) {
         if (std::filesystem::is_regular_file(path, error))
             return path;
     }

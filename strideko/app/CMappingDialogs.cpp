@@ -209,9 +209,9 @@ CConfigurationDlg::CConfigurationDlg(QWidget *pParent)
 BOOL CConfigurationDlg::OnInitDialog()
 {
     CStridekoApp *app = StridekoApp();
-    const int direction = app->GetProfileInt(
-        kSectionSettings, kEntryConfigSortAscending,
-        app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
+    const int direction =
+        app->GetProfileInt(kSectionSettings, kEntryConfigSortAscending,
+                           app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
     const SortSetting sort = SortSettingFromProfile(
         app->GetProfileInt(kSectionSettings, kEntryConfigSort, 0), direction);
     m_nSortColumn = sort.column;

@@ -89,10 +89,10 @@ bool RecordingConversionProgress::Create()
     return true;
 }
 
-void RecordingConversionProgress::SetRange(int lower, int upper)
+void RecordingConversionProgress::SetRange(int nLower, int nUpper)
 {
-    this->lower = lower;
-    this->upper = upper;
+    lower = nLower;
+    upper = nUpper;
 }
 
 bool RecordingConversionProgress::IsCancelled()

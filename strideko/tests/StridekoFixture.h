@@ -33,7 +33,7 @@ class RecordingConversionProgress : public ConversionProgress
 public:
     bool Create() override;
     void SetRange(int lower, int upper) override;
-    void SetStep(int step) override { this->step = step; }
+    void SetStep(int nStep) override { step = nStep; }
     void SetSourceText(std::string_view text) override { source = text; }
     void SetTargetText(std::string_view text) override { targets.emplace_back(text); }
     void SetStatus(std::string_view text) override { statuses.emplace_back(text); }

@@ -101,8 +101,8 @@ TEST_F(DialogKeysTest, OptionsSheet_EnterIsOkAndEscapeIsCancel_FromEveryControlO
             auto *tabs = sheet->findChild<QTabWidget *>();
             tabs->setCurrentIndex(1);
             testing_support::processEvents();
-            auto *combo = static_cast<platform::CComboBox *>(
-                sheet->m_pageExport.GetDlgItem(IDC_GC_DECIMALS));
+            auto *combo =
+                static_cast<platform::CComboBox *>(sheet->m_pageExport.GetDlgItem(IDC_GC_DECIMALS));
             combo->setFocus();
             QTest::keyClick(combo, Qt::Key_Down);
             QTest::keyClick(combo, Qt::Key_Down);
@@ -137,8 +137,8 @@ TEST_F(DialogKeysTest, OptionsSheet_EnterIsOkAndEscapeIsCancel_FromEveryControlO
 
 TEST_F(DialogKeysTest, Dialogs_KeepTheirSize)
 {
-    const std::string file =
-        m_dir.write("trial.gcd", testing_support::GcdBuilder().numeric("!Speed", {{1.25}}, 2).str());
+    const std::string file = m_dir.write(
+        "trial.gcd", testing_support::GcdBuilder().numeric("!Speed", {{1.25}}, 2).str());
     struct Case
     {
         const char *name;
@@ -147,8 +147,7 @@ TEST_F(DialogKeysTest, Dialogs_KeepTheirSize)
         {"Options", [&] { Main()->ExecuteCommand(ID_OPTIONS); }},
         {"Average Files", [&] { CAverageDlg(Doc(), Main()).DoModal(); }},
         {"Export", [&] { CExportDlg(Doc(), Main()).DoModal(); }},
-        {"Properties",
-         [&] { CPropertiesDlg(QString::fromStdString(file), Main()).DoModal(); }},
+        {"Properties", [&] { CPropertiesDlg(QString::fromStdString(file), Main()).DoModal(); }},
     };
     for (const Case &c : cases) {
         bool seen = false;

@@ -63,8 +63,11 @@ TEST_F(CDialogTest, SheetKeys_EnterIsOkAndEscapeCancelUnlessTheControlTakesTheKe
         Qt::Key key;
         int result; // -1: the sheet stays open
     } cases[] = {
-        {1001, Qt::Key_Return, IDOK}, {1001, Qt::Key_Enter, IDOK}, {1001, Qt::Key_Escape, IDCANCEL},
-        {1003, Qt::Key_Return, IDOK}, {1003, Qt::Key_Escape, IDCANCEL},
+        {1001, Qt::Key_Return, IDOK},
+        {1001, Qt::Key_Enter, IDOK},
+        {1001, Qt::Key_Escape, IDCANCEL},
+        {1003, Qt::Key_Return, IDOK},
+        {1003, Qt::Key_Escape, IDCANCEL},
         {1002, Qt::Key_Return, -1}, // a new line in the multi-line edit
     };
     for (const Case &c : cases) {

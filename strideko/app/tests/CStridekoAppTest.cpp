@@ -285,13 +285,15 @@ TEST_F(CStridekoAppTest, Dialogs_KeepTheirSize)
         std::function<void()> open;
         std::vector<int> buttons;
     } cases[] = {
-        {"Configuration", [&] { Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION); },
+        {"Configuration",
+         [&] { Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION); },
          {IDC_CONFIG_BROWSE, IDC_CONFIG_EDIT, IDOK}},
         {"Data Variable", [&] { CDataVariableDlg(set, -1, Main()).DoModal(); }, {IDOK, IDCANCEL}},
         {"XLS Variable", [&] { CXlsVariableDlg(Main()).DoModal(); }, {IDOK, IDCANCEL}},
         {"Options", [&] { Main()->ExecuteCommand(ID_TOOLS_OPTIONS); }, {IDOK, IDCANCEL}},
         {"Invert Data", [&] { CInvertDataDlg(*doc, Main()).DoModal(); }, {IDOK, IDCANCEL}},
-        {"Select Cycles", [&] { CSelectCyclesDlg(doc->m_xls, Main()).DoModal(); },
+        {"Select Cycles",
+         [&] { CSelectCyclesDlg(doc->m_xls, Main()).DoModal(); },
          {IDOK, IDCANCEL}},
     };
     for (const Case &c : cases) {

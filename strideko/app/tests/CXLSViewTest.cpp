@@ -163,7 +163,8 @@ TEST_F(CXLSViewTest, ShortLinearChannel_IsDrawnAsAStraightLineFromCornerToCorner
         }
     }
     EXPECT_LE(topRight, 1);
-    EXPECT_FALSE(testing_support::SaveScreenshot(view->m_pPlot, "strideko-short-channel").isEmpty());
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(view->m_pPlot, "strideko-short-channel").isEmpty());
 }
 
 TEST_F(CXLSViewTest, ShowGcdNames_SwitchesTheNamesBothWaysWithItsCheckMark)

@@ -103,8 +103,7 @@ TEST(MappingRulesTest, DataVariableChecks_InTheirOrder)
         {"KNEE", 51, &good, -1, "There is already a GCD Variable named Knee", -1},
         {"Knee", 51, &good, 0, "", -1}, // the mapping edited may keep its own name
         {"Ankle", 51, &gap, -1, "All the XLS File variables have not been correctly defined", 1},
-        {"Ankle", 51, &blank, -1, "All the XLS File variables have not been correctly defined",
-         2},
+        {"Ankle", 51, &blank, -1, "All the XLS File variables have not been correctly defined", 2},
         {" Ankle", 51, &good, -1, "", -1},
     };
     for (const Case &c : cases) {
@@ -426,10 +425,10 @@ TEST_F(MappingEditorTest, XlsVariable_KnownNamesOffered_EmptyNameAndBadFactorRef
         Button(&dialog, IDOK)->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{"Please enter a number.", "Please enter a variable name",
-                                        "Please enter a variable name",
-                                        "Please enter a variable name"}));
+    EXPECT_EQ(
+        m_messages.texts(),
+        (std::vector<std::string>{"Please enter a number.", "Please enter a variable name",
+                                  "Please enter a variable name", "Please enter a variable name"}));
     EXPECT_EQ(dialog.m_strName, "Hip");
     EXPECT_FLOAT_EQ(dialog.m_fFactor, 2.0f);
 }
@@ -447,8 +446,8 @@ TEST_F(MappingEditorTest, HeaderClicks_SortByTheColumnAndTheChoiceIsKept)
         int column;
         int sortColumn;
         bool ascending;
-    } clicks[] = {{1, 1, true}, {1, 1, false}, {0, 0, true}, {0, 0, false}, {1, 1, true},
-                  {1, 1, false}};
+    } clicks[] = {{1, 1, true},  {1, 1, false}, {0, 0, true},
+                  {0, 0, false}, {1, 1, true},  {1, 1, false}};
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
