@@ -129,7 +129,7 @@ void CHeaderSearchDlg::OnOK()
     const std::string message = CheckHeaderLine(item < 0 ? -1 : int(m_pItem->GetItemData(item)),
                                                 op < 0 ? -1 : int(m_pOperator->GetItemData(op)),
                                                 ToWindows1252(m_strValue), line);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, message.starts_with("The value") ? IDC_HEADER_VALUE : 0))
         return;
     m_strLine = FromWindows1252(line);
     AfxGetApp()->WriteProfileInt(kSectionWizard, "HeaderItem", item);
@@ -188,7 +188,7 @@ void CGroupSearchDlg::OnOK()
     const std::string group = ToWindows1252(m_strGroup);
     std::string line;
     const std::string message = CheckGroupLine(group, m_bExists != FALSE, line);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, IDC_GROUP_NAME))
         return;
     m_strGroup = m_strGroup.trimmed();
     AfxGetApp()->WriteProfileString(kSectionWizard, "GroupName", m_strGroup);

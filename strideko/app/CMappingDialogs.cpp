@@ -75,6 +75,7 @@ void CXlsVariableDlg::OnOK()
     // A name of blanks alone would be saved as nothing and read back as the factor.
     if (platform::trimSpace(name).empty()) {
         AfxMessageBox("Please enter a variable name", MB_OK);
+        GotoDlgCtrl(m_pCombo);
         return;
     }
     m_strName = name;
@@ -132,6 +133,7 @@ void CDataVariableDlg::OnChange()
     const DimensionText parsed = ParseDimensionText(ToWindows1252(GetDlgItemText(IDC_DIMENSIONS)));
     if (!parsed.message.empty()) {
         AfxMessageBox(QString::fromStdString(parsed.message), MB_OK);
+        GotoDlgCtrl(GetDlgItem(IDC_DIMENSIONS));
         return;
     }
     m_mapping.SetDimensions(static_cast<int>(parsed.dimensions.size()), parsed.dimensions);
@@ -172,6 +174,9 @@ void CDataVariableDlg::OnOK()
             m_pList->SetItemState(check.row, LVIS_SELECTED | LVIS_FOCUSED,
                                   LVIS_SELECTED | LVIS_FOCUSED);
             m_pList->EnsureVisible(check.row);
+            GotoDlgCtrl(m_pList);
+        } else {
+            GotoDlgCtrl(GetDlgItem(check.points ? IDC_POINTS : IDC_GCD_NAME));
         }
         return;
     }

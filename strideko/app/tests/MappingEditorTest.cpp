@@ -360,14 +360,18 @@ TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheS
     CDataVariableDlg dialog(set, -1, Main());
     dialog.m_mapping.SetXlsName(0, "NewVariable");
     testing_support::onNextModal([&](QWidget *) {
+        // Each refusal sends the user back to the refused field, its text selected.
         struct Step
         {
             const char *name;
             const char *points;
             const char *dims;
-        } steps[] = {{"", "51", ""},         {"Kn ee", "51", ""},   {"Knee-3", "51", ""},
-                     {"Ankle", "0", ""},     {"Ankle", "x", ""},    {"Angles", "51", ""},
-                     {"Ankle", "51", "3,0"}, {"Ankle", "51", "300"}};
+            int field;
+        } steps[] = {
+            {"", "51", "", IDC_GCD_NAME},           {"Kn ee", "51", "", IDC_GCD_NAME},
+            {"Knee-3", "51", "", IDC_GCD_NAME},     {"Ankle", "0", "", IDC_POINTS},
+            {"Ankle", "x", "", IDC_POINTS},         {"Angles", "51", "", IDC_GCD_NAME},
+            {"Ankle", "51", "3,0", IDC_DIMENSIONS}, {"Ankle", "51", "300", IDC_DIMENSIONS}};
         for (const Step &s : steps) {
             dialog.SetDlgItemText(IDC_GCD_NAME, s.name);
             dialog.SetDlgItemText(IDC_POINTS, s.points);
@@ -378,6 +382,10 @@ TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheS
                 Button(&dialog, IDOK)->click();
             }
             EXPECT_TRUE(dialog.isVisible()) << s.name;
+            auto *field = qobject_cast<QLineEdit *>(dialog.GetDlgItem(s.field));
+            ASSERT_NE(field, nullptr) << s.name;
+            EXPECT_EQ(dialog.focusWidget(), field) << s.name;
+            EXPECT_EQ(field->selectedText(), field->text()) << s.name;
         }
         EXPECT_EQ(dialog.m_mapping.GetVariableCount(), 1); // refused dimensions changed nothing
         Button(&dialog, IDCANCEL)->click();
