@@ -3,13 +3,18 @@
 
 #include "platform/ui/CWinApp.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace common {
 
@@ -36,8 +41,13 @@ int CSelectFolderDialog::DoModal()
     // Select takes the folder the box shows (the name field is hidden, whatever Qt puts in it).
     SetFolderMode(m_bShowFiles, [this, &selected](const QString &) {
         QString path = m_pFolderEdit ? m_pFolderEdit->text() : QString();
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            // A place that is no folder (the Computer view) gives nothing to select until a
+            // folder in it is chosen.
+            if (InVirtualPlace())
+                return false;
             path = GetFolderPath();
+        }
         return AcceptFolder(path, selected);
     });
     const int result = CFileDialog::DoModal();
@@ -70,9 +80,17 @@ void CSelectFolderDialog::OnInitDone()
             }
         }
     }
-    if (auto *list = dialog->findChild<QWidget *>("listView"))
+    if (auto *list = dialog->findChild<QAbstractItemView *>("listView")) {
         QWidget::setTabOrder(list, box);
-    box->setText(GetFolderPath());
+        if (QItemSelectionModel *selection = list->selectionModel())
+            QObject::connect(selection, &QItemSelectionModel::selectionChanged, box,
+                             [this] { ShowCurrentFolder(); });
+    }
+    // The dialog sets its Select button's state whenever the hidden name field changes; the
+    // box's rule is applied after it.
+    if (nameEdit)
+        QObject::connect(nameEdit, &QLineEdit::textChanged, box, [this] { ShowCurrentFolder(); });
+    ShowCurrentFolder();
     if (!m_bFilter) {
         for (const char *name : {"fileTypeLabel", "fileTypeCombo"})
             if (auto *control = dialog->findChild<QWidget *>(name))
@@ -82,8 +100,44 @@ void CSelectFolderDialog::OnInitDone()
 
 void CSelectFolderDialog::OnFolderChange()
 {
-    if (m_pFolderEdit)
-        m_pFolderEdit->setText(GetFolderPath());
+    ShowCurrentFolder();
+}
+
+bool CSelectFolderDialog::InVirtualPlace() const
+{
+    // The Computer view lists the file systems' roots under no folder: the list has no root.
+    const QFileDialog *dialog = GetDialogWindow();
+    const auto *list = dialog ? dialog->findChild<QAbstractItemView *>("listView") : nullptr;
+    return list && !list->rootIndex().isValid();
+}
+
+QString CSelectFolderDialog::ChosenFolder() const
+{
+    if (!InVirtualPlace())
+        return GetFolderPath();
+    // In the Computer view the folder chosen in the list is the one Select takes.
+    const QFileDialog *dialog = GetDialogWindow();
+    const auto *list = dialog->findChild<QAbstractItemView *>("listView");
+    const auto *model = qobject_cast<const QFileSystemModel *>(list->model());
+    if (!model || !list->selectionModel())
+        return QString();
+    for (const QModelIndex &index : list->selectionModel()->selectedIndexes()) {
+        if (index.column() == 0 && model->isDir(index))
+            return model->filePath(index);
+    }
+    return QString();
+}
+
+void CSelectFolderDialog::ShowCurrentFolder()
+{
+    QFileDialog *dialog = GetDialogWindow();
+    if (!m_pFolderEdit || !dialog)
+        return;
+    const QString folder = ChosenFolder();
+    m_pFolderEdit->setText(folder);
+    auto *buttons = dialog->findChild<QDialogButtonBox *>("buttonBox");
+    if (QPushButton *select = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr)
+        select->setEnabled(!folder.isEmpty());
 }
 
 bool CSelectFolderDialog::AcceptFolder(QString path, QString &selected)

@@ -50,6 +50,14 @@ protected:
     void OnFolderChange() override;
 
 private:
+    // The dialog shows a place that is no folder (the Computer view).
+    bool InVirtualPlace() const;
+    // The folder Select takes: the one shown, or in a place that is no folder the folder chosen
+    // in its list (empty when none is).
+    QString ChosenFolder() const;
+    // The box shows the chosen folder, and Select is enabled only when there is one.
+    void ShowCurrentFolder();
+
     bool m_bFilter; // files are listed with a filter
 };
 

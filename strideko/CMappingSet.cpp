@@ -84,6 +84,11 @@ bool CMappingSet::Save()
         mapping->Save(profile);
         text += profile.text();
     }
+    // The user's settings folder may not exist yet on a fresh install.
+    const std::filesystem::path folder = std::filesystem::path(m_strSavePath).parent_path();
+    std::error_code error;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
     if (platform::saveFileAtomically(m_strSavePath, text) != platform::FileError::None) {
         m_strError = platform::formatv("Could not save the mapping file %s", m_strSavePath);
         return false;

@@ -54,7 +54,8 @@ public:
 
     // Writes the model back in its tab-separated form to target, after copying the file read
     // (and an existing other target) to the first free "<path>.old.<n>". Failures are shown
-    // on messages and give false.
+    // on messages and give false; a failed save leaves its files as they were and removes the
+    // backups it made.
     bool Write(const std::string &target, platform::MessageSink &messages) const;
     // The tab-separated text Write saves (lines end in CR LF).
     std::string BuildText() const;

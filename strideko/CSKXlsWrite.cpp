@@ -9,6 +9,7 @@
 #include "platform/base/NumberText.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace strideko {
 
@@ -27,8 +28,10 @@ bool samePath(const std::string &a, const std::string &b)
     return std::filesystem::equivalent(a, b, error);
 }
 
-// Copies path to its first free backup name; false with the message shown when that fails.
-bool backUp(const std::string &path, platform::MessageSink &messages)
+// Copies path to its first free backup name, which backups collects; false with the message
+// shown when that fails.
+bool backUp(const std::string &path, std::vector<std::string> &backups,
+            platform::MessageSink &messages)
 {
     const std::string backup = CSKXls::BackupName(path);
     std::string bytes;
@@ -37,7 +40,18 @@ bool backUp(const std::string &path, platform::MessageSink &messages)
         messages.show(platform::formatv("Could not backup %s to %s", path, backup));
         return false;
     }
+    backups.push_back(backup);
     return true;
+}
+
+// A save that failed left every file as it was (the target is replaced only once it is
+// written whole), so the copies made for it are removed rather than left to pile up.
+void removeBackups(const std::vector<std::string> &backups)
+{
+    for (const std::string &backup : backups) {
+        std::error_code error;
+        std::filesystem::remove(backup, error);
+    }
 }
 } // namespace
 
@@ -78,14 +92,20 @@ std::string CSKXls::BuildText() const
 
 bool CSKXls::Write(const std::string &target, platform::MessageSink &messages) const
 {
-    if (!backUp(m_strPathName, messages))
+    std::vector<std::string> backups;
+    if (!backUp(m_strPathName, backups, messages))
         return false;
     // Writing over another existing file keeps a copy of that one too.
-    if (!samePath(target, m_strPathName) && fileExists(target) && !backUp(target, messages))
+    if (!samePath(target, m_strPathName) && fileExists(target) &&
+        !backUp(target, backups, messages)) {
+        removeBackups(backups);
         return false;
+    }
     platform::AtomicFile file;
     if (file.open(target) != platform::FileError::None || !file.write(BuildText()) ||
         file.commit() != platform::FileError::None) {
+        file.cancel();
+        removeBackups(backups);
         messages.show("Could not create output file");
         return false;
     }

@@ -2,6 +2,7 @@
 #include "strideko/StridekoFiles.h"
 
 #include "platform/base/AppPaths.h"
+#include "platform/base/Registry.h"
 
 #include <filesystem>
 
@@ -9,14 +10,19 @@ namespace strideko {
 
 std::string DefaultMappingReadPath()
 {
-    std::string path = platform::keptFileForReading(kProgramName, kMappingFileName);
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error) ? path : std::string();
+    for (const std::string &path :
+         {DefaultMappingWritePath(), platform::programFolder() + std::string(kMappingFileName)}) {
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return {};
 }
 
 std::string DefaultMappingWritePath()
 {
-    return platform::keptFileForWriting(kProgramName, kMappingFileName);
+    return platform::Registry::hiveFolder(platform::Hive::CurrentUser) +
+           std::string(kMappingFileName);
 }
 
 std::string KnownNamesReadPath()

@@ -12,10 +12,11 @@ inline constexpr std::string_view kMappingFileName = "xls2gcd.ini";
 inline constexpr std::string_view kKnownNamesFileName = "xlsvars.txt";
 inline constexpr std::string_view kLogFileName = "log.txt";
 
-// The default mapping file to read: the user's copy, else the one shipped beside the program;
-// empty when neither exists.
+// The default mapping file to read: the user's own in the settings folder ($XDG_CONFIG_HOME/KVQ/),
+// else the one shipped beside the program; empty when neither exists.
 std::string DefaultMappingReadPath();
-// Where changes to the default mapping file are saved.
+// The user's own mapping file in the settings folder, where a set without a file of its own and
+// changes to the shipped file are saved (the folder is made at the first save).
 std::string DefaultMappingWritePath();
 // The known-variable list to read (user's copy, else the shipped one; may not exist).
 std::string KnownNamesReadPath();

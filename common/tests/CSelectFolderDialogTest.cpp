@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -205,6 +207,60 @@ TEST_F(CSelectFolderDialogTest, FileTypesShowOnlyWithFilesAndAFilter)
         EXPECT_EQ(shown, c.typesShown);
         EXPECT_TRUE(boxShown);
     }
+}
+
+// The user clicks the item of that text in a list (the sidebar, the folder list).
+bool ClickItem(QAbstractItemView *view, const QString &text)
+{
+    if (!view)
+        return false;
+    QAbstractItemModel *model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (index.data().toString() != text)
+            continue;
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        testing_support::processEvents();
+        return true;
+    }
+    return false;
+}
+
+TEST_F(CSelectFolderDialogTest, ComputerView_ShowsNoFolderAndSelectWaitsForOneChosen)
+{
+    CSelectFolderDialog picker(platform::FALSE, m_root + "/data");
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        testing_support::processEvents();
+        auto *box = dialog->findChild<QLineEdit *>("102");
+        QPushButton *select =
+            dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Open);
+        ASSERT_TRUE(box && select);
+        EXPECT_TRUE(select->isEnabled());
+        // The sidebar's Computer: no folder is shown, and Select takes none.
+        ASSERT_TRUE(ClickItem(dialog->findChild<QAbstractItemView *>("sidebar"), "Computer"));
+        EXPECT_EQ(box->text().toStdString(), "");
+        EXPECT_FALSE(select->isEnabled());
+        QTest::mouseClick(select, Qt::LeftButton);
+        testing_support::processEvents();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(testing_support::SaveScreenshot(dialog, "folder-picker-computer").isEmpty());
+        // A folder chosen in the list (the one shown: list or details) is shown and taken.
+        auto *files = dialog->findChild<QAbstractItemView *>("listView");
+        if (!files->isVisible())
+            files = dialog->findChild<QAbstractItemView *>("treeView");
+        ASSERT_TRUE(ClickItem(files, "/"));
+        EXPECT_EQ(box->text().toStdString(), "/");
+        EXPECT_TRUE(select->isEnabled());
+        testing_support::SaveScreenshot(dialog, "folder-picker-computer-chosen");
+        select->click();
+    });
+    ASSERT_EQ(picker.DoModal(), platform::IDOK);
+    EXPECT_EQ(picker.GetSelectedFolder().toStdString(), "/");
+    EXPECT_TRUE(m_sink.texts().empty());
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace platform {
 
@@ -14,10 +16,37 @@ CDialog::CDialog(UINT nIDTemplate, QWidget *pParentWnd)
     setObjectName(QString::number(nIDTemplate));
 }
 
+void CDialog::KeepTemplateSize()
+{
+    // A dialog's controls stay where its template puts them, so the dialog keeps its size:
+    // it can be neither resized nor maximised. A dialog that changes its size itself sets the
+    // new fixed size.
+    if (!isWindow())
+        return;
+    setFixedSize(size());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+void CDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // A window manager may maximise a window whatever its size limits say; a dialog of a fixed
+    // size goes back to it.
+    if (event->type() == QEvent::WindowStateChange && isWindow() &&
+        minimumSize() == maximumSize() &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            resize(minimumSize());
+        });
+    }
+}
+
 int CDialog::DoModal()
 {
     if (!OnInitDialog())
         return IDCANCEL;
+    KeepTemplateSize();
     m_bCreated = true;
     const int result = exec();
     m_bCreated = false;
@@ -32,6 +61,7 @@ BOOL CDialog::Create(UINT nIDTemplate, QWidget *pParentWnd)
         setParent(pParentWnd, windowFlags());
     m_bCreated = true;
     OnInitDialog();
+    KeepTemplateSize();
     show();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // Dialogs: modal (DoModal) or modeless (Create), with controls placed in dialog units and found
 // by their ids (the control helpers of CDlgControls), OnInitDialog, OnOK and OnCancel. Enter
 // runs OnOK, Escape and the close box run OnCancel; what they do is the dialog's own choice.
+// A dialog keeps the size of its template while it is shown.
 // Commands a dialog does not handle go on to the application (the Help command among them).
 #pragma once
 
@@ -41,6 +42,9 @@ public:
 protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
+    // Fixes the dialog at its present size (a window only; a page follows its sheet).
+    void KeepTemplateSize();
+    void changeEvent(QEvent *event) override;
 
     UINT m_nIDTemplate;
     bool m_bCreated = false;

@@ -46,16 +46,27 @@ void CMenuButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text.clear();
+    option.text.clear(); // drawn below, beside the mark
     option.icon = QIcon();
     // The frame, sunken while the button is down; the focus mark is drawn below.
     option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    // The mark: four rows of 7, 5, 3 and 1 pixels, centred, in the button's text colour.
+    // The mark: four rows of 7, 5, 3 and 1 pixels in the button's text colour, centred, or
+    // after the button's text with the two centred together.
     const QColor color =
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     painter.setPen(color);
-    const int cx = width() / 2;
+    const QString label = text();
+    const int markWidth = 7;
+    const int gap = label.isEmpty() ? 0 : 4;
+    const int textWidth = label.isEmpty() ? 0 : fontMetrics().horizontalAdvance(label);
+    const int left = (width() - textWidth - gap - markWidth) / 2;
+    if (!label.isEmpty()) {
+        const QRect textRect(left, 0, textWidth, height());
+        painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                             isEnabled(), label, QPalette::ButtonText);
+    }
+    const int cx = left + textWidth + gap + markWidth / 2;
     const int top = height() / 2 - 2;
     for (int i = 0; i < 4; ++i)
         painter.drawLine(cx - 3 + i, top + i, cx + 3 - i, top + i);

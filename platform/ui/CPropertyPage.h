@@ -1,5 +1,6 @@
 // A page of a property sheet: created when it is first shown; OnApply runs for every page that
-// has been shown, both on OK and on Apply; SetModified enables Apply.
+// has been shown, both on OK and on Apply; SetModified enables Apply. The keys the page's
+// controls leave alone are the sheet's.
 #pragma once
 
 #include "platform/ui/CDialog.h"
@@ -27,6 +28,11 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
     void OnOK() override {}
     void OnCancel() override {}
+
+protected:
+    // Enter and Escape that no control of the page uses go on to the sheet, whose OK (the
+    // default button) and Cancel answer them.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class CPropertySheet;

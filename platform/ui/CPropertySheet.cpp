@@ -4,6 +4,7 @@
 #include "platform/ui/CPropertyPage.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -22,6 +23,11 @@ bool CPropertyPage::OnCmdMsg(UINT id, CCmdUI *pUI)
     if (DispatchOwn(id, pUI))
         return true;
     return m_pSheet ? m_pSheet->OnCmdMsg(id, pUI) : CDialog::OnCmdMsg(id, pUI);
+}
+
+void CPropertyPage::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
 }
 
 void CPropertyPage::SetModified(BOOL bChanged)
@@ -64,6 +70,8 @@ CPropertySheet::CPropertySheet(const QString &caption, QWidget *pParentWnd, int 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);
+    // A sheet keeps the size its pages and buttons need: nothing in it would follow a resize.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CPropertySheet::AddPage(CPropertyPage *pPage)

@@ -141,11 +141,26 @@ int CDlgControls::IsDlgButtonChecked(int id) const
     return button && button->isChecked() ? 1 : 0;
 }
 
+void CDlgControls::GotoDlgCtrl(QWidget *control)
+{
+    if (!control)
+        return;
+    // Set while the message box that refused the value may still hold the activation: the
+    // window gives this control the focus back when it is active again, and a line edit
+    // keeps its selection through that.
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        plain->selectAll();
+}
+
 void CDlgControls::RefuseField(int id, const QString &message)
 {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    if (QWidget *item = GetDlgItem(id))
-        item->setFocus();
+    GotoDlgCtrl(GetDlgItem(id));
 }
 
 bool CDlgControls::GetIntegerField(int id, bool bSigned, long long nMin, long long nMax,

@@ -41,6 +41,11 @@ public:
     void SetDlgItemInt(int id, long long value);
     void SetDlgItemFloat(int id, float value);
 
+    // Gives the control the focus, with all its text selected when it is an edit field (or
+    // an editable combo box), so that what the user types next replaces it: where a dialog
+    // sends the user back to a value it refused.
+    void GotoDlgCtrl(QWidget *control);
+
     template <typename W> W *AddControl(W *control, int id, int x, int y, int cx, int cy)
     {
         PlaceControl(control, id, QRect(x, y, cx, cy));
@@ -52,7 +57,8 @@ protected:
     // Makes the control a child of the host with the id, at the dialog-unit rectangle (a combo
     // box as tall as one line: the rectangle's height is that of its open list).
     virtual void PlaceControl(QWidget *control, int id, const QRect &dlu);
-    // Shows the framework's message for a refused field and gives the field the focus.
+    // Shows the framework's message for a refused field and sends the user back to it
+    // (GotoDlgCtrl).
     void RefuseField(int id, const QString &message);
 
 private:

@@ -42,6 +42,20 @@ int StoredRow(const char *entry, int last)
     return row >= 0 && row <= last ? row : 0;
 }
 
+// The field of the Parameter Search that a refusal of its line's check is about, by the
+// field's name at the start of the message.
+int ParamRefusedField(const std::string &message)
+{
+    const std::pair<const char *, int> fields[] = {{"The Group Name", IDC_PARAM_GROUP},
+                                                   {"The Parameter Name", IDC_PARAM_NAME},
+                                                   {"The Limit Value", IDC_LIMIT},
+                                                   {"The Parameter Data", IDC_PARAM_DATA}};
+    for (const auto &[start, id] : fields)
+        if (message.starts_with(start))
+            return id;
+    return 0;
+}
+
 // The "Group Name" label and the drop-down of group names under it, at the top left.
 CComboBox *AddGroupCombo(CDialog &dialog, int id, int width)
 {
@@ -69,11 +83,13 @@ CSearchDlg::CSearchDlg(UINT nIDTemplate, const char *title, int cx, int cy, QWid
     SetTemplateSize(cx, cy);
 }
 
-bool CSearchDlg::ShowRefusal(const std::string &message)
+bool CSearchDlg::ShowRefusal(const std::string &message, int fieldId)
 {
     if (message.empty())
         return false;
     AfxMessageBox(QString::fromStdString(message));
+    if (fieldId != 0)
+        GotoDlgCtrl(GetDlgItem(fieldId));
     return true;
 }
 
@@ -113,7 +129,7 @@ void CHeaderSearchDlg::OnOK()
     const std::string message = CheckHeaderLine(item < 0 ? -1 : int(m_pItem->GetItemData(item)),
                                                 op < 0 ? -1 : int(m_pOperator->GetItemData(op)),
                                                 ToWindows1252(m_strValue), line);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, message.starts_with("The value") ? IDC_HEADER_VALUE : 0))
         return;
     m_strLine = FromWindows1252(line);
     AfxGetApp()->WriteProfileInt(kSectionWizard, "HeaderItem", item);
@@ -172,7 +188,7 @@ void CGroupSearchDlg::OnOK()
     const std::string group = ToWindows1252(m_strGroup);
     std::string line;
     const std::string message = CheckGroupLine(group, m_bExists != FALSE, line);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, IDC_GROUP_NAME))
         return;
     m_strGroup = m_strGroup.trimmed();
     AfxGetApp()->WriteProfileString(kSectionWizard, "GroupName", m_strGroup);
@@ -295,7 +311,7 @@ void CParamSearchDlg::OnOK()
     fields.limit = m_nLimit;
     std::string line;
     const std::string message = CheckParamLine(fields, line);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, ParamRefusedField(message)))
         return;
     m_strGroup = m_strGroup.trimmed();
     m_strParam = m_strParam.trimmed();

@@ -30,8 +30,9 @@ public:
 
 protected:
     CSearchDlg(platform::UINT nIDTemplate, const char *title, int cx, int cy, QWidget *parent);
-    // Shows a check's refusal in a message box; false when there was none.
-    bool ShowRefusal(const std::string &message);
+    // Shows a check's refusal in a message box and sends the user back to the refused field
+    // (by its id, 0 none); false when there was no refusal.
+    bool ShowRefusal(const std::string &message, int fieldId = 0);
 };
 
 class CHeaderSearchDlg : public CSearchDlg

@@ -19,7 +19,20 @@ using namespace platform;
 
 namespace {
 constexpr int kMaxDimensionRows = 100;
+
+// The field a refusal of the new section's checks is about.
+int RefusedField(const std::string &message)
+{
+    for (const char *name : {kMsgNameEmpty, kMsgNameDash, kMsgNameBlank, kMsgNameExists})
+        if (message == name)
+            return IDC_NUM_NAME;
+    if (message == kMsgFilesZero || message == kMsgFilesTooMany)
+        return IDC_NUM_FILES;
+    if (message == kMsgDimension)
+        return IDC_NUM_DIMS;
+    return IDC_NUM_SAMPLES; // no samples, or too many values for the samples given
 }
+} // namespace
 
 CAddNumericDlg::CAddNumericDlg() : CSectionDlg(IDD_ADD_NUMERIC, "Add Numeric Section", 262, 186)
 {
@@ -95,7 +108,7 @@ void CAddNumericDlg::OnOK()
         fields.dims.push_back(platform::atoi(ToWindows1252(m_listDims->GetItemText(row, 0))));
     const std::string message = CheckNewNumeric(CheckedFile(), fields);
     m_strName = FromWindows1252(fields.name);
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, RefusedField(message)))
         return;
     m_arDims.clear();
     for (const int d : fields.dims)

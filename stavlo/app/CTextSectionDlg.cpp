@@ -119,7 +119,7 @@ void CTextSectionDlg::OnOK()
     } else if (m_arLines.empty()) {
         message = kMsgNoLines;
     }
-    if (ShowRefusal(message))
+    if (ShowRefusal(message, message == kMsgNoLines ? IDC_TEXT_DATA : IDC_TEXT_NAME))
         return;
     EndDialog(IDOK);
 }

@@ -36,11 +36,13 @@ const CGcd &CSectionDlg::CheckedFile() const
     return m_pGcd ? *m_pGcd : empty;
 }
 
-bool CSectionDlg::ShowRefusal(const std::string &message)
+bool CSectionDlg::ShowRefusal(const std::string &message, int fieldId)
 {
     if (message.empty())
         return false;
     AfxMessageBox(FromWindows1252(message), MB_OK);
+    if (fieldId != 0)
+        GotoDlgCtrl(GetDlgItem(fieldId));
     return true;
 }
 

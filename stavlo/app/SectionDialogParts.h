@@ -36,8 +36,9 @@ protected:
     CSectionDlg(platform::UINT nIDTemplate, const char *title, int cx, int cy);
     // The file the name is checked against: m_pGcd, else one without sections.
     const CGcd &CheckedFile() const;
-    // Shows a check's refusal (the file's bytes) in a message box; false when there was none.
-    bool ShowRefusal(const std::string &message);
+    // Shows a check's refusal (the file's bytes) in a message box and sends the user back to
+    // the refused field (by its id, 0 none); false when there was no refusal.
+    bool ShowRefusal(const std::string &message, int fieldId = 0);
 };
 
 // A label at x and its edit box at editX on the row at y (the label two units lower, so that

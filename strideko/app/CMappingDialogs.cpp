@@ -19,6 +19,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Text.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 
 #include <QLabel>
@@ -71,8 +72,10 @@ void CXlsVariableDlg::OnOK()
     if (!GetDlgItemFloat(IDC_XLS_FACTOR, factor))
         return;
     const std::string name = ToWindows1252(m_pCombo->GetWindowText());
-    if (name.empty()) {
+    // A name of blanks alone would be saved as nothing and read back as the factor.
+    if (platform::trimSpace(name).empty()) {
         AfxMessageBox("Please enter a variable name", MB_OK);
+        GotoDlgCtrl(m_pCombo);
         return;
     }
     m_strName = name;
@@ -130,6 +133,7 @@ void CDataVariableDlg::OnChange()
     const DimensionText parsed = ParseDimensionText(ToWindows1252(GetDlgItemText(IDC_DIMENSIONS)));
     if (!parsed.message.empty()) {
         AfxMessageBox(QString::fromStdString(parsed.message), MB_OK);
+        GotoDlgCtrl(GetDlgItem(IDC_DIMENSIONS));
         return;
     }
     m_mapping.SetDimensions(static_cast<int>(parsed.dimensions.size()), parsed.dimensions);
@@ -170,6 +174,9 @@ void CDataVariableDlg::OnOK()
             m_pList->SetItemState(check.row, LVIS_SELECTED | LVIS_FOCUSED,
                                   LVIS_SELECTED | LVIS_FOCUSED);
             m_pList->EnsureVisible(check.row);
+            GotoDlgCtrl(m_pList);
+        } else {
+            GotoDlgCtrl(GetDlgItem(check.points ? IDC_POINTS : IDC_GCD_NAME));
         }
         return;
     }
@@ -199,15 +206,19 @@ CConfigurationDlg::CConfigurationDlg(QWidget *pParent)
         if (row >= 0)
             Edit(static_cast<int>(m_pList->GetItemData(row)));
     });
+    QObject::connect(m_pList, &CListCtrl::headerClicked, this,
+                     [this](int column) { OnHeaderClick(column); });
     m_sortImages.Create(AfxLoadBitmap(IDB_SORTMARKS), 11, QColor(255, 0, 255));
 }
 
 BOOL CConfigurationDlg::OnInitDialog()
 {
     CStridekoApp *app = StridekoApp();
-    const SortSetting sort =
-        SortSettingFromProfile(app->GetProfileInt(kSectionSettings, kEntryConfigSort, 0),
-                               app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
+    const int direction =
+        app->GetProfileInt(kSectionSettings, kEntryConfigSortAscending,
+                           app->GetProfileInt(kSectionSettings, kEntryConfigSort, 1));
+    const SortSetting sort = SortSettingFromProfile(
+        app->GetProfileInt(kSectionSettings, kEntryConfigSort, 0), direction);
     m_nSortColumn = sort.column;
     m_bAscending = sort.ascending;
     SetDlgItemText(IDC_CONFIG_PATH, QString::fromStdString(Mappings().GetPath()));
@@ -216,10 +227,34 @@ BOOL CConfigurationDlg::OnInitDialog()
     m_pList->InsertColumn(0, "GCD Variable");
     m_pList->InsertColumn(1, "SKXLS Variable");
     m_pList->SetHeaderImageList(&m_sortImages);
-    for (int col = 0; col < 2; ++col)
-        m_pList->SetHeaderImage(col, col == m_nSortColumn ? (m_bAscending ? 0 : 1) : 2);
+    ShowSortMarks();
     Fill(-1);
     return TRUE;
+}
+
+void CConfigurationDlg::ShowSortMarks()
+{
+    for (int col = 0; col < 2; ++col)
+        m_pList->SetHeaderImage(col, col == m_nSortColumn ? (m_bAscending ? 0 : 1) : 2);
+}
+
+void CConfigurationDlg::OnHeaderClick(int column)
+{
+    if (column != 0 && column != 1)
+        return;
+    if (column == m_nSortColumn) {
+        m_bAscending = !m_bAscending;
+    } else {
+        m_nSortColumn = column;
+        m_bAscending = true;
+    }
+    CStridekoApp *app = StridekoApp();
+    app->WriteProfileInt(kSectionSettings, kEntryConfigSort, m_nSortColumn);
+    app->WriteProfileInt(kSectionSettings, kEntryConfigSortAscending, m_bAscending ? 1 : 0);
+    ShowSortMarks();
+    // The mapping selected stays selected in its new place.
+    const int row = m_pList->GetNextItem(-1, LVNI_SELECTED);
+    Fill(row >= 0 ? static_cast<int>(m_pList->GetItemData(row)) : -1);
 }
 
 void CConfigurationDlg::Fill(int index)

@@ -62,6 +62,9 @@ public:
 
     // Refills the list, selecting the row of the mapping index (row 0 when none).
     void Fill(int index);
+    // A click on a column's title: the same column again turns the direction, another column
+    // sorts ascending by it; the choice is kept in the profile.
+    void OnHeaderClick(int column);
     void OnBrowse();
     void OnEditButton();
     void OnAdd();
@@ -74,6 +77,9 @@ public:
     int m_nSortColumn = 0;
     bool m_bAscending = true;
     platform::CImageList m_sortImages;
+
+private:
+    void ShowSortMarks();
 };
 
 } // namespace strideko

@@ -72,8 +72,12 @@ BOOL CStridekoApp::InitInstance()
 {
     LoadProfile(4);
     LoadSettings();
+    // A set with no file yet is the user's own file, made at its first save; a set read from
+    // the file shipped beside the program is saved to the user's file too.
     const std::string mappingPath = GetMappingFilePath();
-    if (!mappingPath.empty() && mappingPath == DefaultMappingReadPath())
+    if (mappingPath.empty())
+        m_mappings.SetPath(DefaultMappingWritePath());
+    else if (mappingPath == DefaultMappingReadPath())
         m_mappings.SetPath(mappingPath, DefaultMappingWritePath());
     else
         m_mappings.SetPath(mappingPath);

@@ -70,8 +70,10 @@ DataVariableCheck CheckDataVariable(const std::string &gcdName, int points,
     else if (name.find('-') != std::string::npos)
         check.message =
             "Please do not enter the GCD Variable dimension as part of the GCD Variable name";
-    else if (points <= 0)
+    else if (points <= 0) {
         check.message = "The number of points have to be greater than zero";
+        check.points = true;
+    }
     if (!check.message.empty())
         return check;
 
@@ -90,7 +92,7 @@ DataVariableCheck CheckDataVariable(const std::string &gcdName, int points,
         }
     }
     for (int j = 0; j < working.GetVariableCount(); ++j) {
-        if (working.GetXlsName(j).empty()) {
+        if (platform::trimSpace(working.GetXlsName(j)).empty()) {
             check.message = "All the XLS File variables have not been correctly defined";
             check.row = j;
             return check;

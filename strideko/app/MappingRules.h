@@ -25,6 +25,7 @@ struct DataVariableCheck
 {
     std::string message; // empty when the dialog may close
     int row = -1;        // the XLS variable row to select, -1 none
+    bool points = false; // the refusal is about the points, not the name
     std::string name;    // the trimmed GCD name
 };
 // The checks of OK in their order: the name, its blanks, its "-", the points, the names the

@@ -30,6 +30,16 @@ int PlotMarkX(double frame, int n, int m, int w)
     return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(std::max(m + w, 0))));
 }
 
+double PlotSamplePosition(int px, int n, int m, int w)
+{
+    // The last pixel column of the curve area is m + w - 1; the column at m + w, which the pen
+    // reaches but does not draw, keeps the last sample too.
+    if (n < 2 || w < 2)
+        return 0.0;
+    const double position = double(px - m) * (n - 1) / (w - 1);
+    return std::clamp(position, 0.0, double(n - 1));
+}
+
 PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &events, int width,
                                  int height, int dpi)
 {
@@ -61,7 +71,11 @@ PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &e
         x[i] = static_cast<float>(i);
         y[i] = channel.present[i] ? channel.values[i] : 0.0f;
     }
-    common::ComputeSpline(x, y, 0.0f, 0.0f, y2);
+    // The end slopes are those of the first and the last step, not 0: a slope of 0 bends every
+    // rising or falling end flat, which on a short channel turns a straight line into an S.
+    const float firstSlope = n >= 2 ? y[1] - y[0] : 0.0f;
+    const float lastSlope = n >= 2 ? y[n - 1] - y[n - 2] : 0.0f;
+    common::ComputeSpline(x, y, firstSlope, lastSlope, y2);
     auto valueAt = [&](double position) {
         float value = 0.0f;
         if (!common::InterpolateSpline(x, y, y2, static_cast<float>(position), value))
@@ -69,10 +83,8 @@ PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &e
         return value;
     };
     g.curve.emplace_back(m, PlotY(valueAt(0), bottom, top, h));
-    for (int px = m; px <= width; ++px) {
-        const double position = w + 1 > 0 ? double(px - m) * n / (w + 1) : 0.0;
-        g.curve.emplace_back(px, PlotY(valueAt(position), bottom, top, h));
-    }
+    for (int px = m; px <= width; ++px)
+        g.curve.emplace_back(px, PlotY(valueAt(PlotSamplePosition(px, n, m, w)), bottom, top, h));
     if (top > 0 && bottom < 0) {
         g.zeroLine = true;
         g.zeroY = PlotY(0, bottom, top, h);

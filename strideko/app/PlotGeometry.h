@@ -50,6 +50,11 @@ int PlotY(double value, double bottom, double top, int h);
 // defined for n >= 2; the caller draws no marks otherwise.
 int PlotMarkX(double frame, int n, int m, int w);
 
+// The sample position drawn at pixel column px of the curve area of width w after the band m:
+// the first column shows sample 0 and the last (m + w - 1) sample n - 1, in equal steps between,
+// held within 0 .. n - 1; one sample (or a curve area under two pixels) gives 0 throughout.
+double PlotSamplePosition(int px, int n, int m, int w);
+
 // The whole picture for a plot of width width and height height at dpi pixels per inch.
 PlotGeometry ComputePlotGeometry(const PlotChannel &channel, const PlotEvents &events, int width,
                                  int height, int dpi);

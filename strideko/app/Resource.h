@@ -99,6 +99,9 @@ using common::kEntryStartDir;
 inline constexpr const char *kEntryXlsFolder = "XLSFileLocation";
 inline constexpr const char *kEntryMappingFolder = "Xls2GcdFiles";
 inline constexpr const char *kEntryConfigSort = "DlgXls2Gcd";
+// The direction of the Configuration dialog's sort (1 ascending); when it was never written, the
+// column's value read with the default 1 stands for it, as it did before the choice was kept.
+inline constexpr const char *kEntryConfigSortAscending = "DlgXls2GcdAscending";
 inline constexpr const char *kEntryWindowPos = "WindowPos";
 
 } // namespace strideko

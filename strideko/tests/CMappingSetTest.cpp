@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace strideko {
 namespace {
 
@@ -275,16 +279,92 @@ TEST(CMappingSet, Save_GoesToTheUsersCopy_WhenTheSetWasReadFromTheShippedFile)
     EXPECT_EQ(set.GetPath(), user);
 }
 
-TEST(CMappingSet, Save_ReportsAFileThatCannotBeWritten)
+TEST(CMappingSet, Save_MakesTheFoldersOfANewFile_AndReportsAFileThatCannotBeWritten)
 {
     testing_support::TempDir dir;
+    const std::string fresh = dir.file("new/folder/map.ini");
+    const std::string blocked = dir.write("plain", "x") + "/map.ini"; // a file as the folder
+    for (const std::string &path : {fresh, blocked}) {
+        CMappingSet set;
+        set.SetPath(path);
+        set.Add(std::make_unique<CVariableMapping>());
+        set.GetAt(0)->SetGcdName("Knee");
+        if (path == fresh) {
+            EXPECT_TRUE(set.Save());
+            EXPECT_EQ(platform::IniFile::load(path).integer("Knee", "Points", 0), 51);
+        } else {
+            EXPECT_FALSE(set.Save());
+            EXPECT_EQ(set.GetError(), "Could not save the mapping file " + path);
+        }
+    }
+}
+
+// A set of 300 mappings whose names all begin with the letter; saved to path by Save.
+void SaveSetOf(char letter, const std::string &path)
+{
     CMappingSet set;
-    set.SetPath(dir.file("no/such/folder/map.ini"));
-    set.Add(std::make_unique<CVariableMapping>());
-    set.GetAt(0)->SetGcdName("Knee");
-    EXPECT_FALSE(set.Save());
-    EXPECT_EQ(set.GetError(),
-              "Could not save the mapping file " + dir.file("no/such/folder/map.ini"));
+    set.SetPath(path);
+    for (int i = 0; i < 300; ++i) {
+        auto mapping = std::make_unique<CVariableMapping>();
+        mapping->SetGcdName(letter + platform::formatInt(i));
+        mapping->SetXlsName(0, "Knee_Angle");
+        set.Add(std::move(mapping));
+    }
+    set.Save();
+}
+
+// The letter of the set the file holds whole, or '?' when it holds anything else.
+char WholeSetIn(const std::string &path)
+{
+    CMappingSet set;
+    set.SetPath(path);
+    set.Load();
+    if (set.GetCount() != 300)
+        return '?';
+    const char letter = set.GetAt(0)->GetGcdName().front();
+    for (int i = 0; i < 300; ++i) {
+        if (set.GetAt(i)->GetGcdName() != letter + platform::formatInt(i) ||
+            set.GetAt(i)->GetXlsName(0) != "Knee_Angle")
+            return '?';
+    }
+    return letter;
+}
+
+pid_t SaveInChild(char letter, const std::string &path, int times)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int i = 0; i < times; ++i)
+            SaveSetOf(letter, path);
+        ::_exit(0);
+    }
+    return pid;
+}
+
+TEST(CMappingSet, Save_TwoProgramsAtOnceOrOneKilled_LeaveOneWholeSet)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("xls2gcd.ini");
+    SaveSetOf('O', path);
+    // Two programs saving the same mapping file at once: one of the two sets, whole.
+    const pid_t a = SaveInChild('A', path, 40);
+    const pid_t b = SaveInChild('B', path, 40);
+    int status = 0;
+    ASSERT_EQ(::waitpid(a, &status, 0), a);
+    ASSERT_EQ(::waitpid(b, &status, 0), b);
+    const char winner = WholeSetIn(path);
+    EXPECT_TRUE(winner == 'A' || winner == 'B') << winner;
+    // A program killed at any moment of its saves leaves the set before or after, whole.
+    for (int round = 0; round < 20; ++round) {
+        const char before = WholeSetIn(path);
+        const char next = before == 'C' ? 'D' : 'C';
+        const pid_t child = SaveInChild(next, path, 1000);
+        ::usleep(static_cast<useconds_t>(2000 + 1500 * round));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const char after = WholeSetIn(path);
+        EXPECT_TRUE(after == before || after == next) << "round " << round << ": " << after;
+    }
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 
 #include "strideko/tests/StridekoFixture.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace strideko {
 namespace {
@@ -63,17 +66,60 @@ TEST(CSKXlsWrite, Write_FailsWithAMessage_WhenTheFileReadIsGone)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST(CSKXlsWrite, Write_FailsWithAMessageAndKeepsTheBackup_WhenTheTargetCannotBeCreated)
+TEST(CSKXlsWrite, Write_FailedSave_LeavesTheFilesAsTheyWereAndNoBackup)
 {
-    testing_support::TempDir dir;
-    const std::string path = dir.write("p.xls", "Version\t2\r\nA\r\n1\r\n");
-    CSKXls xls;
-    ASSERT_TRUE(xls.Open(path));
-    const std::string target = dir.file("no/such/folder/out.xls");
-    testing_support::RecordingMessageSink messages;
-    EXPECT_FALSE(xls.Write(target, messages));
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Could not create output file"});
-    EXPECT_TRUE(std::filesystem::exists(path + ".old.1"));
+    // The file read holds whole numbers, so its saved form ("1.000") is more than twice as long:
+    // a size limit between the two lets the backup through and stops the new contents.
+    std::string original = "Version\t2\r\nA\r\n";
+    for (int i = 0; i < 1000; ++i)
+        original += "1\r\n";
+    struct Case
+    {
+        const char *name;
+        const char *target; // empty: the file read itself
+        bool readOnly;      // the target is a read-only file (the child runs as an ordinary user)
+        bool sizeLimit;     // writing stops at 6000 bytes (SIGXFSZ ignored), as a full disk
+    } cases[] = {
+        {"target folder missing", "no/such/folder/out.xls", false, false},
+        {"read-only target", "", true, false},
+        {"read-only other target", "other.xls", true, false},
+        {"write fails part-way", "", false, true},
+        {"write of another target fails part-way", "other.xls", false, true},
+    };
+    for (const Case &c : cases) {
+        testing_support::TempDir dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string path = dir.write("walk.xls", original);
+        const std::string target = *c.target ? dir.file(c.target) : path;
+        if (target != path && (c.readOnly || c.sizeLimit))
+            dir.write(c.target, "precious");
+        if (c.readOnly)
+            ::chmod(target.c_str(), 0444);
+        const int result = platform_test::runInChild(
+            [&] {
+                CSKXls xls;
+                if (!xls.Open(path))
+                    return 100;
+                if (c.sizeLimit && !platform_test::limitFileSize(6000))
+                    return 101;
+                testing_support::RecordingMessageSink messages;
+                if (xls.Write(target, messages))
+                    return 102;
+                return messages.texts() == std::vector<std::string>{"Could not create output file"}
+                           ? 0
+                           : 103;
+            },
+            c.readOnly);
+        if (result == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(readFile(path), original) << c.name;
+        if (target != path && std::filesystem::exists(target)) {
+            EXPECT_EQ(readFile(target), "precious") << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(path + ".old.1")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(target + ".old.1")) << c.name;
+    }
 }
 
 void expectSameData(const CSKXls &a, const CSKXls &b, float tolerance = 0.0f)

@@ -20,11 +20,14 @@ TEST(StridekoFiles, KeptFiles_AreWrittenToTheUsersFolderAndReadFromItFirst)
                std::filesystem::path(b).lexically_normal();
     };
     EXPECT_TRUE(same(LogFilePath(), folder + "log.txt")) << LogFilePath();
-    EXPECT_TRUE(same(DefaultMappingWritePath(), folder + "xls2gcd.ini"));
+    // The mapping file is the user's own, in the settings folder itself.
+    EXPECT_TRUE(same(DefaultMappingWritePath(), home.userFolder() + "/KVQ/xls2gcd.ini"))
+        << DefaultMappingWritePath();
     EXPECT_TRUE(same(KnownNamesWritePath(), folder + "xlsvars.txt"));
     // No copy of the user's and none shipped beside the test program: no mapping file.
     EXPECT_EQ(DefaultMappingReadPath(), "");
     const std::string user = DefaultMappingWritePath();
+    std::filesystem::create_directories(home.userFolder() + "/KVQ");
     ASSERT_EQ(platform::saveFileAtomically(user, "[Knee]\r\n"), platform::FileError::None);
     EXPECT_EQ(DefaultMappingReadPath(), user);
 }

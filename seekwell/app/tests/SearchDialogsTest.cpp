@@ -11,8 +11,11 @@
 #include "platform/base/Registry.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace seekwell;
 using platform::Hive;
@@ -224,6 +227,59 @@ TEST_F(SearchDialogsTest, ParameterForms_NarrowAndWide)
         Shot(dialog, c.shot);
     }
     EXPECT_LT(narrow, wide);
+}
+
+// After a refusal the user types again into the refused field: it has the focus, its text
+// selected, whether the framework's number check or the dialog's own check refused it.
+TEST_F(SearchDialogsTest, ParameterData_RefusedValue_HasTheFocusWithItsTextSelected)
+{
+    struct Case
+    {
+        const char *group, *param, *data, *limit;
+        int field;
+        const char *message; // empty: the framework's number message
+    } cases[] = {
+        {"", "LABELS", "LFHD", "5", IDC_PARAM_GROUP, "The Group Name cannot be empty"},
+        {"POINT", "LAB;ELS", "LFHD", "5", IDC_PARAM_NAME,
+         "The Parameter Name cannot contain ',', ';' or ':'"},
+        {"POINT", "LABELS", "", "5", IDC_PARAM_DATA, "The Parameter Data cannot be empty"},
+        {"POINT", "LABELS", "LFHD", "0", IDC_LIMIT, "The Limit Value has to be greater than zero"},
+        {"POINT", "LABELS", "LFHD", "five", IDC_LIMIT, ""},
+    };
+    for (const Case &c : cases) {
+        m_messages.entries.clear();
+        CParamSearchDlg dialog(m_app->m_knownNames);
+        dialog.m_bDataMode = platform::TRUE;
+        QWidget *focused = nullptr;
+        QString selected;
+        testing_support::onNextModal([&](QWidget *) {
+            dialog.m_pLimitGroup->button(kLimitValue)->click();
+            dialog.m_pGroup->SetWindowText(c.group);
+            dialog.m_pParam->SetWindowText(c.param);
+            dialog.SetDlgItemText(IDC_PARAM_DATA, c.data);
+            dialog.SetDlgItemText(IDC_LIMIT, c.limit);
+            auto *ok = dialog.findChild<QPushButton *>(QString::number(platform::IDOK));
+            QTest::mouseClick(ok, Qt::LeftButton);
+            testing_support::processEvents();
+            focused = dialog.focusWidget();
+            auto *combo = qobject_cast<QComboBox *>(dialog.GetDlgItem(c.field));
+            if (QLineEdit *edit = combo ? combo->lineEdit()
+                                        : qobject_cast<QLineEdit *>(dialog.GetDlgItem(c.field)))
+                selected = edit->selectedText();
+            static_cast<QDialog &>(dialog).reject();
+        });
+        EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL) << c.message;
+        ASSERT_EQ(m_messages.entries.size(), 1u) << c.message;
+        if (*c.message) {
+            EXPECT_EQ(m_messages.texts().front(), c.message);
+        }
+        QWidget *field = dialog.GetDlgItem(c.field);
+        auto *combo = qobject_cast<QComboBox *>(field);
+        QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(field);
+        ASSERT_NE(edit, nullptr) << c.message;
+        EXPECT_TRUE(focused == field || focused == edit) << c.message;
+        EXPECT_EQ(selected, edit->text()) << c.message;
+    }
 }
 
 } // namespace

@@ -21,6 +21,10 @@
 
 #include <filesystem>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 using namespace stavlo;
 using namespace stavlo_test;
 using platform::FALSE;
@@ -113,6 +117,64 @@ TEST_F(StavloDocTest, AddNumericSection_SavedAsTitleAndZeroRows_ReadBackByTheVie
     EXPECT_EQ(test->GetRowCount(), 51);
     EXPECT_EQ(test->GetColumnCount(), 3);
     EXPECT_EQ(gcd->m_arSections.size(), 4u);
+}
+
+// Refused by the dialog's checks or the framework's number fields, the value keeps the focus
+// with its text selected, so that the user types its replacement at once; and the dialog
+// keeps its size when the user resizes or maximises it.
+TEST_F(StavloDocTest, AddNumericSection_RefusedValue_HasTheFocusWithItsTextSelected)
+{
+    struct Case
+    {
+        const char *name, *files, *samples;
+        bool average;
+        int field;
+        const char *message; // empty: the framework's number message
+    } cases[] = {
+        {"  ", "1", "51", false, IDC_NUM_NAME, kMsgNameEmpty},
+        {"Knee-3", "1", "51", false, IDC_NUM_NAME, kMsgNameDash},
+        {"Test", "1", "0", false, IDC_NUM_SAMPLES, kMsgSamplesZero},
+        {"Test", "0", "51", true, IDC_NUM_FILES, kMsgFilesZero},
+        {"Test", "many", "51", true, IDC_NUM_FILES, ""},
+        {"Test", "1", "-5", false, IDC_NUM_SAMPLES, ""},
+    };
+    for (const Case &c : cases) {
+        m_messages.entries.clear();
+        QWidget *focused = nullptr, *field = nullptr;
+        QString selected, text;
+        onNextModal([&](QWidget *modal) {
+            auto *dialog = dynamic_cast<CAddNumericDlg *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetDlgItemText(IDC_NUM_NAME, c.name);
+            dialog->CheckDlgButton(IDC_NUM_AVERAGE, c.average ? 1 : 0);
+            dialog->SetDlgItemText(IDC_NUM_FILES, c.files);
+            dialog->SetDlgItemText(IDC_NUM_SAMPLES, c.samples);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QString::number(platform::IDOK)),
+                              Qt::LeftButton);
+            testing_support::processEvents();
+            focused = dialog->focusWidget();
+            field = dialog->GetDlgItem(c.field);
+            if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+                selected = edit->selectedText();
+                text = edit->text();
+            }
+            const QSize size = dialog->size();
+            dialog->resize(200, 120);
+            dialog->showMaximized();
+            testing_support::processEvents();
+            EXPECT_EQ(dialog->size(), size);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        ASSERT_TRUE(Command(ID_EDIT_ADD_NUMERIC));
+        ASSERT_EQ(m_messages.entries.size(), 1u) << c.name;
+        if (*c.message) {
+            EXPECT_EQ(m_messages.texts().front(), c.message);
+        }
+        EXPECT_EQ(focused, field) << c.name << " " << c.message;
+        EXPECT_EQ(selected, text) << c.name;
+        EXPECT_FALSE(text.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 3u);
 }
 
 TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)

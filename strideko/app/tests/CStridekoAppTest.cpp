@@ -2,7 +2,10 @@
 // known names, Convert Type with its menu text and the save's numbered copy, Options, About,
 // and the main window coming back where it was after a restart.
 #include "strideko/app/CAboutDlg.h"
+#include "strideko/app/CInvertDataDlg.h"
+#include "strideko/app/CMappingDialogs.h"
 #include "strideko/app/COptionsDlg.h"
+#include "strideko/app/CSelectCyclesDlg.h"
 #include "strideko/app/CStyledLabel.h"
 #include "strideko/app/Resource.h"
 #include "strideko/app/tests/StridekoTestSupport.h"
@@ -25,6 +28,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace strideko;
 using namespace platform;
@@ -263,6 +268,56 @@ TEST_F(CStridekoAppTest, About_ShowsMakerNameAndVersion)
         dialog->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
     Main()->ExecuteCommand(ID_APP_ABOUT);
+}
+
+// The user drags each dialog to 200 by 120 (where the Configuration dialog would lose Browse,
+// Edit and Close), then maximises it: the dialog keeps its size, so its buttons stay in it.
+TEST_F(CStridekoAppTest, Dialogs_KeepTheirSize)
+{
+    UseMappings();
+    ASSERT_TRUE(Start());
+    CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
+    ASSERT_NE(doc, nullptr);
+    CMappingSet &set = m_app->m_mappings;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+        std::vector<int> buttons;
+    } cases[] = {
+        {"Configuration",
+         [&] { Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION); },
+         {IDC_CONFIG_BROWSE, IDC_CONFIG_EDIT, IDOK}},
+        {"Data Variable", [&] { CDataVariableDlg(set, -1, Main()).DoModal(); }, {IDOK, IDCANCEL}},
+        {"XLS Variable", [&] { CXlsVariableDlg(Main()).DoModal(); }, {IDOK, IDCANCEL}},
+        {"Options", [&] { Main()->ExecuteCommand(ID_TOOLS_OPTIONS); }, {IDOK, IDCANCEL}},
+        {"Invert Data", [&] { CInvertDataDlg(*doc, Main()).DoModal(); }, {IDOK, IDCANCEL}},
+        {"Select Cycles",
+         [&] { CSelectCyclesDlg(doc->m_xls, Main()).DoModal(); },
+         {IDOK, IDCANCEL}},
+    };
+    for (const Case &c : cases) {
+        bool seen = false;
+        testing_support::onNextModal([&](QWidget *modal) {
+            seen = true;
+            const QSize size = modal->size();
+            EXPECT_EQ(modal->minimumSize(), modal->maximumSize()) << c.name;
+            modal->resize(200, 120);
+            testing_support::processEvents();
+            EXPECT_EQ(modal->size(), size) << c.name;
+            modal->showMaximized();
+            testing_support::processEvents();
+            EXPECT_EQ(modal->size(), size) << c.name;
+            for (int id : c.buttons) {
+                QWidget *button = modal->findChild<QWidget *>(QString::number(id));
+                ASSERT_NE(button, nullptr) << c.name << " " << id;
+                EXPECT_TRUE(modal->rect().contains(button->geometry())) << c.name << " " << id;
+            }
+            static_cast<QDialog *>(modal)->reject();
+        });
+        c.open();
+        EXPECT_TRUE(seen) << c.name;
+    }
 }
 
 } // namespace

@@ -131,6 +131,42 @@ TEST_F(CXLSViewTest, GroundReactionChannel_PlotShowsSolidHeelStrikesAndDottedToe
     EXPECT_FALSE(testing_support::SaveScreenshot(Main(), "strideko-spreadsheet-knee").isEmpty());
 }
 
+TEST_F(CXLSViewTest, ShortLinearChannel_IsDrawnAsAStraightLineFromCornerToCorner)
+{
+    CXLSDoc *doc = Open(Write("short.xls", "Version\t2\r\nFrame\r\n0\r\n1\r\n2\r\n3\r\n4\r\n"));
+    CXLSView *view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    Main()->GetChildFrames().front()->GetSubWindow()->showMaximized();
+    testing_support::processEvents();
+    const QImage image = view->m_pPlot->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const int W = image.width(), H = image.height();
+    const int m = 48, w = W - m;
+    const QRgb ink = ColorFromRef(GetSysColor(COLOR_CAPTIONTEXT)).rgb();
+    // Along every column of the curve area the ink lies within two pixels of the straight
+    // line from the bottom left (sample 0) to the top right (sample 4), and the right end is
+    // the top edge, not a fall below it.
+    for (int x = m + 2; x < W - 1; x += 7) {
+        const double expected = H - double(x - m) * H / (w - 1);
+        int nearest = H;
+        for (int y = 0; y < H; ++y) {
+            if (image.pixel(x, y) == ink)
+                nearest = std::min(nearest, std::abs(y - static_cast<int>(expected)));
+        }
+        EXPECT_LE(nearest, 2) << "x=" << x;
+    }
+    int topRight = H;
+    for (int y = 0; y < H; ++y) {
+        if (image.pixel(W - 1, y) == ink) {
+            topRight = y;
+            break;
+        }
+    }
+    EXPECT_LE(topRight, 1);
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(view->m_pPlot, "strideko-short-channel").isEmpty());
+}
+
 TEST_F(CXLSViewTest, ShowGcdNames_SwitchesTheNamesBothWaysWithItsCheckMark)
 {
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));

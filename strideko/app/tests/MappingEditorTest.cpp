@@ -10,13 +10,24 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMenuButton.h"
+
+#include "platform/base/IniFile.h"
 
 #include "testing/WindowShots.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
 
 using namespace strideko;
 using namespace platform;
@@ -72,6 +83,7 @@ TEST(MappingRulesTest, DataVariableChecks_InTheirOrder)
     set.Add(std::make_unique<CVariableMapping>(Mapping("Hip", {"Hip_Angle"})));
     const CVariableMapping good = Mapping("ignored", {"Ankle"});
     const CVariableMapping gap = Mapping("ignored", {"a", "", "c"}, {3});
+    const CVariableMapping blank = Mapping("ignored", {"a", "b", "   "}, {3});
     struct Case
     {
         const char *name;
@@ -91,6 +103,7 @@ TEST(MappingRulesTest, DataVariableChecks_InTheirOrder)
         {"KNEE", 51, &good, -1, "There is already a GCD Variable named Knee", -1},
         {"Knee", 51, &good, 0, "", -1}, // the mapping edited may keep its own name
         {"Ankle", 51, &gap, -1, "All the XLS File variables have not been correctly defined", 1},
+        {"Ankle", 51, &blank, -1, "All the XLS File variables have not been correctly defined", 2},
         {" Ankle", 51, &good, -1, "", -1},
     };
     for (const Case &c : cases) {
@@ -137,6 +150,41 @@ TEST(MappingRulesTest, SortSettingAndOrder_Tables)
             << o.column << o.ascending;
 }
 
+QPushButton *Button(QWidget *dialog, int id)
+{
+    return dialog->findChild<QPushButton *>(QString::number(id));
+}
+
+// The user clicks the title of a column of the list.
+void ClickHeader(CListCtrl &list, int column)
+{
+    QHeaderView *header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    testing_support::processEvents();
+}
+
+// Once the menu button's popup is open, its item of that text is chosen by the keyboard; then
+// the next modal window is handled by then.
+void ChooseInNextPopup(const char *text, std::function<void(QWidget *)> then)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text, then] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                menu->setActiveAction(action);
+        testing_support::onNextModal(then);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    timer->start();
+}
+
 class MappingEditorTest : public strideko_test::StridekoTest
 {
 protected:
@@ -151,10 +199,6 @@ protected:
         for (int r = 0; r < list.GetItemCount(); ++r)
             rows << list.GetItemText(r, col);
         return rows;
-    }
-    QPushButton *Button(QWidget *dialog, int id)
-    {
-        return dialog->findChild<QPushButton *>(QString::number(id));
     }
 };
 
@@ -316,14 +360,18 @@ TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheS
     CDataVariableDlg dialog(set, -1, Main());
     dialog.m_mapping.SetXlsName(0, "NewVariable");
     testing_support::onNextModal([&](QWidget *) {
+        // Each refusal sends the user back to the refused field, its text selected.
         struct Step
         {
             const char *name;
             const char *points;
             const char *dims;
-        } steps[] = {{"", "51", ""},         {"Kn ee", "51", ""},   {"Knee-3", "51", ""},
-                     {"Ankle", "0", ""},     {"Ankle", "x", ""},    {"Angles", "51", ""},
-                     {"Ankle", "51", "3,0"}, {"Ankle", "51", "300"}};
+            int field;
+        } steps[] = {
+            {"", "51", "", IDC_GCD_NAME},           {"Kn ee", "51", "", IDC_GCD_NAME},
+            {"Knee-3", "51", "", IDC_GCD_NAME},     {"Ankle", "0", "", IDC_POINTS},
+            {"Ankle", "x", "", IDC_POINTS},         {"Angles", "51", "", IDC_GCD_NAME},
+            {"Ankle", "51", "3,0", IDC_DIMENSIONS}, {"Ankle", "51", "300", IDC_DIMENSIONS}};
         for (const Step &s : steps) {
             dialog.SetDlgItemText(IDC_GCD_NAME, s.name);
             dialog.SetDlgItemText(IDC_POINTS, s.points);
@@ -334,6 +382,10 @@ TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheS
                 Button(&dialog, IDOK)->click();
             }
             EXPECT_TRUE(dialog.isVisible()) << s.name;
+            auto *field = qobject_cast<QLineEdit *>(dialog.GetDlgItem(s.field));
+            ASSERT_NE(field, nullptr) << s.name;
+            EXPECT_EQ(dialog.focusWidget(), field) << s.name;
+            EXPECT_EQ(field->selectedText(), field->text()) << s.name;
         }
         EXPECT_EQ(dialog.m_mapping.GetVariableCount(), 1); // refused dimensions changed nothing
         Button(&dialog, IDCANCEL)->click();
@@ -372,17 +424,146 @@ TEST_F(MappingEditorTest, XlsVariable_KnownNamesOffered_EmptyNameAndBadFactorRef
         dialog.SetDlgItemText(IDC_XLS_FACTOR, "abc");
         Button(&dialog, IDOK)->click();
         dialog.SetDlgItemText(IDC_XLS_FACTOR, "2");
-        combo.SetWindowText("");
-        Button(&dialog, IDOK)->click();
-        EXPECT_TRUE(dialog.isVisible());
+        for (const char *name : {"", "   ", "\t "}) {
+            combo.SetWindowText(name);
+            Button(&dialog, IDOK)->click();
+            EXPECT_TRUE(dialog.isVisible()) << name;
+        }
         combo.SetWindowText("Hip");
         Button(&dialog, IDOK)->click();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(m_messages.texts(),
-              (std::vector<std::string>{"Please enter a number.", "Please enter a variable name"}));
+    EXPECT_EQ(
+        m_messages.texts(),
+        (std::vector<std::string>{"Please enter a number.", "Please enter a variable name",
+                                  "Please enter a variable name", "Please enter a variable name"}));
     EXPECT_EQ(dialog.m_strName, "Hip");
     EXPECT_FLOAT_EQ(dialog.m_fFactor, 2.0f);
+}
+
+TEST_F(MappingEditorTest, HeaderClicks_SortByTheColumnAndTheChoiceIsKept)
+{
+    ASSERT_TRUE(Start());
+    const CMappingSet &set = m_app->m_mappings;
+    auto firstRow = [&](int column, bool ascending) {
+        return QString::fromStdString(
+            set.GetAt(SortedMappingIndexes(set, column, ascending).front())->GetGcdName());
+    };
+    struct Click
+    {
+        int column;
+        int sortColumn;
+        bool ascending;
+    } clicks[] = {{1, 1, true},  {1, 1, false}, {0, 0, true},
+                  {0, 0, false}, {1, 1, true},  {1, 1, false}};
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        CListCtrl &list = *dialog->m_pList;
+        EXPECT_EQ(list.GetHeaderImage(0), 0); // a fresh profile: ascending by GCD name
+        EXPECT_EQ(list.GetHeaderImage(1), 2);
+        for (const Click &c : clicks) {
+            ClickHeader(list, c.column);
+            EXPECT_EQ(list.GetHeaderImage(c.sortColumn), c.ascending ? 0 : 1) << c.column;
+            EXPECT_EQ(list.GetHeaderImage(1 - c.sortColumn), 2) << c.column;
+            EXPECT_EQ(list.GetItemText(0, 0), firstRow(c.sortColumn, c.ascending)) << c.column;
+        }
+        Button(dialog, IDOK)->click();
+    });
+    Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
+    EXPECT_EQ(m_app->GetProfileInt(kSectionSettings, kEntryConfigSort, -1), 1);
+    EXPECT_EQ(m_app->GetProfileInt(kSectionSettings, kEntryConfigSortAscending, -1), 0);
+
+    // The next run opens the dialog sorted as it was left.
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_pList->GetHeaderImage(0), 2);
+        EXPECT_EQ(dialog->m_pList->GetHeaderImage(1), 1);
+        EXPECT_EQ(dialog->m_pList->GetItemText(0, 0), firstRow(1, false));
+        Button(dialog, IDOK)->click();
+    });
+    Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
+}
+
+// A fresh install: no mapping file in the profile, the settings folder or beside the program.
+class NewMappingFileTest : public strideko_test::StridekoTest
+{
+protected:
+    std::string UserFile() const { return m_config.userFolder() + "/KVQ/xls2gcd.ini"; }
+    // In the Configuration dialog the user adds a mapping with the Edit button's Add, names it
+    // and its spreadsheet variable, and closes the dialog.
+    void AddThroughTheDialog(const char *gcdName, const char *xlsName)
+    {
+        testing_support::onNextModal([&](QWidget *modal) {
+            auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            m_shownPath = dialog->GetDlgItemText(IDC_CONFIG_PATH);
+            EXPECT_EQ(dialog->m_pEdit->text(), "Edit");
+            ChooseInNextPopup("&Add", [&](QWidget *inner) {
+                auto *data = dynamic_cast<CDataVariableDlg *>(inner);
+                ASSERT_NE(data, nullptr);
+                data->SetDlgItemText(IDC_GCD_NAME, gcdName);
+                data->m_pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                testing_support::onNextModal([&](QWidget *third) {
+                    auto *variable = dynamic_cast<CXlsVariableDlg *>(third);
+                    ASSERT_NE(variable, nullptr);
+                    variable->m_pCombo->SetWindowText(xlsName);
+                    variable->SetDlgItemText(IDC_XLS_FACTOR, "-1");
+                    Button(variable, IDOK)->click();
+                });
+                emit data->m_pList->dblClk(0, 0);
+                Button(data, IDOK)->click();
+            });
+            QTest::mouseClick(dialog->m_pEdit, Qt::LeftButton);
+            m_rows = dialog->m_pList->GetItemCount();
+            EXPECT_FALSE(
+                testing_support::SaveScreenshot(dialog, "strideko-configuration-new").isEmpty());
+            Button(dialog, IDOK)->click();
+        });
+        Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
+    }
+    QString m_shownPath;
+    int m_rows = -1;
+};
+
+TEST_F(NewMappingFileTest, AMappingMadeFromScratch_IsThereAtTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+    AddThroughTheDialog("Cadence", "CADENCE");
+    EXPECT_EQ(m_shownPath, QString::fromStdString(UserFile()));
+    EXPECT_EQ(m_rows, 1);
+    // File > Exit ends the run; then the program ends as main() ends it.
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+    EXPECT_TRUE(m_messages.entries.empty());
+    const platform::IniFile saved = platform::IniFile::load(UserFile());
+    EXPECT_EQ(saved.integer("Cadence", "Points", 0), 51);
+    EXPECT_EQ(saved.string("Cadence", "var1"), "CADENCE|-1.00000000");
+
+    m_app.reset();
+    ASSERT_TRUE(Start());
+    const CMappingSet &set = m_app->m_mappings;
+    ASSERT_EQ(set.GetCount(), 1);
+    EXPECT_EQ(set.GetAt(0)->GetGcdName(), "Cadence");
+    EXPECT_EQ(set.GetAt(0)->GetXlsName(0), "CADENCE");
+    EXPECT_FLOAT_EQ(set.GetAt(0)->GetFactor(0), -1.0f);
+    EXPECT_EQ(set.GetPath(), UserFile());
+}
+
+TEST_F(NewMappingFileTest, ASaveThatCannotWrite_SaysSo)
+{
+    ASSERT_TRUE(Start());
+    // A folder where the file would go: the save at exit cannot replace it.
+    std::filesystem::create_directories(UserFile());
+    AddThroughTheDialog("Cadence", "CADENCE");
+    EXPECT_EQ(testing_support::runUntilExitChosen(*m_app, {"&File", "E&xit"}), 0);
+    m_app->ExitInstance();
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"Could not save the mapping file " + UserFile()});
 }
 
 } // namespace

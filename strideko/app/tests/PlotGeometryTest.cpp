@@ -41,6 +41,43 @@ TEST(PlotGeometryTest, MarkX_Table)
         EXPECT_EQ(PlotMarkX(c.frame, c.n, c.m, c.w), c.x) << c.frame << " n=" << c.n;
 }
 
+TEST(PlotGeometryTest, SamplePosition_Table)
+{
+    // A band of 48 and a curve area of 452 columns (48 .. 499); 500 is the pen's undrawn end.
+    struct Case
+    {
+        int n, px;
+        double position;
+    } cases[] = {
+        {1, 48, 0},   {1, 300, 0},     {1, 500, 0}, // one sample: a flat line
+        {2, 48, 0},   {2, 499, 1},     {2, 500, 1},     {2, 40, 0},
+        {5, 48, 0},   {5, 499, 4},     {5, 500, 4},     {5, 161, 1.0022},     // (161-48)*4/451
+        {250, 48, 0}, {250, 499, 249}, {250, 500, 249}, {250, 273, 124.2239}, // half way:
+                                                                              // (273-48)*249/451
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(PlotSamplePosition(c.px, c.n, 48, 452), c.position, 1e-4)
+            << "n=" << c.n << " px=" << c.px;
+}
+
+TEST(PlotGeometryTest, Curve_LinearChannel_IsStraightToTheLastSample)
+{
+    // A short channel rising by one a row: the right end of the curve is the last sample's
+    // height (the top edge), never beyond it.
+    for (int n : {2, 5, 250}) {
+        std::vector<float> values;
+        for (int i = 0; i < n; ++i)
+            values.push_back(static_cast<float>(i));
+        const PlotGeometry g = ComputePlotGeometry(Channel(values), {}, 500, 120, 96);
+        ASSERT_FALSE(g.empty);
+        EXPECT_EQ(g.curve.front().y(), 120) << n;
+        EXPECT_EQ(g.curve.back().y(), 0) << n;
+        EXPECT_EQ(g.curve[g.curve.size() - 2].y(), 0) << n; // the last drawn column
+        for (std::size_t i = 1; i < g.curve.size(); ++i)
+            EXPECT_LE(g.curve[i].y(), g.curve[i - 1].y()) << n << " at " << g.curve[i].x();
+    }
+}
+
 TEST(PlotGeometryTest, Y_Table)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
