@@ -2,34 +2,19 @@
 // with progress and Cancel, changed section by section and saved back whole.
 #pragma once
 
-#include "common/GcdDocument.h"
-#include "common/GcdFileState.h"
+#include "common/GcdColumnsFile.h"
 #include "stavlo/CGcdData.h"
 
 #include <string>
-#include <string_view>
-
-namespace platform {
-class MessageSink;
-class ProgressSink;
-} // namespace platform
 
 namespace stavlo {
 
-class CGcd final : public common::GcdFileState<CGcdData>, public common::GcdDocument<CGcd, CGcdData>
+class CGcd final : public common::GcdColumnsFile<CGcd, CGcdData>
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
     CGcd();
-    CGcd(const CGcd &) = delete;
-    CGcd &operator=(const CGcd &) = delete;
     ~CGcd();
-
-    // Reads m_strFileName whole.
-    bool Open();
-    // The same from bytes already in memory (m_strFileName only names the file).
-    bool Open(std::string bytes);
-    void Close();
 
     // Writes the whole file to path, replacing it only once every byte is written; on success
     // m_strFileName becomes path. On failure the file that was there is left as it was.
