@@ -1,17 +1,10 @@
-// One group of the parameter section as the engine keeps it.
+// One group of a C3D parameter section: the record every C3D reader keeps (common/C3dRecords.h).
 #pragma once
 
-#include <string>
+#include "common/C3dRecords.h"
 
 namespace kestrum {
 
-class CGroup
-{
-public:
-    std::string m_strName;  // as stored (at most 127 bytes in a file)
-    bool m_bLocked = false; // the stored name length was negative
-    int m_nNumber = 0;      // group number as stored: negative (-1 .. -127)
-    std::string m_strDescription;
-};
+using CGroup = common::C3dGroup;
 
 } // namespace kestrum

@@ -1,17 +1,10 @@
-// One header event of a C3D file (header words 150-234).
+// One header event of a C3D file (header words 150-234): the record common/C3dRecords.h defines.
 #pragma once
 
-#include <string>
+#include "common/C3dRecords.h"
 
 namespace seekwell {
 
-class CEvent
-{
-public:
-    std::string m_strLabel; // up to 4 characters
-    float m_fTime = 0.0f;   // seconds
-    int m_nFrame = 0;
-    bool m_bDisplay = false; // the stored display byte was not 0
-};
+using CEvent = common::C3dEvent;
 
 } // namespace seekwell

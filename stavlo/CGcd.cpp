@@ -10,7 +10,7 @@ namespace stavlo {
 // Progress with Cancel; Cancel is polled before each section and after stored value lines 1501,
 // 3001, 4501, ... of a numeric section.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, common::GcdReadStyle{}), m_progress(&progress)
+    : GcdColumnsFile(messages, progress, common::GcdReadStyle{}), m_progress(&progress)
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
@@ -18,21 +18,6 @@ CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
 CGcd::~CGcd()
 {
     Close();
-}
-
-bool CGcd::Open()
-{
-    return openFile();
-}
-
-bool CGcd::Open(std::string bytes)
-{
-    return openBytes(std::move(bytes));
-}
-
-void CGcd::Close()
-{
-    closeSections();
 }
 
 bool CGcd::RemoveSection(unsigned index)

@@ -179,8 +179,7 @@ TEST_F(Client, LateBound_CallsByNameWithReferencesAndGetsErrorTexts)
               S_OK);
     EXPECT_EQ(ret.get()->intVal, 1);
     Variant raw;
-    Variant chan(0), cord(1), start(-1),
-        scaled(std::uint8_t(0));
+    Variant chan(0), cord(1), start(-1), scaled(std::uint8_t(0));
     ASSERT_EQ(call(d.get(), "GetPointDataEx",
                    {*chan.get(), *cord.get(), *start.get(), *start.get(), *scaled.get(),
                     refTo(VT_VARIANT, raw.get())}),

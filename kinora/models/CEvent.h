@@ -1,17 +1,10 @@
-// One header event of a C3D file (header words 150-234).
+// One header event of a C3D file (header words 150-234): the record common/C3dRecords.h defines.
 #pragma once
 
-#include <string>
+#include "common/C3dRecords.h"
 
 namespace kinora {
 
-class CEvent
-{
-public:
-    std::string m_strLabel; // up to 4 characters
-    float m_fTime = 0.0f;   // seconds
-    int m_nFrame = 0;       // ceil(time x frame rate + 1)
-    bool m_bDisplay = false;
-};
+using CEvent = common::C3dEvent;
 
 } // namespace kinora

@@ -10,8 +10,8 @@ namespace kinora {
 // 3001, 4501, ... of a numeric section. The views show a numeric section's values only: its
 // value lines are not kept beside them.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, common::GcdReadStyle{}, {},
-                  common::GcdBodyKeep{.lines = false, .values = true})
+    : GcdColumnsFile(messages, progress, common::GcdReadStyle{}, {},
+                     common::GcdBodyKeep{.lines = false, .values = true})
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
@@ -19,21 +19,6 @@ CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}
 CGcd::~CGcd()
 {
     Close();
-}
-
-bool CGcd::Open()
-{
-    return openFile();
-}
-
-bool CGcd::Open(std::string bytes)
-{
-    return openBytes(std::move(bytes));
-}
-
-void CGcd::Close()
-{
-    closeSections();
 }
 
 } // namespace kinora

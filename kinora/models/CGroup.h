@@ -1,17 +1,10 @@
-// One group of a C3D parameter section.
+// One group of a C3D parameter section: the record every C3D reader keeps (common/C3dRecords.h).
 #pragma once
 
-#include <string>
+#include "common/C3dRecords.h"
 
 namespace kinora {
 
-class CGroup
-{
-public:
-    std::string m_strName;
-    bool m_bLocked = false; // the stored name length was negative
-    int m_nNumber = 0;      // as stored: negative
-    std::string m_strDescription;
-};
+using CGroup = common::C3dGroup;
 
 } // namespace kinora

@@ -42,8 +42,7 @@ void CParam::SetFromRecord(const common::C3dRecord &r, common::C3dNumbers number
     m_nElements = static_cast<std::int16_t>(count);
     m_arStrings.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::string_view part =
-            common::c3dCharElement(r.data, i, std::size_t(length));
+        const std::string_view part = common::c3dCharElement(r.data, i, std::size_t(length));
         m_arStrings.push_back(trimStrings ? std::string(trimmedC3dText(part)) : std::string(part));
     }
 }

@@ -95,7 +95,10 @@ public:
     void LineTo(int x, int y);
     // Lines through the points, the last point itself left out; the current position is kept.
     BOOL Polyline(const QPoint *points, int count);
-    BOOL Polyline(const QPolygon &points) { return Polyline(points.constData(), static_cast<int>(points.size())); }
+    BOOL Polyline(const QPolygon &points)
+    {
+        return Polyline(points.constData(), static_cast<int>(points.size()));
+    }
     void FillSolidRect(const QRect &rect, COLORREF color);
     void FillRect(const QRect &rect, const CBrush *brush);
     void Rectangle(int left, int top, int right, int bottom);

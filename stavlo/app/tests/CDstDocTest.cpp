@@ -195,7 +195,8 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
     const CGcdData &section = *m_doc->GetGcd().m_arSections[test];
     for (int r = 0; r < 51; ++r)
         for (int c = 0; c < 3; ++c)
-            ASSERT_FLOAT_EQ(section.GetValue(r, c), static_cast<float>(r * 10 + c) + 0.25f) << r << "," << c;
+            ASSERT_FLOAT_EQ(section.GetValue(r, c), static_cast<float>(r * 10 + c) + 0.25f)
+                << r << "," << c;
     EXPECT_TRUE(m_doc->IsModified());
     ASSERT_TRUE(Command(platform::ID_FILE_SAVE));
     auto gcd = ReadBack(m_path);

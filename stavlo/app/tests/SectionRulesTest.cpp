@@ -161,7 +161,9 @@ TEST(StavloSectionRules, NewNumericSection_TitleValuesAndZeroLines)
 TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
 {
     // Ten samples of two columns: a curve and a constant.
-    auto s = Section(10, 2, [](int r, int c) { return c == 0 ? 0.5f * static_cast<float>(r * r) - static_cast<float>(r) : 7.25f; });
+    auto s = Section(10, 2, [](int r, int c) {
+        return c == 0 ? 0.5f * static_cast<float>(r * r) - static_cast<float>(r) : 7.25f;
+    });
     const std::vector<float> before = s->m_pValues;
     ASSERT_EQ(DeleteAndFill(*s, {3, 5}), FillResult::Filled);
 
