@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -190,7 +191,7 @@ void slowPhase(SavePhase phase)
 int killRuns()
 {
     const char *runs = std::getenv("KVQ_SAVE_KILL_RUNS");
-    return runs ? std::atoi(runs) : 40;
+    return runs ? std::atoi(runs) : 200;
 }
 
 } // namespace
@@ -209,8 +210,9 @@ TEST(InPlaceSave, KilledAtRandomMoments_EveryFileRecoversWhole)
                            "copied over", "record removed", "restoring"};
     const int runs = killRuns();
     // The kills land anywhere from the start to a little after the end of a whole save.
-    std::chrono::microseconds whole{0};
-    for (int run = -1; run < runs; ++run) {
+    // (the quickest of three saves, which a cold start does not slow).
+    std::chrono::microseconds whole = std::chrono::seconds(1);
+    for (int run = -3; run < runs; ++run) {
         SCOPED_TRACE(run);
         InPlaceTarget t(kOld);
         g_lastPhase->store(-1);
@@ -237,8 +239,8 @@ TEST(InPlaceSave, KilledAtRandomMoments_EveryFileRecoversWhole)
             GTEST_SKIP() << "cannot run a child as an ordinary user here";
         if (run < 0) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-            whole = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now() - start);
+            whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start));
             ASSERT_LT(whole, std::chrono::milliseconds(800));
             continue;
         }
