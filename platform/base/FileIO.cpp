@@ -498,7 +498,8 @@ bool AtomicFile::write(const void *data, std::size_t count)
         return false;
     }
     if (!writeAll(m_fd, static_cast<const char *>(data), count)) {
-        m_error = errno == EFBIG ? FileError::TooLarge : FileError::WriteFailed;
+        // A file-size limit (EFBIG) is a write that could not be completed, as a full disk is.
+        m_error = FileError::WriteFailed;
         return false;
     }
     return true;

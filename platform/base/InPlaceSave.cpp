@@ -492,9 +492,10 @@ bool waitForLock(int fd, std::chrono::steady_clock::time_point deadline)
     }
 }
 
+// A file-size limit (EFBIG) is a write that could not be completed, as a full disk is.
 FileError failureOf(int err)
 {
-    return err == EFBIG ? FileError::TooLarge
+    return err == EFBIG ? FileError::WriteFailed
                         : detail::fileErrorFromErrno(err, FileError::WriteFailed);
 }
 

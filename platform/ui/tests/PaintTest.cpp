@@ -9,6 +9,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Resources.h"
+#include "testing/ChildProcess.h"
+#include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
 
 #include "testing/WindowShots.h"
@@ -668,6 +670,82 @@ TEST_F(PaintTest, PrintJobThatCannotStart_SaysSo)
     EXPECT_TRUE(view.printed.empty());
     EXPECT_EQ(sink.texts(),
               (std::vector<std::string>{"Could not print to " + path.toStdString() + "."}));
+}
+
+// A job of pages with a line of text each, printed as fast as it goes.
+class CManyPagesView : public CView
+{
+public:
+    int pages = 300;
+
+protected:
+    BOOL OnPreparePrinting(CPrintInfo *pInfo) override
+    {
+        pInfo->SetMaxPage(pages);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC *pDC, CPrintInfo *pInfo) override
+    {
+        pDC->TextOut(100, 100, QString("Page %1 of a long job").arg(pInfo->m_nCurPage));
+    }
+};
+
+// A job to a file that cannot be written whole (a full disk, here a file-size limit in a child)
+// says so and leaves no file, or the old one as it was; the program goes on.
+TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
+{
+    struct Case
+    {
+        const char *what;
+        rlim_t limit; // 0: none
+        const char *old; // the file before, nullptr: none
+        bool printed;
+    };
+    const Case cases[] = {
+        {"a new file", 16384, nullptr, false},
+        {"over an old file", 16384, "%PDF-old", false},
+        {"without a limit", 0, "%PDF-old", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string path = dir.file("job.pdf");
+        if (c.old)
+            dir.write("job.pdf", c.old);
+        const int result = platform_test::runInChild(
+            [&] {
+                CWinApp app("Prog");
+                testing_support::RecordingMessageSink sink;
+                app.SetMessageSink(&sink);
+                if (c.limit != 0 && !platform_test::limitFileSize(c.limit))
+                    return 20;
+                CManyPagesView view;
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(QString::fromStdString(path));
+                if (!view.PrintToPrinter(printer))
+                    return 21;
+                if (printer.outputFileName() != QString::fromStdString(path))
+                    return 22; // the printer keeps the file the user chose
+                const std::vector<std::string> expected{"Could not print to " + path + "."};
+                if (sink.texts() != (c.printed ? std::vector<std::string>{} : expected))
+                    return 23;
+                return 0;
+            },
+            false);
+        EXPECT_EQ(result, 0);
+        if (c.printed) {
+            const std::string pdf = testing_support::readFile(path);
+            EXPECT_GT(pdf.size(), 16384u);
+            EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+            EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
+        } else if (c.old) {
+            EXPECT_TRUE(testing_support::readFile(path) == c.old);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+        }
+        EXPECT_EQ(testing_support::entriesIn(dir.path()), c.old || c.printed ? 1u : 0u);
+    }
 }
 
 TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)
