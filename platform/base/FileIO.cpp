@@ -248,7 +248,6 @@ bool detail::makeCacheFolder(const std::string &folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-
 FileError openRegularFile(const std::string &path, int &fd)
 {
     fd = -1;

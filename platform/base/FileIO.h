@@ -151,8 +151,15 @@ SaveRecovery recoverBeforeUse(const std::string &path, MessageSink &messages);
 
 // The steps of an in-place commit, for tests that stop or kill a save between them. BackingUp,
 // CopyingOver and Restoring are reached before each block copied.
-enum class SavePhase { BackingUp, BackupWritten, RecordWritten, CopyingOver, CopiedOver,
-                       RecordRemoved, Restoring };
+enum class SavePhase {
+    BackingUp,
+    BackupWritten,
+    RecordWritten,
+    CopyingOver,
+    CopiedOver,
+    RecordRemoved,
+    Restoring
+};
 // For tests: called at each phase of every in-place commit (nullptr: none).
 void setSavePhaseHookForTests(void (*hook)(SavePhase));
 // For tests: how long a save waits for another save's lock (10 s otherwise).

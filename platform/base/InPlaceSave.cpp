@@ -503,7 +503,9 @@ FileError failureOf(int err)
 class InPlaceCommit
 {
 public:
-    InPlaceCommit(int staging, int target, bool sync) : m_staging(staging), m_target(target), m_sync(sync) {}
+    InPlaceCommit(int staging, int target, bool sync)
+        : m_staging(staging), m_target(target), m_sync(sync)
+    {}
     ~InPlaceCommit();
     FileError run(const std::string &targetPath);
 
@@ -587,7 +589,8 @@ bool InPlaceCommit::backUp()
     for (int attempt = 0; m_backupFd < 0 && attempt < 100; ++attempt) {
         m_stem = baseOf(m_record.path) + detail::saveNameSuffix();
         path = m_folder + m_stem + ".old";
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
         if (fd >= 0 && holdOwnFile(fd, path))
@@ -750,8 +753,9 @@ std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName)
     case SaveRecovery::Restored:
         return name + " was not saved completely; its previous contents were restored";
     case SaveRecovery::Failed:
-        return name + " was not saved completely, and its previous contents could not be put "
-                      "back; they are kept in " +
+        return name +
+               " was not saved completely, and its previous contents could not be put "
+               "back; they are kept in " +
                saveCacheFolder();
     case SaveRecovery::Nothing:
     case SaveRecovery::Completed:

@@ -253,10 +253,7 @@ public:
 
     bool ToFile() const { return !m_strTarget.isEmpty(); }
     // Where the job goes (the file, or else the printer), for messages.
-    QString Destination() const
-    {
-        return ToFile() ? m_strTarget : m_printer.printerName();
-    }
+    QString Destination() const { return ToFile() ? m_strTarget : m_printer.printerName(); }
     // Whether the job can start: a job to a file needs its temporary and the memory file.
     bool Ready() const { return !ToFile() || m_fd >= 0; }
     // Saves the printed document to the file; false when it is not whole or was not saved.
@@ -280,8 +277,8 @@ private:
         bytes.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;
         while (got < bytes.size()) {
-            const ssize_t n = ::pread(m_fd, bytes.data() + got, bytes.size() - got,
-                                      static_cast<off_t>(got));
+            const ssize_t n =
+                ::pread(m_fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)

@@ -87,9 +87,8 @@ int saveInChild(const std::string &path, const std::string &bytes)
 // The recovery as a program of the suite runs it before opening the file.
 int recoverInChild(const InPlaceTarget &t, bool restore = true)
 {
-    return asSaver(t, [&] {
-        return static_cast<int>(platform::recoverInterruptedSave(t.path, restore));
-    });
+    return asSaver(
+        t, [&] { return static_cast<int>(platform::recoverInterruptedSave(t.path, restore)); });
 }
 
 // The child's save dies (SIGKILL) when it reaches g_killAt for the g_killAfter-th time.
@@ -200,13 +199,13 @@ int killRuns()
 TEST(InPlaceSave, KilledAtRandomMoments_EveryFileRecoversWhole)
 {
     auto *shared = static_cast<std::atomic<int> *>(::mmap(nullptr, sizeof(std::atomic<int>),
-                                                         PROT_READ | PROT_WRITE,
-                                                         MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+                                                          PROT_READ | PROT_WRITE,
+                                                          MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(shared, MAP_FAILED);
     g_lastPhase = new (shared) std::atomic<int>(-1);
     std::mt19937 random(20261216);
     std::map<std::string, int> landed;
-    const char *names[] = {"backing up", "backup written", "record written", "copying over",
+    const char *names[] = {"backing up",  "backup written", "record written", "copying over",
                            "copied over", "record removed", "restoring"};
     const int runs = killRuns();
     // The kills land anywhere from the start to a little after the end of a whole save.
@@ -245,9 +244,7 @@ TEST(InPlaceSave, KilledAtRandomMoments_EveryFileRecoversWhole)
             continue;
         }
         const int phase = g_lastPhase->load();
-        ++landed[WIFEXITED(status) ? "finished"
-                 : phase < 0       ? "before the commit"
-                                   : names[phase]];
+        ++landed[WIFEXITED(status) ? "finished" : phase < 0 ? "before the commit" : names[phase]];
         EXPECT_TRUE(!WIFEXITED(status) || WEXITSTATUS(status) == 0);
         const int recovered = recoverInChild(t);
         EXPECT_TRUE(recovered == static_cast<int>(SaveRecovery::Nothing) ||

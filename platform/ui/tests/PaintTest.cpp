@@ -697,7 +697,7 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
     struct Case
     {
         const char *what;
-        rlim_t limit; // 0: none
+        rlim_t limit;    // 0: none
         const char *old; // the file before, nullptr: none
         bool printed;
     };
