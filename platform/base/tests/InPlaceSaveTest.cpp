@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -172,6 +173,38 @@ TEST(InPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
     EXPECT_EQ(asSaver(t, [&] { return saveInChild(t.path, later); }), 0);
     EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Nothing));
     EXPECT_TRUE(readFile(t.path) == later);
+    EXPECT_EQ(t.leftInCache(), 0u);
+}
+
+TEST(InPlaceSave, RecordOfAProcessIdNowInUse_IsStillTakenForTheGoneSavers)
+{
+    InPlaceTarget t(kOld);
+    const int killed = asSaver(t, [&] {
+        g_killAt = SavePhase::CopyingOver;
+        g_killAfter = 4;
+        platform::setSavePhaseHookForTests(killAtPhase);
+        return saveInChild(t.path, kNew);
+    });
+    if (killed == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    ASSERT_EQ(killed, -1);
+    // The saver's process id now names a running process (this one), started at another time.
+    std::string record;
+    for (const auto &entry : fs::directory_iterator(t.cache + "/KVQ"))
+        if (entry.path().extension() == ".rec")
+            record = entry.path();
+    ASSERT_FALSE(record.empty());
+    std::string text = readFile(record);
+    const std::size_t pid = text.find("\npid ");
+    const std::size_t device = text.find("\ndevice ");
+    ASSERT_TRUE(pid != std::string::npos && device != std::string::npos);
+    text.replace(pid, device - pid, "\npid " + std::to_string(::getpid()) + "\nstarted 1");
+    {
+        std::ofstream out(record, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Restored));
+    EXPECT_TRUE(readFile(t.path) == kOld);
     EXPECT_EQ(t.leftInCache(), 0u);
 }
 
