@@ -9,7 +9,6 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Resources.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
 
@@ -32,9 +31,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -690,8 +693,42 @@ protected:
     }
 };
 
-// A job to a file that cannot be written whole (a full disk, here a file-size limit in a child)
-// says so and leaves no file, or the old one as it was; the program goes on.
+// A file-size limit for this process while it lives (SIGXFSZ ignored meanwhile): a write past
+// it fails with EFBIG, as on a full disk. In the test's own process, since a forked child of a
+// process that has painted cannot be relied on to paint.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct sigaction ignore
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &m_handler);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::sigaction(SIGXFSZ, &m_handler, nullptr);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    struct sigaction m_handler
+    {
+    };
+    bool m_set = false;
+};
+
+// A job to a file that cannot be written whole (a full disk, here a file-size limit) says so
+// and leaves no file, or the old one as it was; the program goes on.
 TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
 {
     struct Case
@@ -712,28 +749,24 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
         const std::string path = dir.file("job.pdf");
         if (c.old)
             dir.write("job.pdf", c.old);
-        const int result = platform_test::runInChild(
-            [&] {
-                CWinApp app("Prog");
-                testing_support::RecordingMessageSink sink;
-                app.SetMessageSink(&sink);
-                if (c.limit != 0 && !platform_test::limitFileSize(c.limit))
-                    return 20;
-                CManyPagesView view;
-                QPrinter printer(QPrinter::HighResolution);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(QString::fromStdString(path));
-                if (!view.PrintToPrinter(printer))
-                    return 21;
-                if (printer.outputFileName() != QString::fromStdString(path))
-                    return 22; // the printer keeps the file the user chose
-                const std::vector<std::string> expected{"Could not print to " + path + "."};
-                if (sink.texts() != (c.printed ? std::vector<std::string>{} : expected))
-                    return 23;
-                return 0;
-            },
-            false);
-        EXPECT_EQ(result, 0);
+        CWinApp app("Prog");
+        testing_support::RecordingMessageSink sink;
+        app.SetMessageSink(&sink);
+        CManyPagesView view;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (c.limit != 0) {
+                ASSERT_TRUE(limit.emplace(c.limit).Set());
+            }
+            ASSERT_TRUE(view.PrintToPrinter(printer));
+        }
+        // The printer keeps the file the user chose.
+        EXPECT_EQ(printer.outputFileName(), QString::fromStdString(path));
+        const std::vector<std::string> failed{"Could not print to " + path + "."};
+        EXPECT_EQ(sink.texts(), c.printed ? std::vector<std::string>{} : failed);
         if (c.printed) {
             const std::string pdf = testing_support::readFile(path);
             EXPECT_GT(pdf.size(), 16384u);
