@@ -8,11 +8,17 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFrameWnd.h"
 
+#include <csignal>
+
 namespace common {
 
 CSuiteApp::CSuiteApp(const Program &program)
     : CWinApp(program.name), m_pShowAbout(program.showAbout)
 {
+    // A file-size limit (ulimit -f) then fails a write with EFBIG, which the save reports and
+    // survives, instead of ending the program with its unsaved edits. The program's own choice:
+    // a library leaves its host's signals alone.
+    std::signal(SIGXFSZ, SIG_IGN);
     program.registerResources(*this);
     OnCommand(platform::ID_APP_ABOUT, &CSuiteApp::OnAppAbout);
     if (program.nHomePageID != 0)

@@ -4,6 +4,7 @@
 
 #include "common/GcdGrammar.h"
 #include "common/GcdSave.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/LineIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
@@ -41,6 +42,7 @@ CGcd::~CGcd()
 
 bool CGcd::Open()
 {
+    platform::recoverBeforeUse(m_strFileName, *m_messages);
     m_reader.style = readStyle(m_bQuiet);
     return openFile();
 }
@@ -67,6 +69,7 @@ bool CGcd::FindSection(std::string_view title) const
 
 bool CGcd::Save(const std::string &path)
 {
+    platform::recoverBeforeUse(path, *m_messages);
     if (!common::saveGcdFile(
             path, m_strHeader, m_arSections.size(),
             [this](std::size_t i) -> const std::string & { return m_arSections[i]->m_strHeader; },

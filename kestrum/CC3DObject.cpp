@@ -5,6 +5,7 @@
 #include "kestrum/KestrumStrings.h"
 #include "kestrum/KestrumTypeLib.h"
 #include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
 #include "platform/com/ErrorInfo.h"
 
@@ -26,6 +27,15 @@ namespace {
 
 // The error source clients see: the class's program identifier.
 constexpr const char *kErrorSource = "Kestrum.C3D.1";
+
+// A save of the file killed part-way left it incomplete: the object opens and saves it no more,
+// and leaves the copy of its old contents for a program of the suite, which restores them and
+// tells the user.
+bool InterruptedSave(const std::string &path)
+{
+    const platform::SaveRecovery what = platform::recoverInterruptedSave(path, false);
+    return what == platform::SaveRecovery::Interrupted || what == platform::SaveRecovery::Failed;
+}
 
 // Limits of a new file: the parameter dimensions that count channels and points are one byte,
 // frame numbers past 65535 do not fit the header, and the sample buffers stay below 2^28 values.
@@ -180,6 +190,8 @@ HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
         };
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return Error(ErrorOpenFile);
+        if (InterruptedSave(path))
+            return Error(ErrorOpenFile);
         m_file.Close();
         if (const int code = m_file.Open(path, nMode); code != 0)
             return Error(code);
@@ -253,7 +265,7 @@ HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
         if (DataMissing())
             return Error(ErrorNotLoaded);
         std::string name;
-        if (!Path(sFilename, name))
+        if (!Path(sFilename, name) || (!name.empty() && InterruptedSave(name)))
             return Error(ErrorOpenFile);
         if (const int code = m_file.SaveFile(name, nFiletype, !m_bNoSourceFile); code != 0)
             return Error(code);

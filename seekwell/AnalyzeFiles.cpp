@@ -5,6 +5,8 @@
 #include "seekwell/CFRecords.h"
 #include "seekwell/FilterLine.h"
 
+#include "platform/base/FileIO.h"
+#include "platform/base/Message.h"
 #include "platform/base/Progress.h"
 
 namespace seekwell {
@@ -23,6 +25,7 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
         text.assign("Analyzing File ").append(path);
         progress.setProgressText(text);
         c3d.m_strFileName = path;
+        platform::recoverBeforeUse(path, messages ? *messages : platform::silentMessages());
         if (!c3d.Open(filter.Scope()))
             continue;
         const bool passed = filter.Passes(c3d);

@@ -77,6 +77,7 @@ bool CSearchData::OnNewDocument(std::string_view title)
 bool CSearchData::OnOpenDocument(const std::string &path, platform::MessageSink &messages)
 {
     std::string bytes;
+    platform::recoverBeforeUse(path, messages);
     if (platform::readWholeFile(path, bytes) != platform::FileError::None) {
         messages.show(platform::formatv("Could not open %s", path), platform::MessageIcon::Warning);
         return false;
@@ -93,6 +94,7 @@ bool CSearchData::OnOpenDocument(const std::string &path, platform::MessageSink 
 
 bool CSearchData::OnSaveDocument(const std::string &path, platform::MessageSink &messages)
 {
+    platform::recoverBeforeUse(path, messages);
     platform::AtomicFile file;
     if (file.open(path) != platform::FileError::None) {
         messages.show(platform::formatv("Could not open %s", path), platform::MessageIcon::Warning);

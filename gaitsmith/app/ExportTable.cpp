@@ -140,6 +140,7 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
     const int checked = CountCheckedEntries(entries, outputPath, messages);
     if (checked < 0)
         return false;
+    platform::recoverBeforeUse(outputPath, messages);
     platform::AtomicFile output;
     if (output.open(outputPath) != platform::FileError::None) {
         messages.show("Could not open file", platform::MessageIcon::Warning,

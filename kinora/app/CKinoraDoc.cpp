@@ -8,6 +8,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 
+#include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 
 namespace kinora {
@@ -22,6 +23,7 @@ CKinoraDoc::CKinoraDoc(UINT optionsCommand, const CRuntimeClass *treeClass)
 
 BOOL CKinoraDoc::OnOpenDocument(const QString &path)
 {
+    platform::recoverBeforeUse(path.toStdString(), Messages());
     if (!ReadFile(path.toStdString()))
         return FALSE;
     if (CKinoraApp *app = KinoraApp())

@@ -1,6 +1,7 @@
 // Whole-file reads, positioned reads and atomic saves over POSIX calls, every result checked.
 #include "platform/base/FileIO.h"
 
+#include "platform/base/InPlaceSave.h"
 #include "platform/base/NumberText.h"
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,13 +112,6 @@ std::string tempName(const std::string &target)
     return folderWithSlash(target) + "." + baseOf(target) + uniqueSuffix() + ".tmp";
 }
 
-// "<target>.<pid>.<8 hex digits>.old" in the cache folder: the old contents of an in-place save,
-// named after the file so that a user who finds one left behind knows what it holds.
-std::string backupName(const std::string &folder, const std::string &target)
-{
-    return folder + baseOf(target) + uniqueSuffix() + ".old";
-}
-
 // The process id in a temporary's name of the target's, or 0 when the name is no such temporary.
 long tempOwner(std::string_view name, std::string_view base)
 {
@@ -174,56 +169,6 @@ std::string procPathOf(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// Copies the whole of from over the start of to (both from offset 0, positions untouched) and
-// gives to exactly that length. Sets errno on failure.
-bool copyOver(int from, int to, std::uint64_t &copied)
-{
-    char buffer[65536];
-    copied = 0;
-    for (;;) {
-        const ssize_t n = ::pread(from, buffer, sizeof buffer, static_cast<off_t>(copied));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(n)) {
-            const ssize_t w = ::pwrite(to, buffer + done, static_cast<std::size_t>(n) - done,
-                                       static_cast<off_t>(copied + done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                if (w == 0)
-                    errno = EIO;
-                return false;
-            }
-            done += static_cast<std::size_t>(w);
-        }
-        copied += static_cast<std::uint64_t>(n);
-    }
-    return ::ftruncate(to, static_cast<off_t>(copied)) == 0;
-}
-
-// The cache folder, created when missing (only for the user).
-bool makeCacheFolder(const std::string &folder)
-{
-    std::string path;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        path = folder.substr(0, i);
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st
-    {
-    };
-    // Only a folder of the user's own: another user's could read or swap the copies.
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
-
 } // namespace
 
 namespace {
@@ -270,6 +215,38 @@ bool copyOwnerAndMode(int fd, const struct stat &target)
 }
 
 } // namespace
+
+FileError detail::fileErrorFromErrno(int err, FileError otherwise)
+{
+    return errorFromErrno(err, otherwise);
+}
+
+bool detail::writeAllBytes(int fd, const char *data, std::size_t count)
+{
+    return writeAll(fd, data, count);
+}
+
+std::string detail::saveNameSuffix()
+{
+    return uniqueSuffix();
+}
+
+bool detail::makeCacheFolder(const std::string &folder)
+{
+    std::string path;
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        path = folder.substr(0, i);
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st
+    {
+    };
+    // Only a folder of the user's own: another user's could read or swap the copies.
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
 
 FileError openRegularFile(const std::string &path, int &fd)
 {
@@ -490,7 +467,7 @@ FileError AtomicFile::openNamed()
 FileError AtomicFile::openStaging()
 {
     const std::string folder = saveCacheFolder();
-    if (!makeCacheFolder(folder))
+    if (!detail::makeCacheFolder(folder))
         return FileError::AccessDenied;
     int fd = -1;
 #ifdef O_TMPFILE
@@ -520,7 +497,8 @@ bool AtomicFile::write(const void *data, std::size_t count)
         return false;
     }
     if (!writeAll(m_fd, static_cast<const char *>(data), count)) {
-        m_error = errno == EFBIG ? FileError::TooLarge : FileError::WriteFailed;
+        // A file-size limit (EFBIG) is a write that could not be completed, as a full disk is.
+        m_error = FileError::WriteFailed;
         return false;
     }
     return true;
@@ -564,11 +542,10 @@ FileError AtomicFile::commit(bool sync)
         m_temp.clear();
         return m_error = FileError::WriteFailed;
     }
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const int err = errno;
+    if (const FileError renamed = renameLocked(); renamed != FileError::None) {
         ::unlink(m_temp.c_str());
         m_temp.clear();
-        return m_error = errorFromErrno(err, FileError::WriteFailed);
+        return m_error = renamed;
     }
     m_temp.clear();
     if (sync) {
@@ -582,71 +559,38 @@ FileError AtomicFile::commit(bool sync)
     return FileError::None;
 }
 
-// The staging file's bytes over the target, with the old contents copied to the cache folder
-// first and put back when anything fails.
+// The rename over an existing target holds the target's save lock, so that it waits for an
+// in-place save of it to end; the records of earlier saves of the replaced file then go.
+FileError AtomicFile::renameLocked()
+{
+    FileError error = FileError::None;
+    int lock = detail::openLockedTarget(m_target, O_RDONLY, error);
+    if (lock < 0 && error == FileError::AccessDenied)
+        lock = detail::openLockedTarget(m_target, O_WRONLY, error);
+    if (lock < 0 && error == FileError::Busy)
+        return error;
+    const std::string replaced = lock >= 0 ? detail::canonicalPath(m_target) : std::string();
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int err = errno;
+        if (lock >= 0)
+            ::close(lock);
+        return errorFromErrno(err, FileError::WriteFailed);
+    }
+    if (lock >= 0) {
+        detail::dropInterruptedSaves(lock, replaced);
+        ::close(lock);
+    }
+    return FileError::None;
+}
+
 FileError AtomicFile::commitInPlace(bool sync)
 {
     const int staging = m_fd;
     m_fd = -1;
     m_inPlace = false;
-    const auto done = [&](FileError result) {
-        ::close(staging);
-        return m_error = result;
-    };
-    const auto failure = [](int err) {
-        return err == EFBIG ? FileError::TooLarge : errorFromErrno(err, FileError::WriteFailed);
-    };
-    const int target = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
-    if (target < 0)
-        return done(errorFromErrno(errno, FileError::WriteFailed));
-    struct stat st
-    {
-    };
-    if (::fstat(target, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(target);
-        return done(FileError::Other);
-    }
-    // The old contents, kept under a name so that they survive a process killed mid-write.
-    const std::string folder = saveCacheFolder();
-    std::string backup;
-    int old = -1;
-    for (int attempt = 0; old < 0 && attempt < 100; ++attempt) {
-        backup = backupName(folder, m_target);
-        old = ::open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (old < 0 && errno != EEXIST)
-            break;
-    }
-    if (old < 0) {
-        ::close(target);
-        return done(FileError::AccessDenied);
-    }
-    std::uint64_t copied = 0;
-    if (!copyOver(target, old, copied) || (sync && ::fsync(old) != 0)) {
-        const int err = errno;
-        ::close(old);
-        ::unlink(backup.c_str());
-        ::close(target);
-        return done(failure(err));
-    }
-    bool ok = copyOver(staging, target, copied) && (!sync || ::fsync(target) == 0);
-    int err = errno;
-    // close() reports delayed write errors (network file systems, quotas).
-    if (::close(target) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    bool restored = true;
-    if (!ok) {
-        const int again = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
-        restored = again >= 0 && copyOver(old, again, copied) && ::fsync(again) == 0;
-        if (again >= 0)
-            restored = ::close(again) == 0 && restored;
-    }
-    ::close(old);
-    // Left behind only when the target holds neither the old nor the new contents.
-    if (restored)
-        ::unlink(backup.c_str());
-    return done(ok ? FileError::None : failure(err));
+    m_error = detail::commitInPlace(staging, m_target, sync);
+    ::close(staging);
+    return m_error;
 }
 
 void AtomicFile::cancel()
@@ -698,6 +642,8 @@ std::string_view fileErrorText(FileError error)
         return "the file could not be read";
     case FileError::WriteFailed:
         return "the file could not be written completely (the disk may be full)";
+    case FileError::Busy:
+        return "another program has been saving the file for too long";
     case FileError::Other:
         break;
     }

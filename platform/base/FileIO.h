@@ -8,7 +8,18 @@
 
 namespace platform {
 
-enum class FileError { None, NotFound, AccessDenied, TooLarge, ReadFailed, WriteFailed, Other };
+class MessageSink;
+
+enum class FileError {
+    None,
+    NotFound,
+    AccessDenied,
+    TooLarge,
+    ReadFailed,
+    WriteFailed,
+    Busy, // another save of the file held it longer than a save waits
+    Other
+};
 
 // Opens path for reading without waiting on a named pipe or a device: refuses what is not a
 // regular file (Other) before anything is read. On success fd is a blocking descriptor the
@@ -69,9 +80,15 @@ private:
 // A file the user may write in a folder where no temporary can be made beside it is replaced in
 // place instead: the bytes go to an unnamed temporary in the user's cache folder
 // ($XDG_CACHE_HOME/KVQ/, default ~/.cache/KVQ/), and commit() first copies the old contents to a
-// file there, then writes the new ones over the target and flushes them. A failure puts the old
-// contents back; the copy is removed once the target holds either the new or the old contents
-// again, and is left for the user only when even putting them back failed.
+// file there and flushes it, writes a record beside it (the target's device, inode and path, the
+// sizes and checksums of the old and the new contents), then writes the new contents over the
+// target and flushes them, and only then removes the record and the copy. A failure puts the old
+// contents back. A process killed at any moment leaves the record and the copy for
+// recoverInterruptedSave, which tells whether the target holds the new contents whole.
+//
+// Saves of one file are serialised: an in-place commit holds an exclusive lock (flock) on the
+// target throughout, and a rename takes it for the rename. A lock another save holds for more
+// than 10 s fails the commit with Busy.
 class AtomicFile
 {
 public:
@@ -97,6 +114,7 @@ private:
     FileError openNamed();
     FileError openStaging();
     FileError commitInPlace(bool sync);
+    FileError renameLocked();
 
     int m_fd = -1;
     std::string m_target;
@@ -105,6 +123,47 @@ private:
     bool m_inPlace = false; // m_fd is the staging file in the cache folder
     FileError m_error = FileError::None;
 };
+
+// What recoverInterruptedSave found: no record of an interrupted save (Nothing); the target
+// holds the new contents whole, or another file has replaced it since (Completed, nothing to
+// tell); the target holds its previous contents again (Restored: the user is told); the target
+// is incomplete and was left so (Interrupted, without restoring); putting the old contents back
+// failed and they stay in the cache folder (Failed); a save holding the file's lock too long kept
+// the recovery from looking (Busy).
+enum class SaveRecovery { Nothing, Completed, Restored, Interrupted, Failed, Busy };
+
+// Looks for the record of an in-place save of path left by a process that is gone, and settles
+// it: the record and the copy of the old contents go once the target holds either the new or
+// the old contents whole; otherwise, with restore, the old contents are written back (as
+// recoverably as a save). Without restore an incomplete target is left with its record and copy
+// (for a caller that cannot tell the user). Also removes what killed saves left in the cache
+// folder that no record needs (partial copies, unfinished records). Called by every program
+// before it opens or saves a file.
+SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true);
+
+// The message to show the user after recoverInterruptedSave of the file named fileName; empty
+// when there is nothing to tell.
+std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName);
+
+// recoverInterruptedSave(path), then the message, if any, shown through messages with the file
+// named as path names it: the one call a program makes before it opens or saves a file.
+SaveRecovery recoverBeforeUse(const std::string &path, MessageSink &messages);
+
+// The steps of an in-place commit, for tests that stop or kill a save between them. BackingUp,
+// CopyingOver and Restoring are reached before each block copied.
+enum class SavePhase {
+    BackingUp,
+    BackupWritten,
+    RecordWritten,
+    CopyingOver,
+    CopiedOver,
+    RecordRemoved,
+    Restoring
+};
+// For tests: called at each phase of every in-place commit (nullptr: none).
+void setSavePhaseHookForTests(void (*hook)(SavePhase));
+// For tests: how long a save waits for another save's lock (10 s otherwise).
+void setSaveLockTimeoutForTests(int milliseconds);
 
 // The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
 // ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.

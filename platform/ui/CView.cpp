@@ -7,6 +7,8 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 
+#include "platform/base/FileIO.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -16,7 +18,15 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -171,15 +181,137 @@ private:
     int m_nTo;
 };
 
+// Whether pdf is a whole PDF document: it ends with its trailer, and each entry in use of its
+// cross-reference table points at the object it names. Qt's PDF writer does not report a
+// failed write (a full disk, a file-size limit), which leaves the document short or with bytes
+// missing in the middle, and so with the table and the objects apart.
+bool WholePdf(std::string_view pdf)
+{
+    const std::size_t start = pdf.rfind("startxref");
+    if (pdf.substr(0, 5) != "%PDF-" || start == std::string_view::npos ||
+        pdf.find("%%EOF", start) == std::string_view::npos)
+        return false;
+    std::size_t at = start + 9;
+    const auto number = [&](std::uint64_t &value) {
+        while (at < pdf.size() && (pdf[at] == ' ' || pdf[at] == '\r' || pdf[at] == '\n'))
+            ++at;
+        const auto [end, ec] = std::from_chars(pdf.data() + at, pdf.data() + pdf.size(), value);
+        at = static_cast<std::size_t>(end - pdf.data());
+        return ec == std::errc();
+    };
+    std::uint64_t table = 0;
+    if (!number(table) || table >= pdf.size() || pdf.substr(table, 4) != "xref")
+        return false;
+    at = table + 4;
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    while (number(first) && number(count)) {
+        while (at < pdf.size() && pdf[at] != '\n')
+            ++at;
+        for (std::uint64_t k = 0; k < count; ++k, at += 20) {
+            // An entry is 20 bytes: "oooooooooo ggggg n" and its line end.
+            if (at + 21 > pdf.size())
+                return false;
+            const std::string_view entry = pdf.substr(at + 1, 20);
+            std::uint64_t offset = 0;
+            if (entry[17] != 'n' ||
+                std::from_chars(entry.data(), entry.data() + 10, offset).ec != std::errc())
+                continue;
+            const std::string object = std::to_string(first + k) + " ";
+            if (offset >= pdf.size() || pdf.substr(offset, object.size()) != object)
+                return false;
+        }
+        ++at;
+    }
+    return pdf.substr(at, 16).find("trailer") != std::string_view::npos;
+}
+
+// A job to a file is printed into memory and then saved as the suite saves files (a temporary
+// checked at every write and flushed, renamed over the file), so that a job that fails or is
+// cancelled leaves no file and an old one as it was. The printer prints to the memory file
+// through its /proc entry and gets the file's name back afterwards.
+class PrintToFile
+{
+public:
+    explicit PrintToFile(QPrinter &printer)
+        : m_printer(printer), m_strTarget(printer.outputFileName()),
+          m_format(printer.outputFormat())
+    {
+        if (m_strTarget.isEmpty())
+            return;
+        if (m_file.open(QFile::encodeName(m_strTarget).toStdString()) != FileError::None)
+            return;
+        m_fd = ::memfd_create("print", MFD_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        printer.setOutputFileName(QString("/proc/self/fd/%1").arg(m_fd));
+        printer.setOutputFormat(m_format);
+    }
+    ~PrintToFile()
+    {
+        if (m_fd < 0)
+            return;
+        m_printer.setOutputFileName(m_strTarget);
+        m_printer.setOutputFormat(m_format);
+        ::close(m_fd);
+    }
+    PrintToFile(const PrintToFile &) = delete;
+    PrintToFile &operator=(const PrintToFile &) = delete;
+
+    bool ToFile() const { return !m_strTarget.isEmpty(); }
+    // Where the job goes (the file, or else the printer), for messages.
+    QString Destination() const { return ToFile() ? m_strTarget : m_printer.printerName(); }
+    // Whether the job can start: a job to a file needs its temporary and the memory file.
+    bool Ready() const { return !ToFile() || m_fd >= 0; }
+    // Saves the printed document to the file; false when it is not whole or was not saved.
+    bool Commit()
+    {
+        if (!ToFile())
+            return true;
+        std::string pdf;
+        return ReadAll(pdf) && WholePdf(pdf) && m_file.write(pdf) &&
+               m_file.commit() == FileError::None;
+    }
+
+private:
+    bool ReadAll(std::string &bytes) const
+    {
+        struct stat st
+        {
+        };
+        if (::fstat(m_fd, &st) != 0)
+            return false;
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n =
+                ::pread(m_fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    QPrinter &m_printer;
+    QString m_strTarget;
+    QPrinter::OutputFormat m_format;
+    AtomicFile m_file;
+    int m_fd = -1;
+};
+
 // Runs the pages of one job on a printer that is already set up. A printer that cannot start
-// the job (a file that cannot be written, a printer gone) is reported.
+// the job (a file that cannot be written, a printer gone), or a file the job could not be
+// written to whole, is reported.
 void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
 {
+    PrintToFile output(printer);
+    const QString failed = QString("Could not print to %1.").arg(output.Destination());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        AfxMessageBox(QString("Could not print to %1.")
-                          .arg(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                  : printer.outputFileName()));
+    if (!output.Ready() || !painter.begin(&printer)) {
+        AfxMessageBox(failed);
         return;
     }
     CDC dc(&painter, &printer, true);
@@ -213,13 +345,13 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
     if (!cancelled) {
         dc.GdiFlush();
         painter.end();
+        if (!output.Commit())
+            AfxMessageBox(failed);
         return;
     }
+    // A cancelled job to a file leaves no document behind: its temporary goes with output.
     printer.abort();
     painter.end();
-    // A job to a file leaves no half-written document behind.
-    if (!printer.outputFileName().isEmpty())
-        QFile::remove(printer.outputFileName());
 }
 
 } // namespace

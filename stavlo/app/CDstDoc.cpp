@@ -15,6 +15,7 @@
 #include "platform/ui/CmdUIToggle.h"
 #include "platform/ui/Text.h"
 
+#include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
@@ -55,6 +56,7 @@ CDstDoc::~CDstDoc() = default;
 BOOL CDstDoc::OnOpenDocument(const QString &path)
 {
     m_gcd.m_strFileName = path.toStdString();
+    platform::recoverBeforeUse(m_gcd.m_strFileName, Messages());
     if (!m_gcd.Open())
         return FALSE;
     if (CStavloApp *app = StavloApp()) {
@@ -68,6 +70,7 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
 BOOL CDstDoc::OnSaveDocument(const QString &path)
 {
     const std::string oldName = m_gcd.m_strFileName;
+    platform::recoverBeforeUse(path.toStdString(), Messages());
     if (!m_gcd.Save(path.toStdString()))
         return FALSE; // the message was shown; the document stays modified
     SetModifiedFlag(FALSE);

@@ -10,6 +10,8 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"
 
+#include "platform/base/FileIO.h"
+
 namespace strideko {
 
 using namespace platform;
@@ -29,6 +31,8 @@ BOOL CXLSDoc::OnOpenDocument(const QString &path)
         m_bShowGcdNames = app->m_bShowGcdNamesOption;
         m_xls.SetNameSink([app](const std::string &name) { app->AddKnownName(name); });
     }
+    if (CWinApp *winApp = AfxGetApp())
+        platform::recoverBeforeUse(path.toStdString(), winApp->GetMessageSink());
     if (!m_xls.Open(path.toStdString())) {
         AfxMessageBox(FromWindows1252(m_xls.GetError()), MB_OK);
         return FALSE;
@@ -44,6 +48,7 @@ BOOL CXLSDoc::OnOpenDocument(const QString &path)
 BOOL CXLSDoc::OnSaveDocument(const QString &path)
 {
     CWaitCursor wait;
+    platform::recoverBeforeUse(path.toStdString(), AfxGetApp()->GetMessageSink());
     if (!m_xls.Write(path.toStdString(), AfxGetApp()->GetMessageSink()))
         return FALSE;
     SetModifiedFlag(FALSE);

@@ -9,6 +9,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Resources.h"
+#include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
 
 #include "testing/WindowShots.h"
@@ -30,9 +31,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -668,6 +673,112 @@ TEST_F(PaintTest, PrintJobThatCannotStart_SaysSo)
     EXPECT_TRUE(view.printed.empty());
     EXPECT_EQ(sink.texts(),
               (std::vector<std::string>{"Could not print to " + path.toStdString() + "."}));
+}
+
+// A job of pages with a line of text each, printed as fast as it goes.
+class CManyPagesView : public CView
+{
+public:
+    int pages = 300;
+
+protected:
+    BOOL OnPreparePrinting(CPrintInfo *pInfo) override
+    {
+        pInfo->SetMaxPage(pages);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrint(CDC *pDC, CPrintInfo *pInfo) override
+    {
+        pDC->TextOut(100, 100, QString("Page %1 of a long job").arg(pInfo->m_nCurPage));
+    }
+};
+
+// A file-size limit for this process while it lives (SIGXFSZ ignored meanwhile): a write past
+// it fails with EFBIG, as on a full disk. In the test's own process, since a forked child of a
+// process that has painted cannot be relied on to paint.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct sigaction ignore
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &m_handler);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::sigaction(SIGXFSZ, &m_handler, nullptr);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    struct sigaction m_handler
+    {
+    };
+    bool m_set = false;
+};
+
+// A job to a file that cannot be written whole (a full disk, here a file-size limit) says so
+// and leaves no file, or the old one as it was; the program goes on.
+TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
+{
+    struct Case
+    {
+        const char *what;
+        rlim_t limit;    // 0: none
+        const char *old; // the file before, nullptr: none
+        bool printed;
+    };
+    const Case cases[] = {
+        {"a new file", 16384, nullptr, false},
+        {"over an old file", 16384, "%PDF-old", false},
+        {"without a limit", 0, "%PDF-old", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string path = dir.file("job.pdf");
+        if (c.old)
+            dir.write("job.pdf", c.old);
+        CWinApp app("Prog");
+        testing_support::RecordingMessageSink sink;
+        app.SetMessageSink(&sink);
+        CManyPagesView view;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (c.limit != 0) {
+                ASSERT_TRUE(limit.emplace(c.limit).Set());
+            }
+            ASSERT_TRUE(view.PrintToPrinter(printer));
+        }
+        // The printer keeps the file the user chose.
+        EXPECT_EQ(printer.outputFileName(), QString::fromStdString(path));
+        const std::vector<std::string> failed{"Could not print to " + path + "."};
+        EXPECT_EQ(sink.texts(), c.printed ? std::vector<std::string>{} : failed);
+        if (c.printed) {
+            const std::string pdf = testing_support::readFile(path);
+            EXPECT_GT(pdf.size(), 16384u);
+            EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+            EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
+        } else if (c.old) {
+            EXPECT_TRUE(testing_support::readFile(path) == c.old);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+        }
+        EXPECT_EQ(testing_support::entriesIn(dir.path()), c.old || c.printed ? 1u : 0u);
+    }
 }
 
 TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)

@@ -1,0 +1,35 @@
+// What AtomicFile needs beyond the rename: the in-place commit with its backup and record in the
+// save cache folder, the locks that serialise saves of one file, and a few shared helpers.
+#pragma once
+
+#include "platform/base/FileIO.h"
+
+#include <cstddef>
+#include <string>
+
+namespace platform::detail {
+
+FileError fileErrorFromErrno(int err, FileError otherwise);
+// Writes all of data at the descriptor's position; false (errno set) on a short or failed write.
+bool writeAllBytes(int fd, const char *data, std::size_t count);
+// The cache folder, created when missing (only for the user); false when it is not the user's.
+bool makeCacheFolder(const std::string &folder);
+// ".<pid>.<8 hex digits>": a suffix unique to this process and call.
+std::string saveNameSuffix();
+
+// Opens path with flags and takes the save lock of the file (an exclusive flock), waiting at most
+// the save lock timeout; once locked, the descriptor is the file path names. -1 with error set
+// (Busy when the wait timed out) otherwise. A file system without locks gives an unlocked file.
+int openLockedTarget(const std::string &path, int flags, FileError &error);
+
+// Writes the staging file's bytes over the file at target in place, recoverably (see AtomicFile).
+FileError commitInPlace(int staging, const std::string &target, bool sync);
+
+// After lockedFd's file, canonically named path, was replaced by a rename: the records that
+// earlier interrupted saves left of it no longer apply and go with their copies.
+void dropInterruptedSaves(int lockedFd, const std::string &path);
+
+// The absolute path of an existing file without links or dots; empty when it cannot be had.
+std::string canonicalPath(const std::string &path);
+
+} // namespace platform::detail

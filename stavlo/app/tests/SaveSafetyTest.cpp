@@ -1,0 +1,119 @@
+// Saving and opening when something goes wrong outside the program: a file-size limit during a
+// save, and a file that an earlier save, killed part-way, left incomplete.
+#include "stavlo/app/tests/StavloTestSupport.h"
+
+#include "kinora/models/CGcdData.h"
+#include "platform/base/FileIO.h"
+#include "testing/ChildProcess.h"
+#include "testing/TestSupport.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace stavlo;
+using namespace stavlo_test;
+using platform::TRUE;
+using testing_support::readFile;
+
+// In the test's own process: a forked child of a program that has painted cannot paint.
+TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
+{
+    ASSERT_TRUE(Start());
+    // The program's start-up state: a file-size limit fails a write instead of ending the
+    // program (SIGXFSZ).
+    struct sigaction current
+    {
+    };
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
+    ASSERT_EQ(current.sa_handler, SIG_IGN);
+    const std::string path = WalkFile();
+    const std::string old = readFile(path);
+    CDstDoc *doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+    doc->SetModifiedFlag(TRUE);
+    m_messages.entries.clear();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit limit{old.size() / 2, saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = doc->DoFileSave() != platform::FALSE;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_FALSE(written);
+    // Still running, the document still changed and still holding the edit.
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FLOAT_EQ(doc->GetGcd().m_arSections[1]->GetValue(0, 0), 42.0f);
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"Could not write " + path +
+                                       ": the file could not be written completely (the disk "
+                                       "may be full)"});
+    EXPECT_TRUE(readFile(path) == old);
+    EXPECT_EQ(testing_support::entriesIn(m_dir.path()), 1u);
+}
+
+namespace {
+
+int g_copyOverCalls = 0;
+// Dies (SIGKILL) once the new contents are written over the file and before its end is cut.
+void killInCopyOver(platform::SavePhase phase)
+{
+    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
+        ::kill(::getpid(), SIGKILL);
+}
+
+} // namespace
+
+TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(Start());
+    // A file the user may write in a folder the user may not: saved in place. The children run
+    // as an ordinary user, since root ignores folder permissions.
+    ::chmod(m_dir.path().c_str(), 0755);
+    fs::create_directory(m_dir.file("ro"));
+    fs::create_directory(m_dir.file("cache"));
+    ::chmod(m_dir.file("cache").c_str(), 0777);
+    const std::string old = readFile(WalkFile());
+    const std::string path = m_dir.write("ro/walk.gcd", old);
+    ::chmod(path.c_str(), 0666);
+    ::chmod(m_dir.file("ro").c_str(), 0555);
+    const std::string cache = m_dir.file("cache");
+    const int killed = platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            platform::setSavePhaseHookForTests(killInCopyOver);
+            return static_cast<int>(platform::saveFileAtomically(path, "#!DST-2.0 short\r\n"));
+        },
+        true);
+    if (killed == platform_test::kChildCannotDropRights) {
+        ::chmod(m_dir.file("ro").c_str(), 0755);
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    }
+    EXPECT_EQ(killed, -1);
+    const std::string torn = readFile(path);
+    EXPECT_TRUE(torn != old && torn.starts_with("#!DST-2.0 short\r\n"));
+    // The program opens it as the user whose save it was (the test's own user here: a forked
+    // child of a program that has painted cannot paint).
+    ::chmod(m_dir.file("ro").c_str(), 0755);
+    for (const auto &entry : fs::recursive_directory_iterator(cache))
+        ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
+    const testing_support::ScopedEnv cacheHome("XDG_CACHE_HOME", cache);
+    m_messages.entries.clear();
+    CDstDoc *doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{
+                  path + " was not saved completely; its previous contents were restored"});
+    EXPECT_EQ(doc->GetGcd().m_arSections.size(), 3u);
+    doc->OnCloseDocument();
+    m_messages.entries.clear();
+    EXPECT_NE(Open(path), nullptr);
+    EXPECT_TRUE(m_messages.texts().empty()); // told once
+    EXPECT_TRUE(readFile(path) == old);
+    EXPECT_EQ(testing_support::entriesIn(cache + "/KVQ"), 0u);
+}
