@@ -80,7 +80,7 @@ void CC3dDataView::OnUpdate(CView *, long lHint, CObject *)
     m_wndPlot.m_pScroll = &m_wndScroll;
     m_wndYAxis.m_pScroll = &m_wndScroll;
     if (HasHint(lHint, RedrawPlots))
-        InvalidatePlots();
+        InvalidatePlot();
     if (!HasHint(lHint, RefreshPane))
         return;
     const int n = doc->GetRecordLength();

@@ -68,7 +68,6 @@ public:
     void SetPlotLayout(float paneHeight, float plotHeight, float totalHeight);
     float GetPaneHeight() const { return m_fPaneHeight; }
     float GetPlotHeight() const { return m_fPlotHeight; }
-    float GetTotalHeight() const { return m_fTotalHeight; }
     // The top and bottom value texts of every plot painted last, two per plot.
     const QStringList &GetYLabels() const { return m_arYLabels; }
     void SetYLabels(const QStringList &labels) { m_arYLabels = labels; }
