@@ -33,8 +33,6 @@ public:
 
     // The whole record, the view passes 0 and its last sample (or frame).
     void SetRange(int lower, int upper);
-    int GetLower() const { return m_nLower; }
-    int GetUpper() const { return m_nUpper; }
 
     // Pixels per sample on a bar of the width: width / (upper - lower). None while the range is
     // empty (0 to 0, or both ends equal) or the bar has no width: then nothing is painted and

@@ -40,7 +40,6 @@ public:
 
     // Bytes consumed so far, the pending title line included.
     std::uint64_t position() const { return m_base + m_begin; }
-    bool hasPendingTitle() const { return m_hasPending; }
     // Reading the file failed (the walk then ended as at the end of the bytes).
     bool failed() const { return m_failed; }
 

@@ -38,7 +38,6 @@ public:
     // OpenForWrite, WriteHeader, WriteSections and Close in one.
     platform::FileError Write();
 
-    const std::string &GetFileName() const { return m_strFileName; }
     const std::vector<std::unique_ptr<CGcdData>> &GetSections() const { return m_arSections; }
 
 private:

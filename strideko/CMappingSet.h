@@ -23,7 +23,6 @@ public:
     // (savePath), which is then the set's file.
     void SetPath(const std::string &path, const std::string &savePath);
     const std::string &GetPath() const { return m_strIniPath; }
-    const std::string &GetSavePath() const { return m_strSavePath; }
 
     // Clears (saving first when modified), then reads every section of the file; an absent
     // file gives an empty set. Returns false when a save that came first failed.

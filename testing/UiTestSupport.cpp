@@ -94,11 +94,6 @@ QAction *findCommand(const QList<QAction *> &actions, const QString &id)
 }
 } // namespace
 
-QAction *menuCommand(QMainWindow &window, unsigned id)
-{
-    return findCommand(window.menuBar()->actions(), QString::number(id));
-}
-
 bool chooseMenuCommand(QMainWindow &window, unsigned id)
 {
     QMenuBar *bar = window.menuBar();

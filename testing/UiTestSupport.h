@@ -40,8 +40,6 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
 
-// The item of the window's menu bar (in any of its menus) that runs command id; null when none.
-QAction *menuCommand(QMainWindow &window, unsigned id);
 // Chooses command id from the window's menu bar as a user does with the mouse: a click on the
 // menu's title, then on the item. False when the item is not in a menu of the bar, or the menu
 // did not open, or the item is disabled (the menu is then closed again, nothing chosen), or the

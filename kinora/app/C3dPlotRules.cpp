@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kinora {
@@ -42,17 +43,59 @@ ValueRange ZoomedRange(double minimum, double maximum, double zoom, bool zoomed)
     return {mid - r * 0.5, mid + r * 0.5};
 }
 
+namespace {
+
+// The offset and the factor of a channel's shown units.
+struct ChannelUnits
+{
+    double offset = 0.0;
+    double factor = 1.0;
+};
+
+ChannelUnits UnitsOf(const CAnalog &channel, bool scale)
+{
+    if (!scale)
+        return {};
+    return {double(channel.m_fOffset), channel.m_fScale == 0.0f ? 1.0 : double(channel.m_fScale)};
+}
+
+UnitRange Ordered(double a, double b)
+{
+    return a > b ? UnitRange{b, a} : UnitRange{a, b};
+}
+
+bool FitsFloat(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
+} // namespace
+
+UnitRange ChannelRangeToShown(const CAnalog &channel, bool scale, double rawMin, double rawMax)
+{
+    const ChannelUnits u = UnitsOf(channel, scale);
+    return Ordered((rawMin - u.offset) * u.factor, (rawMax - u.offset) * u.factor);
+}
+
+std::optional<UnitRange> ChannelRangeToRaw(const CAnalog &channel, bool scale, double shownMin,
+                                           double shownMax)
+{
+    const ChannelUnits u = UnitsOf(channel, scale);
+    const UnitRange raw = Ordered(shownMin / u.factor + u.offset, shownMax / u.factor + u.offset);
+    if (!FitsFloat(raw.minimum) || !FitsFloat(raw.maximum))
+        return std::nullopt;
+    return raw;
+}
+
 ValueRange ChannelRange(const CAnalog &channel, bool scale, float zoom)
 {
-    const double o = scale ? channel.m_fOffset : 0.0;
-    const double c = scale ? channel.m_fScale : 1.0;
-    double minimum = scale ? channel.m_fScaledMin : channel.m_fMin;
-    double maximum = scale ? channel.m_fScaledMax : channel.m_fMax;
     if (channel.m_bUserRange) {
-        minimum = (channel.m_fUserMin - o) * c;
-        maximum = (channel.m_fUserMax - o) * c;
+        const UnitRange shown =
+            ChannelRangeToShown(channel, scale, channel.m_fUserMin, channel.m_fUserMax);
+        return ZoomedRange(shown.minimum, shown.maximum, zoom, false);
     }
-    return ZoomedRange(minimum, maximum, zoom, !channel.m_bUserRange);
+    return ZoomedRange(scale ? channel.m_fScaledMin : channel.m_fMin,
+                       scale ? channel.m_fScaledMax : channel.m_fMax, zoom, true);
 }
 
 float PointFactor(const CC3d &c3d, bool scale)

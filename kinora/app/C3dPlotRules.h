@@ -37,6 +37,20 @@ int Trunc(double v);
 // the range keeps its middle and shrinks by the zoom; a minimum above the maximum is swapped.
 ValueRange ZoomedRange(double minimum, double maximum, double zoom, bool zoomed);
 
+// A channel's vertical range in its two units: the channel keeps it raw, the user enters and
+// sees it in the units the plot shows, (raw - offset) x scale while Scale Data is on and raw
+// while it is off. A scale of 0 counts as 1 both ways, so that a range entered over such a
+// channel converts back. Both give the smaller end as the minimum.
+struct UnitRange
+{
+    double minimum = 0;
+    double maximum = 0;
+};
+UnitRange ChannelRangeToShown(const CAnalog &channel, bool scale, double rawMin, double rawMax);
+// None when an end is no number or its raw value does not fit the channel's float fields.
+std::optional<UnitRange> ChannelRangeToRaw(const CAnalog &channel, bool scale, double shownMin,
+                                           double shownMax);
+
 // An analog channel's range: its own (scaled or raw) or the user's, shown in scaled units when
 // scale is set; the zoom applies without a user range.
 ValueRange ChannelRange(const CAnalog &channel, bool scale, float zoom);

@@ -10,8 +10,7 @@
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
-
-#include <utility>
+#include "platform/ui/CWinApp.h"
 
 namespace kinora {
 
@@ -81,7 +80,7 @@ void CC3dDataView::OnUpdate(CView *, long lHint, CObject *)
     m_wndPlot.m_pScroll = &m_wndScroll;
     m_wndYAxis.m_pScroll = &m_wndScroll;
     if (HasHint(lHint, RedrawPlots))
-        InvalidatePlots();
+        InvalidatePlot();
     if (!HasHint(lHint, RefreshPane))
         return;
     const int n = doc->GetRecordLength();
@@ -137,30 +136,29 @@ void CC3dDataView::OnSetVerticalRange()
     CC3dDoc *doc = DocumentOf<CC3dDoc>(*this);
     if (!doc || !doc->IsRecordShown())
         return;
-    CC3d &c3d = doc->GetC3d();
-    const auto index = std::size_t(doc->GetSelIndex());
+    const CC3d &c3d = doc->GetC3d();
+    const int index = doc->GetSelIndex();
+    const bool scale = doc->GetScale() != FALSE;
     if (doc->GetSelKind() == SEL_ANALOG) {
-        if (index >= c3d.m_arAnalog.size())
+        if (std::size_t(index) >= c3d.m_arAnalog.size())
             return;
-        CAnalog &a = *c3d.m_arAnalog[index];
-        const float o = doc->GetScale() ? a.m_fOffset : 0.0f;
-        const float c = doc->GetScale() ? (a.m_fScale == 0.0f ? 1.0f : a.m_fScale) : 1.0f;
+        const CAnalog &a = *c3d.m_arAnalog[std::size_t(index)];
+        const UnitRange shown = ChannelRangeToShown(a, scale, a.m_fUserMin, a.m_fUserMax);
         common::CVerticalRangeDlg dlg(this);
         dlg.m_bUseRange = a.m_bUserRange ? TRUE : FALSE;
-        dlg.m_fMin = (a.m_fUserMin - o) * c;
-        dlg.m_fMax = c * (a.m_fUserMax - o);
-        if (dlg.m_fMin > dlg.m_fMax)
-            std::swap(dlg.m_fMin, dlg.m_fMax);
+        dlg.m_fMin = float(shown.minimum);
+        dlg.m_fMax = float(shown.maximum);
         if (dlg.DoModal() != IDOK)
             return;
-        a.m_bUserRange = dlg.m_bUseRange != FALSE;
-        a.m_fUserMin = dlg.m_fMin / c + o;
-        a.m_fUserMax = dlg.m_fMax / c + o;
-    } else {
-        if (index >= c3d.m_arPoints.size())
+        if (!doc->SetChannelUserRange(index, dlg.m_bUseRange != FALSE, dlg.m_fMin, dlg.m_fMax)) {
+            AfxMessageBox("The range is too large for the channel's scale", MB_OK);
             return;
-        CVideo &p = *c3d.m_arPoints[index];
-        const float divisor = UserRangeDivisor(c3d, doc->GetScale() != FALSE);
+        }
+    } else {
+        if (std::size_t(index) >= c3d.m_arPoints.size())
+            return;
+        const CVideo &p = *c3d.m_arPoints[std::size_t(index)];
+        const float divisor = UserRangeDivisor(c3d, scale);
         common::CMarkerRangeDlg dlg(this);
         dlg.m_bUseRange = p.m_bUserRange ? TRUE : FALSE;
         for (int j = 0; j < 3; ++j)
@@ -168,10 +166,7 @@ void CC3dDataView::OnSetVerticalRange()
                 dlg.m_fRange[j][k] = p.m_fUserRange[j][k] / divisor;
         if (dlg.DoModal() != IDOK)
             return;
-        p.m_bUserRange = dlg.m_bUseRange != FALSE;
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 2; ++k)
-                p.m_fUserRange[j][k] = dlg.m_fRange[j][k] * divisor;
+        doc->SetPointUserRange(index, dlg.m_bUseRange != FALSE, dlg.m_fRange);
     }
     InvalidateAll();
 }

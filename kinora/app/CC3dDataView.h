@@ -24,8 +24,7 @@ public:
     void OnUpdate(platform::CView *pSender, long lHint, platform::CObject *pHint) override;
 
     // Repaints the plot pane (after the interpolation switch changed).
-    void InvalidatePlots() { m_wndPlot.Invalidate(); }
-    void InvalidatePlot() { InvalidatePlots(); }
+    void InvalidatePlot() { m_wndPlot.Invalidate(); }
     // Repaints every pane of the view.
     void InvalidateAll();
 

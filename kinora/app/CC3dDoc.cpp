@@ -1,6 +1,7 @@
 // A C3D window's document.
 #include "kinora/app/CC3dDoc.h"
 
+#include "kinora/app/C3dPlotRules.h"
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/KinoraPanes.h"
 #include "kinora/app/Resource.h"
@@ -55,7 +56,7 @@ void CC3dDoc::SetOptions(const C3dViewOptions &options)
 namespace {
 
 // Item index of the items when it is one of them, else null.
-template <class Item> const Item *ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index)
+template <class Item> Item *ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index)
 {
     return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)].get()
                                                            : nullptr;
@@ -93,6 +94,34 @@ void CC3dDoc::SetPlotRange(int first, int last)
 {
     m_nFirst = first;
     m_nLast = last;
+}
+
+bool CC3dDoc::SetChannelUserRange(int channel, bool use, double shownMin, double shownMax)
+{
+    CAnalog *a = ItemAt(m_c3d.m_arAnalog, channel);
+    if (!a)
+        return false;
+    const std::optional<UnitRange> raw =
+        ChannelRangeToRaw(*a, m_bScale != FALSE, shownMin, shownMax);
+    if (!raw)
+        return false;
+    a->m_bUserRange = use;
+    a->m_fUserMin = float(raw->minimum);
+    a->m_fUserMax = float(raw->maximum);
+    return true;
+}
+
+bool CC3dDoc::SetPointUserRange(int point, bool use, const float (&range)[3][2])
+{
+    CVideo *p = ItemAt(m_c3d.m_arPoints, point);
+    if (!p)
+        return false;
+    const float divisor = UserRangeDivisor(m_c3d, m_bScale != FALSE);
+    p->m_bUserRange = use;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 2; ++k)
+            p->m_fUserRange[j][k] = range[j][k] * divisor;
+    return true;
 }
 
 void CC3dDoc::SetPlotLayout(float paneHeight, float plotHeight, float totalHeight)

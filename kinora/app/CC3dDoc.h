@@ -46,8 +46,6 @@ public:
     BOOL GetShowEvents() const { return m_bShowEvents; }
 
     const CC3d &GetC3d() const { return m_c3d; }
-    // The file for the views that change it in place: the user's vertical ranges.
-    CC3d &GetC3d() { return m_c3d; }
     int GetSelKind() const { return m_nSelKind; }
     int GetSelIndex() const { return m_nSelIndex; }
     // The visible range of the plots, both ends shown.
@@ -56,6 +54,13 @@ public:
     void SetPlotRange(int first, int last);
     float GetZoom() const { return m_fZoom; }
     void SetZoom(float zoom) { m_fZoom = zoom; }
+    // The user's vertical range of a channel, given in the units the plots show it in (Scale
+    // Data on or off); the channel keeps it raw. False, with nothing changed, when the index is
+    // no channel or the range has no raw value the channel can hold.
+    bool SetChannelUserRange(int channel, bool use, double shownMin, double shownMax);
+    // The user's range of a point's X, Y and Z (minimum, maximum), in the units the plots show
+    // it in; the point keeps it in real units. False when the index is no point.
+    bool SetPointUserRange(int point, bool use, const float (&range)[3][2]);
     int GetMinSpan() const { return m_nMinSpan; }
     void SetMinSpan(int span) { m_nMinSpan = span; }
 
@@ -63,7 +68,6 @@ public:
     void SetPlotLayout(float paneHeight, float plotHeight, float totalHeight);
     float GetPaneHeight() const { return m_fPaneHeight; }
     float GetPlotHeight() const { return m_fPlotHeight; }
-    float GetTotalHeight() const { return m_fTotalHeight; }
     // The top and bottom value texts of every plot painted last, two per plot.
     const QStringList &GetYLabels() const { return m_arYLabels; }
     void SetYLabels(const QStringList &labels) { m_arYLabels = labels; }

@@ -30,7 +30,6 @@ public:
     const CGcd &GetGcd() const { return m_gcd; }
     // The selected section, or null with the file (or nothing) selected.
     CGcdData *GetSelectedSection() const;
-    int GetSelectedIndex() const { return m_nSection; }
     // A tree item was selected (-1: the file): the right pane refills.
     void SelectSection(int index);
     int GetColumn() const { return m_nColumn; }

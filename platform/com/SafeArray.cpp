@@ -239,11 +239,6 @@ UINT SafeArrayGetDim(SAFEARRAY *psa)
     return psa ? psa->cDims : 0;
 }
 
-UINT SafeArrayGetElemsize(SAFEARRAY *psa)
-{
-    return psa ? psa->cbElements : 0;
-}
-
 HRESULT SafeArrayGetLBound(SAFEARRAY *psa, UINT nDim, LONG *plLbound)
 {
     if (!psa || !plLbound)

@@ -13,7 +13,6 @@ SAFEARRAY *SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
 // with kFeatureNumbersOnly), and the storage goes in one step.
 HRESULT SafeArrayDestroy(SAFEARRAY *psa);
 UINT SafeArrayGetDim(SAFEARRAY *psa);
-UINT SafeArrayGetElemsize(SAFEARRAY *psa);
 // nDim counts from 1.
 HRESULT SafeArrayGetLBound(SAFEARRAY *psa, UINT nDim, LONG *plLbound);
 HRESULT SafeArrayGetUBound(SAFEARRAY *psa, UINT nDim, LONG *plUbound);

@@ -50,7 +50,6 @@ public:
     // The width of the open list in pixels; it is never narrower than the box.
     void SetDroppedWidth(int width);
     int GetDroppedWidth() const;
-    bool IsSorted() const { return m_bSorted; }
 
 signals:
     // The user chose an item (with the mouse or the keys).

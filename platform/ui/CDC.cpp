@@ -206,14 +206,6 @@ void CDC::FillSolidRect(const QRect &rect, COLORREF color)
     m_painter->fillRect(rect, ColorFromRef(color));
 }
 
-void CDC::FillRect(const QRect &rect, const CBrush *brush)
-{
-    if (!m_painter->isActive())
-        return;
-    GdiFlush();
-    m_painter->fillRect(rect, brush ? brush->m_brush : m_brush);
-}
-
 namespace {
 // The box of a shape whose outline lies inside right and bottom, which are one past its last
 // pixel: a stroked QRect covers its size plus the pen, so one less each way ends at right - 1.
@@ -330,16 +322,6 @@ int CDC::SelectClipRgn(const CRgn *pRgn)
         m_painter->setClipping(false);
     else
         m_painter->setClipRegion(pRgn->m_region, Qt::ReplaceClip);
-    return ClipKind();
-}
-
-int CDC::GetClipBox(QRect *rect) const
-{
-    const QRect device(0, 0, m_device->width(), m_device->height());
-    const QRect box =
-        m_painter->hasClipping() ? m_painter->clipBoundingRect().toAlignedRect() & device : device;
-    if (rect)
-        *rect = box;
     return ClipKind();
 }
 

@@ -100,7 +100,6 @@ public:
         return Polyline(points.constData(), static_cast<int>(points.size()));
     }
     void FillSolidRect(const QRect &rect, COLORREF color);
-    void FillRect(const QRect &rect, const CBrush *brush);
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
     void TextOut(int x, int y, const QString &text);
@@ -116,7 +115,6 @@ public:
         return IntersectClipRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
     }
     int SelectClipRgn(const CRgn *pRgn);
-    int GetClipBox(QRect *rect) const;
 
     // Saves pen, brush, font, colours, background mode, current position and clip; returns the
     // saved level (1 for the first). RestoreDC(-1) goes back to the last saved state, RestoreDC(n)

@@ -20,12 +20,10 @@ public:
 
     BOOL LoadFrame(UINT nIDResource, UINT style = FWS_ADDTOTITLE, CFrameWnd *pParentWnd = nullptr,
                    CCreateContext *pContext = nullptr) override;
-    CMDIFrameWnd *GetMDIFrame() const { return m_pMDIFrame; }
     QMdiSubWindow *GetSubWindow() const { return m_pSubWindow; }
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void DestroyWindow() override;
-    void MDIDestroy() { DestroyWindow(); }
     bool OnCmdMsg(UINT id, CCmdUI *pUI) override;
 
 protected:

@@ -32,7 +32,6 @@ public:
 
     QRect GetClientRect() const { return rect(); }
     QPoint ClientToScreen(const QPoint &point) const { return mapToGlobal(point); }
-    QPoint ScreenToClient(const QPoint &point) const { return mapFromGlobal(point); }
 
     // Asks for a layout step and a paint after it.
     void Invalidate(BOOL bErase = TRUE);

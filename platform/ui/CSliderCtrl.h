@@ -16,12 +16,9 @@ public:
     explicit CSliderCtrl(Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
 
     void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
-    int GetRangeMin() const { return minimum(); }
     int GetRangeMax() const { return maximum(); }
     void SetPos(int nPos) { setValue(nPos); }
     int GetPos() const { return value(); }
-    void SetPageSize(int nSize) { setPageStep(nSize); }
-    void SetLineSize(int nSize) { setSingleStep(nSize); }
 
 signals:
     // The user moved the thumb (the scroll notice the views answer), with the new position.

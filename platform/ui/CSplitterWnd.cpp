@@ -98,16 +98,6 @@ void CSplitterWnd::RemovePane(int cell)
     delete pane;
 }
 
-void CSplitterWnd::DeleteView(int row, int col)
-{
-    const int cell = CellIndex(row, col);
-    if (cell < 0 || !m_panes[static_cast<std::size_t>(cell)])
-        return;
-    // Keep what the user made of the sizes.
-    KeepPaneSizes();
-    RemovePane(cell);
-}
-
 CView *CSplitterWnd::ReplaceView(int row, int col, const CRuntimeClass *pViewClass,
                                  CCreateContext *pContext)
 {

@@ -30,8 +30,6 @@ public:
     // height in a column).
     BOOL CreateView(int row, int col, const CRuntimeClass *pViewClass, QSize sizeInit,
                     CCreateContext *pContext);
-    // Destroys the cell's view; the cell keeps its size for the next CreateView there.
-    void DeleteView(int row, int col);
     // A view of the class in place of the cell's view, with the same size; the new view, or
     // null with the old view kept when the new one cannot be made.
     CView *ReplaceView(int row, int col, const CRuntimeClass *pViewClass, CCreateContext *pContext);

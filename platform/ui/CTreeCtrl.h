@@ -47,11 +47,6 @@ public:
     BOOL SelectItem(HTREEITEM item);
     BOOL Expand(HTREEITEM item, bool expand = true);
     HTREEITEM GetRootItem() const { return topLevelItem(0); }
-    HTREEITEM GetChildItem(HTREEITEM item) const
-    {
-        return item && item->childCount() ? item->child(0) : nullptr;
-    }
-    HTREEITEM GetParentItem(HTREEITEM item) const { return item ? item->parent() : nullptr; }
     int GetCount() const;
     void SetImageList(const CImageList *list) { m_pImageList = list; }
 

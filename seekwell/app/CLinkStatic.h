@@ -34,7 +34,6 @@ public:
     int GotoUrl(const QString &address);
     void SetVisited(BOOL visited);
     BOOL IsVisited() const { return m_bVisited; }
-    BOOL IsHover() const { return m_bHover; }
     // 1 always underlined, 0 never, -1 while the mouse is over the link.
     void SetUnderlineMode(int mode);
     bool IsUnderlined() const { return m_bUnderlined; }

@@ -59,6 +59,54 @@ TEST(C3dPlotRules, ChannelRange_OwnUserScaledAndZoomed)
     EXPECT_DOUBLE_EQ(ChannelRange(a, true, 1).bottom, -100);
 }
 
+TEST(C3dPlotRules, ChannelRangeUnits_BothWaysWithOneRuleForScaleZero)
+{
+    const float kFloatMax = std::numeric_limits<float>::max();
+    struct Case
+    {
+        float offset, scale;
+        bool scaleData;
+        double rawMin, rawMax;     // kept in the channel
+        double shownMin, shownMax; // entered and shown
+    } cases[] = {
+        {0, 1, true, -2, 3, -2, 3},         {100, 0.5f, true, 0, 200, -50, 50}, // offset then scale
+        {100, 0.5f, false, 0, 200, 0, 200}, // Scale Data off: raw
+        {10, -2, true, 0, 20, -20, 20},     // a negative scale turns the ends round
+        {10, 0, true, 0, 20, -10, 10},      // a scale of 0 counts as 1
+        {0, 1e-6f, true, -1e6, 1e6, -1, 1}, // a tiny scale: large raw values
+        {5, 0.25f, true, 5, 5, 0, 0},       // a flat range stays flat
+    };
+    for (const Case &c : cases) {
+        CAnalog a;
+        a.m_fOffset = c.offset;
+        a.m_fScale = c.scale;
+        const UnitRange shown = ChannelRangeToShown(a, c.scaleData, c.rawMin, c.rawMax);
+        EXPECT_NEAR(shown.minimum, c.shownMin, 1e-6) << c.offset << " " << c.scale;
+        EXPECT_NEAR(shown.maximum, c.shownMax, 1e-6) << c.offset << " " << c.scale;
+        const auto raw = ChannelRangeToRaw(a, c.scaleData, c.shownMin, c.shownMax);
+        ASSERT_TRUE(raw) << c.offset << " " << c.scale;
+        EXPECT_NEAR(raw->minimum, c.rawMin, 1e-6 * std::fabs(c.rawMin) + 1e-9) << c.scale;
+        EXPECT_NEAR(raw->maximum, c.rawMax, 1e-6 * std::fabs(c.rawMax) + 1e-9) << c.scale;
+        // The plot shows the user range as the dialog gives it.
+        a.m_bUserRange = true;
+        a.m_fUserMin = float(c.rawMin);
+        a.m_fUserMax = float(c.rawMax);
+        const ValueRange plotted = ChannelRange(a, c.scaleData, 4);
+        EXPECT_NEAR(plotted.bottom, c.shownMin, 1e-6) << c.scale;
+        EXPECT_NEAR(plotted.top, c.shownMax, 1e-6) << c.scale;
+    }
+    // A range whose raw ends a float cannot hold, or that is no number, does not convert.
+    CAnalog tiny;
+    tiny.m_fScale = 1e-40f;
+    EXPECT_FALSE(ChannelRangeToRaw(tiny, true, -1e3, 1e3));
+    EXPECT_TRUE(ChannelRangeToRaw(tiny, false, -1e3, 1e3));
+    CAnalog one;
+    one.m_fScale = 1;
+    EXPECT_FALSE(ChannelRangeToRaw(one, true, kNaN, 1));
+    EXPECT_FALSE(ChannelRangeToRaw(one, true, 0, kInf));
+    EXPECT_TRUE(ChannelRangeToRaw(one, true, -kFloatMax, kFloatMax));
+}
+
 TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
 {
     CC3d c3d;

@@ -463,6 +463,62 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
     EXPECT_GT(CountColour(view->CopyImage(), QRect(105, 5, 400, 200), Colours().display[7]), 20);
 }
 
+// The Vertical Range of a channel whose scale is 0 is entered, kept and plotted by one rule;
+// one whose raw values a channel cannot hold is refused with a message and changes nothing.
+TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
+{
+    testing_support::C3dBuilder b;
+    b.points = 1;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 1;
+    b.lastFrame = 50;
+    b.addStandardParameters();
+    testing_support::C3dBuilderRecord *scales = b.findRecord("SCALE", 2);
+    ASSERT_NE(scales, nullptr);
+    const float values[2] = {0.0f, 1e-8f};
+    scales->data.assign(reinterpret_cast<const char *>(values), sizeof values);
+    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("scales.c3d", b.build())));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetScale());
+    const auto enterRange = [&](const char *min, const char *max) {
+        testing_support::onNextModal([=](QWidget *w) {
+            auto *dlg = dynamic_cast<common::CVerticalRangeDlg *>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto *box = qobject_cast<QCheckBox *>(dlg->GetDlgItem(common::IDC_USE_RANGE));
+            if (!box->isChecked())
+                box->click();
+            qobject_cast<QLineEdit *>(dlg->GetDlgItem(common::IDC_MIN_VALUE))->setText(min);
+            qobject_cast<QLineEdit *>(dlg->GetDlgItem(common::IDC_MAX_VALUE))->setText(max);
+            qobject_cast<QPushButton *>(dlg->GetDlgItem(IDOK))->click();
+        });
+        EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
+    };
+
+    Select(doc, kAnalogFolder, 0);
+    CC3dDataView *view = Plots(doc);
+    ASSERT_NE(view, nullptr);
+    enterRange("-2", "3");
+    const CAnalog &zero = *doc->GetC3d().m_arAnalog[0];
+    EXPECT_TRUE(zero.m_bUserRange);
+    EXPECT_FLOAT_EQ(zero.m_fUserMin, -2);
+    EXPECT_FLOAT_EQ(zero.m_fUserMax, 3);
+    view->m_wndPlot.RedrawWindow();
+    ASSERT_EQ(doc->GetYLabels().size(), 2);
+    EXPECT_NEAR(doc->GetYLabels()[0].toDouble(), 3, 1e-5);
+    EXPECT_NEAR(doc->GetYLabels()[1].toDouble(), -2, 1e-5);
+
+    Select(doc, kAnalogFolder, 1);
+    m_messages.entries.clear();
+    enterRange("-1e31", "1e31");
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"The range is too large for the channel's scale"});
+    EXPECT_FALSE(doc->GetC3d().m_arAnalog[1]->m_bUserRange);
+    m_messages.entries.clear();
+    enterRange("-1", "1");
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_NEAR(doc->GetC3d().m_arAnalog[1]->m_fUserMax, 1e8, 1);
+}
+
 // A camera that sees the point in frames 10-20 and 40-50 draws one line from 10 to 50; an
 // invalid frame's residual is a bar down to the plot's bottom.
 TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
