@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,6 +59,80 @@ inline void endStreaming()
 #endif
 }
 
+// Adds frames of one point's decoded values (4 a frame) to its range.
+template <bool Integer>
+inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::size_t frames)
+{
+#if defined(__SSE2__)
+    __m128 lo = _mm_load_ps(r.lo), hi = _mm_load_ps(r.hi);
+    __m128 any = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(r.any)));
+    __m128i key = _mm_load_si128(reinterpret_cast<const __m128i *>(r.key));
+    __m128i set = _mm_load_si128(reinterpret_cast<const __m128i *>(r.residualSet));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (std::size_t f = 0; f < frames; ++f) {
+        __m128 v;
+        __m128i w; // the values as 32-bit integers: lane 3 is the residual word
+        if constexpr (Integer) {
+            const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(values + 4 * f));
+            w = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
+            v = _mm_cvtepi32_ps(w);
+            set = _mm_or_si128(set, _mm_andnot_si128(_mm_cmpeq_epi32(w, ones), ones));
+        } else {
+            v = _mm_loadu_ps(values + 4 * f);
+            // Out of range or NaN gives 0x80000000, whose low word is 0, as the saturated
+            // value's is or reads the same (a negative word and 0 both add nothing).
+            w = _mm_cvttps_epi32(v);
+        }
+        const __m128 nz = _mm_cmpneq_ps(v, zero);
+        const __m128 first = _mm_andnot_ps(any, nz);
+        const __m128 takeLo = _mm_or_ps(first, _mm_and_ps(nz, _mm_cmplt_ps(v, lo)));
+        const __m128 takeHi = _mm_or_ps(first, _mm_and_ps(nz, _mm_cmplt_ps(hi, v)));
+        lo = _mm_or_ps(_mm_and_ps(takeLo, v), _mm_andnot_ps(takeLo, lo));
+        hi = _mm_or_ps(_mm_and_ps(takeHi, v), _mm_andnot_ps(takeHi, hi));
+        any = _mm_or_ps(any, nz);
+        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 24), 24);
+        const __m128i sign = _mm_srai_epi32(low, 31);
+        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(low, sign), sign);
+        const __m128i negative = _mm_srai_epi32(_mm_slli_epi32(w, 16), 31);
+        const __m128i k = _mm_andnot_si128(negative, magnitude);
+        const __m128i more = _mm_cmpgt_epi32(k, key);
+        key = _mm_or_si128(_mm_and_si128(more, k), _mm_andnot_si128(more, key));
+    }
+    _mm_store_ps(r.lo, lo);
+    _mm_store_ps(r.hi, hi);
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.any), _mm_castps_si128(any));
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.key), key);
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.residualSet), set);
+#else
+    for (std::size_t f = 0; f < frames; ++f) {
+        const Value<Integer> *v = values + 4 * f;
+        for (std::size_t k = 0; k < 3; ++k) {
+            float x = float(v[k]);
+            if constexpr (Integer)
+                x = float(static_cast<std::int16_t>(v[k]));
+            if (x == 0.0f)
+                continue;
+            r.lo[k] = r.any[k] ? std::min(r.lo[k], x) : x;
+            r.hi[k] = r.any[k] ? std::max(r.hi[k], x) : x;
+            r.any[k] = ~std::uint32_t(0);
+        }
+        std::int32_t whole = 0;
+        if constexpr (Integer) {
+            whole = static_cast<std::int16_t>(v[3]);
+            if (whole != -1)
+                r.residualSet[3] = ~std::uint32_t(0);
+        } else if (v[3] > -2147483648.0f && v[3] < 2147483648.0f) {
+            whole = static_cast<std::int32_t>(v[3]);
+        }
+        const auto word = static_cast<std::int16_t>(whole & 0xFFFF);
+        const auto low = static_cast<std::int8_t>(word & 0xFF);
+        const std::int32_t key = word < 0 ? 0 : (low < 0 ? -low : low);
+        r.key[3] = std::max(r.key[3], key);
+    }
+#endif
+}
+
 // The analog part of a record: sample s of channel c is value s x channels + c of it.
 template <C3dFormat F, bool Integer>
 inline void decodeAnalog(const std::byte *analog, std::size_t frame, const C3dFrameShape &shape,
@@ -90,6 +165,8 @@ inline void decodeFrame(const std::byte *rec, std::size_t frame, const C3dFrameS
         dst[1] = load<F, Integer>(src + size);
         dst[2] = load<F, Integer>(src + 2 * size);
         dst[3] = load<F, Integer>(src + 3 * size);
+        if (to.ranges)
+            gatherRange<Integer>(to.ranges[p], dst, 1);
     }
     decodeAnalog<F, Integer>(rec + points * 4 * size, frame, shape, to);
 }
@@ -122,6 +199,8 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
                         line[j * 4 + i] = load<F, Integer>(src + i * size);
                 }
                 storeLine(static_cast<T *>(to.points[p]) + (first + k) * 4, line);
+                if (to.ranges)
+                    gatherRange<Integer>(to.ranges[p], line, per);
             }
             for (std::size_t j = 0; j < per; ++j)
                 decodeAnalog<F, Integer>(rec + j * recordBytes + points * 4 * size, first + k + j,
@@ -263,10 +342,22 @@ void C3dFrameCodec::encode(std::byte *records, std::size_t count, std::size_t fi
     m_encode(records, count, first, m_shape, from);
 }
 
-void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
-                   const C3dFrameCodec &codec, const C3dFrameBuffers &to)
+std::size_t c3dPieceBytes(std::uint64_t recordBytes)
 {
-    constexpr std::size_t kPieceBytes = std::size_t(4) << 20;
+    constexpr std::uint64_t kPieceBytes = std::uint64_t(1) << 20;
+    const std::uint64_t record = std::max<std::uint64_t>(recordBytes, 1);
+    std::uint64_t perPiece = std::max<std::uint64_t>(8, kPieceBytes / record);
+    perPiece -= perPiece % 8;
+    const std::uint64_t bytes = perPiece * record;
+    if (bytes / record != perPiece || bytes > SIZE_MAX / 2)
+        return SIZE_MAX / 2; // more than any memory holds: the allocation fails
+    return std::size_t(bytes);
+}
+
+void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
+                   const C3dFrameCodec &codec, const C3dFrameBuffers &to,
+                   std::span<std::byte> piece)
+{
     constexpr std::uint64_t kBlock = 512;
     const std::uint64_t record = codec.recordBytes();
     const std::uint64_t size = source.size();
@@ -282,13 +373,20 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
             const std::uint64_t before = lastBlock > dataOffset ? lastBlock - dataOffset : 0;
             plain = std::size_t(std::min<std::uint64_t>(whole, before / record));
         }
+        // The records go to the room the caller gives, or to a buffer of their own, never
+        // larger than the records read (and never cleared: each byte is read before it is used).
+        std::unique_ptr<std::byte[]> own;
+        if (piece.size() < record) {
+            const std::size_t bytes = std::size_t(std::min<std::uint64_t>(
+                c3dPieceBytes(record), std::max<std::size_t>(plain, 1) * record));
+            own.reset(new std::byte[bytes]);
+            piece = std::span<std::byte>(own.get(), bytes);
+        }
         // Pieces of whole cache lines of the points' buffers (8 frames hold them whole in
         // either kind of data), so that only the first and last frames go one by one.
-        std::size_t perPiece = std::size_t(std::max<std::uint64_t>(1, kPieceBytes / record));
+        std::size_t perPiece = std::size_t(piece.size() / record);
         if (perPiece > 8)
             perPiece -= perPiece % 8;
-        std::vector<std::byte> piece(std::size_t(
-            std::min<std::uint64_t>(perPiece, std::max<std::size_t>(plain, 1)) * record));
         bool failed = false;
         while (done < plain && !failed) {
             const std::size_t n = std::min(perPiece, plain - done);
