@@ -36,6 +36,44 @@ template <C3dFormat F, bool Integer> inline void store(std::byte *p, Value<Integ
 
 constexpr std::size_t kLineBytes = 64;
 
+// The four values of one point in a record (X, Y, Z, residual word) to dst.
+template <C3dFormat F, bool Integer> inline void loadPoint(const std::byte *src, Value<Integer> *dst)
+{
+#if defined(__SSE2__)
+    if constexpr (!Integer) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+        if constexpr (F == C3dFormat::Sgi) {
+            // Big-endian: the bytes of each word swapped, then the words of each value.
+            v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+        } else if constexpr (F == C3dFormat::Dec) {
+            // The 16-bit halves swapped back and the exponent 2 less where it is 3 or more; an
+            // exponent of 0 is zero; 1 and 2 (below the IEEE normal range) go value by value.
+            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+            const __m128i exponent = _mm_and_si128(_mm_srli_epi32(v, 23), _mm_set1_epi32(0xFF));
+            const __m128i normal = _mm_cmpgt_epi32(exponent, _mm_set1_epi32(2));
+            const __m128i small = _mm_andnot_si128(
+                normal, _mm_cmpgt_epi32(exponent, _mm_setzero_si128()));
+            v = _mm_and_si128(normal, _mm_sub_epi32(v, _mm_set1_epi32(2 << 23)));
+            if (_mm_movemask_epi8(small)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+                for (std::size_t i = 0; i < 4; ++i)
+                    dst[i] = decodeReal<F>(src + 4 * i);
+                return;
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+        return;
+    } else if constexpr (F != C3dFormat::Sgi) {
+        std::memcpy(dst, src, 8); // little-endian words
+        return;
+    }
+#endif
+    constexpr std::size_t size = Integer ? 2 : 4;
+    for (std::size_t i = 0; i < 4; ++i)
+        dst[i] = load<F, Integer>(src + i * size);
+}
+
 // One cache line of values to dst: past the caches when dst starts a line, else as usual.
 inline void storeLine(void *dst, const void *line)
 {
@@ -160,11 +198,7 @@ inline void decodeFrame(const std::byte *rec, std::size_t frame, const C3dFrameS
     const std::size_t points = to.points.size();
     for (std::size_t p = 0; p < points; ++p) {
         T *dst = static_cast<T *>(to.points[p]) + frame * 4;
-        const std::byte *src = rec + p * 4 * size;
-        dst[0] = load<F, Integer>(src);
-        dst[1] = load<F, Integer>(src + size);
-        dst[2] = load<F, Integer>(src + 2 * size);
-        dst[3] = load<F, Integer>(src + 3 * size);
+        loadPoint<F, Integer>(rec + p * 4 * size, dst);
         if (to.ranges)
             gatherRange<Integer>(to.ranges[p], dst, 1);
     }
@@ -179,11 +213,12 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
     constexpr std::size_t size = Integer ? 2 : 4;
     const std::size_t recordBytes = std::size_t(shape.recordBytes());
     std::size_t k = 0;
-    if (to.stream && !to.points.empty()) {
+    if (!to.points.empty()) {
         // A cache line of a point's buffer holds `per` whole frames (lines start at frames that
         // are multiples of per in a buffer aligned to a line). Whole lines are gathered from
-        // per records and written past the caches at once: the line is not read from memory
-        // first, and the caches keep the records, which the next line reads from again.
+        // per records and written at once, point after point: for a large file past the caches
+        // (the line is not read from memory first), and the caches keep the records, which the
+        // next line reads from again.
         constexpr std::size_t per = kLineBytes / (4 * size);
         const std::size_t head = std::min(count, (per - first % per) % per);
         for (; k < head; ++k)
@@ -192,21 +227,22 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
         for (; k + per <= count; k += per) {
             const std::byte *rec = records + k * recordBytes;
             for (std::size_t p = 0; p < points; ++p) {
+                T *dst = static_cast<T *>(to.points[p]) + (first + k) * 4;
                 alignas(kLineBytes) T line[per * 4];
-                for (std::size_t j = 0; j < per; ++j) {
-                    const std::byte *src = rec + j * recordBytes + p * 4 * size;
-                    for (std::size_t i = 0; i < 4; ++i)
-                        line[j * 4 + i] = load<F, Integer>(src + i * size);
-                }
-                storeLine(static_cast<T *>(to.points[p]) + (first + k) * 4, line);
+                T *values = to.stream ? line : dst;
+                for (std::size_t j = 0; j < per; ++j)
+                    loadPoint<F, Integer>(rec + j * recordBytes + p * 4 * size, values + j * 4);
+                if (to.stream)
+                    storeLine(dst, line);
                 if (to.ranges)
-                    gatherRange<Integer>(to.ranges[p], line, per);
+                    gatherRange<Integer>(to.ranges[p], values, per);
             }
             for (std::size_t j = 0; j < per; ++j)
                 decodeAnalog<F, Integer>(rec + j * recordBytes + points * 4 * size, first + k + j,
                                          shape, to);
         }
-        endStreaming();
+        if (to.stream)
+            endStreaming();
     }
     for (; k < count; ++k)
         decodeFrame<F, Integer>(records + k * recordBytes, first + k, shape, to);
