@@ -4,6 +4,9 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
 
+#include <new>
+#include <type_traits>
+
 namespace platform::com {
 
 namespace {
@@ -276,19 +279,27 @@ HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD
     if (cArgs && !pDispParams->rgvarg)
         return E_INVALIDARG;
 
-    // The slots of a call of a few arguments (every method's) on the stack.
+    // The slots of a call of a few arguments (every method's) on the stack, made for the
+    // arguments there are.
     constexpr UINT kLocalSlots = 12;
-    ArgSlot local[kLocalSlots];
-    std::vector<ArgSlot> many(cArgs > kLocalSlots ? cArgs : 0);
-    ArgSlot *const slots = cArgs > kLocalSlots ? many.data() : local;
+    alignas(ArgSlot) unsigned char local[kLocalSlots * sizeof(ArgSlot)];
+    std::vector<ArgSlot> many;
+    ArgSlot *slots = nullptr;
+    if (cArgs > kLocalSlots) {
+        many.resize(cArgs);
+        slots = many.data();
+    } else {
+        slots = reinterpret_cast<ArgSlot *>(local);
+        for (UINT i = 0; i < cArgs; ++i)
+            new (slots + i) ArgSlot();
+    }
+    static_assert(std::is_trivially_destructible_v<ArgSlot>);
     auto releaseInputs = [&] {
         for (std::size_t i = 0; i < cArgs; ++i) {
-            if (!m->params[i].out)
+            if (slots[i].s)
                 SysFreeString(slots[i].s);
-            else {
-                SysFreeString(slots[i].s);
+            if (m->params[i].out && slots[i].v.vt != VT_EMPTY)
                 VariantClear(&slots[i].v);
-            }
             slots[i].s = nullptr;
         }
     };
