@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     std::printf("Fresh-process benchmark: %d interleaved pairs a ratio; load average %.2f %.2f "
                 "%.2f; huge pages: %s",
                 count, load[0], load[1], load[2], thp);
-    std::printf("  %-46s %5s  %11s  %-10s %10s  %14s\n", "ratio (whole processes unless said)",
+    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio (whole processes unless said)",
                 "median", "spread", "target", "step", "floor");
 
     const std::string step = beside(argv[0], "bench_fresh_step");
@@ -160,8 +160,8 @@ int main(int argc, char **argv)
             args("read-huge", dec), &Run::wall, "<= 1.3", &dec);
     compare("engine / huge-page read, " + std::string(integer.title), args("engine", integer),
             args("read-huge", integer), &Run::wall, "<= 1.5", &integer);
-    compare("open+close / open (own times), " + std::string(t355.title),
-            args("engine-close", t355), args("engine", t355), &Run::inside, "<= 1.1", nullptr);
+    compare("open+close / open (own times), " + std::string(t355.title), args("engine-close", t355),
+            args("engine", t355), &Run::inside, "<= 1.1", nullptr);
     compare("open+close / open (own times), " + std::string(integer.title),
             args("engine-close", integer), args("engine", integer), &Run::inside, "<= 1.1",
             nullptr);
@@ -173,8 +173,8 @@ int main(int argc, char **argv)
     if (ok) {
         std::printf("Engine peak memory (median ru_maxrss) against the file:\n");
         for (const auto &[t, peak] : peaks)
-            std::printf("  %-20s %7.1f MB  %5.3f x file%s\n", t->title, peak / 1e6,
-                        peak / t->bytes, t->bytes > 36e6 ? "  (target 1.05 or less)" : "");
+            std::printf("  %-20s %7.1f MB  %5.3f x file%s\n", t->title, peak / 1e6, peak / t->bytes,
+                        t->bytes > 36e6 ? "  (target 1.05 or less)" : "");
     }
     if (made)
         std::filesystem::remove_all(folder);

@@ -96,14 +96,17 @@ bool readHuge(const std::string &path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s read-plain|read-huge|engine|engine-close|kinora-reader FILE [repeats]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s read-plain|read-huge|engine|engine-close|kinora-reader FILE [repeats]\n",
+            argv[0]);
         return 2;
     }
     const std::string step = argv[1], path = argv[2];
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
     kestrum::IC3D *c3d = nullptr;
-    if ((step == "engine" || step == "engine-close") && !(c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH))) {
+    if ((step == "engine" || step == "engine-close") &&
+        !(c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH))) {
         std::fprintf(stderr, "could not load %s\n", KESTRUM_LIBRARY_PATH);
         return 1;
     }

@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         std::printf("Kestrum.C3D is not registered\n");
         return 1;
     }
-    Variant name(path), mode(std::int32_t(3)), ret;
+    Variant name(path), mode(3), ret;
     VARIANT retRef;
     VariantInit(&retRef);
     retRef.vt = VT_BYREF | VT_VARIANT;

@@ -103,7 +103,10 @@ struct Pairs
     bool ok = false;
 
     double ratio() const { return median(ratios); }
-    double lowest() const { return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end()); }
+    double lowest() const
+    {
+        return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    }
     double highest() const
     {
         return ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
@@ -148,7 +151,7 @@ inline Pairs runPairs(const std::vector<std::string> &a, const std::vector<std::
 // One line: what, the median ratio with its spread, the target, and both sides' median times.
 inline void printPairs(const char *what, const Pairs &p, double Run::*field, const char *target)
 {
-    std::printf("  %-46s %5.2f  (%4.2f-%4.2f)  %-10s %8.4f s  floor %8.4f s\n", what, p.ratio(),
+    std::printf("  %-52s %5.2f  (%4.2f-%4.2f)  %-7s %8.4f s  floor %8.4f s\n", what, p.ratio(),
                 p.lowest(), p.highest(), target, p.aTime(field), p.bTime(field));
 }
 

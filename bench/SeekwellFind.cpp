@@ -141,8 +141,8 @@ int RunScan(const std::string &folder)
             ++read;
             sum += buffer.size();
         }
-    std::printf("seconds %.6f\n%zu of %zu files read, %zu parameter bytes\n",
-                secondsSince(start), read, paths.size(), sum);
+    std::printf("seconds %.6f\n%zu of %zu files read, %zu parameter bytes\n", secondsSince(start),
+                read, paths.size(), sum);
     return read == paths.size() ? 0 : 1;
 }
 
@@ -164,7 +164,8 @@ std::uint64_t MakeTree(const std::string &root, const std::vector<std::string> &
         }
         bytes += fs::file_size(path);
         if (i % 7 == 0) { // other files in the archive that Find passes over
-            std::FILE *f = std::fopen((folder + "/notes" + std::to_string(i) + ".txt").c_str(), "w");
+            std::FILE *f =
+                std::fopen((folder + "/notes" + std::to_string(i) + ".txt").c_str(), "w");
             if (f) {
                 std::fputs("x", f);
                 std::fclose(f);
@@ -203,7 +204,7 @@ int main(int argc, char **argv)
     std::printf("Find against a bare scan with its own listing, %d interleaved pairs of fresh "
                 "processes; load average %.2f %.2f %.2f\n",
                 count, load[0], load[1], load[2]);
-    std::printf("  %-46s %5s  %11s  %-10s %10s  %14s\n", "ratio", "median", "spread", "", "Find",
+    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio", "median", "spread", "", "Find",
                 "floor");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const struct
@@ -211,13 +212,13 @@ int main(int argc, char **argv)
         std::string title;
         std::string folder;
     } trees[] = {
-        {std::to_string(kFiles / 2) + " corpus copies + " + std::to_string(kFiles / 2) +
-             " generated, " + std::to_string(mixedBytes / 1000000) + " MB",
-         mixed.path()},
-        {std::to_string(kFiles) + " generated, " + std::to_string(generatedBytes / 1000000) +
-             " MB",
-         generated.path()},
+        {"mixed tree", mixed.path()},
+        {"generated tree", generated.path()},
     };
+    std::printf("  mixed tree: %d files, %zu corpus files copied for the first half, %.0f MB; "
+                "generated tree: %d files, %.0f MB\n",
+                kFiles, originals.size(), double(mixedBytes) / 1e6, kFiles,
+                double(generatedBytes) / 1e6);
     if (originals.empty())
         std::printf("  (no corpus here: the first tree is generated files only)\n");
     for (const auto &tree : trees)
@@ -229,8 +230,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "a child process failed\n");
                 return 1;
             }
-            paired_runs::printPairs(("Find / scan (" + std::string(kind) + "), " + tree.title).c_str(),
-                                    p, field, "");
+            paired_runs::printPairs(
+                ("Find / scan (" + std::string(kind) + "), " + tree.title).c_str(), p, field, "");
         }
     return 0;
 }

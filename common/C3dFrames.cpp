@@ -37,7 +37,8 @@ template <C3dFormat F, bool Integer> inline void store(std::byte *p, Value<Integ
 constexpr std::size_t kLineBytes = 64;
 
 // The four values of one point in a record (X, Y, Z, residual word) to dst.
-template <C3dFormat F, bool Integer> inline void loadPoint(const std::byte *src, Value<Integer> *dst)
+template <C3dFormat F, bool Integer>
+inline void loadPoint(const std::byte *src, Value<Integer> *dst)
 {
 #if defined(__SSE2__)
     if constexpr (!Integer) {
@@ -52,8 +53,8 @@ template <C3dFormat F, bool Integer> inline void loadPoint(const std::byte *src,
             v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
             const __m128i exponent = _mm_and_si128(_mm_srli_epi32(v, 23), _mm_set1_epi32(0xFF));
             const __m128i normal = _mm_cmpgt_epi32(exponent, _mm_set1_epi32(2));
-            const __m128i small = _mm_andnot_si128(
-                normal, _mm_cmpgt_epi32(exponent, _mm_setzero_si128()));
+            const __m128i small =
+                _mm_andnot_si128(normal, _mm_cmpgt_epi32(exponent, _mm_setzero_si128()));
             v = _mm_and_si128(normal, _mm_sub_epi32(v, _mm_set1_epi32(2 << 23)));
             if (_mm_movemask_epi8(small)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
@@ -314,7 +315,7 @@ C3dFrameCodec::C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape) : m_s
         break;
     }
     // A missing frame as the file would hold it: each point 0, 0, 0, -1; analog values 0.
-    m_missing.assign(std::size_t(shape.recordBytes()), std::byte{0});
+    m_missing.assign(shape.recordBytes(), std::byte{0});
     const C3dNumbers numbers(format);
     const std::size_t size = shape.valueBytes();
     for (std::size_t p = 0; p < shape.points; ++p) {
@@ -420,16 +421,16 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
         }
         // Pieces of whole cache lines of the points' buffers (8 frames hold them whole in
         // either kind of data), so that only the first and last frames go one by one.
-        std::size_t perPiece = std::size_t(piece.size() / record);
+        std::size_t perPiece = piece.size() / record;
         if (perPiece > 8)
             perPiece -= perPiece % 8;
         bool failed = false;
         while (done < plain && !failed) {
             const std::size_t n = std::min(perPiece, plain - done);
-            const std::size_t want = std::size_t(n * record);
+            const std::size_t want = n * record;
             const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
-            codec.decode(piece.data(), std::size_t(got / record), done, to);
-            done += std::size_t(got / record);
+            codec.decode(piece.data(), got / record, done, to);
+            done += got / record;
             failed = got < want; // a read error: the rest is missing
         }
         while (!failed && done < frames) {

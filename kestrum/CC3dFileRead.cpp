@@ -210,7 +210,8 @@ int CC3dFile::AllocateData()
     shape.integer = m_bIntegerData;
     const std::size_t pieceBytes =
         platform::SampleArena::SlotBytes(common::c3dPieceBytes(shape.recordBytes()));
-    const std::size_t arenaBytes = sampleBytes >= SIZE_MAX / 4 ? sampleBytes : sampleBytes + pieceBytes;
+    const std::size_t arenaBytes =
+        sampleBytes >= SIZE_MAX / 4 ? sampleBytes : sampleBytes + pieceBytes;
     try {
         std::shared_ptr<platform::SampleArena> arena;
         if (sampleBytes > 0 && sampleBytes >= m_nSampleArenaThreshold)
@@ -287,7 +288,7 @@ void CC3dFile::ReadTrailer(std::uint64_t dataEnd)
     const std::uint64_t size = m_file->size();
     if (size <= boundary)
         return;
-    m_pTrailer.resize(static_cast<std::size_t>(size - boundary));
+    m_pTrailer.resize(size - boundary);
     m_file->readPadded(boundary, m_pTrailer.data(), m_pTrailer.size());
     m_nTrailerSize = static_cast<int>(std::min<std::uint64_t>(m_pTrailer.size(), 0x7FFFFFFF));
 }

@@ -137,7 +137,7 @@ private:
     const common::C3dSource *m_pSource = nullptr; // the file or bytes being read
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     std::size_t m_nSampleArenaThreshold = 0;
-    std::shared_ptr<platform::SampleArena> m_pArena; // from AllocateData to the read only
+    std::shared_ptr<platform::SampleArena> m_pArena;  // from AllocateData to the read only
     std::vector<common::C3dPointRange> m_pointRanges; // from the read to the end of the open
     common::C3dNumbers m_numbers;
     std::array<std::byte, 512> m_header{};

@@ -229,8 +229,7 @@ void CC3d::applyPointRanges()
         if (n >= m_pointRanges.size())
             continue;
         const common::C3dPointRange &r = m_pointRanges[n];
-        const bool valid =
-            r.any[0] || r.any[1] || r.any[2] || (m_bIntegerData && r.residualSet[3]);
+        const bool valid = r.any[0] || r.any[1] || r.any[2] || (m_bIntegerData && r.residualSet[3]);
         if (!valid)
             continue; // no valid frame
         for (std::size_t k = 0; k < 3; ++k) {

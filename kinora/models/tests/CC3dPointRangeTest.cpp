@@ -60,7 +60,8 @@ double awkward(int frame, int point, int coordinate, bool integer)
     if (point == 0)
         return coordinate == 3 ? (integer ? -1.0 : 5.0) : 0.0;
     if (point == 1)
-        return frame == 7 ? (coordinate == 3 ? 3.0 : -2.5 * (coordinate + 1)) : (coordinate == 3 ? -1.0 : 0.0);
+        return frame == 7 ? (coordinate == 3 ? 3.0 : -2.5 * (coordinate + 1))
+                          : (coordinate == 3 ? -1.0 : 0.0);
     if (point == 2 && frame == 0 && !integer)
         return nan;
     const std::uint32_t h = mix(frame, point, coordinate);
