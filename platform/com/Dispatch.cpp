@@ -71,6 +71,10 @@ HRESULT readIn(const VARIANT &a, const ParamInfo &p, ArgSlot &slot)
             slot.b = a.bVal;
             return S_OK;
         }
+        if (a.vt == VT_I4 && a.lVal >= 0 && a.lVal <= 0xFF) { // a script's number
+            slot.b = static_cast<BYTE>(a.lVal);
+            return S_OK;
+        }
         break;
     case ArgType::R4:
         if (a.vt == VT_R4) {
