@@ -98,6 +98,38 @@ inline void endStreaming()
 #endif
 }
 
+// The values of one point in count records recordBytes apart (src in the first) to dst, 4 a
+// record: the DEC floats of a whole line checked for the rare exponents of 1 and 2 once.
+template <C3dFormat F, bool Integer>
+inline void loadPoints(const std::byte *src, std::size_t recordBytes, std::size_t count,
+                       Value<Integer> *dst)
+{
+#if defined(__SSE2__)
+    if constexpr (F == C3dFormat::Dec && !Integer) {
+        const __m128i exponentBits = _mm_set1_epi32(0x7F800000);
+        const __m128i belowThree = _mm_set1_epi32((3 << 23) - 1);
+        const __m128i two = _mm_set1_epi32(2 << 23);
+        __m128i small = _mm_setzero_si128();
+        for (std::size_t j = 0; j < count; ++j) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + j * recordBytes));
+            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+            const __m128i exponent = _mm_and_si128(v, exponentBits);
+            const __m128i normal = _mm_cmpgt_epi32(exponent, belowThree);
+            small = _mm_or_si128(small, _mm_andnot_si128(normal, exponent));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + 4 * j),
+                             _mm_and_si128(normal, _mm_sub_epi32(v, two)));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(small, _mm_setzero_si128())) != 0xFFFF)
+            for (std::size_t j = 0; j < count; ++j)
+                for (std::size_t i = 0; i < 4; ++i)
+                    dst[4 * j + i] = decodeReal<F>(src + j * recordBytes + 4 * i);
+        return;
+    }
+#endif
+    for (std::size_t j = 0; j < count; ++j)
+        loadPoint<F, Integer>(src + j * recordBytes, dst + 4 * j);
+}
+
 // Adds frames of one point's decoded values (4 a frame) to its range.
 template <bool Integer>
 inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::size_t frames)
@@ -231,8 +263,7 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
                 T *dst = static_cast<T *>(to.points[p]) + (first + k) * 4;
                 alignas(kLineBytes) T line[per * 4];
                 T *values = to.stream ? line : dst;
-                for (std::size_t j = 0; j < per; ++j)
-                    loadPoint<F, Integer>(rec + j * recordBytes + p * 4 * size, values + j * 4);
+                loadPoints<F, Integer>(rec + p * 4 * size, recordBytes, per, values);
                 if (to.stream)
                     storeLine(dst, line);
                 if (to.ranges)
