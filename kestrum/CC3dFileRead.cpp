@@ -192,7 +192,7 @@ int CC3dFile::AllocateData()
 {
     FreeData();
     const std::size_t n = static_cast<std::size_t>(std::max(GetFrameCount(), 1));
-    // The buffers of a large file share one arena, mapped for this file and gone with it. A
+    // The buffers of a file share one arena, mapped for this file and gone with it. A
     // size past what memory can hold is asked for as such, and refused.
     const auto slots = [&](std::size_t count, std::size_t perFrame) {
         std::size_t bytes = 0;

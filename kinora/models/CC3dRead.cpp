@@ -189,7 +189,7 @@ bool CC3d::AllocateData()
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;
     }
-    // The blocks of a large file share one arena, mapped for this file and gone with it (within
+    // The blocks of a file share one arena, mapped for this file and gone with it (within
     // the budget above, so the sizes cannot overflow).
     using platform::SampleArena;
     const std::uint64_t sampleBytes =
