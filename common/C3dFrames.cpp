@@ -141,9 +141,20 @@ inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::siz
     __m128i set = _mm_load_si128(reinterpret_cast<const __m128i *>(r.residualSet));
     const __m128 zero = _mm_setzero_ps();
     const __m128i ones = _mm_set1_epi32(-1);
+    // The magnitude of the low byte of each word that is not negative, else 0: from 0 to 128,
+    // so that 16-bit maxima of the 32-bit lanes compare them.
+    const auto keysOf = [](__m128i w) {
+        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 24), 24);
+        const __m128i sign = _mm_srai_epi32(low, 31);
+        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(low, sign), sign);
+        const __m128i negative = _mm_srai_epi32(_mm_slli_epi32(w, 16), 31);
+        return _mm_andnot_si128(negative, magnitude);
+    };
+    // A float line of four frames: their residual words together, once.
+    const bool line = !Integer && frames == 4;
     for (std::size_t f = 0; f < frames; ++f) {
         __m128 v;
-        __m128i w; // the values as 32-bit integers: lane 3 is the residual word
+        __m128i w = _mm_setzero_si128(); // the words of an integer file: lane 3 the residual
         if constexpr (Integer) {
             const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(values + 4 * f));
             w = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
@@ -151,9 +162,6 @@ inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::siz
             set = _mm_or_si128(set, _mm_andnot_si128(_mm_cmpeq_epi32(w, ones), ones));
         } else {
             v = _mm_loadu_ps(values + 4 * f);
-            // Out of range or NaN gives 0x80000000, whose low word is 0, as the saturated
-            // value's is or reads the same (a negative word and 0 both add nothing).
-            w = _mm_cvttps_epi32(v);
         }
         const __m128 nz = _mm_cmpneq_ps(v, zero);
         const __m128 first = _mm_andnot_ps(any, nz);
@@ -162,13 +170,24 @@ inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::siz
         lo = _mm_or_ps(_mm_and_ps(takeLo, v), _mm_andnot_ps(takeLo, lo));
         hi = _mm_or_ps(_mm_and_ps(takeHi, v), _mm_andnot_ps(takeHi, hi));
         any = _mm_or_ps(any, nz);
-        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 24), 24);
-        const __m128i sign = _mm_srai_epi32(low, 31);
-        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(low, sign), sign);
-        const __m128i negative = _mm_srai_epi32(_mm_slli_epi32(w, 16), 31);
-        const __m128i k = _mm_andnot_si128(negative, magnitude);
-        const __m128i more = _mm_cmpgt_epi32(k, key);
-        key = _mm_or_si128(_mm_and_si128(more, k), _mm_andnot_si128(more, key));
+        // A float residual truncated: out of range or NaN gives 0x80000000, whose low word is
+        // 0, as the saturated value's is or reads the same (a negative word and 0 add nothing).
+        if (!line)
+            key = _mm_max_epi16(key, keysOf(Integer ? w : _mm_cvttps_epi32(v)));
+    }
+    if constexpr (!Integer) {
+        if (line) {
+            const __m128 v0 = _mm_loadu_ps(values), v1 = _mm_loadu_ps(values + 4);
+            const __m128 v2 = _mm_loadu_ps(values + 8), v3 = _mm_loadu_ps(values + 12);
+            // Lane 3 of each frame: the four residuals in one vector, their largest key in all
+            // lanes.
+            const __m128 residuals =
+                _mm_movehl_ps(_mm_unpackhi_ps(v2, v3), _mm_unpackhi_ps(v0, v1));
+            __m128i k = keysOf(_mm_cvttps_epi32(residuals));
+            k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0x4E));
+            k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0xB1));
+            key = _mm_max_epi16(key, k);
+        }
     }
     _mm_store_ps(r.lo, lo);
     _mm_store_ps(r.hi, hi);
