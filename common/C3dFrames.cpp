@@ -75,15 +75,25 @@ inline void loadPoint(const std::byte *src, Value<Integer> *dst)
         dst[i] = load<F, Integer>(src + i * size);
 }
 
-// One cache line of values to dst: past the caches when dst starts a line, else as usual.
-inline void storeLine(void *dst, const void *line)
+// One cache line of values to dst: past the caches when dst starts a line, else as usual. The
+// line is read back in the pieces it was written in (4 words of a point in an integer file, 4
+// floats in a float file), which the processor forwards from its stores without waiting.
+template <bool Integer> inline void storeLine(void *dst, const void *line)
 {
 #if defined(__SSE2__)
     if (reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
         auto *to = static_cast<__m128i *>(dst);
-        const auto *from = static_cast<const __m128i *>(line);
-        for (std::size_t i = 0; i < kLineBytes / sizeof(__m128i); ++i)
-            _mm_stream_si128(to + i, _mm_load_si128(from + i));
+        const auto *from = static_cast<const unsigned char *>(line);
+        for (std::size_t i = 0; i < kLineBytes / sizeof(__m128i); ++i) {
+            const unsigned char *at = from + 16 * i;
+            if constexpr (Integer) {
+                const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
+                const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at + 8));
+                _mm_stream_si128(to + i, _mm_unpacklo_epi64(low, high));
+            } else {
+                _mm_stream_si128(to + i, _mm_load_si128(reinterpret_cast<const __m128i *>(at)));
+            }
+        }
         return;
     }
 #endif
@@ -280,11 +290,43 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
             const std::byte *rec = records + k * recordBytes;
             for (std::size_t p = 0; p < points; ++p) {
                 T *dst = static_cast<T *>(to.points[p]) + (first + k) * 4;
+#if defined(__SSE2__)
+                if constexpr (Integer && F != C3dFormat::Sgi) {
+                    // Little-endian words as they are: two records' points a 16-byte piece of
+                    // the line, put together in registers.
+                    if (to.stream && !to.ranges &&
+                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
+                        const std::byte *src = rec + p * 4 * size;
+                        auto *out = reinterpret_cast<__m128i *>(dst);
+                        for (std::size_t i = 0; i < per / 2; ++i) {
+                            const std::byte *at = src + 2 * i * recordBytes;
+                            const __m128i low =
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
+                            const __m128i high = _mm_loadl_epi64(
+                                reinterpret_cast<const __m128i *>(at + recordBytes));
+                            _mm_stream_si128(out + i, _mm_unpacklo_epi64(low, high));
+                        }
+                        continue;
+                    }
+                } else if constexpr (!Integer && F == C3dFormat::Pc) {
+                    // PC floats as they are: a record's point a 16-byte piece of the line.
+                    if (to.stream && !to.ranges &&
+                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
+                        const std::byte *src = rec + p * 4 * size;
+                        auto *out = reinterpret_cast<__m128i *>(dst);
+                        for (std::size_t j = 0; j < per; ++j)
+                            _mm_stream_si128(out + j,
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(
+                                                 src + j * recordBytes)));
+                        continue;
+                    }
+                }
+#endif
                 alignas(kLineBytes) T line[per * 4];
                 T *values = to.stream ? line : dst;
                 loadPoints<F, Integer>(rec + p * 4 * size, recordBytes, per, values);
                 if (to.stream)
-                    storeLine(dst, line);
+                    storeLine<Integer>(dst, line);
                 if (to.ranges)
                     gatherRange<Integer>(to.ranges[p], values, per);
             }
