@@ -320,6 +320,34 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
                                                  src + j * recordBytes)));
                         continue;
                     }
+                } else if constexpr (!Integer && F == C3dFormat::Dec) {
+                    // DEC floats converted in registers; a line with an exponent below the IEEE
+                    // range goes the way of the others.
+                    if (to.stream && !to.ranges &&
+                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
+                        const std::byte *src = rec + p * 4 * size;
+                        const __m128i exponentBits = _mm_set1_epi32(0x7F800000);
+                        const __m128i belowThree = _mm_set1_epi32((3 << 23) - 1);
+                        const __m128i two = _mm_set1_epi32(2 << 23);
+                        __m128i small = _mm_setzero_si128();
+                        __m128i q[per];
+                        for (std::size_t j = 0; j < per; ++j) {
+                            __m128i v = _mm_loadu_si128(
+                                reinterpret_cast<const __m128i *>(src + j * recordBytes));
+                            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+                            const __m128i exponent = _mm_and_si128(v, exponentBits);
+                            const __m128i normal = _mm_cmpgt_epi32(exponent, belowThree);
+                            small = _mm_or_si128(small, _mm_andnot_si128(normal, exponent));
+                            q[j] = _mm_and_si128(normal, _mm_sub_epi32(v, two));
+                        }
+                        if (_mm_movemask_epi8(_mm_cmpeq_epi32(small, _mm_setzero_si128())) ==
+                            0xFFFF) {
+                            auto *out = reinterpret_cast<__m128i *>(dst);
+                            for (std::size_t j = 0; j < per; ++j)
+                                _mm_stream_si128(out + j, q[j]);
+                            continue;
+                        }
+                    }
                 }
 #endif
                 alignas(kLineBytes) T line[per * 4];
