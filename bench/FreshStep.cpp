@@ -3,7 +3,10 @@
 //   bench_fresh_step read-huge FILE [repeats]    the same into an anonymous mapping advised as
 //                                                huge pages
 //   bench_fresh_step engine FILE [repeats]       IC3D::Open (mode 3) of libkestrum.so, the
-//                                                object made as a client makes it
+//                                                object made as a client makes it (closed
+//                                                after the time is taken)
+//   bench_fresh_step engine-close FILE [repeats] the same Open and the Close after it, timed
+//                                                together
 //   bench_fresh_step kinora-reader FILE [repeats]  Kinora's CC3d::Open (read and derived values)
 // It prints "seconds S" (the step's own time, the median of the repeats after the first when
 // there are several: the warm in-process figure) and "first S" (the first repeat's time).
@@ -93,14 +96,17 @@ bool readHuge(const std::string &path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s read-plain|read-huge|engine|kinora-reader FILE [repeats]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s read-plain|read-huge|engine|engine-close|kinora-reader FILE [repeats]\n",
+            argv[0]);
         return 2;
     }
     const std::string step = argv[1], path = argv[2];
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
     kestrum::IC3D *c3d = nullptr;
-    if (step == "engine" && !(c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH))) {
+    if ((step == "engine" || step == "engine-close") &&
+        !(c3d = kestrum_bench::CreateC3D(KESTRUM_LIBRARY_PATH))) {
         std::fprintf(stderr, "could not load %s\n", KESTRUM_LIBRARY_PATH);
         return 1;
     }
@@ -112,12 +118,15 @@ int main(int argc, char **argv)
             ok = readPlain(path);
         } else if (step == "read-huge") {
             ok = readHuge(path);
-        } else if (step == "engine") {
+        } else if (step == "engine" || step == "engine-close") {
             BstrHolder name(bstrFromUtf8(path));
             INT ret = 1;
             ok = SUCCEEDED(c3d->Open(name.get(), 3, &ret)) && ret == 0;
-            times.push_back(seconds(start));
+            if (step == "engine")
+                times.push_back(seconds(start));
             c3d->Close();
+            if (step == "engine-close")
+                times.push_back(seconds(start));
         } else if (step == "kinora-reader") {
             kinora::CC3d file;
             file.m_strFileName = path;

@@ -3,6 +3,9 @@
 // array copied out into plain floats as a script receives it. The object is created by its
 // program identifier, so Kestrum must be registered in the store the environment names.
 //   bench_kestrum_dispatch [folder]   (prints "file=<path>" and "seconds=<best of 3>")
+//   bench_kestrum_dispatch folder --trials N   makes N typical trials (1,300 points x 170 frames
+//                                              of PC floats, 3.5 MB) in folder/trials, once, and
+//                                              prints "trials=<folder>"
 #include "KestrumBench.h"
 
 #include "platform/com/Activation.h"
@@ -13,6 +16,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace platform::com;
@@ -74,6 +80,25 @@ bool readPoint(IDispatch *d, DISPID id, INT point, INT cord, std::vector<float> 
 int main(int argc, char **argv)
 {
     const std::string dir = kestrum_bench::Folder(argc, argv);
+    if (argc > 3 && std::string(argv[2]) == "--trials") {
+        testing_support::C3dBuilder trial = testing_support::C3dBuilder::largePointFile();
+        trial.lastFrame = 170;
+        trial.records.clear();
+        trial.addStandardParameters();
+        const std::string folder = dir + "/trials";
+        std::filesystem::create_directories(folder);
+        const std::string first = kestrum_bench::LargeFile(folder, "trial000.c3d", trial);
+        for (int i = 1; i < std::atoi(argv[3]); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/trial%03d.c3d", i);
+            std::error_code ec;
+            if (!std::filesystem::exists(folder + name, ec))
+                std::filesystem::copy_file(first, folder + name, ec);
+            kestrum_bench::Warm(folder + name);
+        }
+        std::printf("trials=%s\n", folder.c_str());
+        return 0;
+    }
     const std::string path = kestrum_bench::LargeFile(
         dir, "large-points.c3d", testing_support::C3dBuilder::largePointFile());
     kestrum_bench::Warm(path);

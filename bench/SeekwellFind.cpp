@@ -1,14 +1,16 @@
-// Times Find over a folder tree of 2,000 C3D files: copies of the corpus files and generated
-// files of several shapes, in subfolders of a temporary folder. Find (the walk, reading each
-// file's header, events and parameter section, and testing the filter) is set against the
-// least any finder has to do: reading each file's header block and parameter section bytes.
-// Then the same two as whole processes, each a fresh start of this program, over a tree of
-// 2,000 generated files: Find against a bare scan (the same walk, then 512 bytes and the
-// parameter blocks of each file), as a user starting a search would see them.
+// Times Find over folder trees of 2,000 C3D files, as a user starting a search meets it: each run
+// a fresh start of this program, Find and the floor in interleaved pairs (bench/PairedRuns.h),
+// the ratio taken pair by pair. Find walks the tree, reads each file's header, events and
+// parameter section and tests the filter; the floor is the least any finder has to do, done the
+// plain way: a folder listing of its own (readdir, every *.c3d), then for each file its header
+// block and its parameter section bytes. One tree holds copies of the corpus files and generated
+// files of several shapes, the other generated files only.
+// bench_seekwell_find [pairs]
 #include "seekwell/AnalyzeFiles.h"
 #include "seekwell/CFRecords.h"
 #include "seekwell/CollectC3dFiles.h"
 
+#include "bench/PairedRuns.h"
 #include "platform/base/FileIO.h"
 #include "platform/base/Progress.h"
 #include "testing/C3dBuilder.h"
@@ -22,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char **environ;
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -34,8 +36,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kFiles = 2000;
-constexpr int kRuns = 5;
-constexpr int kProcessRuns = 20; // a process run is short, and the machine's load varies
 
 double secondsSince(Clock::time_point start)
 {
@@ -60,49 +60,80 @@ testing_support::C3dBuilder Generated(int index)
     return b;
 }
 
+// Every *.c3d file under folder (any case of the extension), by a plain recursive listing.
+void ListC3dFiles(const std::string &folder, std::vector<std::string> &paths)
+{
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        std::string path = folder + "/" + name;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st
+            {
+            };
+            type = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        const std::size_t length = std::strlen(name);
+        if (type == DT_DIR)
+            ListC3dFiles(path, paths);
+        else if (length > 4 && strcasecmp(name + length - 4, ".c3d") == 0)
+            paths.push_back(std::move(path));
+    }
+    closedir(dir);
+}
+
 // Reads the header block and the parameter section of a C3D file as bytes (what any reader
-// of the finder must at least read); false when the file is too short.
+// of the finder must at least read), with plain pread calls; false when the file is too short.
 bool ReadHeaderAndParameters(const std::string &path, std::string &buffer)
 {
-    platform::FileReader file;
-    if (file.open(path) != platform::FileError::None)
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     unsigned char header[512];
-    if (!file.readAt(0, header, sizeof header))
-        return false;
+    bool ok = pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
     const unsigned block = header[0];
-    if (block < 2)
-        return true;
-    unsigned char first[4];
-    const std::uint64_t at = (std::uint64_t(block) - 1) * 512;
-    if (!file.readAt(at, first, sizeof first))
-        return false;
-    const std::size_t size = std::size_t(first[2] ? first[2] : 1) * 512;
-    buffer.resize(size);
-    return file.readAt(at, buffer.data(), std::min<std::uint64_t>(size, file.size() - at));
+    if (ok && block >= 2) {
+        unsigned char first[4];
+        const off_t at = off_t(block - 1) * 512;
+        ok = pread(fd, first, sizeof first, at) == ssize_t(sizeof first);
+        if (ok) {
+            buffer.resize(std::size_t(first[2] ? first[2] : 1) * 512);
+            ok = pread(fd, buffer.data(), buffer.size(), at) > 0;
+        }
+    }
+    close(fd);
+    return ok;
 }
 
 const std::vector<std::string> kLines = {";Force files", "HEADER , analog, >= 16",
                                          "GROUP, FORCE_PLATFORM , 1",
                                          "PARAM_DATA, POINT , LABELS , L* , -3, 1"};
 
-// The child processes: Find over a folder, or the bare scan over the same walk. Each prints
-// what it found so that nothing of the work can be left out.
+// The child processes: Find over a folder, or the bare scan with its own listing. Each prints
+// its own time and what it found, so that nothing of the work can be left out.
 int RunFind(const std::string &folder)
 {
+    const auto start = Clock::now();
     std::vector<std::string> paths;
     seekwell::CollectC3dFiles(folder, paths, true);
     std::size_t matches = 0;
     seekwell::AnalyzeFiles(paths, kLines, platform::silentProgress(),
                            [&](seekwell::CFRecords &&) { ++matches; });
-    std::printf("%zu of %zu files match\n", matches, paths.size());
+    std::printf("seconds %.6f\n%zu of %zu files match\n", secondsSince(start), matches,
+                paths.size());
     return 0;
 }
 
 int RunScan(const std::string &folder)
 {
+    const auto start = Clock::now();
     std::vector<std::string> paths;
-    seekwell::CollectC3dFiles(folder, paths, true);
+    ListC3dFiles(folder, paths);
     std::string buffer;
     std::size_t read = 0, sum = 0;
     for (const std::string &path : paths)
@@ -110,29 +141,38 @@ int RunScan(const std::string &folder)
             ++read;
             sum += buffer.size();
         }
-    std::printf("%zu of %zu files read, %zu parameter bytes\n", read, paths.size(), sum);
-    return 0;
+    std::printf("seconds %.6f\n%zu of %zu files read, %zu parameter bytes\n", secondsSince(start),
+                read, paths.size(), sum);
+    return read == paths.size() ? 0 : 1;
 }
 
-// Runs this program afresh with the mode and folder; the seconds from start to exit, or a
-// negative figure when the child could not run or failed.
-double TimeChild(const char *mode, const std::string &folder)
+// A tree of kFiles C3D files in subfolders of 100, with other files between them; copies of
+// the originals for the first half when there are any. Its size in bytes, 0 when it failed.
+std::uint64_t MakeTree(const std::string &root, const std::vector<std::string> &originals)
 {
-    std::string self = "/proc/self/exe", modeArg = mode, folderArg = folder;
-    char *argv[] = {self.data(), modeArg.data(), folderArg.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1.0;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1.0;
-    return secondsSince(start);
+    const int copies = originals.empty() ? 0 : kFiles / 2;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string folder = root + "/trial" + std::to_string(i / 100);
+        fs::create_directories(folder);
+        const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
+        if (i < copies)
+            fs::copy_file(originals[static_cast<std::size_t>(i) % originals.size()], path);
+        else if (!Generated(i).writeFile(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 0;
+        }
+        bytes += fs::file_size(path);
+        if (i % 7 == 0) { // other files in the archive that Find passes over
+            std::FILE *f =
+                std::fopen((folder + "/notes" + std::to_string(i) + ".txt").c_str(), "w");
+            if (f) {
+                std::fputs("x", f);
+                std::fclose(f);
+            }
+        }
+    }
+    return bytes;
 }
 
 } // namespace
@@ -143,6 +183,7 @@ int main(int argc, char **argv)
         return RunFind(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--scan") == 0)
         return RunScan(argv[2]);
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
 
     const std::string corpus = testing_support::corpusFolder() + "/c3d";
     std::vector<std::string> originals;
@@ -152,89 +193,45 @@ int main(int argc, char **argv)
                 originals.push_back(entry.path().string());
     std::sort(originals.begin(), originals.end());
 
-    testing_support::TempDir dir;
-    const int copies = originals.empty() ? 0 : kFiles / 2;
-    std::uint64_t bytes = 0;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string folder = dir.path() + "/trial" + std::to_string(i / 100);
-        fs::create_directories(folder);
-        const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
-        if (i < copies)
-            fs::copy_file(originals[static_cast<std::size_t>(i) % originals.size()], path);
-        else if (!Generated(i).writeFile(path)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+    testing_support::TempDir mixed, generated;
+    const std::uint64_t mixedBytes = MakeTree(mixed.path(), originals);
+    const std::uint64_t generatedBytes = MakeTree(generated.path(), {});
+    if (mixedBytes == 0 || generatedBytes == 0)
+        return 1;
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        load[0] = load[1] = load[2] = 0;
+    std::printf("Find against a bare scan with its own listing, %d interleaved pairs of fresh "
+                "processes; load average %.2f %.2f %.2f\n",
+                count, load[0], load[1], load[2]);
+    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio", "median", "spread", "", "Find",
+                "floor");
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const struct
+    {
+        std::string title;
+        std::string folder;
+    } trees[] = {
+        {"mixed tree", mixed.path()},
+        {"generated tree", generated.path()},
+    };
+    std::printf("  mixed tree: %d files, %zu corpus files copied for the first half, %.0f MB; "
+                "generated tree: %d files, %.0f MB\n",
+                kFiles, originals.size(), double(mixedBytes) / 1e6, kFiles,
+                double(generatedBytes) / 1e6);
+    if (originals.empty())
+        std::printf("  (no corpus here: the first tree is generated files only)\n");
+    for (const auto &tree : trees)
+        for (const auto &[field, kind] : {std::pair{&paired_runs::Run::wall, "whole processes"},
+                                          std::pair{&paired_runs::Run::inside, "own times"}}) {
+            const paired_runs::Pairs p = paired_runs::runPairs(
+                {self, "--find", tree.folder}, {self, "--scan", tree.folder}, count, field);
+            if (!p.ok) {
+                std::fprintf(stderr, "a child process failed\n");
+                return 1;
+            }
+            paired_runs::printPairs(
+                ("Find / scan (" + std::string(kind) + "), " + tree.title).c_str(), p, field, "");
         }
-        bytes += fs::file_size(path);
-        if (i % 7 == 0) // other files in the archive that Find passes over
-            dir.write("trial" + std::to_string(i / 100) + "/notes" + std::to_string(i) + ".txt",
-                      "x");
-    }
-    std::printf("%d C3D files (%d copies of %zu corpus files, %d generated), %.1f MB\n", kFiles,
-                copies, originals.size(), kFiles - copies, static_cast<double>(bytes) / 1048576.0);
-
-    const std::vector<std::string> &lines = kLines;
-    double bestFind = 1e9, bestRaw = 1e9, bestWalk = 1e9;
-    std::size_t found = 0, files = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        auto start = Clock::now();
-        std::vector<std::string> paths;
-        seekwell::CollectC3dFiles(dir.path(), paths, true);
-        bestWalk = std::min(bestWalk, secondsSince(start));
-        std::size_t matches = 0;
-        seekwell::AnalyzeFiles(paths, lines, platform::silentProgress(),
-                               [&](seekwell::CFRecords &&) { ++matches; });
-        bestFind = std::min(bestFind, secondsSince(start));
-        found = matches;
-        files = paths.size();
-
-        start = Clock::now();
-        std::string buffer;
-        std::size_t read = 0;
-        for (const std::string &path : paths)
-            read += ReadHeaderAndParameters(path, buffer) ? 1 : 0;
-        bestRaw = std::min(bestRaw, secondsSince(start));
-        if (read != paths.size())
-            std::fprintf(stderr, "only %zu of %zu files read\n", read, paths.size());
-    }
-    std::printf("walk: %zu files in %.1f ms\n", files, bestWalk * 1000);
-    std::printf("Find (walk + read + filter, %zu matches): %.1f ms, %.0f files/s\n", found,
-                bestFind * 1000, static_cast<double>(files) / bestFind);
-    std::printf("header + parameter bytes only: %.1f ms, %.0f files/s\n", bestRaw * 1000,
-                static_cast<double>(files) / bestRaw);
-    std::printf("Find takes %.2f times the time of the bare reads (best of %d runs)\n",
-                bestFind / bestRaw, kRuns);
-
-    // Whole processes over generated files only.
-    testing_support::TempDir generated;
-    std::uint64_t generatedBytes = 0;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string folder = generated.path() + "/trial" + std::to_string(i / 100);
-        fs::create_directories(folder);
-        const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
-        if (!Generated(i).writeFile(path)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
-        }
-        generatedBytes += fs::file_size(path);
-    }
-    double bestFindProcess = 1e9, bestScanProcess = 1e9;
-    for (int run = 0; run < kProcessRuns; ++run) {
-        const double find = TimeChild("--find", generated.path());
-        const double scan = TimeChild("--scan", generated.path());
-        if (find < 0 || scan < 0) {
-            std::fprintf(stderr, "a child process failed\n");
-            return 1;
-        }
-        bestFindProcess = std::min(bestFindProcess, find);
-        bestScanProcess = std::min(bestScanProcess, scan);
-    }
-    std::printf("whole processes over %d generated files (%.1f MB):\n", kFiles,
-                static_cast<double>(generatedBytes) / 1048576.0);
-    std::printf("  Find: %.1f ms; bare scan (walk, 512 bytes and the parameter blocks a file): "
-                "%.1f ms\n",
-                bestFindProcess * 1000, bestScanProcess * 1000);
-    std::printf("  Find takes %.2f times the time of the bare scan (best of %d runs)\n",
-                bestFindProcess / bestScanProcess, kProcessRuns);
     return 0;
 }

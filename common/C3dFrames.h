@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace common {
@@ -36,6 +37,22 @@ struct C3dFrameShape
     std::uint64_t recordBytes() const { return recordValues() * valueBytes(); }
 };
 
+// What the decode gathers of one point's values on its way, for a reader that shows them (the
+// four lanes of each array are X, Y, Z and the residual word): lanes 0-2 of lo and hi hold the
+// smallest and largest coordinate other than 0, taken frame after frame as std::min and
+// std::max take them (a NaN that comes first stays), where the lane of any is not 0; lane 3 of
+// key the largest magnitude of the low byte (signed) of the residual words that are not
+// negative; lane 3 of residualSet is not 0 once a residual word other than -1 was seen (in a
+// float file the residual word is the value truncated, its low 16 bits read as a signed word).
+struct alignas(16) C3dPointRange
+{
+    float lo[4] = {};
+    float hi[4] = {};
+    std::uint32_t any[4] = {};
+    std::int32_t key[4] = {};
+    std::uint32_t residualSet[4] = {};
+};
+
 // The buffers of one file: each point's holds 4 values a frame (X, Y, Z, residual word), each
 // channel's samples values a frame, as 16-bit words (an integer shape) or floats.
 struct C3dFrameBuffers
@@ -43,8 +60,10 @@ struct C3dFrameBuffers
     std::vector<void *> points;
     std::vector<void *> channels;
     // The buffers are far larger than the caches and read later, if at all: whole cache lines
-    // of the points' values are written past the caches (a reader sets it for a file's arena).
+    // of the points' values are written past the caches (a reader sets it for a large file).
     bool stream = false;
+    // One range a point, gathered by the decode when set (a reader starts them zeroed).
+    C3dPointRange *ranges = nullptr;
 };
 
 struct C3dFrameSources
@@ -91,13 +110,23 @@ private:
     std::vector<std::byte> m_missing; // one record of a missing frame, in the file's format
 };
 
+// Sample stores of a file that take at least this many bytes in all are far larger than the
+// caches: readers write them past the caches (C3dFrameBuffers::stream).
+constexpr std::uint64_t kC3dStreamBytes = std::uint64_t(8) << 20;
+
+// The bytes readC3dFrames reads at a time for records of recordBytes: about 1 MB, which the
+// caches keep while the records are decoded from it, and at least 8 whole records.
+std::size_t c3dPieceBytes(std::uint64_t recordBytes);
+
 // Reads the data section that starts at dataOffset of source into the frames 0 .. frames - 1 of
-// the buffers, in pieces of about 4 MB: the records the file holds are decoded, a last one cut
-// short keeps what it holds whole, and the frames it does not hold are filled as missing. When
-// the file ends before the last frame, its last block holds the zeros that pad it after the last
-// frame: there a point of zero bytes only is padding and reads as missing too. Throws
-// std::bad_alloc when the piece buffer cannot be had.
+// the buffers, a piece at a time: the records the file holds are decoded, a last one cut short
+// keeps what it holds whole, and the frames it does not hold are filled as missing. When the file
+// ends before the last frame, its last block holds the zeros that pad it after the last frame:
+// there a point of zero bytes only is padding and reads as missing too. The records are read into
+// piece when it holds at least one (a reader gives the room it has at the end of the samples'
+// mapping), else into a buffer of c3dPieceBytes; throws std::bad_alloc when that cannot be had.
 void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
-                   const C3dFrameCodec &codec, const C3dFrameBuffers &to);
+                   const C3dFrameCodec &codec, const C3dFrameBuffers &to,
+                   std::span<std::byte> piece = {});
 
 } // namespace common

@@ -107,8 +107,11 @@ template <C3dFormat F> inline float decodeReal(const std::byte *p)
         // full conversion.
         const std::uint32_t le = c3d_detail::loadLe32(p);
         const std::uint32_t bits = (le << 16) | (le >> 16);
-        if (((bits >> 23) & 0xFFu) >= 3)
+        const std::uint32_t exponent = (bits >> 23) & 0xFFu;
+        if (exponent >= 3)
             return c3d_detail::floatFromBits(bits - (2u << 23));
+        if (exponent == 0)
+            return 0.0f; // zero, or a reserved operand that reads as zero
         return DecToPcFloat(std::span<const std::byte, 4>(p, 4)).value;
     }
 }

@@ -7,7 +7,10 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,23 +55,23 @@ VARIANT *NewVariantArray(std::size_t n, VARIANT *out);
 // the client frees the array without reading them (safeArrayCreateNumberVector).
 VARIANT *NewNumberArray(std::size_t n, VARIANT *out);
 // One element of such an array, all of its bytes written (the unused ones zero).
+// Written as two 8-byte halves: the type with the reserved words, then the value with its
+// unused bytes.
 inline void PutR4(VARIANT &e, float value)
 {
-    VARIANT v;
-    v.vt = platform::com::VT_R4;
-    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
-    v.dblVal = 0;
-    v.fltVal = value;
-    e = v;
+    static_assert(sizeof(VARIANT) == 16 && offsetof(VARIANT, fltVal) == 8);
+    const std::uint64_t head = platform::com::VT_R4;
+    const std::uint64_t tail = std::bit_cast<std::uint32_t>(value);
+    std::memcpy(&e, &head, 8);
+    std::memcpy(reinterpret_cast<unsigned char *>(&e) + 8, &tail, 8);
 }
 inline void PutI2(VARIANT &e, std::int16_t value)
 {
-    VARIANT v;
-    v.vt = platform::com::VT_I2;
-    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
-    v.dblVal = 0;
-    v.iVal = value;
-    e = v;
+    static_assert(sizeof(VARIANT) == 16 && offsetof(VARIANT, iVal) == 8);
+    const std::uint64_t head = platform::com::VT_I2;
+    const std::uint64_t tail = static_cast<std::uint16_t>(value);
+    std::memcpy(&e, &head, 8);
+    std::memcpy(reinterpret_cast<unsigned char *>(&e) + 8, &tail, 8);
 }
 
 // The client's one-dimensional array of element type vt (the VARIANT may refer to it), or

@@ -10,7 +10,10 @@ CC3dFile::CC3dFile()
     m_pGapBlocks.assign(512, 0);
 }
 
-CC3dFile::~CC3dFile() = default;
+CC3dFile::~CC3dFile()
+{
+    FreeData();
+}
 
 void CC3dFile::ResetFile()
 {
@@ -48,6 +51,11 @@ void CC3dFile::Close()
 
 void CC3dFile::FreeData()
 {
+    // The arena of the samples goes as a whole with the last of them.
+    for (CAnalog &a : m_arAnalog)
+        a.m_pData.FreeWithArena();
+    for (CVideo &v : m_arPoints)
+        v.m_pData.FreeWithArena();
     m_arAnalog.clear();
     m_arPoints.clear();
     m_bDataAllocated = false;

@@ -59,8 +59,8 @@ public:
     // missing frames) beyond as many as the file holds (common::kC3dMissingFrameAllowance unless
     // set); a header that promises more is refused before anything is allocated.
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
-    // Sample buffers of a file that take at least this many bytes in all share one arena
-    // (platform::kSampleArenaThreshold unless set); smaller files keep them on the heap.
+    // Sample buffers of a file that take at least this many bytes in all share one arena (those
+    // of every file unless set); smaller files keep them on the heap.
     void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
     // Frees everything while a file is open.
     void Close();
@@ -202,7 +202,7 @@ public:
 
 private:
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
-    std::size_t m_nSampleArenaThreshold = platform::kSampleArenaThreshold;
+    std::size_t m_nSampleArenaThreshold = 0;
 
     int OpenSource(const common::C3dSource *source, const std::string &fileName, int mode);
     int Read();

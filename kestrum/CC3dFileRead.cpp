@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <span>
 
 namespace kestrum {
 
@@ -191,7 +192,7 @@ int CC3dFile::AllocateData()
 {
     FreeData();
     const std::size_t n = static_cast<std::size_t>(std::max(GetFrameCount(), 1));
-    // The buffers of a large file share one arena, mapped for this file and gone with it. A
+    // The buffers of a file share one arena, mapped for this file and gone with it. A
     // size past what memory can hold is asked for as such, and refused.
     const auto slots = [&](std::size_t count, std::size_t perFrame) {
         std::size_t bytes = 0;
@@ -200,10 +201,20 @@ int CC3dFile::AllocateData()
             return SIZE_MAX / 2;
         return bytes;
     };
-    const std::size_t arenaBytes = slots(m_nAnalogChannels, m_nAVRatio) + slots(m_nPoints, 4);
+    const std::size_t sampleBytes = slots(m_nAnalogChannels, m_nAVRatio) + slots(m_nPoints, 4);
+    // Room after the samples for the records the reader decodes them from: in the same mapping,
+    // so that it costs no faults and no allocation of its own.
+    common::C3dFrameShape shape;
+    shape.points = m_nPoints;
+    shape.analogValues = m_nAnalogPerFrame;
+    shape.integer = m_bIntegerData;
+    const std::size_t pieceBytes =
+        platform::SampleArena::SlotBytes(common::c3dPieceBytes(shape.recordBytes()));
+    const std::size_t arenaBytes =
+        sampleBytes >= SIZE_MAX / 4 ? sampleBytes : sampleBytes + pieceBytes;
     try {
         std::shared_ptr<platform::SampleArena> arena;
-        if (arenaBytes > 0 && arenaBytes >= m_nSampleArenaThreshold)
+        if (sampleBytes > 0 && sampleBytes >= m_nSampleArenaThreshold)
             arena = platform::SampleArena::Create(arenaBytes);
         m_arAnalog.resize(m_nAnalogChannels);
         for (CAnalog &a : m_arAnalog)
@@ -247,10 +258,23 @@ int CC3dFile::ReadFrameData()
     for (CAnalog &a : m_arAnalog)
         buffers.channels.push_back(m_bIntegerData ? static_cast<void *>(a.m_pData.Words())
                                                   : static_cast<void *>(a.m_pData.Reals()));
-    // Buffers in the arena are those of a large file: written past the caches.
-    buffers.stream = !m_arPoints.empty() && m_arPoints.front().m_pData.InArena();
+    // The room AllocateData left at the end of the arena for the records.
+    std::span<std::byte> piece;
+    const CSampleBuffer *first = !m_arPoints.empty()   ? &m_arPoints.front().m_pData
+                                 : !m_arAnalog.empty() ? &m_arAnalog.front().m_pData
+                                                       : nullptr;
+    std::uint64_t sampleBytes = 0;
+    if (first && first->InArena()) {
+        const std::shared_ptr<platform::SampleArena> &arena = first->Arena();
+        sampleBytes = arena->Used();
+        const std::size_t bytes = common::c3dPieceBytes(record);
+        if (void *room = arena->Take(bytes))
+            piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);
+    }
+    // The samples of a large file are written past the caches.
+    buffers.stream = sampleBytes >= common::kC3dStreamBytes;
     if (m_nDataStart >= 1)
-        common::readC3dFrames(*m_file, dataOffset, frames, codec, buffers);
+        common::readC3dFrames(*m_file, dataOffset, frames, codec, buffers, piece);
     else
         codec.fillMissing(0, frames, buffers);
     ReadTrailer(m_nDataStart >= 1 ? dataOffset + frames * record : size);

@@ -70,6 +70,17 @@ void CSampleBuffer::Free()
     m_nSize = m_nCapacity = 0;
 }
 
+void CSampleBuffer::FreeWithArena()
+{
+    if (!m_pArena) {
+        Free();
+        return;
+    }
+    m_pArena.reset();
+    m_pValues = nullptr;
+    m_nSize = m_nCapacity = 0;
+}
+
 void CSampleBuffer::Grow(std::size_t capacity)
 {
     if (capacity > SIZE_MAX / ValueBytes())

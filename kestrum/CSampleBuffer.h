@@ -38,6 +38,10 @@ public:
     void Allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
                   bool integer);
     void Free();
+    // As Free, but a slot's pages are not returned on their own: for the buffers of an arena
+    // that goes back to the system as a whole right after (a file that closes), which a page
+    // by page release would only slow down. Heap values are freed as by Free.
+    void FreeWithArena();
 
     // Room for count values, so that growing to them cannot fail; throws std::bad_alloc.
     void Reserve(std::size_t count);
@@ -46,6 +50,8 @@ public:
     std::size_t Size() const { return m_nSize; }
     // The values are in a slot of a sample arena (rather than on the heap).
     bool InArena() const { return m_pArena != nullptr; }
+    // The arena of the slot; none for values on the heap.
+    const std::shared_ptr<platform::SampleArena> &Arena() const { return m_pArena; }
 
     std::uint16_t *Words() { return static_cast<std::uint16_t *>(m_pValues); }
     const std::uint16_t *Words() const { return static_cast<const std::uint16_t *>(m_pValues); }

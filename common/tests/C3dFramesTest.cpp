@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 using namespace common;
 
@@ -107,6 +108,42 @@ TEST(C3dFrames, DecFloats_AgreeWithTheFullConversion)
                   DecToPcFloat(std::span<const std::byte, 4>(full.bytes)).value)
             << v;
     }
+}
+
+TEST(C3dFrames, DecRecords_DecodeAsTheFullConversionOfEachValue)
+{
+    // Stored DEC patterns (b0 b1 b2 b3): ordinary values, zero, a reserved operand, a zero with a
+    // fraction, and the exponents 1 and 2 that lie below the IEEE normal range, placed so that
+    // whole lines, lines with one such value and the frames around them all meet them.
+    const std::uint32_t patterns[] = {0x00004080u, 0x0000C0C0u, 0u,          0x00008000u,
+                                      0x12340001u, 0x5678009Fu, 0xFFFF0100u, 0x00004300u};
+    for (bool stream : {false, true})
+        for (std::size_t odd : {std::size_t(0), std::size_t(4), std::size_t(5), std::size_t(6)}) {
+            SCOPED_TRACE(testing::Message() << "stream " << stream << " pattern " << odd);
+            Frames out(false, 13);
+            const C3dFrameCodec codec(C3dFormat::Dec, out.shape);
+            std::vector<std::byte> records(13 * codec.recordBytes());
+            for (std::size_t i = 0; i < records.size() / 4; ++i) {
+                const std::uint32_t word = i % 23 == 7 ? patterns[odd] : patterns[i % 4];
+                std::memcpy(records.data() + 4 * i, &word, 4);
+            }
+            C3dFrameBuffers to = out.targets();
+            to.stream = stream;
+            alignas(64) float line[2][4 * 16] = {};
+            if (stream) // points on cache lines, as in a file's arena
+                to.points = {line[0], line[1]};
+            codec.decode(records.data(), 13, 0, to);
+            for (std::size_t f = 0; f < 13; ++f)
+                for (std::size_t p = 0; p < 2; ++p)
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        const std::byte *stored =
+                            records.data() + f * codec.recordBytes() + (4 * p + k) * 4;
+                        const float want =
+                            DecToPcFloat(std::span<const std::byte, 4>(stored, 4)).value;
+                        const float got = static_cast<const float *>(to.points[p])[4 * f + k];
+                        EXPECT_EQ(std::memcmp(&got, &want, 4), 0) << f << " " << p << " " << k;
+                    }
+        }
 }
 
 TEST(C3dFrames, MissingFrames_ReadAsInvalidPointsAndZeroSamples)

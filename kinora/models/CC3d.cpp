@@ -52,7 +52,7 @@ bool CC3d::finishOpen(bool read)
     DetectSignedData();
     LoadAnalogScaling();
     CalcAnalogStatistics();
-    CalcPointStatistics();
+    applyPointRanges();
     m_bOpen = true;
     return true;
 }
@@ -75,6 +75,7 @@ void CC3d::FreeData()
 {
     m_arAnalog.clear();
     m_arPoints.clear();
+    m_pArena.reset();
     m_bDataAllocated = false;
 }
 

@@ -46,8 +46,8 @@ public:
     // Sample memory the frames a file promises but does not hold may take beyond the file's size
     // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
-    // Sample blocks of a file that take at least this many bytes in all share one arena
-    // (platform::kSampleArenaThreshold unless set); smaller files keep them on the heap.
+    // Sample blocks of a file that take at least this many bytes in all share one arena (those of
+    // every file unless set); smaller files keep them on the heap.
     void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
 
     // Reads m_strFileName whole, then decides the signedness, loads the analog scaling and
@@ -130,11 +130,15 @@ private:
     std::int16_t residualWord(const SampleBlock &data, std::size_t frame) const;
     float residualOf(std::int16_t word) const;
     bool readFrames();
+    // The point statistics from the ranges the decode gathered, as CalcPointStatistics gives.
+    void applyPointRanges();
 
     platform::MessageSink *m_pMessages;
     const common::C3dSource *m_pSource = nullptr; // the file or bytes being read
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
-    std::size_t m_nSampleArenaThreshold = platform::kSampleArenaThreshold;
+    std::size_t m_nSampleArenaThreshold = 0;
+    std::shared_ptr<platform::SampleArena> m_pArena;  // from AllocateData to the read only
+    std::vector<common::C3dPointRange> m_pointRanges; // from the read to the end of the open
     common::C3dNumbers m_numbers;
     std::array<std::byte, 512> m_header{};
     std::size_t m_nHeaderBytes = 0;

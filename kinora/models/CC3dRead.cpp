@@ -189,16 +189,22 @@ bool CC3d::AllocateData()
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;
     }
-    // The blocks of a large file share one arena, mapped for this file and gone with it (within
+    // The blocks of a file share one arena, mapped for this file and gone with it (within
     // the budget above, so the sizes cannot overflow).
     using platform::SampleArena;
-    const std::uint64_t arenaBytes =
+    const std::uint64_t sampleBytes =
         SampleArena::SlotBytes(frames * m_nAVRatio * valueSize) * m_nAnalogChannels +
         SampleArena::SlotBytes(frames * 4 * valueSize) * m_nPoints;
+    // Room after the samples for the records they are decoded from, in the same mapping.
+    const std::uint64_t recordBytes =
+        (4 * std::uint64_t(m_nPoints) + m_nAnalogPerFrame) * valueSize;
+    const std::uint64_t arenaBytes =
+        sampleBytes + SampleArena::SlotBytes(common::c3dPieceBytes(recordBytes));
     try {
         std::shared_ptr<SampleArena> arena;
-        if (arenaBytes > 0 && arenaBytes >= m_nSampleArenaThreshold)
-            arena = SampleArena::Create(arenaBytes);
+        if (sampleBytes > 0 && sampleBytes >= m_nSampleArenaThreshold)
+            arena = SampleArena::Create(std::size_t(arenaBytes));
+        m_pArena = arena;
         m_arAnalog.reserve(m_nAnalogChannels);
         m_arPoints.reserve(m_nPoints);
         m_bDataAllocated = true;
@@ -213,6 +219,7 @@ bool CC3d::AllocateData()
                 throw std::bad_alloc();
         }
     } catch (const std::bad_alloc &) {
+        m_pArena.reset();
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;
     }
@@ -248,13 +255,26 @@ bool CC3d::readFrames()
     for (auto &c : m_arAnalog)
         targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c->m_pData.words())
                                                   : static_cast<void *>(c->m_pData.reals()));
-    // Blocks in the arena are those of a large file: written past the caches.
-    targets.stream = !m_arPoints.empty() && m_arPoints.front()->m_pData.inArena();
+    // The room AllocateData left at the end of the arena for the records; the arena is held
+    // by the blocks from here on.
+    std::span<std::byte> piece;
+    std::uint64_t sampleBytes = 0;
+    if (const std::shared_ptr<platform::SampleArena> arena = std::move(m_pArena)) {
+        sampleBytes = arena->Used();
+        const std::size_t bytes = common::c3dPieceBytes(codec.recordBytes());
+        if (void *room = arena->Take(bytes))
+            piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);
+    }
+    // The samples of a large file are written past the caches.
+    targets.stream = sampleBytes >= common::kC3dStreamBytes;
     const std::size_t frames = std::size_t(GetFrameCount());
     try {
+        // The point statistics are gathered on the way (see applyPointRanges).
+        m_pointRanges.assign(m_arPoints.size(), common::C3dPointRange{});
+        targets.ranges = m_pointRanges.data();
         if (m_nDataStart > 0)
             common::readC3dFrames(*m_pSource, *common::c3dBlockOffset(m_nDataStart), frames, codec,
-                                  targets);
+                                  targets, piece);
         else
             codec.fillMissing(0, frames, targets);
     } catch (const std::bad_alloc &) {

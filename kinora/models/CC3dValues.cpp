@@ -210,6 +210,42 @@ void CC3d::CalcPointStatistics()
     }
 }
 
+// The ranges gathered in the decode's pass hold what CalcPointStatistics finds in passes of its
+// own: frames that are not valid hold zeros only (and in an integer file the residual word -1),
+// which take no part in a range, so the range of the valid frames is that of all frames; the
+// largest residual is the largest magnitude of a low byte times the residual scale, as each
+// magnitude is the same product, and a NaN product (a scale of NaN or of infinity times 0) never
+// wins over the 0 it starts from.
+void CC3d::applyPointRanges()
+{
+    const float s = m_bIntegerData ? m_fScale : 1.0f;
+    for (std::size_t n = 0; n < m_arPoints.size(); ++n) {
+        CVideo &p = *m_arPoints[n];
+        for (int k = 0; k < 4; ++k)
+            p.m_fMin[k] = p.m_fMax[k] = 0.0f;
+        for (auto &range : p.m_fUserRange)
+            range[0] = range[1] = 0.0f;
+        p.m_fMin[3] = -1.0f;
+        if (n >= m_pointRanges.size())
+            continue;
+        const common::C3dPointRange &r = m_pointRanges[n];
+        const bool valid = r.any[0] || r.any[1] || r.any[2] || (m_bIntegerData && r.residualSet[3]);
+        if (!valid)
+            continue; // no valid frame
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float lo = r.any[k] ? r.lo[k] : 0.0f;
+            const float hi = r.any[k] ? r.hi[k] : 0.0f;
+            p.m_fMin[k] = lo;
+            p.m_fMax[k] = hi;
+            p.m_fUserRange[k][0] = lo * s;
+            p.m_fUserRange[k][1] = hi * s;
+        }
+        p.m_fMax[3] = std::max(0.0f, float(r.key[3]) * std::fabs(m_fResidualScale));
+    }
+    m_pointRanges.clear();
+    m_pointRanges.shrink_to_fit();
+}
+
 // The residual word of a frame: stored as such in an integer file, as a number in a float file
 // (truncated, its low 16 bits taken as a signed word).
 std::int16_t CC3d::residualWord(const SampleBlock &data, std::size_t frame) const

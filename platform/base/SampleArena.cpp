@@ -29,8 +29,9 @@ std::shared_ptr<SampleArena> SampleArena::Create(std::size_t bytes)
         munmap(start, std::size_t(base - start));
     if (std::byte *end = base + capacity; end < start + mapped)
         munmap(end, std::size_t(start + mapped - end));
-    // Advice only: a kernel without huge pages (or with them off) maps ordinary ones.
-    const bool huge = madvise(base, capacity, MADV_HUGEPAGE) == 0;
+    // Advice only: a kernel without huge pages (or with them off) maps ordinary ones. Samples of
+    // less than a huge page keep ordinary pages: a whole huge page would hold mostly nothing.
+    const bool huge = bytes >= kPageBytes && madvise(base, capacity, MADV_HUGEPAGE) == 0;
     try {
         return std::shared_ptr<SampleArena>(new SampleArena(base, capacity, huge));
     } catch (...) {

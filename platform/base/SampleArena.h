@@ -1,6 +1,6 @@
 // One anonymous mapping for the samples of one file: mapped at once for all of them, aligned to
-// 2 MB and advised as huge pages, handed out in slots, and returned to the system as a whole
-// when the last slot's owner lets it go.
+// 2 MB and advised as huge pages where it holds 2 MB or more, handed out in slots, and returned
+// to the system as a whole when the last slot's owner lets it go.
 //
 // Why: the samples of a large file are written once by the decoder, right after they are
 // allocated. Heap blocks of that size are cleared by the allocator first (the stores are then
@@ -15,9 +15,9 @@
 
 namespace platform {
 
-// Sample stores of a file that take at least this many bytes in all share an arena; smaller
-// files keep ordinary allocation. Readers let their callers set another threshold (tests reach
-// the arena with small files).
+// The readers put the samples of every file in an arena; they let their callers set a threshold
+// of sample bytes below which a file's samples stay on the heap (tests compare the two). This is
+// the threshold callers take for the large files only.
 constexpr std::size_t kSampleArenaThreshold = std::size_t(8) << 20;
 
 class SampleArena
@@ -51,7 +51,8 @@ public:
 
     std::size_t Capacity() const { return m_nCapacity; }
     std::size_t Used() const { return m_nUsed; }
-    // The kernel took the advice to back the arena with huge pages (it may still not have them).
+    // The kernel took the advice to back the arena with huge pages (it may still not have them);
+    // never for an arena made for less than a huge page.
     bool HugePages() const { return m_bHugePages; }
     bool Holds(const void *p) const
     {

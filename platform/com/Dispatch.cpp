@@ -4,6 +4,9 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
 
+#include <new>
+#include <type_traits>
+
 namespace platform::com {
 
 namespace {
@@ -55,6 +58,34 @@ bool acceptsOut(const VARIANT &a, ArgType t)
 
 HRESULT readIn(const VARIANT &a, const ParamInfo &p, ArgSlot &slot)
 {
+    // An argument of the declared type itself is taken as it is, as the conversion below would.
+    switch (p.type) {
+    case ArgType::Int:
+        if (a.vt == VT_I4 || a.vt == VT_INT) {
+            slot.i = a.vt == VT_I4 ? a.lVal : a.intVal;
+            return S_OK;
+        }
+        break;
+    case ArgType::UI1:
+        if (a.vt == VT_UI1) {
+            slot.b = a.bVal;
+            return S_OK;
+        }
+        if (a.vt == VT_I4 && a.lVal >= 0 && a.lVal <= 0xFF) { // a script's number
+            slot.b = static_cast<BYTE>(a.lVal);
+            return S_OK;
+        }
+        break;
+    case ArgType::R4:
+        if (a.vt == VT_R4) {
+            slot.f = a.fltVal;
+            return S_OK;
+        }
+        break;
+    case ArgType::Bstr:
+    case ArgType::Variant:
+        break;
+    }
     if (p.type == ArgType::Variant) {
         // In VARIANTs reach the method as the value they refer to.
         VARIANT value;
@@ -172,10 +203,27 @@ bool sameNameNoCase(std::u16string_view a, std::string_view b)
     return true;
 }
 
-DispatchTable::DispatchTable(std::vector<MethodInfo> methods) : m_methods(std::move(methods)) {}
+DispatchTable::DispatchTable(std::vector<MethodInfo> methods) : m_methods(std::move(methods))
+{
+    constexpr DISPID kIndexed = 1024;
+    for (std::size_t i = 0; i < m_methods.size(); ++i) {
+        const DISPID id = m_methods[i].dispid;
+        if (id < 0 || id >= kIndexed)
+            continue;
+        const auto at = static_cast<std::size_t>(id);
+        if (at >= m_byId.size())
+            m_byId.resize(at + 1, 0);
+        if (m_byId[at] == 0)
+            m_byId[at] = static_cast<std::uint32_t>(i + 1);
+    }
+}
 
 const MethodInfo *DispatchTable::find(DISPID dispid) const
 {
+    if (dispid >= 0 && static_cast<std::size_t>(dispid) < m_byId.size()) {
+        const std::uint32_t at = m_byId[static_cast<std::size_t>(dispid)];
+        return at ? &m_methods[at - 1] : nullptr;
+    }
     for (const MethodInfo &m : m_methods) {
         if (m.dispid == dispid)
             return &m;
@@ -235,15 +283,27 @@ HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD
     if (cArgs && !pDispParams->rgvarg)
         return E_INVALIDARG;
 
-    std::vector<ArgSlot> slots(cArgs);
+    // The slots of a call of a few arguments (every method's) on the stack, made for the
+    // arguments there are.
+    constexpr UINT kLocalSlots = 12;
+    alignas(ArgSlot) unsigned char local[kLocalSlots * sizeof(ArgSlot)];
+    std::vector<ArgSlot> many;
+    ArgSlot *slots = nullptr;
+    if (cArgs > kLocalSlots) {
+        many.resize(cArgs);
+        slots = many.data();
+    } else {
+        slots = reinterpret_cast<ArgSlot *>(local);
+        for (UINT i = 0; i < cArgs; ++i)
+            new (slots + i) ArgSlot();
+    }
+    static_assert(std::is_trivially_destructible_v<ArgSlot>);
     auto releaseInputs = [&] {
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (!m->params[i].out)
+        for (std::size_t i = 0; i < cArgs; ++i) {
+            if (slots[i].s)
                 SysFreeString(slots[i].s);
-            else {
-                SysFreeString(slots[i].s);
+            if (m->params[i].out && slots[i].v.vt != VT_EMPTY)
                 VariantClear(&slots[i].v);
-            }
             slots[i].s = nullptr;
         }
     };
@@ -268,7 +328,7 @@ HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD
         VariantInit(pVarResult);
 
     SetErrorInfo(0, nullptr);
-    const HRESULT hr = m->invoke(self, slots.data());
+    const HRESULT hr = m->invoke(self, slots);
     for (UINT i = 0; i < cArgs; ++i) {
         if (m->params[i].out)
             writeOut(pDispParams->rgvarg[cArgs - 1 - i], m->params[i].type, slots[i]);

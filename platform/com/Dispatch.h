@@ -172,6 +172,9 @@ public:
 
 private:
     std::vector<MethodInfo> m_methods;
+    // The index in m_methods + 1 (0: none) by dispatch identifier, for the identifiers from 0 to
+    // 1023 (every table's); others are looked up in m_methods. The first of a repeated one.
+    std::vector<std::uint32_t> m_byId;
 };
 
 // Case-insensitive comparison of ASCII letters in UTF-16 names.

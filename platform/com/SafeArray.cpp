@@ -15,6 +15,8 @@ namespace {
 
 // The element storage is capped so that a client's size cannot ask for the whole address space.
 constexpr std::size_t kMaxArrayBytes = std::size_t(1) << 32;
+// Where the elements start in the block of a descriptor: after it, aligned for any element.
+constexpr std::size_t kArrayHeadBytes = (sizeof(SAFEARRAY) + 15) / 16 * 16;
 
 bool elementOffset(const SAFEARRAY *psa, const LONG *idx, std::size_t &offset)
 {
@@ -142,22 +144,23 @@ SAFEARRAY *createArray(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *rgsabound, 
             return nullptr;
         count *= n;
     }
-    auto *psa = static_cast<SAFEARRAY *>(std::calloc(1, sizeof(SAFEARRAY)));
-    if (!psa)
+    // The descriptor and the elements in one block (one allocation a result, one free); calloc
+    // clears memory that the heap reuses, which a creator about to write every element would
+    // then write a second time.
+    const std::size_t units = count ? count : 1;
+    const std::size_t bytes = kArrayHeadBytes + units * size;
+    void *block = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+    if (!block)
         return nullptr;
+    auto *psa = static_cast<SAFEARRAY *>(block);
+    if (!zeroed)
+        std::memset(psa, 0, sizeof(SAFEARRAY));
     psa->cDims = static_cast<USHORT>(cDims);
     psa->cbElements = size;
     psa->vt = vt;
     for (UINT d = 0; d < cDims; ++d)
         psa->rgsabound[d] = rgsabound[d];
-    const std::size_t units = count ? count : 1;
-    // calloc clears memory that the heap reuses, which a creator about to write every element
-    // would then write a second time.
-    psa->pvData = zeroed ? std::calloc(units, size) : std::malloc(units * size);
-    if (!psa->pvData) {
-        std::free(psa);
-        return nullptr;
-    }
+    psa->pvData = static_cast<unsigned char *>(block) + kArrayHeadBytes;
     return psa;
 }
 
@@ -229,7 +232,8 @@ HRESULT SafeArrayDestroy(SAFEARRAY *psa)
         return DISP_E_ARRAYISLOCKED;
     if (!(psa->fFeatures & kFeatureNumbersOnly))
         clearElements(psa);
-    std::free(psa->pvData);
+    if (psa->pvData != reinterpret_cast<unsigned char *>(psa) + kArrayHeadBytes)
+        std::free(psa->pvData); // storage of its own
     std::free(psa);
     return S_OK;
 }
