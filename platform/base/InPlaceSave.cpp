@@ -113,8 +113,9 @@ FileError InPlaceCommit::run(const std::string &targetPath)
     }
     reach(SavePhase::RecordWritten);
     // A dup's close() reports delayed write errors (network file systems, quotas) and keeps the
-    // lock, which belongs to the target's descriptor.
-    const int probe = ::dup(m_target);
+    // lock, which belongs to the target's descriptor. Closed on exec: a program another thread
+    // starts meanwhile would hold the lock for as long as it runs.
+    const int probe = ::fcntl(m_target, F_DUPFD_CLOEXEC, 0);
     bool ok = copyOver(m_staging, m_target, nullptr, SavePhase::CopyingOver) &&
               (!m_sync || ::fsync(m_target) == 0) && probe >= 0;
     int err = errno;
