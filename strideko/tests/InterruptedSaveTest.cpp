@@ -6,6 +6,7 @@
 #include "strideko/CSKXls.h"
 #include "strideko/CStridekoLog.h"
 #include "strideko/tests/StridekoFixture.h"
+#include "strideko/tests/TornFile.h"
 
 #include "platform/base/FileIO.h"
 #include "testing/ChildProcess.h"
@@ -25,50 +26,10 @@ namespace strideko {
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::TornFile;
 using testing_support::readFile;
 using testing_support::RecordingMessageSink;
 using testing_support::TempDir;
-
-int g_copyOverCalls = 0;
-// Dies (SIGKILL) once the new contents are written over the file and before its end is cut.
-void killInCopyOver(platform::SavePhase phase)
-{
-    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
-        ::kill(::getpid(), SIGKILL);
-}
-
-// A file of "ro/" holding old, then torn by a save of torn's bytes (shorter than old) killed
-// part-way, as an ordinary user (root ignores folder permissions). The cache folder is then
-// this process's, as it is the saving user's, and XDG_CACHE_HOME names it.
-struct TornFile
-{
-    TempDir dir;
-    std::string path;
-    std::string cache = dir.file("cache");
-    testing_support::ScopedEnv cacheHome{"XDG_CACHE_HOME", cache};
-    bool torn = false;
-
-    TornFile(std::string_view name, const std::string &old)
-    {
-        path = testing_support::writeInReadOnlyFolder(dir, name, old, 0666);
-        const int killed = platform_test::runInChild(
-            [&] {
-                platform::setSavePhaseHookForTests(killInCopyOver);
-                const std::string bytes(old.size() / 2, '#');
-                return static_cast<int>(platform::saveFileAtomically(path, bytes));
-            },
-            true);
-        if (killed == platform_test::kChildCannotDropRights)
-            return;
-        EXPECT_EQ(killed, -1) << "the save was not killed";
-        for (const auto &entry : fs::recursive_directory_iterator(cache))
-            EXPECT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
-        torn = readFile(path) != old;
-        EXPECT_TRUE(torn);
-    }
-    ~TornFile() { ::chmod(dir.file("ro").c_str(), 0755); }
-    std::size_t leftInCache() const { return testing_support::entriesIn(cache + "/KVQ"); }
-};
 
 std::string restoredMessage(const std::string &path)
 {
