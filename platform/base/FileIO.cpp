@@ -132,8 +132,10 @@ bool detail::makeCacheFolder(const std::string &folder)
     struct stat st
     {
     };
-    // Only a folder of the user's own: another user's could read or swap the copies.
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    // Only a folder of the user's own that no one else may write: others could read or swap the
+    // copies, and the recovery trusts no other (an in-place save there could not be put back).
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 FileError openRegularFile(const std::string &path, int &fd)

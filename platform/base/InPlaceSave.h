@@ -12,7 +12,8 @@ namespace platform::detail {
 FileError fileErrorFromErrno(int err, FileError otherwise);
 // Writes all of data at the descriptor's position; false (errno set) on a short or failed write.
 bool writeAllBytes(int fd, const char *data, std::size_t count);
-// The cache folder, created when missing (only for the user); false when it is not the user's.
+// The cache folder, created when missing (only for the user); false when it is not the user's
+// or others may write it.
 bool makeCacheFolder(const std::string &folder);
 // ".<pid>.<8 hex digits>": a suffix unique to this process and call.
 std::string saveNameSuffix();

@@ -528,3 +528,26 @@ TEST(InPlaceSave, AProgramStartedDuringTheSave_DoesNotKeepTheFilesLock)
     EXPECT_TRUE(readFile(t.path) == kNew);
     EXPECT_EQ(t.leftInCache(), 0u);
 }
+
+// A cache folder others may write is one the recovery does not trust (they could swap the copy of
+// the old contents): a save that needs it is refused, rather than one that, killed, nothing puts
+// back.
+TEST(InPlaceSave, CacheFolderOthersMayWrite_RefusesTheSaveRatherThanLeaveItUnrecoverable)
+{
+    InPlaceTarget t(kOld);
+    const int saved = asSaver(t, [&] {
+        const std::string kvq = t.cache + "/KVQ";
+        if (::mkdir(kvq.c_str(), 0700) != 0 || ::chmod(kvq.c_str(), 0777) != 0)
+            return 1;
+        g_killAt = SavePhase::CopyingOver;
+        g_killAfter = 4;
+        platform::setSavePhaseHookForTests(killAtPhase);
+        return saveInChild(t.path, kNew);
+    });
+    if (saved == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(saved, 100 + static_cast<int>(FileError::AccessDenied)) << "-1: killed mid-save";
+    recoverInChild(t);
+    EXPECT_TRUE(readFile(t.path) == kOld);
+    EXPECT_EQ(t.leftInCache(), 0u);
+}
