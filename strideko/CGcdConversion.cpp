@@ -12,6 +12,7 @@
 #include "common/PathParts.h"
 #include "common/Spline.h"
 #include "platform/base/Convert.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
 
 #include <cstdlib>
@@ -230,10 +231,21 @@ bool CGcdConversion::convertCycle(const CSKXls &xls, int sideIndex, int cycleInd
     m_progress.SetStatus("Creating GCD File");
     gcd.PrepareSections();
     m_progress.SetStatus("Writing GCD File to disk");
+    logInterruptedSave(target);
     if (gcd.Write() != platform::FileError::None)
         m_log.AddLogLine(platform::formatv("ERROR : Could not create %s", target));
     m_progress.SetStatus("");
     return m_progress.IsCancelled();
+}
+
+void CGcdConversion::logInterruptedSave(const std::string &target)
+{
+    // Old contents that could not be put back are kept elsewhere: an error the user is asked to
+    // look at. Contents put back are replaced by this file at once.
+    const platform::SaveRecovery what = platform::recoverInterruptedSave(target);
+    const std::string text = platform::saveRecoveryMessage(what, target);
+    if (!text.empty())
+        m_log.AddLogLine(what == platform::SaveRecovery::Failed ? "ERROR : " + text : text);
 }
 
 void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex, int sideIndex,

@@ -35,6 +35,8 @@ public:
 private:
     // Writes the file of one selected cycle; true when Cancel was pressed meanwhile.
     bool convertCycle(const CSKXls &xls, int sideIndex, int cycleIndex);
+    // Settles a save of target that a killed process left part-way, telling the log.
+    void logInterruptedSave(const std::string &target);
     void convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex, int sideIndex, int pair,
                         int start, int frames);
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/FileIO.h"
+#include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ bool CMappingSet::Load()
     std::error_code error;
     if (m_strIniPath.empty() || !std::filesystem::exists(m_strIniPath, error))
         return saved;
+    platform::recoverBeforeUse(m_strIniPath,
+                               m_pMessages ? *m_pMessages : platform::silentMessages());
     CIniFile ini;
     if (ini.Open(m_strIniPath)) {
         int budget = kMaxSetVariables;
@@ -89,6 +92,8 @@ bool CMappingSet::Save()
     std::error_code error;
     if (!folder.empty())
         std::filesystem::create_directories(folder, error);
+    platform::recoverBeforeUse(m_strSavePath,
+                               m_pMessages ? *m_pMessages : platform::silentMessages());
     if (platform::saveFileAtomically(m_strSavePath, text) != platform::FileError::None) {
         m_strError = platform::formatv("Could not save the mapping file %s", m_strSavePath);
         return false;

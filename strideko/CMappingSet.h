@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class MessageSink;
+}
+
 namespace strideko {
 
 class CMappingSet
@@ -23,6 +27,9 @@ public:
     // (savePath), which is then the set's file.
     void SetPath(const std::string &path, const std::string &savePath);
     const std::string &GetPath() const { return m_strIniPath; }
+    // Where the set tells the user that a save of its file, killed part-way, was undone before
+    // the file was read or saved again (nothing is shown until one is set).
+    void SetMessageSink(platform::MessageSink &messages) { m_pMessages = &messages; }
 
     // Clears (saving first when modified), then reads every section of the file; an absent
     // file gives an empty set. Returns false when a save that came first failed.
@@ -52,6 +59,7 @@ private:
     std::string m_strIniPath;
     std::string m_strSavePath;
     std::string m_strError;
+    platform::MessageSink *m_pMessages = nullptr;
 };
 
 } // namespace strideko

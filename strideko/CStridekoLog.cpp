@@ -21,6 +21,9 @@ void CStridekoLog::AddLogLine(std::string_view text)
 
 bool CStridekoLog::FlushLog(platform::MessageSink &messages)
 {
+    // A flush killed while it wrote the log in place left it torn: its old lines come back first.
+    if (!m_strLogPath.empty())
+        platform::recoverBeforeUse(m_strLogPath, messages);
     std::string content;
     const platform::FileError read = platform::readWholeFile(m_strLogPath, content);
     bool ok = !m_strLogPath.empty() &&

@@ -12,7 +12,8 @@ namespace platform::detail {
 FileError fileErrorFromErrno(int err, FileError otherwise);
 // Writes all of data at the descriptor's position; false (errno set) on a short or failed write.
 bool writeAllBytes(int fd, const char *data, std::size_t count);
-// The cache folder, created when missing (only for the user); false when it is not the user's.
+// The cache folder, created when missing (only for the user); false when it is not the user's
+// or others may write it.
 bool makeCacheFolder(const std::string &folder);
 // ".<pid>.<8 hex digits>": a suffix unique to this process and call.
 std::string saveNameSuffix();
@@ -24,6 +25,14 @@ int openLockedTarget(const std::string &path, int flags, FileError &error);
 
 // Writes the staging file's bytes over the file at target in place, recoverably (see AtomicFile).
 FileError commitInPlace(int staging, const std::string &target, bool sync);
+
+// How settleRecords deals with a record whose saver has gone: puts the old contents back over an
+// incomplete target (Restore), leaves an incomplete target with its record and copy (Report), or
+// forgets the record, the target having been replaced (Drop).
+enum class Settle { Restore, Report, Drop };
+// The records of path in folder whose savers have gone, with path's file locked as target.
+SaveRecovery settleRecords(int target, const std::string &path, const std::string &folder,
+                           Settle how);
 
 // After lockedFd's file, canonically named path, was replaced by a rename: the records that
 // earlier interrupted saves left of it no longer apply and go with their copies.

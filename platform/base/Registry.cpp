@@ -155,6 +155,9 @@ public:
                 found->second.stamp == stampOf(st))
                 return found->second.ini;
         }
+        // A write in place of this file by a process killed part-way is undone first; the
+        // store has no one to tell, and the file holds its previous contents whole again.
+        recoverInterruptedSave(path);
         const std::int64_t readAt = std::time(nullptr);
         std::string bytes;
         StoreStamp stamp;

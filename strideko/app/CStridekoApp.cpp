@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/base/AsciiText.h"
+#include "platform/base/FileIO.h"
 #include "platform/base/NumberText.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ BOOL CStridekoApp::InitInstance()
         m_mappings.SetPath(mappingPath, DefaultMappingWritePath());
     else
         m_mappings.SetPath(mappingPath);
+    m_mappings.SetMessageSink(GetMessageSink());
     m_mappings.Load();
 
     m_pXlsTemplate = AddMultiDocTemplate(IDR_SKXLSTYPE, RUNTIME_CLASS(CXLSDoc),
@@ -204,6 +206,7 @@ void CStridekoApp::BatchExport(const QStringList &paths)
                 QString::fromStdString(platform::formatv("Batch Export %d of %d", i + 1, n)));
         CSKXls xls;
         xls.SetNameSink([this](const std::string &name) { AddKnownName(name); });
+        platform::recoverBeforeUse(paths[i].toStdString(), GetMessageSink());
         if (!xls.Open(paths[i].toStdString()))
             continue;
         if (ConvertToGcd(xls) == 1)

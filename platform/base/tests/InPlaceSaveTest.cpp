@@ -480,3 +480,74 @@ TEST(InPlaceSave, RecoveryMessage_NamesTheFileOnlyWhenThereIsSomethingToTell)
                                SaveRecovery::Interrupted, SaveRecovery::Busy})
         EXPECT_EQ(platform::saveRecoveryMessage(quiet, "walk.gcd"), "");
 }
+
+namespace {
+
+pid_t g_started = 0;
+// Another thread of the saving process starts a program while the save copies over; the program
+// keeps the descriptors it inherits for as long as it runs. Returns once it runs (its exec closed
+// the pipe's end).
+void startProgramInCopyOver(SavePhase phase)
+{
+    int started[2];
+    if (phase != SavePhase::CopyingOver || g_started != 0 || ::pipe2(started, O_CLOEXEC) != 0)
+        return;
+    g_started = ::fork();
+    if (g_started == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(started[1]);
+    char c = 0;
+    while (::read(started[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
+}
+
+} // namespace
+
+TEST(InPlaceSave, AProgramStartedDuringTheSave_DoesNotKeepTheFilesLock)
+{
+    InPlaceTarget t(kOld);
+    const int result = asSaver(t, [&] {
+        platform::setSavePhaseHookForTests(startProgramInCopyOver);
+        const int saved = saveInChild(t.path, kNew);
+        const int fd = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (g_started > 0) {
+            ::kill(g_started, SIGKILL);
+            ::waitpid(g_started, nullptr, 0);
+        }
+        return saved != 0 ? 10 + saved : g_started <= 0 ? 2 : free ? 0 : 1;
+    });
+    if (result == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(result, 0) << "1: the file stays locked while the program runs";
+    EXPECT_TRUE(readFile(t.path) == kNew);
+    EXPECT_EQ(t.leftInCache(), 0u);
+}
+
+// A cache folder others may write is one the recovery does not trust (they could swap the copy of
+// the old contents): a save that needs it is refused, rather than one that, killed, nothing puts
+// back.
+TEST(InPlaceSave, CacheFolderOthersMayWrite_RefusesTheSaveRatherThanLeaveItUnrecoverable)
+{
+    InPlaceTarget t(kOld);
+    const int saved = asSaver(t, [&] {
+        const std::string kvq = t.cache + "/KVQ";
+        if (::mkdir(kvq.c_str(), 0700) != 0 || ::chmod(kvq.c_str(), 0777) != 0)
+            return 1;
+        g_killAt = SavePhase::CopyingOver;
+        g_killAfter = 4;
+        platform::setSavePhaseHookForTests(killAtPhase);
+        return saveInChild(t.path, kNew);
+    });
+    if (saved == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(saved, 100 + static_cast<int>(FileError::AccessDenied)) << "-1: killed mid-save";
+    recoverInChild(t);
+    EXPECT_TRUE(readFile(t.path) == kOld);
+    EXPECT_EQ(t.leftInCache(), 0u);
+}

@@ -2,6 +2,8 @@
 // another, and a writer that cannot have its turn fails instead of hanging.
 #include "platform/base/Registry.h"
 
+#include "platform/base/FileIO.h"
+
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
@@ -9,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,4 +170,64 @@ TEST(RegistryLock, ALockHeldTooLong_FailsTheWriteAndChangesNothing)
     EXPECT_TRUE(Registry::setString(Hive::CurrentUser, key, "Title", "new"));
     Registry::setLockWait(seconds(10));
     EXPECT_EQ(Registry::getString(Hive::CurrentUser, key, "Title"), "new");
+}
+
+namespace {
+
+int g_copyOverCalls = 0;
+// Dies (SIGKILL) once the first block of the new contents is written over the file.
+void killInCopyOver(platform::SavePhase phase)
+{
+    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
+        ::kill(::getpid(), SIGKILL);
+}
+
+} // namespace
+
+// A write in place killed part-way leaves the store file torn (new bytes over the old ones);
+// the next read puts the old contents back, silently, and reads them whole.
+TEST(RegistryLock, AStoreFileTornByAKilledWrite_IsReadBackWhole)
+{
+    const testing_support::ScopedAlarm watchdog(60);
+    ScopedConfigHome home;
+    testing_support::TempDir cache;
+    const testing_support::ScopedEnv cacheHome("XDG_CACHE_HOME", cache.file("cache"));
+    const char key[] = "Software\\KVQ\\Gaitsmith\\Big";
+    ASSERT_TRUE(Registry::createKey(Hive::LocalMachine, key));
+    const std::string file = Registry::fileOfKey(Hive::LocalMachine, key);
+    // Larger than one block of the copy-over.
+    std::string old = "[Big]\n";
+    for (int i = 0; i < 3000; ++i)
+        old += "V" + std::to_string(i) + "=\"old value " + std::to_string(i) + "\"\n";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << old;
+    }
+    ::chmod(fs::path(home.userFolder()).parent_path().c_str(), 0755);
+    ::chmod(home.machineFolder().c_str(), 0755);
+    ::chmod(fs::path(file).parent_path().c_str(), 0555);
+    ::chmod(file.c_str(), 0666);
+    ::chmod(cache.path().c_str(), 01777);
+    const int killed = platform_test::runInChild(
+        [&] {
+            platform::setSavePhaseHookForTests(killInCopyOver);
+            return Registry::setString(Hive::LocalMachine, key, "V0", std::string(500, 'n')) ? 0
+                                                                                             : 1;
+        },
+        true);
+    ::chmod(fs::path(file).parent_path().c_str(), 0755);
+    if (killed == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    ASSERT_EQ(killed, -1) << "the write was not killed";
+    const std::string torn = readFile(file);
+    ASSERT_NE(torn, old);
+    // The saving user's cache folder (this process's user here).
+    for (const auto &entry : fs::recursive_directory_iterator(cache.file("cache")))
+        ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_EQ(Registry::getString(Hive::LocalMachine, key, "V0"), "old value 0");
+    EXPECT_EQ(Registry::getString(Hive::LocalMachine, key, "V2999"), "old value 2999");
+    EXPECT_EQ(Registry::valueNames(Hive::LocalMachine, key).size(), 3000u);
+    EXPECT_TRUE(readFile(file) == old);
+    for (const auto &entry : fs::directory_iterator(cache.file("cache/KVQ")))
+        EXPECT_TRUE(entry.path().extension() == ".lock") << entry.path();
 }

@@ -8,6 +8,7 @@
 #include "strideko/app/tests/StridekoTestSupport.h"
 
 #include "strideko/StridekoFiles.h"
+#include "strideko/tests/TornFile.h"
 
 #include "gaitsmith/CGcd.h"
 #include "gaitsmith/CGcdAverage.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
 
 using namespace strideko;
 using namespace platform;
@@ -294,6 +297,29 @@ TEST_F(ExportTest, BatchExport_CancelInTheSecondFile_StopsAfterIt_LogStillWritte
     EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
     EXPECT_TRUE(m_opened.empty());
     EXPECT_TRUE(Main()->isEnabled());
+}
+
+TEST_F(ExportTest, BatchExport_ASpreadsheetASaveLeftTorn_IsPutBackAndConverted)
+{
+    const strideko::fixture::TornFile file("walk.xls", strideko::fixture::Walk(2));
+    if (!file.torn)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    testing_support::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(
+            QString::fromStdString(std::filesystem::path(file.path).parent_path().string()));
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText("\"walk.xls\"");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_messages.answers = {MessageAnswer::Ok, MessageAnswer::No};
+    ASSERT_TRUE(Main()->ExecuteCommand(ID_BATCH_EXPORT));
+    EXPECT_EQ(m_messages.texts(),
+              (std::vector<std::string>{
+                  file.path + " was not saved completely; its previous contents were restored",
+                  kQuestion}));
+    EXPECT_TRUE(testing_support::readFile(file.path) == strideko::fixture::Walk(2));
+    EXPECT_NE(Log().find("Converting " + file.path + " To "), std::string::npos);
 }
 
 TEST_F(ExportTest, LogCommands_OpenOnlyAnExistingLog_ClearEmptiesIt)

@@ -1,0 +1,62 @@
+// A file that a save in place (a file the user may write in a folder the user may not) left torn,
+// killed part-way, for the tests of what Strideko does with such a file before it uses it.
+#pragma once
+
+#include "platform/base/FileIO.h"
+#include "testing/ChildProcess.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace strideko::fixture {
+
+inline int g_copyOverCalls = 0;
+// Dies (SIGKILL) once the new contents are written over the file and before its end is cut.
+inline void killInCopyOver(platform::SavePhase phase)
+{
+    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
+        ::kill(::getpid(), SIGKILL);
+}
+
+// A file of "ro/" holding old, then torn by a save of half as many bytes killed part-way, as an
+// ordinary user (root ignores folder permissions). The cache folder is then this process's, as it
+// is the saving user's, and XDG_CACHE_HOME names it.
+struct TornFile
+{
+    testing_support::TempDir dir;
+    std::string path;
+    std::string cache = dir.file("cache");
+    testing_support::ScopedEnv cacheHome{"XDG_CACHE_HOME", cache};
+    bool torn = false;
+
+    TornFile(std::string_view name, const std::string &old)
+    {
+        path = testing_support::writeInReadOnlyFolder(dir, name, old, 0666);
+        const int killed = platform_test::runInChild(
+            [&] {
+                platform::setSavePhaseHookForTests(killInCopyOver);
+                const std::string bytes(old.size() / 2, '#');
+                return static_cast<int>(platform::saveFileAtomically(path, bytes));
+            },
+            true);
+        if (killed == platform_test::kChildCannotDropRights)
+            return;
+        EXPECT_EQ(killed, -1) << "the save was not killed";
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(cache))
+            EXPECT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
+        torn = testing_support::readFile(path) != old;
+        EXPECT_TRUE(torn);
+    }
+    ~TornFile() { ::chmod(dir.file("ro").c_str(), 0755); }
+    std::size_t leftInCache() const { return testing_support::entriesIn(cache + "/KVQ"); }
+};
+
+} // namespace strideko::fixture
