@@ -444,8 +444,9 @@ TEST_F(MappingEditorTest, XlsVariable_KnownNamesOffered_EmptyNameAndBadFactorRef
 TEST_F(MappingEditorTest, HeaderClicks_SortByTheColumnAndTheChoiceIsKept)
 {
     ASSERT_TRUE(Start());
-    const CMappingSet &set = m_app->m_mappings;
+    // The running application's set: the second start below has a set of its own.
     auto firstRow = [&](int column, bool ascending) {
+        const CMappingSet &set = m_app->m_mappings;
         return QString::fromStdString(
             set.GetAt(SortedMappingIndexes(set, column, ascending).front())->GetGcdName());
     };
