@@ -302,13 +302,45 @@ void objectDealloc(PyObject *self)
         o->dispatch->Release();
     o->dispatch = nullptr;
     Py_XDECREF(o->ids);
+    Py_XDECREF(o->spelled);
     Py_TYPE(self)->tp_free(self);
 }
 
+// A method of the object; takes the reference to key.
+PyObject *newMethod(ObjectData *o, PyObject *name, PyObject *key, DISPID id)
+{
+    auto *m = PyObject_New(MethodData, &MethodType);
+    if (!m) {
+        Py_DECREF(key);
+        return nullptr;
+    }
+    Py_INCREF(o);
+    Py_INCREF(name);
+    m->owner = o;
+    m->name = name;
+    m->key = key;
+    m->dispid = id;
+    return reinterpret_cast<PyObject *>(m);
+}
+
 // Attributes that are not Python's own are the object's methods, found by name without regard
-// to case.
+// to case. A name found once is looked up by its spelling first: Python's own lookup of a name
+// it does not have raises and formats an error each time, and the object's type has no instance
+// attributes that a method could hide (its own attributes begin with '_' and are never methods).
 PyObject *objectGetAttr(PyObject *self, PyObject *name)
 {
+    auto *o = reinterpret_cast<ObjectData *>(self);
+    if (o->dispatch) {
+        PyObject *key = PyDict_GetItemWithError(o->spelled, name);
+        PyObject *entry = key ? PyDict_GetItemWithError(o->ids, key) : nullptr;
+        if (entry) {
+            Py_INCREF(key);
+            return newMethod(o, name, key,
+                             static_cast<DISPID>(PyLong_AsLong(PyTuple_GET_ITEM(entry, 0))));
+        }
+        if (PyErr_Occurred())
+            return nullptr;
+    }
     PyObject *found = PyObject_GenericGetAttr(self, name);
     if (found || !PyErr_ExceptionMatches(PyExc_AttributeError))
         return found;
@@ -316,7 +348,6 @@ PyObject *objectGetAttr(PyObject *self, PyObject *name)
     if (!utf8 || utf8[0] == '_')
         return nullptr; // keeps the AttributeError
     PyErr_Clear();
-    auto *o = reinterpret_cast<ObjectData *>(self);
     if (!o->dispatch) {
         PyErr_SetString(PyExc_ValueError, "the object has been released");
         return nullptr;
@@ -345,18 +376,11 @@ PyObject *objectGetAttr(PyObject *self, PyObject *name)
         }
         Py_DECREF(fresh);
     }
-    auto *m = PyObject_New(MethodData, &MethodType);
-    if (!m) {
+    if (PyDict_SetItem(o->spelled, name, key) != 0) {
         Py_DECREF(key);
         return nullptr;
     }
-    Py_INCREF(self);
-    Py_INCREF(name);
-    m->owner = o;
-    m->name = name;
-    m->key = key;
-    m->dispid = id;
-    return reinterpret_cast<PyObject *>(m);
+    return newMethod(o, name, key, id);
 }
 
 PyObject *objectRelease(PyObject *self, PyObject *)
@@ -383,9 +407,10 @@ PyObject *wrapDispatch(IDispatch *dispatch)
     }
     o->dispatch = dispatch;
     o->ids = PyDict_New();
+    o->spelled = PyDict_New();
     o->lastErrorId = DISPID_UNKNOWN - 1;
     o->weakrefs = nullptr;
-    if (!o->ids) {
+    if (!o->ids || !o->spelled) {
         Py_DECREF(o);
         return nullptr;
     }
