@@ -64,17 +64,18 @@ PyObject *objectArray(PyObject *list)
 }
 
 // Writes the values of n VARIANT elements as T (read from the value union by get) and tells
-// whether every element had the type vt. One pass: the type is checked as the value is copied.
+// whether every element had the type vt, stopping at the first that has another. One pass: the
+// type is checked as the value is copied.
 template <typename T, typename Get>
 bool copyValues(const VARIANT *e, std::size_t n, VARTYPE vt, void *data, Get get)
 {
     auto *dst = static_cast<T *>(data);
-    unsigned differ = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        differ |= unsigned(e[i].vt ^ vt);
+        if (e[i].vt != vt)
+            return false;
         dst[i] = get(e[i]);
     }
-    return differ == 0;
+    return true;
 }
 
 // VARIANT elements: a typed numpy array when every element has one numeric type, written in

@@ -41,6 +41,14 @@ const char *runtimeText(HRESULT hr);
 PyObject *raiseComError(const std::string &message, ErrorDetails &d);
 PyObject *raiseRuntime(HRESULT hr, const std::string &what);
 
+// An empty VARIANT, as VariantInit leaves it; inline, as every argument of every call is made so.
+inline void setEmpty(VARIANT &v)
+{
+    v.vt = VT_EMPTY;
+    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+    v.dblVal = 0;
+}
+
 // Python to VARIANT (BridgeToVariant.cpp).
 // Converts a Python value to a new VARIANT the caller clears; false with an exception set.
 bool toVariant(PyObject *value, VARIANT &out);

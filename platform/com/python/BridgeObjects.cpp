@@ -115,7 +115,7 @@ public:
         m_outs = store + m_count;
         m_list = store + m_most;
         for (std::size_t i = 0; i < m_count; ++i)
-            VariantInit(&m_in[i]);
+            setEmpty(m_in[i]);
     }
     CallArgs(const CallArgs &) = delete;
     CallArgs &operator=(const CallArgs &) = delete;
