@@ -153,10 +153,11 @@ PyMODINIT_FUNC PyInit__bridge()
     if (!readyTypes())
         return nullptr;
 
+    if (!importNumpy())
+        return nullptr;
     PyObject *numpy = PyImport_ImportModule("numpy");
     if (!numpy)
         return nullptr;
-    g_frombuffer = PyObject_GetAttrString(numpy, "frombuffer");
     g_npArray = PyObject_GetAttrString(numpy, "array");
     g_objectDtype = PyObject_CallMethod(numpy, "dtype", "s", "O");
     for (VARTYPE vt = 0; vt <= VT_UINT; ++vt) {
@@ -169,7 +170,7 @@ PyMODINIT_FUNC PyInit__bridge()
         }
     }
     Py_DECREF(numpy);
-    if (!g_frombuffer || !g_npArray || !g_objectDtype)
+    if (!g_npArray || !g_objectDtype)
         return nullptr;
 
     PyObject *module = PyModule_Create(&moduleDef);

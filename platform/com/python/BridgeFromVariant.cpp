@@ -6,6 +6,9 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/arrayobject.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +16,6 @@
 
 namespace platform::com::bridge {
 
-PyObject *g_frombuffer = nullptr;
 PyObject *g_npArray = nullptr;
 PyObject *g_objectDtype = nullptr;
 PyObject *g_dtypes[VT_UINT + 1] = {};
@@ -27,12 +29,6 @@ PyObject *fromBstr(BSTR b)
                                  Py_ssize_t(text.size() * 2), "surrogatepass", nullptr);
 }
 
-// The size in a numpy array of an element of a type numpyType names.
-std::size_t numpySize(VARTYPE vt)
-{
-    return vt == VT_BOOL ? 1 : safeArrayElementSize(vt);
-}
-
 PyObject *dtypeOf(VARTYPE vt)
 {
     PyObject *dtype = vt <= VT_UINT ? g_dtypes[vt] : nullptr;
@@ -41,19 +37,19 @@ PyObject *dtypeOf(VARTYPE vt)
     return dtype;
 }
 
-// A numpy array over a new buffer of n elements of a type; data is where to write them. The
-// buffer is not cleared: the caller writes every element.
+// A new numpy array of n elements of a type; data is where to write them. The elements are not
+// cleared: the caller writes every one.
 PyObject *newNumeric(VARTYPE vt, std::size_t n, void **data)
 {
     PyObject *dtype = dtypeOf(vt);
     if (!dtype)
         return nullptr;
-    PyObject *buffer = PyByteArray_FromStringAndSize(nullptr, Py_ssize_t(n * numpySize(vt)));
-    if (!buffer)
-        return nullptr;
-    *data = PyByteArray_AS_STRING(buffer);
-    PyObject *array = PyObject_CallFunctionObjArgs(g_frombuffer, buffer, dtype, nullptr);
-    Py_DECREF(buffer);
+    npy_intp dims[1] = {static_cast<npy_intp>(n)};
+    Py_INCREF(dtype); // the array takes a reference to its type, even when it fails
+    PyObject *array = PyArray_NewFromDescr(&PyArray_Type, reinterpret_cast<PyArray_Descr *>(dtype),
+                                           1, dims, nullptr, nullptr, 0, nullptr);
+    if (array)
+        *data = PyArray_DATA(reinterpret_cast<PyArrayObject *>(array));
     return array;
 }
 
@@ -68,17 +64,18 @@ PyObject *objectArray(PyObject *list)
 }
 
 // Writes the values of n VARIANT elements as T (read from the value union by get) and tells
-// whether every element had the type vt. One pass: the type is checked as the value is copied.
+// whether every element had the type vt, stopping at the first that has another. One pass: the
+// type is checked as the value is copied.
 template <typename T, typename Get>
 bool copyValues(const VARIANT *e, std::size_t n, VARTYPE vt, void *data, Get get)
 {
     auto *dst = static_cast<T *>(data);
-    unsigned differ = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        differ |= unsigned(e[i].vt ^ vt);
+        if (e[i].vt != vt)
+            return false;
         dst[i] = get(e[i]);
     }
-    return differ == 0;
+    return true;
 }
 
 // VARIANT elements: a typed numpy array when every element has one numeric type, written in
@@ -197,6 +194,11 @@ PyObject *fromArray(SAFEARRAY *psa, VARTYPE elementType)
 }
 
 } // namespace
+
+bool importNumpy()
+{
+    return _import_array() >= 0;
+}
 
 const char *numpyType(VARTYPE vt)
 {

@@ -16,9 +16,8 @@ namespace platform::com::bridge {
 inline constexpr int kMaxArguments = 32;
 
 // Set when the module loads.
-extern PyObject *g_comError;   // kvq_com.ComError
-extern PyObject *g_frombuffer; // numpy.frombuffer
-extern PyObject *g_npArray;    // numpy.array
+extern PyObject *g_comError; // kvq_com.ComError
+extern PyObject *g_npArray;  // numpy.array
 extern PyObject *g_objectDtype;
 // numpy.dtype objects by element type, made when the module loads: every array result needs
 // one, and a type given as text would be parsed again at each call.
@@ -42,11 +41,21 @@ const char *runtimeText(HRESULT hr);
 PyObject *raiseComError(const std::string &message, ErrorDetails &d);
 PyObject *raiseRuntime(HRESULT hr, const std::string &what);
 
+// An empty VARIANT, as VariantInit leaves it; inline, as every argument of every call is made so.
+inline void setEmpty(VARIANT &v)
+{
+    v.vt = VT_EMPTY;
+    v.wReserved1 = v.wReserved2 = v.wReserved3 = 0;
+    v.dblVal = 0;
+}
+
 // Python to VARIANT (BridgeToVariant.cpp).
 // Converts a Python value to a new VARIANT the caller clears; false with an exception set.
 bool toVariant(PyObject *value, VARIANT &out);
 
 // VARIANT to Python (BridgeFromVariant.cpp).
+// Loads numpy's C interface, which array results are made with; false with an exception set.
+bool importNumpy();
 // The numpy type of an array element type, or of the value of a VARIANT element; nullptr for
 // types that become Python objects. VT_BOOL is numpy's bool (the values are written as 1 and 0).
 const char *numpyType(VARTYPE vt);
@@ -58,7 +67,8 @@ extern PyTypeObject ObjectType; // readied when the module loads
 struct ObjectData
 {
     PyObject_HEAD IDispatch *dispatch;
-    PyObject *ids; // lower-case name -> (dispid, argument count or -1)
+    PyObject *ids;     // lower-case name -> (dispid, argument count or -1)
+    PyObject *spelled; // a method's name as a script spelled it -> its lower-case key in ids
     DISPID lastErrorId;
     PyObject *weakrefs;
 };

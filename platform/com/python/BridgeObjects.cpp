@@ -5,9 +5,10 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace platform::com::bridge {
 
@@ -96,39 +97,78 @@ PyObject *objectErrorCode(ObjectData *o)
     return code;
 }
 
-struct CallArgs
+// The arguments of one call: the script's, in call order, the out slots after them, and the
+// list the object reads (last first). Calls of up to kMaxArguments in all, nearly every call,
+// keep them here; a longer one takes them from the heap.
+class CallArgs
 {
-    std::vector<VARIANT> in;    // the script's arguments, in call order
-    std::vector<VARIANT> outs;  // the out slots after them
-    std::vector<VARIANT> slots; // the by-reference arguments pointing at outs
-    std::vector<VARIANT> rgvarg;
+public:
+    // count: the script's arguments; most: the most arguments, with out slots, to be passed.
+    CallArgs(std::size_t count, std::size_t most) : m_count(count), m_most(std::max(most, count))
+    {
+        VARIANT *store = m_local;
+        if (m_most > std::size_t(kMaxArguments)) {
+            m_heap = std::make_unique<VARIANT[]>(2 * m_most);
+            store = m_heap.get();
+        }
+        m_in = store;
+        m_outs = store + m_count;
+        m_list = store + m_most;
+        for (std::size_t i = 0; i < m_count; ++i)
+            setEmpty(m_in[i]);
+    }
+    CallArgs(const CallArgs &) = delete;
+    CallArgs &operator=(const CallArgs &) = delete;
     ~CallArgs()
     {
-        for (VARIANT &v : in)
-            VariantClear(&v);
-        for (VARIANT &v : outs)
-            VariantClear(&v);
+        for (std::size_t i = 0; i < m_count; ++i)
+            VariantClear(&m_in[i]);
+        clearOuts();
     }
-    // Lays the arguments out last first with extra out slots after the script's.
+
+    VARIANT &in(std::size_t i) { return m_in[i]; }
+    std::size_t count() const { return m_count; }
+    const VARIANT &out(std::size_t i) const { return m_outs[i]; }
+    std::size_t outCount() const { return m_extra; }
+    // The arguments of the last layout, out slots included.
+    std::size_t total() const { return m_total; }
+
+    // Lays the arguments out last first with extra out slots after the script's (at most
+    // most - count of them).
     DISPPARAMS layout(std::size_t extra)
     {
-        for (VARIANT &v : outs)
-            VariantClear(&v);
-        outs.assign(extra, missingMarker());
-        slots.resize(extra);
-        for (std::size_t i = 0; i < extra; ++i) {
-            VariantInit(&slots[i]);
-            slots[i].vt = VT_BYREF | VT_VARIANT;
-            slots[i].pvarVal = &outs[i];
+        clearOuts();
+        m_extra = std::min(extra, m_most - m_count);
+        for (std::size_t i = 0; i < m_extra; ++i) {
+            m_outs[i] = missingMarker();
+            VARIANT &slot = m_list[m_extra - 1 - i];
+            VariantInit(&slot);
+            slot.vt = VT_BYREF | VT_VARIANT;
+            slot.pvarVal = &m_outs[i];
         }
-        rgvarg.clear();
-        for (std::size_t i = extra; i-- > 0;)
-            rgvarg.push_back(slots[i]);
-        for (std::size_t i = in.size(); i-- > 0;)
-            rgvarg.push_back(in[i]);
-        return DISPPARAMS{rgvarg.empty() ? nullptr : rgvarg.data(), nullptr,
-                          static_cast<UINT>(rgvarg.size()), 0};
+        for (std::size_t i = 0; i < m_count; ++i)
+            m_list[m_extra + i] = m_in[m_count - 1 - i];
+        m_total = m_extra + m_count;
+        return DISPPARAMS{m_total ? m_list : nullptr, nullptr, static_cast<UINT>(m_total), 0};
     }
+
+private:
+    void clearOuts()
+    {
+        for (std::size_t i = 0; i < m_extra; ++i)
+            VariantClear(&m_outs[i]);
+        m_extra = 0;
+    }
+
+    std::size_t m_count;
+    std::size_t m_most;
+    std::size_t m_extra = 0;
+    std::size_t m_total = 0;
+    VARIANT *m_in;
+    VARIANT *m_outs;
+    VARIANT *m_list;
+    VARIANT m_local[2 * kMaxArguments]; // not cleared: each element is written before it is read
+    std::unique_ptr<VARIANT[]> m_heap;
 };
 
 PyObject *methodName(MethodData *m)
@@ -168,16 +208,16 @@ PyObject *failedCall(MethodData *m, CallArgs &args, HRESULT hr, EXCEPINFO &info,
     d.description = runtimeText(hr);
     std::string message = what + " (" + hex(hr) + "): " + d.description;
     if (hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW || hr == DISP_E_PARAMNOTFOUND) {
-        const std::size_t total = args.rgvarg.size();
+        const std::size_t total = args.total();
         if (argErr < total) {
             d.argerr = long(total - 1 - argErr);
-            if (std::size_t(d.argerr) >= args.in.size())
+            if (std::size_t(d.argerr) >= args.count())
                 message += " (argument " + std::to_string(d.argerr + 1) + " is missing)";
             else
                 message += " in argument " + std::to_string(d.argerr + 1);
         }
     } else if (hr == DISP_E_BADPARAMCOUNT) {
-        message += " (" + std::to_string(args.in.size()) + " given)";
+        message += " (" + std::to_string(args.count()) + " given)";
     }
     return raiseComError(message, d);
 }
@@ -197,22 +237,19 @@ PyObject *methodCall(PyObject *self, PyObject *pyArgs, PyObject *kwargs)
         PyErr_SetString(PyExc_ValueError, "the object has been released");
         return nullptr;
     }
-    CallArgs args;
     const Py_ssize_t n = PyTuple_GET_SIZE(pyArgs);
-    args.in.resize(std::size_t(n));
-    for (VARIANT &v : args.in)
-        VariantInit(&v);
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        if (!toVariant(PyTuple_GET_ITEM(pyArgs, i), args.in[std::size_t(i)]))
-            return nullptr;
-    }
-
     long known = -1;
     if (PyObject *entry = PyDict_GetItem(o->ids, m->key))
         known = PyLong_AsLong(PyTuple_GET_ITEM(entry, 1));
     std::size_t extraFirst = 0, extraLast = kMaxArguments > n ? std::size_t(kMaxArguments - n) : 0;
     if (known >= 0) {
         extraFirst = extraLast = known >= n ? std::size_t(known - n) : 0;
+    }
+
+    CallArgs args{std::size_t(n), std::size_t(n) + extraLast};
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        if (!toVariant(PyTuple_GET_ITEM(pyArgs, i), args.in(std::size_t(i))))
+            return nullptr;
     }
 
     HRESULT hr = DISP_E_BADPARAMCOUNT;
@@ -244,37 +281,45 @@ PyObject *methodCall(PyObject *self, PyObject *pyArgs, PyObject *kwargs)
         return failedCall(m, args, hr, info, argErr);
     }
 
-    // The result, then every out slot the method wrote.
-    std::vector<PyObject *> values;
-    auto give = [&](PyObject *value) {
-        if (!value) {
-            for (PyObject *v : values)
-                Py_DECREF(v);
-            VariantClear(&result);
-            return false;
+    // The result, then every out slot the method wrote: one value, or a tuple of them.
+    const bool hasResult = result.vt != VT_EMPTY;
+    std::size_t count = hasResult ? 1 : 0;
+    for (std::size_t i = 0; i < args.outCount(); ++i)
+        count += isMarker(args.out(i)) ? 0 : 1;
+    if (count <= 1) {
+        PyObject *value = nullptr;
+        if (hasResult) {
+            value = fromVariant(result);
+        } else {
+            for (std::size_t i = 0; i < args.outCount() && !value; ++i) {
+                if (!isMarker(args.out(i)))
+                    value = fromVariant(args.out(i));
+            }
+            if (!value && !PyErr_Occurred())
+                value = Py_NewRef(Py_None);
         }
-        values.push_back(value);
+        VariantClear(&result);
+        return value;
+    }
+    PyObject *tuple = PyTuple_New(Py_ssize_t(count));
+    std::size_t next = 0;
+    auto give = [&](const VARIANT &v) {
+        PyObject *value = fromVariant(v);
+        if (!value)
+            return false;
+        PyTuple_SET_ITEM(tuple, Py_ssize_t(next++), value);
         return true;
     };
-    if (result.vt != VT_EMPTY && !give(fromVariant(result)))
-        return nullptr;
+    bool ok = tuple && (!hasResult || give(result));
+    for (std::size_t i = 0; ok && i < args.outCount(); ++i) {
+        if (!isMarker(args.out(i)))
+            ok = give(args.out(i));
+    }
     VariantClear(&result);
-    for (const VARIANT &out : args.outs) {
-        if (!isMarker(out) && !give(fromVariant(out)))
-            return nullptr;
-    }
-    if (values.empty())
-        Py_RETURN_NONE;
-    if (values.size() == 1)
-        return values[0];
-    PyObject *tuple = PyTuple_New(Py_ssize_t(values.size()));
-    if (!tuple) {
-        for (PyObject *v : values)
-            Py_DECREF(v);
+    if (!ok) {
+        Py_XDECREF(tuple); // the items not yet set are empty
         return nullptr;
     }
-    for (std::size_t i = 0; i < values.size(); ++i)
-        PyTuple_SET_ITEM(tuple, Py_ssize_t(i), values[i]);
     return tuple;
 }
 
@@ -302,13 +347,45 @@ void objectDealloc(PyObject *self)
         o->dispatch->Release();
     o->dispatch = nullptr;
     Py_XDECREF(o->ids);
+    Py_XDECREF(o->spelled);
     Py_TYPE(self)->tp_free(self);
 }
 
+// A method of the object; takes the reference to key.
+PyObject *newMethod(ObjectData *o, PyObject *name, PyObject *key, DISPID id)
+{
+    auto *m = PyObject_New(MethodData, &MethodType);
+    if (!m) {
+        Py_DECREF(key);
+        return nullptr;
+    }
+    Py_INCREF(o);
+    Py_INCREF(name);
+    m->owner = o;
+    m->name = name;
+    m->key = key;
+    m->dispid = id;
+    return reinterpret_cast<PyObject *>(m);
+}
+
 // Attributes that are not Python's own are the object's methods, found by name without regard
-// to case.
+// to case. A name found once is looked up by its spelling first: Python's own lookup of a name
+// it does not have raises and formats an error each time, and the object's type has no instance
+// attributes that a method could hide (its own attributes begin with '_' and are never methods).
 PyObject *objectGetAttr(PyObject *self, PyObject *name)
 {
+    auto *o = reinterpret_cast<ObjectData *>(self);
+    if (o->dispatch) {
+        PyObject *key = PyDict_GetItemWithError(o->spelled, name);
+        PyObject *entry = key ? PyDict_GetItemWithError(o->ids, key) : nullptr;
+        if (entry) {
+            Py_INCREF(key);
+            return newMethod(o, name, key,
+                             static_cast<DISPID>(PyLong_AsLong(PyTuple_GET_ITEM(entry, 0))));
+        }
+        if (PyErr_Occurred())
+            return nullptr;
+    }
     PyObject *found = PyObject_GenericGetAttr(self, name);
     if (found || !PyErr_ExceptionMatches(PyExc_AttributeError))
         return found;
@@ -316,7 +393,6 @@ PyObject *objectGetAttr(PyObject *self, PyObject *name)
     if (!utf8 || utf8[0] == '_')
         return nullptr; // keeps the AttributeError
     PyErr_Clear();
-    auto *o = reinterpret_cast<ObjectData *>(self);
     if (!o->dispatch) {
         PyErr_SetString(PyExc_ValueError, "the object has been released");
         return nullptr;
@@ -345,18 +421,11 @@ PyObject *objectGetAttr(PyObject *self, PyObject *name)
         }
         Py_DECREF(fresh);
     }
-    auto *m = PyObject_New(MethodData, &MethodType);
-    if (!m) {
+    if (PyDict_SetItem(o->spelled, name, key) != 0) {
         Py_DECREF(key);
         return nullptr;
     }
-    Py_INCREF(self);
-    Py_INCREF(name);
-    m->owner = o;
-    m->name = name;
-    m->key = key;
-    m->dispid = id;
-    return reinterpret_cast<PyObject *>(m);
+    return newMethod(o, name, key, id);
 }
 
 PyObject *objectRelease(PyObject *self, PyObject *)
@@ -383,9 +452,10 @@ PyObject *wrapDispatch(IDispatch *dispatch)
     }
     o->dispatch = dispatch;
     o->ids = PyDict_New();
+    o->spelled = PyDict_New();
     o->lastErrorId = DISPID_UNKNOWN - 1;
     o->weakrefs = nullptr;
-    if (!o->ids) {
+    if (!o->ids || !o->spelled) {
         Py_DECREF(o);
         return nullptr;
     }

@@ -241,7 +241,7 @@ bool arrayFromSequence(PyObject *obj, VARIANT &out)
 
 bool toVariant(PyObject *value, VARIANT &out)
 {
-    VariantInit(&out);
+    setEmpty(out);
     if (value == Py_None)
         return true;
     // Booleans go as the numbers 1 and 0: the objects' flags are bytes, and a VT_BOOL true

@@ -209,9 +209,15 @@ class CallsTest(Folder):
     def test_names_are_found_without_regard_to_case(self):
         c3d = Dispatch("Kestrum.C3D")
         c3d.Open(corpus("Vicon.c3d"), 3)
-        for name in ("GetNumber3DPoints", "getnumber3dpoints", "GETNUMBER3DPOINTS"):
+        # Twice: the second time each spelling is one the object has seen.
+        for name in ("GetNumber3DPoints", "getnumber3dpoints", "GETNUMBER3DPOINTS") * 2:
             with self.subTest(name=name):
                 self.assertEqual(getattr(c3d, name)(), 51)
+        # The object's own attributes are still Python's, and a released object has no methods.
+        self.assertIs(c3d.__class__, kvq_com.Object)
+        c3d._release()
+        with self.assertRaisesRegex(ValueError, "released"):
+            c3d.GetNumber3DPoints
 
     def test_an_unknown_method_is_an_attribute_error(self):
         c3d = Dispatch("Kestrum.C3D")
