@@ -6,7 +6,7 @@
 #include "strideko/CSKXls.h"
 #include "strideko/CStridekoLog.h"
 #include "strideko/tests/StridekoFixture.h"
-#include "strideko/tests/TornFile.h"
+#include "testing/TornFile.h"
 
 #include "platform/base/FileIO.h"
 #include "testing/ChildProcess.h"
@@ -26,10 +26,10 @@ namespace strideko {
 namespace {
 
 namespace fs = std::filesystem;
-using fixture::TornFile;
 using testing_support::readFile;
 using testing_support::RecordingMessageSink;
 using testing_support::TempDir;
+using testing_support::TornFile;
 
 std::string restoredMessage(const std::string &path)
 {

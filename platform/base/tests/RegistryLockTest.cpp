@@ -6,6 +6,7 @@
 
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/TornFile.h"
 
 #include <gtest/gtest.h>
 
@@ -172,18 +173,6 @@ TEST(RegistryLock, ALockHeldTooLong_FailsTheWriteAndChangesNothing)
     EXPECT_EQ(Registry::getString(Hive::CurrentUser, key, "Title"), "new");
 }
 
-namespace {
-
-int g_copyOverCalls = 0;
-// Dies (SIGKILL) once the first block of the new contents is written over the file.
-void killInCopyOver(platform::SavePhase phase)
-{
-    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
-        ::kill(::getpid(), SIGKILL);
-}
-
-} // namespace
-
 // A write in place killed part-way leaves the store file torn (new bytes over the old ones);
 // the next read puts the old contents back, silently, and reads them whole.
 TEST(RegistryLock, AStoreFileTornByAKilledWrite_IsReadBackWhole)
@@ -210,7 +199,7 @@ TEST(RegistryLock, AStoreFileTornByAKilledWrite_IsReadBackWhole)
     ::chmod(cache.path().c_str(), 01777);
     const int killed = platform_test::runInChild(
         [&] {
-            platform::setSavePhaseHookForTests(killInCopyOver);
+            platform::setSavePhaseHookForTests(testing_support::killInCopyOver);
             return Registry::setString(Hive::LocalMachine, key, "V0", std::string(500, 'n')) ? 0
                                                                                              : 1;
         },

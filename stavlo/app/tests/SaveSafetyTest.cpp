@@ -4,16 +4,10 @@
 
 #include "kinora/models/CGcdData.h"
 #include "platform/base/FileIO.h"
-#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
-
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
+#include "testing/TornFile.h"
 
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace stavlo;
 using namespace stavlo_test;
@@ -56,53 +50,18 @@ TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
     EXPECT_EQ(testing_support::entriesIn(m_dir.path()), 1u);
 }
 
-namespace {
-
-int g_copyOverCalls = 0;
-// Dies (SIGKILL) once the new contents are written over the file and before its end is cut.
-void killInCopyOver(platform::SavePhase phase)
-{
-    if (phase == platform::SavePhase::CopyingOver && ++g_copyOverCalls == 2)
-        ::kill(::getpid(), SIGKILL);
-}
-
-} // namespace
-
 TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
 {
-    namespace fs = std::filesystem;
     ASSERT_TRUE(Start());
-    // A file the user may write in a folder the user may not: saved in place. The children run
-    // as an ordinary user, since root ignores folder permissions.
-    ::chmod(m_dir.path().c_str(), 0755);
-    fs::create_directory(m_dir.file("ro"));
-    fs::create_directory(m_dir.file("cache"));
-    ::chmod(m_dir.file("cache").c_str(), 0777);
+    // A file the user may write in a folder the user may not, torn by a save in place killed
+    // part-way. The program opens it as the user whose save it was (the test's own user here: a
+    // forked child of a program that has painted cannot paint).
     const std::string old = readFile(WalkFile());
-    const std::string path = m_dir.write("ro/walk.gcd", old);
-    ::chmod(path.c_str(), 0666);
-    ::chmod(m_dir.file("ro").c_str(), 0555);
-    const std::string cache = m_dir.file("cache");
-    const int killed = platform_test::runInChild(
-        [&] {
-            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-            platform::setSavePhaseHookForTests(killInCopyOver);
-            return static_cast<int>(platform::saveFileAtomically(path, "#!DST-2.0 short\r\n"));
-        },
-        true);
-    if (killed == platform_test::kChildCannotDropRights) {
-        ::chmod(m_dir.file("ro").c_str(), 0755);
+    const testing_support::TornFile file("walk.gcd", old, "#!DST-2.0 short\r\n");
+    if (!file.torn)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    }
-    EXPECT_EQ(killed, -1);
-    const std::string torn = readFile(path);
-    EXPECT_TRUE(torn != old && torn.starts_with("#!DST-2.0 short\r\n"));
-    // The program opens it as the user whose save it was (the test's own user here: a forked
-    // child of a program that has painted cannot paint).
-    ::chmod(m_dir.file("ro").c_str(), 0755);
-    for (const auto &entry : fs::recursive_directory_iterator(cache))
-        ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
-    const testing_support::ScopedEnv cacheHome("XDG_CACHE_HOME", cache);
+    const std::string &path = file.path;
+    EXPECT_TRUE(readFile(path).starts_with("#!DST-2.0 short\r\n"));
     m_messages.entries.clear();
     CDstDoc *doc = Open(path);
     ASSERT_NE(doc, nullptr);
@@ -115,5 +74,5 @@ TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
     EXPECT_NE(Open(path), nullptr);
     EXPECT_TRUE(m_messages.texts().empty()); // told once
     EXPECT_TRUE(readFile(path) == old);
-    EXPECT_EQ(testing_support::entriesIn(cache + "/KVQ"), 0u);
+    EXPECT_EQ(file.leftInCache(), 0u);
 }

@@ -8,7 +8,7 @@
 #include "strideko/app/tests/StridekoTestSupport.h"
 
 #include "strideko/StridekoFiles.h"
-#include "strideko/tests/TornFile.h"
+#include "testing/TornFile.h"
 
 #include "gaitsmith/CGcd.h"
 #include "gaitsmith/CGcdAverage.h"
@@ -301,7 +301,7 @@ TEST_F(ExportTest, BatchExport_CancelInTheSecondFile_StopsAfterIt_LogStillWritte
 
 TEST_F(ExportTest, BatchExport_ASpreadsheetASaveLeftTorn_IsPutBackAndConverted)
 {
-    const strideko::fixture::TornFile file("walk.xls", strideko::fixture::Walk(2));
+    const testing_support::TornFile file("walk.xls", strideko::fixture::Walk(2));
     if (!file.torn)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     testing_support::onNextModal([&](QWidget *modal) {

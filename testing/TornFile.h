@@ -1,5 +1,5 @@
 // A file that a save in place (a file the user may write in a folder the user may not) left torn,
-// killed part-way, for the tests of what Strideko does with such a file before it uses it.
+// killed part-way, for the tests of what the programs do with such a file before they use it.
 #pragma once
 
 #include "platform/base/FileIO.h"
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace strideko::fixture {
+namespace testing_support {
 
 inline int g_copyOverCalls = 0;
 // Dies (SIGKILL) once the new contents are written over the file and before its end is cut.
@@ -26,9 +26,10 @@ inline void killInCopyOver(platform::SavePhase phase)
         ::kill(::getpid(), SIGKILL);
 }
 
-// A file of "ro/" holding old, then torn by a save of half as many bytes killed part-way, as an
-// ordinary user (root ignores folder permissions). The cache folder is then this process's, as it
-// is the saving user's, and XDG_CACHE_HOME names it.
+// A file of "ro/" holding old, then torn by a save of replacement (by default half as many bytes)
+// killed part-way, as an ordinary user (root ignores folder permissions). The cache folder is then
+// this process's, as it is the saving user's, and XDG_CACHE_HOME names it. torn stays false where
+// no child can run as an ordinary user.
 struct TornFile
 {
     testing_support::TempDir dir;
@@ -37,14 +38,16 @@ struct TornFile
     testing_support::ScopedEnv cacheHome{"XDG_CACHE_HOME", cache};
     bool torn = false;
 
-    TornFile(std::string_view name, const std::string &old)
+    TornFile(std::string_view name, const std::string &old) : TornFile(name, old, {}) {}
+    TornFile(std::string_view name, const std::string &old, std::string replacement)
     {
+        if (replacement.empty())
+            replacement.assign(old.size() / 2, '#');
         path = testing_support::writeInReadOnlyFolder(dir, name, old, 0666);
         const int killed = platform_test::runInChild(
             [&] {
                 platform::setSavePhaseHookForTests(killInCopyOver);
-                const std::string bytes(old.size() / 2, '#');
-                return static_cast<int>(platform::saveFileAtomically(path, bytes));
+                return static_cast<int>(platform::saveFileAtomically(path, replacement));
             },
             true);
         if (killed == platform_test::kChildCannotDropRights)
@@ -59,4 +62,4 @@ struct TornFile
     std::size_t leftInCache() const { return testing_support::entriesIn(cache + "/KVQ"); }
 };
 
-} // namespace strideko::fixture
+} // namespace testing_support
