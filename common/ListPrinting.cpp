@@ -23,7 +23,9 @@ namespace {
 // The plots' printouts use Arial too; 9 point keeps a wide table readable.
 constexpr int kFontTenths = 90;
 
-QFont PrintFont(int dpiY, bool bold)
+} // namespace
+
+QFont ListPrintFont(int dpiY, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
@@ -34,15 +36,13 @@ QFont PrintFont(int dpiY, bool bold)
     return font;
 }
 
-UINT TextFormat(int columnFormat)
+UINT ListCellFormat(int columnFormat)
 {
     const UINT align = (columnFormat & 3) == LVCFMT_RIGHT    ? DT_RIGHT
                        : (columnFormat & 3) == LVCFMT_CENTER ? DT_CENTER
                                                              : DT_LEFT;
     return align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 }
-
-} // namespace
 
 QRect ListPrintLayout::HeadingRect(int col) const
 {
@@ -130,7 +130,7 @@ ListPrintLayout LayoutListPrint(const CListCtrl &list, const QPaintDevice &devic
     for (int col = 0; col < list.GetColumnCount(); ++col)
         input.widths.push_back(list.GetColumnWidth(col));
     input.rows = list.GetItemCount();
-    input.textHeight = QFontMetrics(PrintFont(input.dpiY, true), &device).height();
+    input.textHeight = QFontMetrics(ListPrintFont(input.dpiY, true), &device).height();
     return LayoutListPrint(input);
 }
 
@@ -140,8 +140,8 @@ void PrintListPage(CDC *pDC, const CListCtrl &list, const ListPrintLayout &layou
         return;
     const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
     CFont normal, bold;
-    normal.m_font = PrintFont(dpiY, false);
-    bold.m_font = PrintFont(dpiY, true);
+    normal.m_font = ListPrintFont(dpiY, false);
+    bold.m_font = ListPrintFont(dpiY, true);
     const int saved = pDC->SaveDC();
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(RGB(0, 0, 0));
@@ -153,7 +153,7 @@ void PrintListPage(CDC *pDC, const CListCtrl &list, const ListPrintLayout &layou
         const QString heading =
             model ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         pDC->DrawText(heading, layout.TextRect(layout.HeadingRect(col)),
-                      TextFormat(list.GetColumnFormat(col)));
+                      ListCellFormat(list.GetColumnFormat(col)));
     }
     CPen rule(PS_SOLID, std::max(1, dpiY / 100), RGB(0, 0, 0));
     pDC->SelectObject(&rule);
@@ -170,7 +170,7 @@ void PrintListPage(CDC *pDC, const CListCtrl &list, const ListPrintLayout &layou
         for (int col = 0; col < columns; ++col)
             // The list's own text, so that a list that makes its texts on demand prints them.
             pDC->DrawText(list.GetItemText(row, col), layout.TextRect(layout.CellRect(row, col)),
-                          TextFormat(list.GetColumnFormat(col)));
+                          ListCellFormat(list.GetColumnFormat(col)));
 
     pDC->DrawText(QStringLiteral("Page %1 of %2").arg(page).arg(layout.pageCount), layout.footer,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

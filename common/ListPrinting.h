@@ -5,6 +5,7 @@
 
 #include "platform/ui/AfxIds.h"
 
+#include <QFont>
 #include <QRect>
 
 #include <vector>
@@ -73,6 +74,11 @@ ListPrintLayout LayoutListPrint(const platform::CListCtrl &list, const QPaintDev
 // the bottom margin; in Arial 9 point.
 void PrintListPage(platform::CDC *pDC, const platform::CListCtrl &list,
                    const ListPrintLayout &layout, int page);
+
+// The printouts' font: Arial 9 point on a device of dpiY dots an inch, bold or not.
+QFont ListPrintFont(int dpiY, bool bold);
+// How a cell's text sits in its rectangle: on one line, aligned as its column is (an LVCFMT_).
+platform::UINT ListCellFormat(int columnFormat);
 
 // The print steps of a view that prints a list.
 class CListPrintJob

@@ -21,26 +21,8 @@ using namespace platform;
 
 namespace {
 
-// The tables' printing font: Arial 9 point, scaled to the device as a point font is.
-QFont PrintFont(int dpiY, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(static_cast<long long>(dpiY) * 90 / 720)));
-    font.setBold(bold);
-    return font;
-}
-
 constexpr UINT kLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kWrapped = DT_LEFT | DT_NOPREFIX; // top-aligned, wrapped at words
-
-UINT CellFormat(int columnFormat)
-{
-    const UINT align = (columnFormat & 3) == LVCFMT_RIGHT    ? DT_RIGHT
-                       : (columnFormat & 3) == LVCFMT_CENTER ? DT_CENTER
-                                                             : DT_LEFT;
-    return align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-}
 
 } // namespace
 
@@ -131,7 +113,7 @@ PanelPrintLayout LayoutPanelPrint(const std::vector<PanelField> &fields, const C
     table.page = pageSize;
     table.dpiX = device.logicalDpiX();
     table.dpiY = device.logicalDpiY();
-    const QFont bold = PrintFont(table.dpiY, true);
+    const QFont bold = common::ListPrintFont(table.dpiY, true);
     const QFontMetrics boldMetrics(bold, &device);
     table.textHeight = boldMetrics.height();
     if (values) {
@@ -146,7 +128,7 @@ PanelPrintLayout LayoutPanelPrint(const std::vector<PanelField> &fields, const C
             input.labelWidth = std::max(
                 input.labelWidth, boldMetrics.horizontalAdvance(field.label) + table.dpiX / 4);
     const common::ListPrintLayout margins = common::LayoutListPrint(table);
-    const QFontMetrics metrics(PrintFont(table.dpiY, false), &device);
+    const QFontMetrics metrics(common::ListPrintFont(table.dpiY, false), &device);
     const int padding = margins.padding;
     for (const PanelField &field : fields) {
         const int left = field.label.isEmpty() ? 0 : input.labelWidth;
@@ -166,8 +148,8 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
         return;
     const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
     CFont normal, bold;
-    normal.m_font = PrintFont(dpiY, false);
-    bold.m_font = PrintFont(dpiY, true);
+    normal.m_font = common::ListPrintFont(dpiY, false);
+    bold.m_font = common::ListPrintFont(dpiY, true);
     const int saved = pDC->SaveDC();
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(RGB(0, 0, 0));
@@ -201,7 +183,7 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
                 model ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()
                       : QString();
             pDC->DrawText(heading, inner(layout.HeadingRect(page, col)),
-                          CellFormat(values->GetColumnFormat(col)));
+                          common::ListCellFormat(values->GetColumnFormat(col)));
         }
         CPen rule(PS_SOLID, std::max(1, dpiY / 100), RGB(0, 0, 0));
         pDC->SelectObject(&rule);
@@ -216,7 +198,7 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
         for (int row = first; row < last; ++row)
             for (int col = 0; col < columns; ++col)
                 pDC->DrawText(values->GetItemText(row, col), inner(layout.CellRect(page, row, col)),
-                              CellFormat(values->GetColumnFormat(col)));
+                              common::ListCellFormat(values->GetColumnFormat(col)));
     }
 
     pDC->SelectObject(&normal);
