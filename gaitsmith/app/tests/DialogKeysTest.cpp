@@ -32,14 +32,12 @@ using testing_support::onNextModal;
 
 namespace {
 
-class DialogKeysTest : public ::testing::Test
+class DialogKeysTest : public testing_support::ProgramTest<CGaitsmithApp>
 {
 protected:
     void SetUp() override
     {
-        m_app = std::make_unique<CGaitsmithApp>();
-        m_app->SetMessageSink(&m_messages);
-        ASSERT_NE(m_app->InitInstance(), platform::FALSE);
+        ASSERT_TRUE(Start());
         testing_support::processEvents();
     }
     void TearDown() override
@@ -49,12 +47,6 @@ protected:
     }
     CMainFrame *Main() { return static_cast<CMainFrame *>(m_app->m_pMainWnd); }
     CGcdDoc *Doc() { return static_cast<CGcdView *>(Main()->GetActiveView())->GetDocument(); }
-
-    QApplication &m_qt = testing_support::uiApp();
-    testing_support::ScopedConfigHome m_config;
-    testing_support::TempDir m_dir;
-    testing_support::RecordingMessageSink m_messages;
-    std::unique_ptr<CGaitsmithApp> m_app;
 };
 
 // The user drags the dialog to 200 by 120, then maximises it: it keeps its size.
