@@ -218,9 +218,17 @@ private:
                     int avRatio, int points, float frameRate, float scale, int frames);
     int CheckWritable() const;
     void AssignRoles();
-    void WriteHeader(std::vector<std::byte> &front) const;
+    // Where a save places the parameter section and the data: known once the section is
+    // written, kept by the file only once the save succeeded.
+    struct SaveLayout
+    {
+        std::uint8_t paramStart = 2;
+        int paramBlocks = 0;
+        std::uint16_t dataStart = 0;
+    };
+    void WriteHeader(std::vector<std::byte> &front, std::uint8_t paramStart) const;
     void WriteEvents(std::vector<std::byte> &front) const;
-    int WriteParameterSection(std::vector<std::byte> &front);
+    int WriteParameterSection(std::vector<std::byte> &front, SaveLayout &layout) const;
     bool WriteFrames(platform::AtomicFile &out) const;
 
     const CParam *FindParam(const std::string &group, const std::string &name) const;

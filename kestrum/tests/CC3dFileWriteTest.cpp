@@ -435,3 +435,42 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
     EXPECT_EQ(again.m_arEvents[1].m_strLabel, "LFS ");
     EXPECT_EQ(again.m_arEvents[2].m_strLabel, "RTO ");
 }
+
+// A save that fails leaves the file in memory as it was: the parameter section's place and size,
+// DATA_START and the TRIAL frames; a later save then writes what a fresh file would.
+TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("in.c3d", RichFile(C3dProcessor::Pc, true).build());
+    auto grow = [](CC3dFile &f) {
+        // A parameter section a block larger, past frame 65535 (TRIAL then carries the range).
+        PutStrings(f, "EXTRA", "LONG", std::vector<std::string>(20, std::string(40, 'x')), 40);
+        f.m_nLastFrame = 70000 + f.m_nFirstFrame;
+    };
+    CC3dFile f;
+    ASSERT_EQ(f.Open(path, 3), 0);
+    grow(f);
+    const auto blocks = f.m_nParamBlocks;
+    const auto dataStart = f.m_nDataStart;
+    const std::string dataStartText = f.GetParameterText("POINT", "DATA_START", 0, 0);
+    const std::size_t groups = f.m_arGroups.size(), params = f.m_arParams.size();
+    for (int type : {0, 1, 2, 3}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(f.SaveFile(dir.file("missing/sub/x.c3d"), type, true), 2000);
+        EXPECT_EQ(f.m_nParamBlocks, blocks);
+        EXPECT_EQ(f.m_nDataStart, dataStart);
+        EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), dataStartText);
+        EXPECT_EQ(f.m_arGroups.size(), groups);
+        EXPECT_EQ(f.m_arParams.size(), params);
+        EXPECT_EQ(f.GetParameterIndex("TRIAL", "ACTUAL_END_FIELD"), -1);
+        EXPECT_EQ(f.m_nFileType, FILETYPE_PC);
+    }
+    ASSERT_EQ(f.SaveFile(dir.file("after.c3d"), 2, true), 0);
+    EXPECT_NE(f.m_nDataStart, dataStart);
+    CC3dFile fresh;
+    ASSERT_EQ(fresh.Open(path, 3), 0);
+    grow(fresh);
+    ASSERT_EQ(fresh.SaveFile(dir.file("fresh.c3d"), 2, true), 0);
+    EXPECT_TRUE(testing_support::readFile(dir.file("after.c3d")) ==
+                testing_support::readFile(dir.file("fresh.c3d")));
+}
