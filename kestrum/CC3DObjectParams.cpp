@@ -39,7 +39,7 @@ VARTYPE valueType(std::int16_t paramType)
 bool CC3DObject::ValidParam(int index, bool copyAllowed) const
 {
     if (index == -1)
-        return copyAllowed && m_file.m_bHasCopiedParam && m_file.m_pCopiedParam;
+        return copyAllowed && m_file.m_pCopiedParam.has_value();
     return index >= 0 && index < m_file.GetParameterCount();
 }
 

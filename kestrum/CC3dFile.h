@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     // Frees everything while a file is open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
+    // The blocks between the parameter section and the data, as read.
+    int GetGapBlockCount() const { return static_cast<int>(m_pGapBlocks.size() / 512); }
 
     // ---- Lookups and counts ----
     int GetParameterIndex(const std::string &group, const std::string &name) const;
@@ -165,11 +168,9 @@ public:
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
-    std::vector<std::uint8_t> m_pTrailer; // bytes after the block that ends the frame data
-    int m_nTrailerSize = 0;
+    std::vector<std::byte> m_pTrailer; // bytes after the block that ends the frame data
     int m_nParamBlocks = 0;
-    std::vector<std::uint8_t> m_pGapBlocks; // blocks between parameters and data, as read
-    int m_nGapBlocks = 0;
+    std::vector<std::byte> m_pGapBlocks; // whole blocks between parameters and data, as read
     const common::C3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
@@ -191,8 +192,7 @@ public:
     std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
     std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
-    std::unique_ptr<CParam> m_pCopiedParam;
-    bool m_bHasCopiedParam = false;
+    std::optional<CParam> m_pCopiedParam; // held by CopyParameter for RetrieveParameter
     bool m_bDataAllocated = false;
     std::vector<CAnalog> m_arAnalog;
     std::vector<CVideo> m_arPoints;

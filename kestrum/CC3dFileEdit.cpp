@@ -47,16 +47,16 @@ constexpr std::uint16_t kInvalidWord = 0xFFFF;
 
 int CC3dFile::CopyParameter(int index)
 {
-    m_pCopiedParam = std::make_unique<CParam>();
+    CParam copy;
     if (index >= 0 && index < static_cast<int>(m_arParams.size()))
-        CopyParameterContents(m_arParams[index], *m_pCopiedParam);
-    m_bHasCopiedParam = true;
+        CopyParameterContents(m_arParams[index], copy);
+    m_pCopiedParam = std::move(copy);
     return 1;
 }
 
 int CC3dFile::RetrieveParameter(int index)
 {
-    if (!m_bHasCopiedParam || !m_pCopiedParam || index < 0 ||
+    if (!m_pCopiedParam || index < 0 ||
         index >= static_cast<int>(m_arParams.size()))
         return 0;
     CopyParameterContents(*m_pCopiedParam, m_arParams[index]);

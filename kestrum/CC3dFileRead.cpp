@@ -290,7 +290,6 @@ void CC3dFile::ReadTrailer(std::uint64_t dataEnd)
         return;
     m_pTrailer.resize(size - boundary);
     m_file->readPadded(boundary, m_pTrailer.data(), m_pTrailer.size());
-    m_nTrailerSize = static_cast<int>(std::min<std::uint64_t>(m_pTrailer.size(), 0x7FFFFFFF));
 }
 
 } // namespace kestrum

@@ -245,7 +245,7 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
     if (blocks > 255)
         return ErrorTooLarge;
     const std::int64_t dataStart =
-        static_cast<std::int64_t>(layout.paramStart) + blocks + m_nGapBlocks;
+        static_cast<std::int64_t>(layout.paramStart) + blocks + GetGapBlockCount();
     if (dataStart > 0xFFFF)
         return ErrorTooLarge;
     s.resize(static_cast<std::size_t>(blocks) * kBlock, std::byte{0});
@@ -264,13 +264,7 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
 
     front.resize(start);
     front.insert(front.end(), s.begin(), s.end());
-    if (m_nGapBlocks > 0) {
-        const std::size_t gap = static_cast<std::size_t>(m_nGapBlocks) * kBlock;
-        const std::size_t have = std::min(gap, m_pGapBlocks.size());
-        for (std::size_t i = 0; i < have; ++i)
-            front.push_back(static_cast<std::byte>(m_pGapBlocks[i]));
-        front.resize(front.size() + (gap - have), std::byte{0});
-    }
+    front.insert(front.end(), m_pGapBlocks.begin(), m_pGapBlocks.end());
     return ErrorNone;
 }
 

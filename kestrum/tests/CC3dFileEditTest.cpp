@@ -158,7 +158,7 @@ TEST(CC3dFileEdit, CopyAndRetrieve_HoldADeepCopy)
     ASSERT_EQ(f.RetrieveParameter(0), 1); // retrieved again, over another parameter
     EXPECT_EQ(f.m_arParams[0].m_strName, "LABELS");
     ASSERT_EQ(f.CopyParameter(999), 1); // out of range: an empty parameter is held
-    EXPECT_TRUE(f.m_bHasCopiedParam);
+    ASSERT_TRUE(f.m_pCopiedParam.has_value());
     EXPECT_EQ(f.m_pCopiedParam->m_strName, "");
 }
 

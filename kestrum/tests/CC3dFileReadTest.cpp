@@ -161,12 +161,11 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
         bytes[gapAt + i] = static_cast<char>(i * 7);
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, bytes), 0);
-    ASSERT_EQ(f.m_nGapBlocks, 2);
+    ASSERT_EQ(f.GetGapBlockCount(), 2);
     ASSERT_EQ(f.m_pGapBlocks.size(), 1024u);
-    EXPECT_EQ(f.m_pGapBlocks[513], static_cast<std::uint8_t>(513 * 7));
+    EXPECT_EQ(f.m_pGapBlocks[513], std::byte{static_cast<std::uint8_t>(513 * 7)});
     ASSERT_EQ(f.m_pTrailer.size(), 1024u);
-    EXPECT_EQ(f.m_nTrailerSize, 1024);
-    EXPECT_EQ(f.m_pTrailer[1023], 0x5A);
+    EXPECT_EQ(f.m_pTrailer[1023], std::byte{0x5A});
 
     // Data that end 12 bytes into a block with nothing after them leave no trailer.
     C3dBuilder c(C3dProcessor::Pc);

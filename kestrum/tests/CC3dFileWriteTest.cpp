@@ -46,7 +46,8 @@ C3dBuilder RichFile(C3dProcessor processor, bool integer)
 
 std::string Gap(const std::string &bytes, const CC3dFile &f)
 {
-    return bytes.substr((f.m_nDataStart - 1 - f.m_nGapBlocks) * 512u, f.m_nGapBlocks * 512u);
+    const auto gap = static_cast<unsigned>(f.GetGapBlockCount());
+    return bytes.substr((f.m_nDataStart - 1 - gap) * 512u, gap * 512u);
 }
 
 void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
@@ -99,7 +100,6 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
         for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
             ASSERT_EQ(a.m_arAnalog[c].m_pData.Raw(i, true), b.m_arAnalog[c].m_pData.Raw(i, true));
     EXPECT_EQ(a.m_pGapBlocks, b.m_pGapBlocks);
-    EXPECT_EQ(a.m_nGapBlocks, b.m_nGapBlocks);
     EXPECT_EQ(a.m_pTrailer, b.m_pTrailer);
 }
 
