@@ -157,13 +157,6 @@ public:
     bool ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
                           std::vector<float> &values) const;
 
-    // ---- Steps of reading (public so that the automation layer and tests can call them) ----
-    void DetectSignedData();
-    void ReadTrialFrames();
-    int AllocateData();
-    void FreeData();
-    void ComputeFileStamp(const std::string &fileName);
-
     // ---- The file, fields in the order of the data model ----
     bool m_bSigned = true;
     int m_nFileStamp = 0;
@@ -204,6 +197,12 @@ private:
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     std::size_t m_nSampleArenaThreshold = 0;
 
+    // Steps of reading.
+    void DetectSignedData();
+    void ReadTrialFrames();
+    int AllocateData();
+    void FreeData();
+    void ComputeFileStamp(const std::string &fileName);
     int OpenSource(const common::C3dSource *source, const std::string &fileName, int mode);
     int Read();
     int ReadHeader();
