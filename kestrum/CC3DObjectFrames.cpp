@@ -1,5 +1,6 @@
 // The force-plate, frame, channel and point methods of C3D.
 #include "kestrum/CC3DObject.h"
+#include "kestrum/ForcePlates.h"
 
 #include "kestrum/CC3DObjectSupport.h"
 #include "platform/base/NumberText.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kMaxFrames = 65535;
 // values: both must stay 16-bit.
 constexpr std::int64_t kMaxWord = 65535;
 
-using Compute = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
+using Compute = int (*)(const CC3dFile &, int, float *, std::int64_t, std::int64_t);
 
 // Fills n VARIANTs of a new number array with VT_R4 values that compute writes as n floats. A
 // run's values depend on one another, so the engine gives them all at once: into the array's
@@ -50,7 +51,7 @@ HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
         return Error(ErrorNotOpen);
     if (DataMissing())
         return Error(ErrorNotLoaded);
-    if (nFP < 0 || nFP >= m_file.GetForcePlateCount())
+    if (nFP < 0 || nFP >= GetForcePlateCount(m_file))
         return Error(ErrorPlateIndex);
     if (nCord < 0 || nCord > 2)
         return Error(ErrorForceComponent);
@@ -75,11 +76,11 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
         [&] { return support::SetOutEmpty(pData); }, [&] { return ForceChecks(nCord, nFP, type); },
         [&]() -> HRESULT {
             static constexpr Compute kForces[2][3] = {
-                {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ},
-                {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8}};
+                {&ComputeForceX, &ComputeForceY, &ComputeForceZ},
+                {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8}};
             static constexpr Compute kMoments[2][3] = {
-                {&CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment},
-                {&CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8}};
+                {&ComputeCopX, &ComputeCopY, &ComputeFreeMoment},
+                {&ComputeCopX8, &ComputeCopY8, &ComputeFreeMoment8}};
             const int eight = type == 3 ? 1 : 0;
             const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
 
@@ -91,7 +92,7 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
             if (!out)
                 return E_OUTOFMEMORY;
             if (!WidenedReals(out, static_cast<std::size_t>(count), [&](float *values) {
-                    return (m_file.*compute)(nFP, values, first, count) != 0;
+                    return compute(m_file, nFP, values, first, count) != 0;
                 })) {
                 VariantClear(pData);
                 return Error(moments ? ErrorMomentData : ErrorForceData);

@@ -72,6 +72,8 @@ public:
     // ---- Lookups and counts ----
     int GetParameterIndex(const std::string &group, const std::string &name) const;
     int GetGroupIndex(const std::string &group) const;
+    // The parameter of a group by name (names compared without regard to case), or null.
+    const CParam *FindParam(const std::string &group, const std::string &name) const;
     std::string GetParameterText(const std::string &group, const std::string &name, int element,
                                  int decimals) const;
     int GetFrameCount() const;
@@ -126,44 +128,13 @@ public:
     void ZeroAnalogChannel(int channel, int method, int framesToUse);
     void AssignForcePlateChannels();
 
-    // ---- Force platforms (plates from 0; computing operations return 1 or 0) ----
-    int GetForcePlateCount() const;
-    int GetForcePlateChannel(int plate, int component) const;
-    float GetForcePlateOrigin(int plate, int k) const;
-    int GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) const;
-    int GetPlateGeometryY(int plate, float &cx, float &cy, float &angle) const;
-    int GetPlateOrientation(int plate, int axis) const;
-    int ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ApplyForceGate(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ApplyForceGate8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-
-    // The scaled values (ZERO baseline) of one component of a plate; false when its channel is
-    // missing or cannot be read.
-    bool ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
-                          std::vector<float> &values) const;
-
     // ---- The file, fields in the order of the data model ----
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
     std::vector<std::byte> m_pTrailer; // bytes after the block that ends the frame data
     int m_nParamBlocks = 0;
-    std::vector<std::byte> m_pGapBlocks; // whole blocks between parameters and data, as read
+    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
     const common::C3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
@@ -230,55 +201,7 @@ private:
     int WriteParameterSection(std::vector<std::byte> &front, SaveLayout &layout) const;
     bool WriteFrames(platform::AtomicFile &out) const;
 
-    const CParam *FindParam(const std::string &group, const std::string &name) const;
     CParam *FindParam(const std::string &group, const std::string &name);
-    // Force platforms: the scaled, zero-based channel values of a plate's first n components
-    // over the samples asked for; false when a channel is missing or cannot be read.
-    bool ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
-                           std::vector<std::vector<float>> &values) const;
-    // Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
-    // Unrotated (rotate false) for a plate taken in its own axes.
-    bool LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
-                  std::vector<float> &out, bool rotate = true) const;
-    bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
-                   std::vector<float> &out) const;
-    // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
-    bool VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
-                       std::vector<float> &fz) const;
-    int VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
-                         std::int64_t count) const;
-    int HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
-                        std::int64_t count) const;
-    int GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-                      std::int64_t count) const;
-    int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-               std::int64_t count) const;
-    // Where the top surface's centre lies from the transducer origin, in plate x and y, for a
-    // six-channel plate: ORIGIN x and y as stored when ORIGIN z is negative; negated with z
-    // when z is positive, since such a file gives the vector from the surface to the transducer.
-    void SurfaceCentreOffset(int plate, float &ox, float &oy) const;
-    // Centre of pressure on the top surface relative to its centre, in plate axes, gated (gated
-    // samples and those without vertical force give the centre itself).
-    bool SurfaceCop(int plate, int axis, bool eight, bool rotate, std::int64_t first,
-                    std::int64_t count, std::vector<float> &out) const;
-
-    // A plate's axes in lab coordinates, from its corners in three dimensions.
-    struct PlateAxes
-    {
-        float r[3][3] = {};    // r[lab axis][plate axis]
-        float centre[3] = {};  // centre of the top surface
-        float normalUp = 1.0f; // plate z along the lab axis it lies closest to
-    };
-    // True with the plate's axes when its corners show that the per-axis angles and signs cannot
-    // describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
-    bool PlateFrame(int plate, PlateAxes &axes) const;
-    // Force component k (0 x, 1 y, 2 z) of a plate in its own axes.
-    bool PlateForce(int plate, int k, bool eight, std::int64_t first, std::int64_t count,
-                    std::vector<float> &f) const;
-    int FrameForce(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                   std::int64_t first, std::int64_t count) const;
-    int FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                 std::int64_t first, std::int64_t count) const;
 };
 
 } // namespace kestrum
