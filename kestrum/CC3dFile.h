@@ -1,6 +1,6 @@
 // Kestrum's C3D engine: one C3D file held in memory, read from disk in one of three depths,
 // made from scratch, changed and written back in any of the three processor formats; with
-// analog scaling and zeroing and force-platform forces and moments.
+// analog scaling and zeroing (the force plates' arithmetic over it is kestrum/ForcePlates.h).
 #pragma once
 
 #include "kestrum/CAnalog.h"

@@ -6,6 +6,7 @@
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
+#include "common/C3dParameterRecord.h"
 #include "common/C3dParameters.h"
 #include "common/C3dSource.h"
 
@@ -228,15 +229,15 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
                     numbers.appendReal(data, have ? p.GetReal(e) : 0.0f);
             }
         }
-        const std::size_t recordStart = s.size();
-        const auto e =
-            common::appendC3dParameterRecord(s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
-                                             static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
-                                             std::string_view(p.m_strDescription).substr(0, 127));
+        common::C3dParameterRecordLayout record;
+        const auto e = common::appendC3dParameterRecordAt(
+            s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
+            static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
+            std::string_view(p.m_strDescription).substr(0, 127), record);
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, false);
-        if (static_cast<int>(i) == dataStartIndex) // name length, id, name, offset, type, dims
-            dataStartPos = recordStart + 2 + p.m_strName.size() + 2 + 2 + p.m_pDims.size();
+        if (static_cast<int>(i) == dataStartIndex)
+            dataStartPos = record.data;
     }
     // The end mark, then zeros to the block's end (a whole block more when the mark ends on one).
     s.push_back(std::byte{0});

@@ -467,6 +467,11 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
     }
     ASSERT_EQ(f.SaveFile(dir.file("after.c3d"), 2, true), 0);
     EXPECT_NE(f.m_nDataStart, dataStart);
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    CC3dFile saved; // the parameter in the file names the data start its header names
+    ASSERT_EQ(saved.Open(dir.file("after.c3d"), 3), 0);
+    EXPECT_EQ(saved.m_nDataStart, f.m_nDataStart);
+    EXPECT_EQ(saved.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
     CC3dFile fresh;
     ASSERT_EQ(fresh.Open(path, 3), 0);
     grow(fresh);
