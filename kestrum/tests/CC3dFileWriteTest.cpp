@@ -445,6 +445,7 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
     auto grow = [](CC3dFile &f) {
         // A parameter section a block larger, past frame 65535 (TRIAL then carries the range).
         PutStrings(f, "EXTRA", "LONG", std::vector<std::string>(20, std::string(40, 'x')), 40);
+        PutInts(f, "POINT", "DATA_START", {f.m_nDataStart});
         f.m_nLastFrame = 70000 + f.m_nFirstFrame;
     };
     CC3dFile f;
