@@ -76,7 +76,8 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
         event.m_fTime = fTime;
         event.m_bDisplay = byStatus;
         // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
-        event.m_nFrame = platform::saturatingCast<int>(std::ceil(fTime * m_file.m_fFrameRate + 1));
+        event.m_nFrame =
+            platform::saturatingCast<int>(std::ceil(fTime * m_file.GetFrameRate() + 1));
         m_file.m_arEvents.push_back(std::move(event));
         m_bModified = true;
         *pReturn = static_cast<INT>(m_file.m_arEvents.size()) - 1;

@@ -86,8 +86,8 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
 
             std::int64_t start = 0, frames = 0;
             FrameRange(nStart, nEnd, start, frames);
-            const std::int64_t first = start * m_file.m_nAVRatio;
-            const std::int64_t count = frames * m_file.m_nAVRatio;
+            const std::int64_t first = start * m_file.GetAVRatio();
+            const std::int64_t count = frames * m_file.GetAVRatio();
             VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
             if (!out)
                 return E_OUTOFMEMORY;
@@ -150,14 +150,14 @@ HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
         [&]() -> HRESULT {
             if (!ValidFrame(nStartAt))
                 return Error(ErrorStartFrame);
-            if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
+            if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.GetLastFrame())
                 return Error(ErrorFrameCount);
             return S_OK;
         },
         [&] {
             std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
             for (int i = 0; i < nNumFrames; ++i)
-                frames[i] = nStartAt - m_file.m_nFirstFrame + i;
+                frames[i] = nStartAt - m_file.GetFirstFrame() + i;
             m_file.DeleteFrames(frames);
             return m_file.GetFrameCount();
         });
@@ -168,8 +168,8 @@ HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
     return Resize(
         pChannelIndex,
         [&]() -> HRESULT {
-            const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
-            if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
+            const std::int64_t ratio = std::max<std::int64_t>(m_file.GetAVRatio(), 1);
+            if ((std::int64_t(m_file.GetAnalogChannels()) + 1) * ratio > kMaxWord)
                 return Error(ErrorBadChannel);
             return S_OK;
         },
@@ -189,7 +189,7 @@ HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
     return Resize(
         pMarkerIndex,
         [&]() -> HRESULT {
-            if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
+            if ((std::int64_t(m_file.GetPoints()) + 1) * 4 > kMaxWord)
                 return Error(ErrorBadChannel);
             return S_OK;
         },

@@ -127,7 +127,7 @@ HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 {
     return Method([&] { return SetOutEmpty(pValue); }, [&] { return ParamChecks(nIndex, true); },
                   [&] {
-                      support::FromValue(Param(nIndex).GetValueVariant(nItem, m_file.m_bSigned),
+                      support::FromValue(Param(nIndex).GetValueVariant(nItem, m_file.IsSigned()),
                                          pValue);
                       return S_OK;
                   });

@@ -128,14 +128,69 @@ public:
     void ZeroAnalogChannel(int channel, int method, int framesToUse);
     void AssignForcePlateChannels();
 
+    // ---- The file's header and layout ----
+    // 16-bit samples and integer parameter values are read signed.
+    bool IsSigned() const { return m_bSigned; }
+    int GetFileStamp() const { return m_nFileStamp; }
+    // The parameter section's header held the file stamp GetFileStamp gives.
+    bool HasFileStamp() const { return m_bFileStamp; }
+    int GetParamBlocks() const { return m_nParamBlocks; }
+    const std::string &GetFileName() const { return m_strFileName; }
+    std::uint8_t GetFileType() const { return m_nFileType; }
+    // The frame data are 16-bit integers, not floats.
+    bool IsIntegerData() const { return m_bIntegerData; }
+    std::uint8_t GetParamStart() const { return m_nParamStart; }
+    std::uint16_t GetPoints() const { return m_nPoints; }
+    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
+    std::uint16_t GetHeaderFirstFrame() const { return m_wHeaderFirstFrame; }
+    std::uint16_t GetHeaderLastFrame() const { return m_wHeaderLastFrame; }
+    int GetFirstFrame() const { return m_nFirstFrame; }
+    int GetLastFrame() const { return m_nLastFrame; }
+    std::uint16_t GetMaxGap() const { return m_nMaxGap; }
+    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
+    std::uint16_t GetDataStart() const { return m_nDataStart; }
+    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
+    float GetResidualScale() const { return m_fResidualScale; }
+    float GetScale() const { return m_fScale; }
+    float GetFrameRate() const { return m_fFrameRate; }
+    // The channel and point buffers exist.
+    bool IsDataAllocated() const { return m_bDataAllocated; }
+    // 1 header, 2 also parameters, 3 everything.
+    int GetOpenMode() const { return m_nOpenMode; }
+    void SetSigned(bool isSigned) { m_bSigned = isSigned; }
+    void SetFileName(const std::string &fileName) { m_strFileName = fileName; }
+    // The frame range in use (absolute frame numbers); the buffers are not changed.
+    void SetFrameRange(int first, int last)
+    {
+        m_nFirstFrame = first;
+        m_nLastFrame = last;
+    }
+    // The parameter section's block count: a save keeps at least as many blocks.
+    void SetParamBlocks(int blocks) { m_nParamBlocks = blocks; }
+    void SetMaxGap(std::uint16_t gap) { m_nMaxGap = gap; }
+    // Analog samples per frame (the analog values per frame are brought up to date by the next
+    // channel edit or save).
+    void SetAVRatio(std::uint16_t ratio) { m_nAVRatio = ratio; }
+
     // ---- The file, fields in the order of the data model ----
+    std::vector<std::byte> m_pTrailer;         // bytes after the block that ends the frame data
+    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
+    const common::C3dSource *m_file = nullptr; // the file while it is being read
+    std::vector<CGroup> m_arGroups;            // file order; the count is m_arGroups.size()
+    std::vector<CParam> m_arParams;            // file order; the count is m_arParams.size()
+    std::vector<CEvent> m_arEvents;
+    std::optional<CParam> m_pCopiedParam; // held by CopyParameter for RetrieveParameter
+    std::vector<CAnalog> m_arAnalog;
+    std::vector<CVideo> m_arPoints;
+    std::vector<CCalMatrix> m_arCalMatrices;
+    bool m_bOpen = false;
+
+private:
+    // The file, fields in the order of the data model.
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
-    std::vector<std::byte> m_pTrailer; // bytes after the block that ends the frame data
     int m_nParamBlocks = 0;
-    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
-    const common::C3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
     bool m_bIntegerData = true;
@@ -153,18 +208,9 @@ public:
     float m_fResidualScale = 0.0f;
     float m_fScale = 0.0f;
     float m_fFrameRate = 0.0f;
-    std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
-    std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
-    std::vector<CEvent> m_arEvents;
-    std::optional<CParam> m_pCopiedParam; // held by CopyParameter for RetrieveParameter
     bool m_bDataAllocated = false;
-    std::vector<CAnalog> m_arAnalog;
-    std::vector<CVideo> m_arPoints;
-    std::vector<CCalMatrix> m_arCalMatrices;
-    bool m_bOpen = false;
     int m_nOpenMode = OpenAll;
 
-private:
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     std::size_t m_nSampleArenaThreshold = 0;
 
@@ -183,6 +229,8 @@ private:
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
+    // The header's frame words from the frame range (0xFFFF past what a word holds).
+    void SetHeaderFrames();
     int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);
     int MakeNewFile(const std::string &fileName, int fileType, int dataType, int channels,
                     int avRatio, int points, float frameRate, float scale, int frames);

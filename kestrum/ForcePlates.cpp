@@ -315,7 +315,7 @@ bool ReadPlateChannel(const CC3dFile &file, int plate, int component, std::int64
                       std::int64_t count, std::vector<float> &values)
 {
     const int c = GetForcePlateChannel(file, plate, component);
-    if (c < 0 || c >= file.m_nAnalogChannels || count < 0)
+    if (c < 0 || c >= file.GetAnalogChannels() || count < 0)
         return false;
     values.assign(static_cast<std::size_t>(count), 0.0f);
     return file.GetAnalogValues(c, first, count, true, true, 0.0f, 0.0f, false, values.data()) == 0;

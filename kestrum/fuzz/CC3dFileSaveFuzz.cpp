@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     if (back.m_arPoints.size() != file.m_arPoints.size() ||
         back.m_arAnalog.size() != file.m_arAnalog.size() ||
-        back.GetFrameCount() != file.GetFrameCount() || back.m_nAVRatio != file.m_nAVRatio ||
+        back.GetFrameCount() != file.GetFrameCount() || back.GetAVRatio() != file.GetAVRatio() ||
         back.m_arParams.size() != file.m_arParams.size() ||
-        back.m_arEvents.size() != file.m_arEvents.size() || back.m_nFileType != format)
+        back.m_arEvents.size() != file.m_arEvents.size() || back.GetFileType() != format)
         __builtin_trap();
     for (std::size_t p = 0; p < file.m_arPoints.size(); ++p)
         Same(file.m_arPoints[p].m_pData, back.m_arPoints[p].m_pData);

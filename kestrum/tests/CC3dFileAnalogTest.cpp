@@ -36,7 +36,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer OFFSET, unsigned file",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
-             f.m_bSigned = false;
+             f.SetSigned(false);
          },
          65535, 1, 1},
         {"real values",
@@ -49,7 +49,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer SCALE always signed",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "SCALE", {1, 0xFFFF});
-             f.m_bSigned = false;
+             f.SetSigned(false);
          },
          2048, -1, 1},
         {"character OFFSET",
@@ -69,7 +69,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         FillChannel(f, 1, [](std::size_t) { return 3000; });
         float v[4];
         ASSERT_EQ(f.GetAnalogValues(1, 0, 4, true, false, 0, 0, false, v), 0);
-        const float raw = f.m_bSigned ? 3000.0f : 3000.0f;
+        const float raw = f.IsSigned() ? 3000.0f : 3000.0f;
         EXPECT_FLOAT_EQ(v[3], (raw - c.offset) * c.scale * c.gen) << c.name;
         ASSERT_EQ(f.GetAnalogValues(1, 1, 2, true, false, 3.0f, 100.0f, true, v), 0);
         EXPECT_FLOAT_EQ(v[0], (raw - 100.0f) * c.gen * 3.0f) << c.name;
@@ -250,7 +250,7 @@ TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
         CC3dFile f;
         NewFile(f, true, 1, 1, 2);
         PutReals(f, "ANALOG", "OFFSET", {c.offset});
-        f.m_bSigned = c.isSigned;
+        f.SetSigned(c.isSigned);
         FillChannel(f, 0, [&](std::size_t i) { return c.before[i]; });
         f.ZeroAnalogChannel(0, 3, 1);
         for (int i = 0; i < 2; ++i)

@@ -154,8 +154,8 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
          true},
         {"store values",
          [](CC3dFile &f) {
-             f.m_arPoints[1].SetValue(39, 2, f.m_bIntegerData, 12.0f);
-             f.m_arPoints[1].SetResidual(39, f.m_bIntegerData, 2.5f, f.m_fResidualScale);
+             f.m_arPoints[1].SetValue(39, 2, f.IsIntegerData(), 12.0f);
+             f.m_arPoints[1].SetResidual(39, f.IsIntegerData(), 2.5f, f.GetResidualScale());
          },
          true},
     };

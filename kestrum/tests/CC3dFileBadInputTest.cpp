@@ -34,8 +34,8 @@ void ExpectNothingLeft(const CC3dFile &f)
     EXPECT_TRUE(f.m_arAnalog.empty());
     EXPECT_TRUE(f.m_arCalMatrices.empty());
     EXPECT_TRUE(f.m_pTrailer.empty());
-    EXPECT_FALSE(f.m_bDataAllocated);
-    EXPECT_EQ(f.m_nPoints, 0);
+    EXPECT_FALSE(f.IsDataAllocated());
+    EXPECT_EQ(f.GetPoints(), 0);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ TEST(CC3dFileBadInput, ParameterStartZeroOrOne_ReadsWithoutParameters)
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0) << start;
         EXPECT_TRUE(f.m_arParams.empty());
-        EXPECT_EQ(f.m_nParamBlocks, 0);
+        EXPECT_EQ(f.GetParamBlocks(), 0);
         EXPECT_EQ(f.m_arPoints.size(), 1u);
     }
 }

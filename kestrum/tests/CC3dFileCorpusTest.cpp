@@ -77,15 +77,16 @@ void CheckFile(const Expect &e)
         SCOPED_TRACE(testing::Message() << e.file << " mode " << mode);
         CC3dFile f;
         ASSERT_EQ(f.Open(path, mode), 0);
-        EXPECT_EQ(f.m_nFileType, e.fileType);
-        EXPECT_EQ(f.m_bIntegerData, e.integer);
-        EXPECT_EQ(f.m_nPoints, points);
-        EXPECT_EQ(f.m_nAnalogChannels, channels);
-        EXPECT_EQ(f.m_nFirstFrame, first);
-        EXPECT_EQ(f.m_nLastFrame, last);
-        EXPECT_EQ(f.m_nDataStart, dataStart);
+        EXPECT_EQ(f.GetFileType(), e.fileType);
+        EXPECT_EQ(f.IsIntegerData(), e.integer);
+        EXPECT_EQ(f.GetPoints(), points);
+        EXPECT_EQ(f.GetAnalogChannels(), channels);
+        EXPECT_EQ(f.GetFirstFrame(), first);
+        EXPECT_EQ(f.GetLastFrame(), last);
+        EXPECT_EQ(f.GetDataStart(), dataStart);
         EXPECT_EQ(f.GetFrameCount(), last - first + 1);
-        EXPECT_EQ(f.m_nParamBlocks, mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
+        EXPECT_EQ(f.GetParamBlocks(),
+                  mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
         EXPECT_EQ(static_cast<int>(f.m_arGroups.size()), mode == 1 ? 0 : raw.groups());
         if (mode >= 2) {
             EXPECT_GE(raw.groups(), 1);
@@ -94,7 +95,7 @@ void CheckFile(const Expect &e)
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), std::to_string(points));
         }
         if (mode < 3) {
-            EXPECT_FALSE(f.m_bDataAllocated);
+            EXPECT_FALSE(f.IsDataAllocated());
             continue;
         }
         const std::size_t valueSize = e.integer ? 2 : 4;

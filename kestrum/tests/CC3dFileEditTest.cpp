@@ -185,9 +185,9 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
     for (int i = 0; i < 10; ++i)
         first10[i] = i;
     f.DeleteFrames(first10);
-    EXPECT_EQ(f.m_nFirstFrame, 1);
-    EXPECT_EQ(f.m_nLastFrame, 90);
-    EXPECT_EQ(f.m_wHeaderLastFrame, 90);
+    EXPECT_EQ(f.GetFirstFrame(), 1);
+    EXPECT_EQ(f.GetLastFrame(), 90);
+    EXPECT_EQ(f.GetHeaderLastFrame(), 90);
     EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "90");
     EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 180u);
     EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(0), 20);
@@ -196,7 +196,7 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
         all[i] = i;
     f.DeleteFrames(all);
     EXPECT_EQ(f.GetFrameCount(), 0);
-    EXPECT_EQ(f.m_nFirstFrame, 0);
+    EXPECT_EQ(f.GetFirstFrame(), 0);
     // Frames added after every frame went are counted again.
     EXPECT_EQ(f.AddFrames(1, -2), 1);
     EXPECT_EQ(f.GetFrameCount(), 1);
@@ -226,8 +226,8 @@ TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
             EXPECT_EQ(f.GetFrameCount(), 100);
             continue;
         }
-        EXPECT_EQ(f.m_nFirstFrame, 1);
-        EXPECT_EQ(f.m_nLastFrame, 105);
+        EXPECT_EQ(f.GetFirstFrame(), 1);
+        EXPECT_EQ(f.GetLastFrame(), 105);
         EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "105");
         const CSampleBuffer &a = f.m_arAnalog[0].m_pData;
         ASSERT_EQ(a.Size(), 210u);
@@ -252,20 +252,20 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
 {
     CC3dFile f;
     NewFile(f, true, 0, 0, 4, 2);
-    EXPECT_EQ(f.m_nAVRatio, 0);
+    EXPECT_EQ(f.GetAVRatio(), 0);
     ASSERT_EQ(f.AddAnalogChannel(), 0);
-    EXPECT_EQ(f.m_nAVRatio, 1);
+    EXPECT_EQ(f.GetAVRatio(), 1);
     EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 4u);
     EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(3), 2048); // OFFSET has no element: 2048
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     PutInts(f, "ANALOG", "OFFSET", {10, 20, 30});
     ASSERT_EQ(f.AddAnalogChannel(), 1);
     EXPECT_EQ(f.m_arAnalog[1].m_pData.Word(0), 20); // element at the channel count
-    f.m_nAVRatio = 2;
-    EXPECT_EQ(f.m_nAnalogPerFrame, 2);
+    f.SetAVRatio(2);
+    EXPECT_EQ(f.GetAnalogPerFrame(), 2);
     EXPECT_TRUE(f.DeleteAnalogChannel(0));
-    EXPECT_EQ(f.m_nAnalogChannels, 1);
-    EXPECT_EQ(f.m_nAnalogPerFrame, 2);
+    EXPECT_EQ(f.GetAnalogChannels(), 1);
+    EXPECT_EQ(f.GetAnalogPerFrame(), 2);
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     EXPECT_FALSE(f.DeleteAnalogChannel(5));
 
@@ -273,7 +273,7 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
     EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "3");
     EXPECT_FLOAT_EQ(f.GetPointResidual(2, 3), -1.0f);
     EXPECT_TRUE(f.DeleteMarker(0));
-    EXPECT_EQ(f.m_nPoints, 2);
+    EXPECT_EQ(f.GetPoints(), 2);
     EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
     EXPECT_FALSE(f.DeleteMarker(-1));
 }

@@ -245,7 +245,7 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
     const std::string bytes = testing_support::readFile(dir.file("dec.c3d"));
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("dec.c3d"), 3), 0);
-    const std::size_t data = (back.m_nDataStart - 1) * 512u;
+    const std::size_t data = (back.GetDataStart() - 1) * 512u;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto stored = common::PcToDecFloat(values[i]).bytes;
         EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;

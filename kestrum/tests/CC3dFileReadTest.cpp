@@ -39,14 +39,14 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
             CC3dFile f;
             ASSERT_EQ(OpenBytes(f, b.build()), 0);
             EXPECT_TRUE(f.IsOpen());
-            EXPECT_EQ(f.m_nFileType, static_cast<int>(processor));
-            EXPECT_EQ(f.m_bIntegerData, integer);
-            EXPECT_EQ(f.m_nPoints, 2);
-            EXPECT_EQ(f.m_nAnalogChannels, 3);
-            EXPECT_EQ(f.m_nAVRatio, 2);
+            EXPECT_EQ(f.GetFileType(), static_cast<int>(processor));
+            EXPECT_EQ(f.IsIntegerData(), integer);
+            EXPECT_EQ(f.GetPoints(), 2);
+            EXPECT_EQ(f.GetAnalogChannels(), 3);
+            EXPECT_EQ(f.GetAVRatio(), 2);
             EXPECT_EQ(f.GetFrameCount(), 5);
-            EXPECT_FLOAT_EQ(f.m_fFrameRate, 50.0f);
-            EXPECT_FLOAT_EQ(f.m_fScale, integer ? 0.5f : -0.5f);
+            EXPECT_FLOAT_EQ(f.GetFrameRate(), 50.0f);
+            EXPECT_FLOAT_EQ(f.GetScale(), integer ? 0.5f : -0.5f);
             ASSERT_EQ(f.m_arPoints.size(), 2u);
             ASSERT_EQ(f.m_arAnalog.size(), 3u);
             for (int frame = 0; frame < 5; ++frame)
@@ -84,12 +84,12 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
                          Case{0, 3, true, true}, Case{4, 3, true, true}, Case{-1, 3, true, true}}) {
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, bytes, c.mode), 0) << c.mode;
-        EXPECT_EQ(f.m_nOpenMode, c.stored);
-        EXPECT_EQ(f.m_nPoints, 2);
+        EXPECT_EQ(f.GetOpenMode(), c.stored);
+        EXPECT_EQ(f.GetPoints(), 2);
         ASSERT_EQ(f.m_arEvents.size(), 1u);
         EXPECT_EQ(f.m_arEvents[0].m_nFrame, 2); // ceil(0.02 x 50 + 1)
         EXPECT_EQ(!f.m_arParams.empty(), c.params) << c.mode;
-        EXPECT_EQ(f.m_bDataAllocated, c.data) << c.mode;
+        EXPECT_EQ(f.IsDataAllocated(), c.data) << c.mode;
         EXPECT_EQ(f.m_arPoints.size(), c.data ? 2u : 0u);
     }
 }
@@ -115,10 +115,10 @@ TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
         b.addIntParam(3, "ACTUAL_END_FIELD", c.end);
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
-        EXPECT_EQ(f.m_nFirstFrame, c.first);
-        EXPECT_EQ(f.m_nLastFrame, c.last);
-        EXPECT_EQ(f.m_wHeaderFirstFrame, 1);
-        EXPECT_EQ(f.m_wHeaderLastFrame, 5);
+        EXPECT_EQ(f.GetFirstFrame(), c.first);
+        EXPECT_EQ(f.GetLastFrame(), c.last);
+        EXPECT_EQ(f.GetHeaderFirstFrame(), 1);
+        EXPECT_EQ(f.GetHeaderLastFrame(), 5);
         EXPECT_EQ(f.GetFrameCount(), c.last - c.first + 1);
         ASSERT_EQ(f.m_arPoints[0].GetFrameCount(), 5u);
         EXPECT_FLOAT_EQ(f.m_arPoints[1].GetValue(4, 1, 1, true, false),
@@ -144,8 +144,8 @@ TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
             b.addIntParam(2, "BITS", {c.negative});
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
-        EXPECT_EQ(f.m_bSigned, c.isSigned) << (c.format ? c.format : "-");
-        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.m_bSigned),
+        EXPECT_EQ(f.IsSigned(), c.isSigned) << (c.format ? c.format : "-");
+        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.IsSigned()),
                         c.isSigned ? -25536.0f : 40000.0f);
     }
 }

@@ -48,8 +48,8 @@ void Compare(const std::string &name, const std::string &bytes)
     const std::filesystem::path kept = std::filesystem::path(folder) / name;
     if (!std::filesystem::exists(kept)) {
         std::filesystem::create_directories(kept.parent_path());
-        std::ofstream(kept, std::ios::binary).write(bytes.data(),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(kept, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return;
     }
     const std::string before = testing_support::readFile(kept.string());
@@ -73,8 +73,8 @@ TEST(CC3dFileSaveBytes, EverySaveIsTheSameBytes)
     for (const auto &[name, path] : sources) {
         for (int type : {1, 2, 3}) {
             for (bool hasSource : {true, false}) {
-                SCOPED_TRACE(testing::Message() << name << " type " << type << " source "
-                                                << hasSource);
+                SCOPED_TRACE(testing::Message()
+                             << name << " type " << type << " source " << hasSource);
                 CC3dFile f;
                 ASSERT_EQ(f.Open(path, 3), 0);
                 const std::string saved = dir.file("saved.c3d");

@@ -47,22 +47,22 @@ C3dBuilder RichFile(C3dProcessor processor, bool integer)
 std::string Gap(const std::string &bytes, const CC3dFile &f)
 {
     const auto gap = static_cast<unsigned>(f.GetGapBlockCount());
-    return bytes.substr((f.m_nDataStart - 1 - gap) * 512u, gap * 512u);
+    return bytes.substr((f.GetDataStart() - 1 - gap) * 512u, gap * 512u);
 }
 
 void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
 {
-    EXPECT_EQ(a.m_bIntegerData, b.m_bIntegerData);
-    EXPECT_EQ(a.m_nPoints, b.m_nPoints);
-    EXPECT_EQ(a.m_nAnalogChannels, b.m_nAnalogChannels);
-    EXPECT_EQ(a.m_nAVRatio, b.m_nAVRatio);
-    EXPECT_EQ(a.m_nFirstFrame, b.m_nFirstFrame);
-    EXPECT_EQ(a.m_nLastFrame, b.m_nLastFrame);
-    EXPECT_EQ(a.m_wHeaderLastFrame, b.m_wHeaderLastFrame);
-    EXPECT_EQ(a.m_nMaxGap, b.m_nMaxGap);
-    EXPECT_FLOAT_EQ(a.m_fScale, b.m_fScale);
-    EXPECT_FLOAT_EQ(a.m_fFrameRate, b.m_fFrameRate);
-    EXPECT_EQ(a.m_bSigned, b.m_bSigned);
+    EXPECT_EQ(a.IsIntegerData(), b.IsIntegerData());
+    EXPECT_EQ(a.GetPoints(), b.GetPoints());
+    EXPECT_EQ(a.GetAnalogChannels(), b.GetAnalogChannels());
+    EXPECT_EQ(a.GetAVRatio(), b.GetAVRatio());
+    EXPECT_EQ(a.GetFirstFrame(), b.GetFirstFrame());
+    EXPECT_EQ(a.GetLastFrame(), b.GetLastFrame());
+    EXPECT_EQ(a.GetHeaderLastFrame(), b.GetHeaderLastFrame());
+    EXPECT_EQ(a.GetMaxGap(), b.GetMaxGap());
+    EXPECT_FLOAT_EQ(a.GetScale(), b.GetScale());
+    EXPECT_FLOAT_EQ(a.GetFrameRate(), b.GetFrameRate());
+    EXPECT_EQ(a.IsSigned(), b.IsSigned());
     ASSERT_EQ(a.m_arEvents.size(), b.m_arEvents.size());
     for (std::size_t i = 0; i < a.m_arEvents.size(); ++i) {
         EXPECT_EQ(a.m_arEvents[i].m_strLabel.substr(0, 3), b.m_arEvents[i].m_strLabel.substr(0, 3));
@@ -118,18 +118,18 @@ TEST(CC3dFileWrite, RoundTrip_EveryFormatInAndOut)
                 CC3dFile src;
                 ASSERT_EQ(OpenBytes(src, bytes), 0);
                 for (std::size_t i = 0; i < 512; ++i) // give the gap block content of its own
-                    bytes[(src.m_nDataStart - 2) * 512u + i] = static_cast<char>(i);
+                    bytes[(src.GetDataStart() - 2) * 512u + i] = static_cast<char>(i);
                 const std::string source = dir.write("in.c3d", bytes);
                 CC3dFile f;
                 ASSERT_EQ(f.Open(source, 3), 0);
                 const std::string target = dir.file("out.c3d");
                 ASSERT_EQ(f.SaveFile(target, static_cast<int>(out), true), 0);
-                EXPECT_EQ(f.m_nFileType, static_cast<int>(in)); // the file's own format stays
+                EXPECT_EQ(f.GetFileType(), static_cast<int>(in)); // the file's own format stays
                 const std::string written = testing_support::readFile(target);
                 EXPECT_EQ(static_cast<unsigned char>(written[512 + 3]), 83 + static_cast<int>(out));
                 CC3dFile back;
                 ASSERT_EQ(back.Open(target, 3), 0);
-                EXPECT_EQ(back.m_nFileType, static_cast<int>(out));
+                EXPECT_EQ(back.GetFileType(), static_cast<int>(out));
                 ExpectSameModel(f, back);
                 EXPECT_EQ(Gap(written, back), Gap(bytes, f));
                 // The first block's bytes the writer does not own are the source's.
@@ -191,12 +191,12 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string other = dir.write("other.c3d", "keep me");
     CC3dFile g;
     ASSERT_EQ(g.Open(path, 3), 0);
-    g.m_strFileName = dir.file("gone.c3d");
+    g.SetFileName(dir.file("gone.c3d"));
     EXPECT_EQ(g.SaveFile(other, 0, true), 2000);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     // A source shorter than its first blocks.
     const std::string shortSource = dir.write("short.c3d", std::string(100, '\0'));
-    g.m_strFileName = shortSource;
+    g.SetFileName(shortSource);
     EXPECT_EQ(g.SaveFile(other, 0, true), 2001);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     EXPECT_EQ(testing_support::readFile(path), saved);
@@ -262,21 +262,21 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     EXPECT_EQ(static_cast<unsigned char>(a[298]) | (static_cast<unsigned char>(a[299]) << 8),
               12345);
     // POINT:DATA_START holds the data start, in memory and in the file.
-    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.GetDataStart()));
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("a.c3d"), 3), 0);
     EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0),
-              std::to_string(back.m_nDataStart));
-    EXPECT_EQ(back.m_nDataStart, 2 + back.m_nParamBlocks);
+              std::to_string(back.GetDataStart()));
+    EXPECT_EQ(back.GetDataStart(), 2 + back.GetParamBlocks());
 
     // The section never shrinks: a file with a larger block count keeps it.
-    f.m_nParamBlocks = 9;
+    f.SetParamBlocks(9);
     ASSERT_EQ(f.SaveFile(dir.file("b.c3d"), 0, false), 0);
     CC3dFile big;
     ASSERT_EQ(big.Open(dir.file("b.c3d"), 3), 0);
-    EXPECT_EQ(big.m_nParamBlocks, 9);
-    EXPECT_EQ(big.m_nDataStart, 11);
-    EXPECT_FLOAT_EQ(big.m_arPoints[0].GetResidual(1, true, big.m_fResidualScale), -1.0f);
+    EXPECT_EQ(big.GetParamBlocks(), 9);
+    EXPECT_EQ(big.GetDataStart(), 11);
+    EXPECT_FLOAT_EQ(big.m_arPoints[0].GetResidual(1, true, big.GetResidualScale()), -1.0f);
 }
 
 TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
@@ -284,24 +284,23 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     testing_support::TempDir dir;
     CC3dFile f;
     ASSERT_EQ(f.NewFile(dir.file("long.c3d"), 1, 1, 1, 1, 1, 100.0f, 1.0f, 70000), 1);
-    EXPECT_EQ(f.m_wHeaderLastFrame, 0xFFFF);
+    EXPECT_EQ(f.GetHeaderLastFrame(), 0xFFFF);
     f.m_arPoints[0].m_pData.SetWord(69999 * 4, 1234);
     ASSERT_EQ(f.SaveFile("", 3, false), 0);
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("long.c3d"), 3), 0);
     EXPECT_EQ(back.GetFrameCount(), 70000);
-    EXPECT_EQ(back.m_nLastFrame, 70000);
-    EXPECT_EQ(back.m_wHeaderLastFrame, 0xFFFF);
-    EXPECT_EQ(back.m_nFileType, FILETYPE_SGI);
+    EXPECT_EQ(back.GetLastFrame(), 70000);
+    EXPECT_EQ(back.GetHeaderLastFrame(), 0xFFFF);
+    EXPECT_EQ(back.GetFileType(), FILETYPE_SGI);
     EXPECT_EQ(back.m_arPoints[0].m_pData.Word(69999 * 4), 1234);
 
     // A file whose TRIAL range starts past 65535 writes it back the same way.
-    back.m_nFirstFrame = 100000;
-    back.m_nLastFrame = 100000 + 69999;
+    back.SetFrameRange(100000, 100000 + 69999);
     ASSERT_EQ(back.SaveFile(dir.file("later.c3d"), 0, true), 0);
     CC3dFile later;
     ASSERT_EQ(later.Open(dir.file("later.c3d"), 3), 0);
-    EXPECT_EQ(later.m_nFirstFrame, 100000);
+    EXPECT_EQ(later.GetFirstFrame(), 100000);
     EXPECT_EQ(later.GetFrameCount(), 70000);
 }
 
@@ -315,15 +314,15 @@ TEST(CC3dFileWrite, LateParameterSection_KeepsTheBlocksBeforeItAndTheStamp)
         bytes[i] = static_cast<char>(i % 251);
     CC3dFile probe;
     ASSERT_EQ(OpenBytes(probe, bytes, 2, dir.file("late.c3d")), 0);
-    EXPECT_FALSE(probe.m_bFileStamp);
+    EXPECT_FALSE(probe.HasFileStamp());
     // The stamp the engine computes for this name and these counts, stored in the section.
-    const auto stamp = static_cast<std::uint16_t>(probe.m_nFileStamp);
+    const auto stamp = static_cast<std::uint16_t>(probe.GetFileStamp());
     bytes[10 * 512] = static_cast<char>(stamp & 0xFF);
     bytes[10 * 512 + 1] = static_cast<char>(stamp >> 8);
     const std::string path = dir.write("late.c3d", bytes);
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    EXPECT_TRUE(f.m_bFileStamp);
+    EXPECT_TRUE(f.HasFileStamp());
     ASSERT_EQ(f.SaveFile(dir.file("late-out.c3d"), 3, true), 0);
     const std::string out = testing_support::readFile(dir.file("late-out.c3d"));
     EXPECT_EQ(out.substr(512, 9 * 512), bytes.substr(512, 9 * 512));
@@ -445,34 +444,35 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
     auto grow = [](CC3dFile &f) {
         // A parameter section a block larger, past frame 65535 (TRIAL then carries the range).
         PutStrings(f, "EXTRA", "LONG", std::vector<std::string>(20, std::string(40, 'x')), 40);
-        PutInts(f, "POINT", "DATA_START", {f.m_nDataStart});
-        f.m_nLastFrame = 70000 + f.m_nFirstFrame;
+        PutInts(f, "POINT", "DATA_START", {f.GetDataStart()});
+        f.SetFrameRange(f.GetFirstFrame(), 70000 + f.GetFirstFrame());
     };
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
     grow(f);
-    const auto blocks = f.m_nParamBlocks;
-    const auto dataStart = f.m_nDataStart;
+    const auto blocks = f.GetParamBlocks();
+    const auto dataStart = f.GetDataStart();
     const std::string dataStartText = f.GetParameterText("POINT", "DATA_START", 0, 0);
     const std::size_t groups = f.m_arGroups.size(), params = f.m_arParams.size();
     for (int type : {0, 1, 2, 3}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(f.SaveFile(dir.file("missing/sub/x.c3d"), type, true), 2000);
-        EXPECT_EQ(f.m_nParamBlocks, blocks);
-        EXPECT_EQ(f.m_nDataStart, dataStart);
+        EXPECT_EQ(f.GetParamBlocks(), blocks);
+        EXPECT_EQ(f.GetDataStart(), dataStart);
         EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), dataStartText);
         EXPECT_EQ(f.m_arGroups.size(), groups);
         EXPECT_EQ(f.m_arParams.size(), params);
         EXPECT_EQ(f.GetParameterIndex("TRIAL", "ACTUAL_END_FIELD"), -1);
-        EXPECT_EQ(f.m_nFileType, FILETYPE_PC);
+        EXPECT_EQ(f.GetFileType(), FILETYPE_PC);
     }
     ASSERT_EQ(f.SaveFile(dir.file("after.c3d"), 2, true), 0);
-    EXPECT_NE(f.m_nDataStart, dataStart);
-    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    EXPECT_NE(f.GetDataStart(), dataStart);
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.GetDataStart()));
     CC3dFile saved; // the parameter in the file names the data start its header names
     ASSERT_EQ(saved.Open(dir.file("after.c3d"), 3), 0);
-    EXPECT_EQ(saved.m_nDataStart, f.m_nDataStart);
-    EXPECT_EQ(saved.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    EXPECT_EQ(saved.GetDataStart(), f.GetDataStart());
+    EXPECT_EQ(saved.GetParameterText("POINT", "DATA_START", 0, 0),
+              std::to_string(f.GetDataStart()));
     CC3dFile fresh;
     ASSERT_EQ(fresh.Open(path, 3), 0);
     grow(fresh);

@@ -25,8 +25,8 @@ int main(int argc, char **argv)
     const auto points = static_cast<std::int32_t>(file.m_arPoints.size());
     const std::int32_t frames = file.GetFrameCount();
     const auto channels = static_cast<std::int32_t>(file.m_arAnalog.size());
-    const auto samples = static_cast<std::int32_t>(std::int64_t(frames) * file.m_nAVRatio);
-    const std::int32_t header[] = {points, frames, channels, samples, file.m_bIntegerData ? 1 : 0};
+    const auto samples = static_cast<std::int32_t>(std::int64_t(frames) * file.GetAVRatio());
+    const std::int32_t header[] = {points, frames, channels, samples, file.IsIntegerData() ? 1 : 0};
     std::fwrite(header, sizeof header, 1, out);
     std::vector<float> values;
     for (const bool scaled : {true, false}) {
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
                 values.resize(std::size_t(frames));
                 for (std::int32_t f = 0; f < frames; ++f)
                     values[std::size_t(f)] = file.m_arPoints[std::size_t(p)].GetValue(
-                        std::size_t(f), cord, file.m_fScale, file.m_bIntegerData, scaled);
+                        std::size_t(f), cord, file.GetScale(), file.IsIntegerData(), scaled);
                 std::fwrite(values.data(), sizeof(float), values.size(), out);
             }
         }
