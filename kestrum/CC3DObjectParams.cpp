@@ -39,13 +39,13 @@ VARTYPE valueType(std::int16_t paramType)
 bool CC3DObject::ValidParam(int index, bool copyAllowed) const
 {
     if (index == -1)
-        return copyAllowed && m_file.m_pCopiedParam.has_value();
+        return copyAllowed && m_file.GetCopiedParam() != nullptr;
     return index >= 0 && index < m_file.GetParameterCount();
 }
 
 CParam &CC3DObject::Param(int index)
 {
-    return index == -1 ? *m_file.m_pCopiedParam : m_file.m_arParams[index];
+    return index == -1 ? *m_file.GetCopiedParam() : m_file.m_arParams[index];
 }
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)

@@ -172,21 +172,29 @@ public:
     // channel edit or save).
     void SetAVRatio(std::uint16_t ratio) { m_nAVRatio = ratio; }
 
-    // ---- The file, fields in the order of the data model ----
-    std::vector<std::byte> m_pTrailer;         // bytes after the block that ends the frame data
-    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
-    const common::C3dSource *m_file = nullptr; // the file while it is being read
-    std::vector<CGroup> m_arGroups;            // file order; the count is m_arGroups.size()
-    std::vector<CParam> m_arParams;            // file order; the count is m_arParams.size()
+    // The kept bytes after the block that ends the frame data, and the whole blocks between the
+    // parameter section and the data, as read.
+    const std::vector<std::byte> &GetTrailer() const { return m_pTrailer; }
+    const std::vector<std::byte> &GetGapBlocks() const { return m_pGapBlocks; }
+    // The parameter CopyParameter holds, or null.
+    const CParam *GetCopiedParam() const { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
+    CParam *GetCopiedParam() { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
+
+    // ---- The file's records, in file order ----
+    std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
+    std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
-    std::optional<CParam> m_pCopiedParam; // held by CopyParameter for RetrieveParameter
     std::vector<CAnalog> m_arAnalog;
     std::vector<CVideo> m_arPoints;
     std::vector<CCalMatrix> m_arCalMatrices;
-    bool m_bOpen = false;
 
 private:
     // The file, fields in the order of the data model.
+    std::vector<std::byte> m_pTrailer;         // bytes after the block that ends the frame data
+    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
+    const common::C3dSource *m_file = nullptr; // the file while it is being read
+    std::optional<CParam> m_pCopiedParam;      // held by CopyParameter for RetrieveParameter
+    bool m_bOpen = false;
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
@@ -229,6 +237,7 @@ private:
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
+    struct ReadGuard;
     // The header's frame words from the frame range (0xFFFF past what a word holds).
     void SetHeaderFrames();
     int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);

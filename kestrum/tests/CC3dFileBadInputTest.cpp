@@ -33,7 +33,7 @@ void ExpectNothingLeft(const CC3dFile &f)
     EXPECT_TRUE(f.m_arPoints.empty());
     EXPECT_TRUE(f.m_arAnalog.empty());
     EXPECT_TRUE(f.m_arCalMatrices.empty());
-    EXPECT_TRUE(f.m_pTrailer.empty());
+    EXPECT_TRUE(f.GetTrailer().empty());
     EXPECT_FALSE(f.IsDataAllocated());
     EXPECT_EQ(f.GetPoints(), 0);
 }

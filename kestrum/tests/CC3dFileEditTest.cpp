@@ -158,8 +158,8 @@ TEST(CC3dFileEdit, CopyAndRetrieve_HoldADeepCopy)
     ASSERT_EQ(f.RetrieveParameter(0), 1); // retrieved again, over another parameter
     EXPECT_EQ(f.m_arParams[0].m_strName, "LABELS");
     ASSERT_EQ(f.CopyParameter(999), 1); // out of range: an empty parameter is held
-    ASSERT_TRUE(f.m_pCopiedParam.has_value());
-    EXPECT_EQ(f.m_pCopiedParam->m_strName, "");
+    ASSERT_NE(f.GetCopiedParam(), nullptr);
+    EXPECT_EQ(f.GetCopiedParam()->m_strName, "");
 }
 
 TEST(CC3dFileEdit, SetParameterText_SetsElementZeroOfDimensionlessNumbers)

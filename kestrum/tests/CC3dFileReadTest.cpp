@@ -162,10 +162,10 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, bytes), 0);
     ASSERT_EQ(f.GetGapBlockCount(), 2);
-    ASSERT_EQ(f.m_pGapBlocks.size(), 1024u);
-    EXPECT_EQ(f.m_pGapBlocks[513], std::byte{static_cast<std::uint8_t>(513 * 7)});
-    ASSERT_EQ(f.m_pTrailer.size(), 1024u);
-    EXPECT_EQ(f.m_pTrailer[1023], std::byte{0x5A});
+    ASSERT_EQ(f.GetGapBlocks().size(), 1024u);
+    EXPECT_EQ(f.GetGapBlocks()[513], std::byte{static_cast<std::uint8_t>(513 * 7)});
+    ASSERT_EQ(f.GetTrailer().size(), 1024u);
+    EXPECT_EQ(f.GetTrailer()[1023], std::byte{0x5A});
 
     // Data that end 12 bytes into a block with nothing after them leave no trailer.
     C3dBuilder c(C3dProcessor::Pc);
@@ -177,7 +177,7 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
     tight.resize(c.dataOffset() + 12);
     CC3dFile g;
     ASSERT_EQ(OpenBytes(g, tight), 0);
-    EXPECT_TRUE(g.m_pTrailer.empty());
+    EXPECT_TRUE(g.GetTrailer().empty());
 }
 
 TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)

@@ -99,8 +99,8 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c)
         for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
             ASSERT_EQ(a.m_arAnalog[c].m_pData.Raw(i, true), b.m_arAnalog[c].m_pData.Raw(i, true));
-    EXPECT_EQ(a.m_pGapBlocks, b.m_pGapBlocks);
-    EXPECT_EQ(a.m_pTrailer, b.m_pTrailer);
+    EXPECT_EQ(a.GetGapBlocks(), b.GetGapBlocks());
+    EXPECT_EQ(a.GetTrailer(), b.GetTrailer());
 }
 
 } // namespace
