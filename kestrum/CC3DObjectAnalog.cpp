@@ -27,7 +27,7 @@ constexpr std::int64_t kAnalogPiece = 2048;
 
 bool CC3DObject::ValidChannel(INT nChannel) const
 {
-    return nChannel >= 0 && nChannel < static_cast<INT>(m_file.m_arAnalog.size());
+    return nChannel >= 0 && nChannel < static_cast<INT>(m_file.GetAnalog().size());
 }
 
 HRESULT CC3DObject::AnalogChecks(INT nChannel)
@@ -151,8 +151,8 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
             const bool integer = m_file.IsIntegerData();
             CValue value;
             if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-                !m_file.m_arAnalog[nChannel].SetSample(static_cast<std::size_t>(sample), integer,
-                                                       value))
+                !m_file.Analog(nChannel).SetSample(static_cast<std::size_t>(sample), integer,
+                                                   value))
                 return Error(ErrorArgumentType);
             return S_OK;
         });
@@ -171,7 +171,7 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
             }
             if (!array)
                 return Error(ErrorArgumentType);
-            CAnalog &channel = m_file.m_arAnalog[nChannel];
+            CAnalog &channel = m_file.Analog(nChannel);
             const bool integer = m_file.IsIntegerData();
             const std::size_t first =
                 std::size_t(nFrame - m_file.GetFirstFrame()) * m_file.GetAVRatio();

@@ -46,7 +46,7 @@ HRESULT CC3DObject::PointChecks(INT nChannel)
 {
     if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
         return hr;
-    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))
+    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.GetPoints3d().size()))
         return Error(ErrorBadChannel);
     return S_OK;
 }
@@ -99,7 +99,7 @@ HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE bySca
                       return nCord < 0 || nCord > 2 ? Error(ErrorBadIndex) : S_OK;
                   },
                   [&] {
-                      setR4(*pData, m_file.m_arPoints[nChannel].GetValue(
+                      setR4(*pData, m_file.GetPoints3d()[nChannel].GetValue(
                                         frame, nCord, m_file.GetScale(), m_file.IsIntegerData(),
                                         byScaled != 0));
                       return S_OK;
@@ -161,7 +161,7 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
 {
     return PointFrames(nChannel, nCord, nStart, nEnd, pData, true,
                        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-                           FillCoordinate(out, m_file.m_arPoints[nChannel].m_pData,
+                           FillCoordinate(out, m_file.GetPoints3d()[nChannel].m_pData,
                                           std::size_t(start), nCord, std::size_t(count),
                                           m_file.IsIntegerData(), byScaled != 0, m_file.GetScale());
                        });
@@ -205,7 +205,7 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
     return Edit(
         pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
         [&]() -> HRESULT {
-            CVideo &point = m_file.m_arPoints[nChannel];
+            CVideo &point = m_file.Point(nChannel);
             const bool integer = m_file.IsIntegerData();
             CValue value;
             if (nCord <= 2) {
@@ -262,7 +262,7 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
             SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
             if (!array)
                 return Error(ErrorArgumentType);
-            CVideo &point = m_file.m_arPoints[nChannel];
+            CVideo &point = m_file.Point(nChannel);
             const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
             const std::size_t n = std::min(support::ElementCount(array), frames - frame);
             const float scale = m_file.GetResidualScale();

@@ -57,7 +57,7 @@ HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
         return Error(ErrorForceComponent);
     const int index = m_file.GetParameterIndex("FORCE_PLATFORM", "TYPE");
     const std::string text =
-        index < 0 ? std::string() : m_file.FormatParameterValue(m_file.m_arParams[index], nFP, 0);
+        index < 0 ? std::string() : m_file.FormatParameterValue(m_file.GetParams()[index], nFP, 0);
     if (text.empty())
         return Error(ErrorPlateTypeMissing);
     plateType = platform::atoi(text);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -181,15 +182,41 @@ public:
     CParam *GetCopiedParam() { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
 
     // ---- The file's records, in file order ----
+    const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
+    const std::vector<CParam> &GetParams() const { return m_arParams; }
+    const std::vector<CEvent> &GetEvents() const { return m_arEvents; }
+    // One per analog channel, one per 3-D point, one per force plate.
+    const std::vector<CAnalog> &GetAnalog() const { return m_arAnalog; }
+    const std::vector<CVideo> &GetPoints3d() const { return m_arPoints; }
+    const std::vector<CCalMatrix> &GetCalMatrices() const { return m_arCalMatrices; }
+    // A record to change in place (the index must be valid).
+    CGroup &Group(int index) { return m_arGroups[index]; }
+    CParam &Param(int index) { return m_arParams[index]; }
+    CEvent &Event(int index) { return m_arEvents[index]; }
+    CAnalog &Analog(int index) { return m_arAnalog[index]; }
+    CVideo &Point(int index) { return m_arPoints[index]; }
+    // Records added at the end (the new record's index is the old count) or removed by index,
+    // the rest unchanged: no count, channel or group number is kept in step with them.
+    void AddGroup(CGroup group) { m_arGroups.push_back(std::move(group)); }
+    void RemoveGroup(int index) { m_arGroups.erase(m_arGroups.begin() + index); }
+    void AddParam(CParam param) { m_arParams.push_back(std::move(param)); }
+    void RemoveParam(int index) { m_arParams.erase(m_arParams.begin() + index); }
+    // Removes every parameter of the group with this number (without its sign).
+    void RemoveParamsOfGroup(int number)
+    {
+        std::erase_if(m_arParams, [number](const CParam &p) { return p.m_nGroupNumber == number; });
+    }
+    void AddEvent(CEvent event) { m_arEvents.push_back(std::move(event)); }
+    void RemoveEvent(int index) { m_arEvents.erase(m_arEvents.begin() + index); }
+
+private:
+    // The file, fields in the order of the data model.
     std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
     std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
     std::vector<CAnalog> m_arAnalog;
     std::vector<CVideo> m_arPoints;
     std::vector<CCalMatrix> m_arCalMatrices;
-
-private:
-    // The file, fields in the order of the data model.
     std::vector<std::byte> m_pTrailer;         // bytes after the block that ends the frame data
     std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
     const common::C3dSource *m_file = nullptr; // the file while it is being read

@@ -227,10 +227,10 @@ bool CC3dFile::DeleteMarker(int point)
 
 static std::size_t BufferFrames(const CC3dFile &f)
 {
-    if (!f.m_arPoints.empty())
-        return f.m_arPoints.front().m_pData.Size() / 4;
-    if (!f.m_arAnalog.empty() && f.GetAVRatio() > 0)
-        return f.m_arAnalog.front().m_pData.Size() / f.GetAVRatio();
+    if (!f.GetPoints3d().empty())
+        return f.GetPoints3d().front().m_pData.Size() / 4;
+    if (!f.GetAnalog().empty() && f.GetAVRatio() > 0)
+        return f.GetAnalog().front().m_pData.Size() / f.GetAVRatio();
     return static_cast<std::size_t>(std::max(f.GetFrameCount(), 1));
 }
 

@@ -284,7 +284,7 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
     auto channel = [&](int frame, int sample, int c) {
         const std::size_t at =
             14 * 512u + frame * (34 * 4 + 64) * 4u + (34 * 4 + sample * 16 + c) * 4u;
-        return f32(at) * f.m_arParams[scale].GetReal(c);
+        return f32(at) * f.GetParams()[scale].GetReal(c);
     };
     const double a = 210, b = 350, az = -53; // ORIGIN of both plates
     // Both plates lie in a Z-up lab with x along lab y and z down against lab z (their corners
@@ -302,8 +302,8 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
         ASSERT_EQ(ComputeCopY8(f, plate, copY, 0, 8), 1);
         double cx = 0, cy = 0;
         for (int i = 0; i < 4; ++i) {
-            cx += f.m_arParams[corners].GetReal(12 * plate + 3 * i) / 4;
-            cy += f.m_arParams[corners].GetReal(12 * plate + 3 * i + 1) / 4;
+            cx += f.GetParams()[corners].GetReal(12 * plate + 3 * i) / 4;
+            cy += f.GetParams()[corners].GetReal(12 * plate + 3 * i + 1) / 4;
         }
         for (int s = 0; s < 8; ++s) {
             double c[8];

@@ -13,15 +13,15 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
 {
     CC3dFile f;
     ASSERT_EQ(f.NewFile("n.c3d", 1, 1, 3, 2, 2, 50.0f, 0.1f, 200), 1);
-    ASSERT_EQ(f.m_arGroups.size(), 3u);
+    ASSERT_EQ(f.GetGroups().size(), 3u);
     const char *groups[][2] = {{"ANALOG", "Analog Parameters"},
                                {"POINT", "Point Parameters"},
                                {"FORCE_PLATFORM", "Force Platform Parameters"}};
     for (int g = 0; g < 3; ++g) {
-        EXPECT_EQ(f.m_arGroups[g].m_strName, groups[g][0]);
-        EXPECT_EQ(f.m_arGroups[g].m_strDescription, groups[g][1]);
-        EXPECT_EQ(f.m_arGroups[g].m_nNumber, -(g + 1));
-        EXPECT_TRUE(f.m_arGroups[g].m_bLocked);
+        EXPECT_EQ(f.GetGroups()[g].m_strName, groups[g][0]);
+        EXPECT_EQ(f.GetGroups()[g].m_strDescription, groups[g][1]);
+        EXPECT_EQ(f.GetGroups()[g].m_nNumber, -(g + 1));
+        EXPECT_TRUE(f.GetGroups()[g].m_bLocked);
     }
     struct Row
     {
@@ -49,10 +49,10 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
         {"POINT", "DESCRIPTIONS", -1, {32, 2}, "Marker 001", "Point descriptions"},
         {"FORCE_PLATFORM", "USED", 2, {}, "0", "Number of Force Plates"},
     };
-    ASSERT_EQ(f.m_arParams.size(), std::size(rows));
+    ASSERT_EQ(f.GetParams().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row &r = rows[i];
-        const CParam &p = f.m_arParams[i];
+        const CParam &p = f.GetParams()[i];
         EXPECT_EQ(f.GetParameterIndex(r.group, r.name), static_cast<int>(i));
         EXPECT_EQ(p.m_nType, r.type) << r.name;
         EXPECT_EQ(p.m_pDims, r.dims) << r.name;
@@ -71,7 +71,7 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
     std::string mask;
     EXPECT_FLOAT_EQ(f.GetPointMask(1, 199, mask), -1.0f);
     EXPECT_EQ(mask, "0000000");
-    EXPECT_EQ(f.m_arAnalog[2].m_pData.Word(399), 0);
+    EXPECT_EQ(f.GetAnalog()[2].m_pData.Word(399), 0);
 }
 
 TEST(CC3dFileNew, Variants_OfTypesCountsAndFrames)
@@ -81,8 +81,8 @@ TEST(CC3dFileNew, Variants_OfTypesCountsAndFrames)
     EXPECT_EQ(f.GetAnalogChannels(), 0);
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "0");
     EXPECT_EQ(f.GetParameterText("ANALOG", "RATE", 0, 1), "0.0");
-    EXPECT_EQ(f.m_arParams[f.GetParameterIndex("ANALOG", "LABELS")].m_nElements, 0);
-    EXPECT_EQ(f.m_arParams[f.GetParameterIndex("ANALOG", "OFFSET")].m_nElements, 0);
+    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "LABELS")].m_nElements, 0);
+    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "OFFSET")].m_nElements, 0);
 
     ASSERT_EQ(f.NewFile("n.c3d", 1, 2, 1, 1, 1, 100.0f, 0.1f, 5), 1);
     EXPECT_FALSE(f.IsIntegerData());
@@ -95,7 +95,7 @@ TEST(CC3dFileNew, Variants_OfTypesCountsAndFrames)
     EXPECT_EQ(f.GetFrameCount(), 0);
     EXPECT_EQ(f.GetFirstFrame(), 1);
     EXPECT_EQ(f.GetLastFrame(), 0);
-    EXPECT_EQ(f.m_arPoints[0].GetFrameCount(), 1u);
+    EXPECT_EQ(f.GetPoints3d()[0].GetFrameCount(), 1u);
 
     // Refused requests leave the open file as it was.
     EXPECT_EQ(f.NewFile("x.c3d", 1, 1, 1, 1, 1, 0.0f, 0.1f, 5), 0);
@@ -112,8 +112,8 @@ TEST(CC3dFileNew, FirstSave_WritesAFreshHeaderAndReadsBack)
         for (int data : {1, 2}) {
             CC3dFile f;
             ASSERT_EQ(f.NewFile(dir.file("new.c3d"), type, data, 2, 3, 2, 120.0f, 0.0f, 4), 1);
-            f.m_arPoints[1].SetValue(2, 0, f.IsIntegerData(), 12.0f);
-            f.m_arPoints[1].SetResidual(2, f.IsIntegerData(), 0.0f, f.GetResidualScale());
+            f.Point(1).SetValue(2, 0, f.IsIntegerData(), 12.0f);
+            f.Point(1).SetResidual(2, f.IsIntegerData(), 0.0f, f.GetResidualScale());
             ASSERT_EQ(f.SaveFile("", 0, false), 0);
             CC3dFile back;
             ASSERT_EQ(back.Open(dir.file("new.c3d"), 3), 0);
@@ -123,7 +123,7 @@ TEST(CC3dFileNew, FirstSave_WritesAFreshHeaderAndReadsBack)
             EXPECT_EQ(back.GetFrameCount(), 4);
             EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0),
                       std::to_string(back.GetDataStart()));
-            EXPECT_FLOAT_EQ(back.m_arPoints[1].GetValue(2, 0, 1.0f, back.IsIntegerData(), false),
+            EXPECT_FLOAT_EQ(back.GetPoints3d()[1].GetValue(2, 0, 1.0f, back.IsIntegerData(), false),
                             12.0f);
             EXPECT_FLOAT_EQ(back.GetPointResidual(1, 1), -1.0f);
             EXPECT_GE(back.GetPointResidual(1, 2), 0.0f);

@@ -63,22 +63,23 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     EXPECT_FLOAT_EQ(a.GetScale(), b.GetScale());
     EXPECT_FLOAT_EQ(a.GetFrameRate(), b.GetFrameRate());
     EXPECT_EQ(a.IsSigned(), b.IsSigned());
-    ASSERT_EQ(a.m_arEvents.size(), b.m_arEvents.size());
-    for (std::size_t i = 0; i < a.m_arEvents.size(); ++i) {
-        EXPECT_EQ(a.m_arEvents[i].m_strLabel.substr(0, 3), b.m_arEvents[i].m_strLabel.substr(0, 3));
-        EXPECT_FLOAT_EQ(a.m_arEvents[i].m_fTime, b.m_arEvents[i].m_fTime);
-        EXPECT_EQ(a.m_arEvents[i].m_bDisplay, b.m_arEvents[i].m_bDisplay);
+    ASSERT_EQ(a.GetEvents().size(), b.GetEvents().size());
+    for (std::size_t i = 0; i < a.GetEvents().size(); ++i) {
+        EXPECT_EQ(a.GetEvents()[i].m_strLabel.substr(0, 3),
+                  b.GetEvents()[i].m_strLabel.substr(0, 3));
+        EXPECT_FLOAT_EQ(a.GetEvents()[i].m_fTime, b.GetEvents()[i].m_fTime);
+        EXPECT_EQ(a.GetEvents()[i].m_bDisplay, b.GetEvents()[i].m_bDisplay);
     }
-    ASSERT_EQ(a.m_arGroups.size(), b.m_arGroups.size());
-    for (std::size_t i = 0; i < a.m_arGroups.size(); ++i) {
-        EXPECT_EQ(a.m_arGroups[i].m_strName, b.m_arGroups[i].m_strName);
-        EXPECT_EQ(a.m_arGroups[i].m_nNumber, b.m_arGroups[i].m_nNumber);
-        EXPECT_EQ(a.m_arGroups[i].m_bLocked, b.m_arGroups[i].m_bLocked);
-        EXPECT_EQ(a.m_arGroups[i].m_strDescription, b.m_arGroups[i].m_strDescription);
+    ASSERT_EQ(a.GetGroups().size(), b.GetGroups().size());
+    for (std::size_t i = 0; i < a.GetGroups().size(); ++i) {
+        EXPECT_EQ(a.GetGroups()[i].m_strName, b.GetGroups()[i].m_strName);
+        EXPECT_EQ(a.GetGroups()[i].m_nNumber, b.GetGroups()[i].m_nNumber);
+        EXPECT_EQ(a.GetGroups()[i].m_bLocked, b.GetGroups()[i].m_bLocked);
+        EXPECT_EQ(a.GetGroups()[i].m_strDescription, b.GetGroups()[i].m_strDescription);
     }
-    ASSERT_EQ(a.m_arParams.size(), b.m_arParams.size());
-    for (std::size_t i = 0; i < a.m_arParams.size(); ++i) {
-        const CParam &p = a.m_arParams[i], &q = b.m_arParams[i];
+    ASSERT_EQ(a.GetParams().size(), b.GetParams().size());
+    for (std::size_t i = 0; i < a.GetParams().size(); ++i) {
+        const CParam &p = a.GetParams()[i], &q = b.GetParams()[i];
         SCOPED_TRACE(p.m_strName);
         EXPECT_EQ(p.m_strName, q.m_strName);
         EXPECT_EQ(p.m_nType, q.m_nType);
@@ -90,15 +91,16 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
             EXPECT_EQ(p.m_pData, q.m_pData);
         }
     }
-    ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
-    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p)
-        for (std::size_t i = 0; i < a.m_arPoints[p].m_pData.Size(); ++i)
-            ASSERT_EQ(a.m_arPoints[p].m_pData.Raw(i, true), b.m_arPoints[p].m_pData.Raw(i, true))
+    ASSERT_EQ(a.GetPoints3d().size(), b.GetPoints3d().size());
+    for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p)
+        for (std::size_t i = 0; i < a.GetPoints3d()[p].m_pData.Size(); ++i)
+            ASSERT_EQ(a.GetPoints3d()[p].m_pData.Raw(i, true),
+                      b.GetPoints3d()[p].m_pData.Raw(i, true))
                 << p << " " << i;
-    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
-    for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c)
-        for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
-            ASSERT_EQ(a.m_arAnalog[c].m_pData.Raw(i, true), b.m_arAnalog[c].m_pData.Raw(i, true));
+    ASSERT_EQ(a.GetAnalog().size(), b.GetAnalog().size());
+    for (std::size_t c = 0; c < a.GetAnalog().size(); ++c)
+        for (std::size_t i = 0; i < a.GetAnalog()[c].m_pData.Size(); ++i)
+            ASSERT_EQ(a.GetAnalog()[c].m_pData.Raw(i, true), b.GetAnalog()[c].m_pData.Raw(i, true));
     EXPECT_EQ(a.GetGapBlocks(), b.GetGapBlocks());
     EXPECT_EQ(a.GetTrailer(), b.GetTrailer());
 }
@@ -170,11 +172,11 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string path = dir.write("self.c3d", bytes);
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    f.m_arEvents[0].m_strLabel = "RHS";
+    f.Event(0).m_strLabel = "RHS";
     ASSERT_EQ(f.SaveFile("", 0, true), 0); // empty name: the file it was opened with
     CC3dFile back;
     ASSERT_EQ(back.Open(path, 3), 0);
-    EXPECT_EQ(back.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(back.GetEvents()[0].m_strLabel, "RHS ");
     const std::string saved = testing_support::readFile(path);
 
     // A target that cannot be created: nothing written, the code reported.
@@ -221,12 +223,11 @@ TEST(CC3dFileWrite, FileTheFormatCannotHold_IsRefusedBeforeWriting)
         int code;
     };
     const Case cases[] = {
-        {"group number -128", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = -128; }, 2019},
-        {"positive group number", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = 3; }, 2019},
-        {"group name of 128", [](CC3dFile &f) { f.m_arGroups[0].m_strName.assign(128, 'G'); },
-         2020},
-        {"empty parameter name", [](CC3dFile &f) { f.m_arParams[0].m_strName.clear(); }, 2023},
-        {"parameter group 128", [](CC3dFile &f) { f.m_arParams[0].m_nGroupNumber = 128; }, 2024},
+        {"group number -128", [](CC3dFile &f) { f.Group(0).m_nNumber = -128; }, 2019},
+        {"positive group number", [](CC3dFile &f) { f.Group(0).m_nNumber = 3; }, 2019},
+        {"group name of 128", [](CC3dFile &f) { f.Group(0).m_strName.assign(128, 'G'); }, 2020},
+        {"empty parameter name", [](CC3dFile &f) { f.Param(0).m_strName.clear(); }, 2023},
+        {"parameter group 128", [](CC3dFile &f) { f.Param(0).m_nGroupNumber = 128; }, 2024},
         {"record over 32 KB",
          [](CC3dFile &f) {
              CParam &p = PutParam(f, "ANALOG", "BIG", PARAM_INTEGER, {200, 100});
@@ -250,7 +251,7 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     CC3dFile f;
     NewFile(f, true, 1, 1, 2, 1);
     PutStrings(f, "POINT", "LABELS", {"RHEE", "X"}, 4);
-    f.m_arEvents.push_back({"HS", 0.5f, 0, 1});
+    f.AddEvent({"HS", 0.5f, 0, 1});
     ASSERT_EQ(f.SaveFile(dir.file("a.c3d"), 0, false), 0);
     const std::string a = testing_support::readFile(dir.file("a.c3d"));
     EXPECT_EQ(a[0], 2); // a fresh first block
@@ -276,7 +277,7 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     ASSERT_EQ(big.Open(dir.file("b.c3d"), 3), 0);
     EXPECT_EQ(big.GetParamBlocks(), 9);
     EXPECT_EQ(big.GetDataStart(), 11);
-    EXPECT_FLOAT_EQ(big.m_arPoints[0].GetResidual(1, true, big.GetResidualScale()), -1.0f);
+    EXPECT_FLOAT_EQ(big.GetPoints3d()[0].GetResidual(1, true, big.GetResidualScale()), -1.0f);
 }
 
 TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
@@ -285,7 +286,7 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     CC3dFile f;
     ASSERT_EQ(f.NewFile(dir.file("long.c3d"), 1, 1, 1, 1, 1, 100.0f, 1.0f, 70000), 1);
     EXPECT_EQ(f.GetHeaderLastFrame(), 0xFFFF);
-    f.m_arPoints[0].m_pData.SetWord(69999 * 4, 1234);
+    f.Point(0).m_pData.SetWord(69999 * 4, 1234);
     ASSERT_EQ(f.SaveFile("", 3, false), 0);
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("long.c3d"), 3), 0);
@@ -293,7 +294,7 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     EXPECT_EQ(back.GetLastFrame(), 70000);
     EXPECT_EQ(back.GetHeaderLastFrame(), 0xFFFF);
     EXPECT_EQ(back.GetFileType(), FILETYPE_SGI);
-    EXPECT_EQ(back.m_arPoints[0].m_pData.Word(69999 * 4), 1234);
+    EXPECT_EQ(back.GetPoints3d()[0].m_pData.Word(69999 * 4), 1234);
 
     // A file whose TRIAL range starts past 65535 writes it back the same way.
     back.SetFrameRange(100000, 100000 + 69999);
@@ -357,7 +358,7 @@ TEST(CC3dFileWrite, FramesTheFileDoesNotHold_AreReadAndSavedAsInvalid)
                         else
                             EXPECT_EQ(residual, -1.0f) << p << " frame " << frame;
                     }
-                for (const CAnalog &a : file.m_arAnalog)
+                for (const CAnalog &a : file.GetAnalog())
                     for (std::size_t s = std::size_t(held) * 3; s < 90; ++s)
                         EXPECT_EQ(a.m_pData.Raw(s, true), 0.0f) << s;
             };
@@ -395,7 +396,7 @@ TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return at == std::string::npos ? std::string() : written.substr(at + 6 + 2 + 1 + 1 + 2, 18);
     };
     EXPECT_EQ(savedData(f), labels);
-    CParam &p = f.m_arParams[f.GetParameterIndex("ANALOG", "PADDED")];
+    CParam &p = f.Param(static_cast<std::size_t>(f.GetParameterIndex("ANALOG", "PADDED")));
     ASSERT_TRUE(p.SetValueVariant(1, CValue::Text("AB")));
     EXPECT_EQ(savedData(f), std::string("F1x12 AB    F1z12 "));
     CC3dFile again;
@@ -412,10 +413,10 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
     const std::string source = dir.write("events.c3d", b.build());
     CC3dFile f;
     ASSERT_EQ(f.Open(source, 3), 0);
-    ASSERT_EQ(f.m_arEvents.size(), 3u);
-    EXPECT_EQ(f.m_arEvents[0].m_strLabel, "RHS ");
-    EXPECT_EQ(f.m_arEvents[1].m_strLabel, "LTO");
-    EXPECT_EQ(f.m_arEvents[2].m_strLabel, "RTO ");
+    ASSERT_EQ(f.GetEvents().size(), 3u);
+    EXPECT_EQ(f.GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(f.GetEvents()[1].m_strLabel, "LTO");
+    EXPECT_EQ(f.GetEvents()[2].m_strLabel, "RTO ");
 
     // No event changed: the label block comes back byte for byte; a changed label is padded.
     auto savedLabels = [&](CC3dFile &file) {
@@ -424,15 +425,15 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return testing_support::readFile(path).substr(396, 72);
     };
     EXPECT_EQ(savedLabels(f), C3dBuilder::zeroPaddedEventLabels());
-    f.m_arEvents[1].m_strLabel = "LFS";
+    f.Event(1).m_strLabel = "LFS";
     std::string changed = C3dBuilder::zeroPaddedEventLabels();
     changed.replace(4, 4, "LFS ");
     EXPECT_EQ(savedLabels(f), changed);
     CC3dFile again;
     ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
-    ASSERT_EQ(again.m_arEvents.size(), 3u);
-    EXPECT_EQ(again.m_arEvents[1].m_strLabel, "LFS ");
-    EXPECT_EQ(again.m_arEvents[2].m_strLabel, "RTO ");
+    ASSERT_EQ(again.GetEvents().size(), 3u);
+    EXPECT_EQ(again.GetEvents()[1].m_strLabel, "LFS ");
+    EXPECT_EQ(again.GetEvents()[2].m_strLabel, "RTO ");
 }
 
 // A save that fails leaves the file in memory as it was: the parameter section's place and size,
@@ -453,15 +454,15 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
     const auto blocks = f.GetParamBlocks();
     const auto dataStart = f.GetDataStart();
     const std::string dataStartText = f.GetParameterText("POINT", "DATA_START", 0, 0);
-    const std::size_t groups = f.m_arGroups.size(), params = f.m_arParams.size();
+    const std::size_t groups = f.GetGroups().size(), params = f.GetParams().size();
     for (int type : {0, 1, 2, 3}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(f.SaveFile(dir.file("missing/sub/x.c3d"), type, true), 2000);
         EXPECT_EQ(f.GetParamBlocks(), blocks);
         EXPECT_EQ(f.GetDataStart(), dataStart);
         EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), dataStartText);
-        EXPECT_EQ(f.m_arGroups.size(), groups);
-        EXPECT_EQ(f.m_arParams.size(), params);
+        EXPECT_EQ(f.GetGroups().size(), groups);
+        EXPECT_EQ(f.GetParams().size(), params);
         EXPECT_EQ(f.GetParameterIndex("TRIAL", "ACTUAL_END_FIELD"), -1);
         EXPECT_EQ(f.GetFileType(), FILETYPE_PC);
     }
