@@ -318,59 +318,59 @@ HRESULT CC3DObject::SetStrictParameterChecking(INT nValue)
 
 HRESULT CC3DObject::GetNumber3DPoints(INT *n3dPoints)
 {
-    return Header(n3dPoints, [&] { return m_file.m_nPoints; });
+    return Header(n3dPoints, [&] { return m_file.GetPoints(); });
 }
 
 HRESULT CC3DObject::GetAnalogChannels(INT *nAnalog)
 {
-    return Header(nAnalog, [&] { return m_file.m_nAnalogChannels; });
+    return Header(nAnalog, [&] { return m_file.GetAnalogChannels(); });
 }
 
 HRESULT CC3DObject::GetMaxInterpolationGap(INT *nIntGap)
 {
-    return Header(nIntGap, [&] { return m_file.m_nMaxGap; });
+    return Header(nIntGap, [&] { return m_file.GetMaxGap(); });
 }
 
 HRESULT CC3DObject::GetHeaderScaleFactor(float *fScale)
 {
-    return Header(fScale, [&] { return m_file.m_fScale; });
+    return Header(fScale, [&] { return m_file.GetScale(); });
 }
 
 HRESULT CC3DObject::GetStartingRecord(INT *nRecord)
 {
-    return Header(nRecord, [&] { return m_file.m_nDataStart; });
+    return Header(nRecord, [&] { return m_file.GetDataStart(); });
 }
 
 HRESULT CC3DObject::GetAnalogVideoRatio(INT *nAVRatio)
 {
-    return Header(nAVRatio, [&] { return m_file.m_nAVRatio; });
+    return Header(nAVRatio, [&] { return m_file.GetAVRatio(); });
 }
 
 HRESULT CC3DObject::GetVideoFrameRate(float *fVideoRate)
 {
-    return Header(fVideoRate, [&] { return m_file.m_fFrameRate; });
+    return Header(fVideoRate, [&] { return m_file.GetFrameRate(); });
 }
 
 HRESULT CC3DObject::GetFileType(INT *pType)
 {
-    return Header(pType, [&] { return m_file.m_nFileType; });
+    return Header(pType, [&] { return m_file.GetFileType(); });
 }
 
 HRESULT CC3DObject::GetDataType(INT *pType)
 {
-    return Header(pType, [&] { return m_file.m_bIntegerData ? 1 : 2; });
+    return Header(pType, [&] { return m_file.IsIntegerData() ? 1 : 2; });
 }
 
 HRESULT CC3DObject::GetVideoFrame(INT nStartEnd, INT *nFrame)
 {
     return Header(nFrame,
-                  [&] { return nStartEnd != 0 ? m_file.m_nLastFrame : m_file.m_nFirstFrame; });
+                  [&] { return nStartEnd != 0 ? m_file.GetLastFrame() : m_file.GetFirstFrame(); });
 }
 
 HRESULT CC3DObject::GetVideoFrameHeader(INT nStartEnd, INT *nFrame)
 {
     return Header(nFrame, [&] {
-        return nStartEnd != 0 ? m_file.m_wHeaderLastFrame : m_file.m_wHeaderFirstFrame;
+        return nStartEnd != 0 ? m_file.GetHeaderLastFrame() : m_file.GetHeaderFirstFrame();
     });
 }
 
@@ -384,7 +384,7 @@ HRESULT CC3DObject::SetMaxInterpolationGap(INT nGap, INT *pReturn)
             // The gap is header word 6: a value past 65535 cannot be stored.
             return nGap < 0 || nGap > 65535 ? Error(ErrorInterpolationGap) : S_OK;
         },
-        [&] { m_file.m_nMaxGap = static_cast<std::uint16_t>(nGap); });
+        [&] { m_file.SetMaxGap(static_cast<std::uint16_t>(nGap)); });
 }
 
 HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
@@ -397,13 +397,13 @@ HRESULT CC3DObject::SetAVRatio(INT nAVRatio, INT *pReturn)
             // Header word 10 holds the ratio: past 65535 it cannot be stored.
             if (nAVRatio < 0 || nAVRatio > 65535)
                 return Error(ErrorNegativeRatio);
-            return m_file.m_nAnalogChannels != 0 ? Error(ErrorChannelsExist) : S_OK;
+            return m_file.GetAnalogChannels() != 0 ? Error(ErrorChannelsExist) : S_OK;
         },
         [&] {
-            m_file.m_nAVRatio = static_cast<std::uint16_t>(nAVRatio);
+            m_file.SetAVRatio(static_cast<std::uint16_t>(nAVRatio));
             m_file.SetParameterText(
                 "ANALOG", "RATE",
-                platform::format("%.2f", {double(nAVRatio) * m_file.m_fFrameRate}));
+                platform::format("%.2f", {double(nAVRatio) * m_file.GetFrameRate()}));
         });
 }
 

@@ -27,7 +27,7 @@ constexpr std::int64_t kAnalogPiece = 2048;
 
 bool CC3DObject::ValidChannel(INT nChannel) const
 {
-    return nChannel >= 0 && nChannel < static_cast<INT>(m_file.m_arAnalog.size());
+    return nChannel >= 0 && nChannel < static_cast<INT>(m_file.GetAnalog().size());
 }
 
 HRESULT CC3DObject::AnalogChecks(INT nChannel)
@@ -42,9 +42,9 @@ HRESULT CC3DObject::AnalogSampleChecks(INT nChannel, INT nFrame, INT nSubframe,
 {
     if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
         return hr;
-    if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.m_nAVRatio)
+    if (!ValidFrame(nFrame) || nSubframe < 1 || nSubframe > m_file.GetAVRatio())
         return Error(ErrorBadFrame);
-    sample = std::int64_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio + nSubframe - 1;
+    sample = std::int64_t(nFrame - m_file.GetFirstFrame()) * m_file.GetAVRatio() + nSubframe - 1;
     return S_OK;
 }
 
@@ -53,7 +53,7 @@ HRESULT CC3DObject::AnalogFrameChecks(INT nChannel, INT nFrame)
 {
     if (const HRESULT hr = AnalogChecks(nChannel); FAILED(hr))
         return hr;
-    return !ValidFrame(nFrame) || m_file.m_nAVRatio == 0 ? Error(ErrorBadFrame) : S_OK;
+    return !ValidFrame(nFrame) || m_file.GetAVRatio() == 0 ? Error(ErrorBadFrame) : S_OK;
 }
 
 // Zeroing: methods 1 to 4, and for 3 and 4 a count of frames the file has (2053, 2052 otherwise).
@@ -95,9 +95,9 @@ HRESULT CC3DObject::GetAnalogDataEx(INT nChannel, INT nStart, INT nEnd, BYTE byS
         [&]() -> HRESULT {
             std::int64_t start = 0, frames = 0;
             FrameRange(nStart, nEnd, start, frames);
-            const std::int64_t first = start * m_file.m_nAVRatio;
-            const std::int64_t count = frames * m_file.m_nAVRatio;
-            const bool words = !byScaled && m_file.m_bIntegerData;
+            const std::int64_t first = start * m_file.GetAVRatio();
+            const std::int64_t count = frames * m_file.GetAVRatio();
+            const bool words = !byScaled && m_file.IsIntegerData();
             // The values come a piece at a time through a small buffer straight into the array,
             // each sample computed on its own. Whether the engine can give the range at all
             // depends only on where it ends, so the last piece is asked for before the array is
@@ -148,11 +148,11 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
     return Edit(
         pReturn, [&] { return AnalogSampleChecks(nChannel, nFrame, nSubframe, sample); },
         [&]() -> HRESULT {
-            const bool integer = m_file.m_bIntegerData;
+            const bool integer = m_file.IsIntegerData();
             CValue value;
             if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-                !m_file.m_arAnalog[nChannel].SetSample(static_cast<std::size_t>(sample), integer,
-                                                       value))
+                !m_file.Analog(nChannel).SetSample(static_cast<std::size_t>(sample), integer,
+                                                   value))
                 return Error(ErrorArgumentType);
             return S_OK;
         });
@@ -171,10 +171,10 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
             }
             if (!array)
                 return Error(ErrorArgumentType);
-            CAnalog &channel = m_file.m_arAnalog[nChannel];
-            const bool integer = m_file.m_bIntegerData;
+            CAnalog &channel = m_file.Analog(nChannel);
+            const bool integer = m_file.IsIntegerData();
             const std::size_t first =
-                std::size_t(nFrame - m_file.m_nFirstFrame) * m_file.m_nAVRatio;
+                std::size_t(nFrame - m_file.GetFirstFrame()) * m_file.GetAVRatio();
             const std::size_t samples = std::min<std::size_t>(
                 static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.m_pData.Size());
             const std::size_t n =

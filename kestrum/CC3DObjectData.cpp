@@ -25,17 +25,17 @@ void setR4(VARIANT &v, float f)
 
 bool CC3DObject::ValidFrame(INT nFrame) const
 {
-    return m_file.GetFrameCount() > 0 && nFrame >= m_file.m_nFirstFrame &&
-           nFrame <= m_file.m_nLastFrame;
+    return m_file.GetFrameCount() > 0 && nFrame >= m_file.GetFirstFrame() &&
+           nFrame <= m_file.GetLastFrame();
 }
 
 void CC3DObject::FrameRange(INT nStart, INT nEnd, std::int64_t &start, std::int64_t &count) const
 {
     const std::int64_t last = std::int64_t(m_file.GetFrameCount()) - 1;
-    start = std::int64_t(nStart) - m_file.m_nFirstFrame;
+    start = std::int64_t(nStart) - m_file.GetFirstFrame();
     if (nStart == -1 || start < 0)
         start = 0;
-    std::int64_t end = std::int64_t(nEnd) - m_file.m_nFirstFrame;
+    std::int64_t end = std::int64_t(nEnd) - m_file.GetFirstFrame();
     if (nEnd == -1 || end <= start || end > last)
         end = last;
     // A start past the last frame (or a file without frames) gives an empty array.
@@ -46,7 +46,7 @@ HRESULT CC3DObject::PointChecks(INT nChannel)
 {
     if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
         return hr;
-    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.m_arPoints.size()))
+    if (nChannel < 0 || nChannel >= static_cast<INT>(m_file.GetPoints3d().size()))
         return Error(ErrorBadChannel);
     return S_OK;
 }
@@ -55,7 +55,7 @@ HRESULT CC3DObject::FrameCheck(INT nFrame, std::size_t &frame)
 {
     if (!ValidFrame(nFrame))
         return Error(ErrorBadFrame);
-    frame = static_cast<std::size_t>(nFrame - m_file.m_nFirstFrame);
+    frame = static_cast<std::size_t>(nFrame - m_file.GetFirstFrame());
     return S_OK;
 }
 
@@ -92,18 +92,18 @@ HRESULT CC3DObject::PointFrames(INT nChannel, INT nCord, INT nStart, INT nEnd, V
 HRESULT CC3DObject::GetPointData(INT nChannel, INT nCord, INT nFrame, BYTE byScaled, VARIANT *pData)
 {
     std::size_t frame = 0;
-    return Method(
-        [&] { return support::SetOutEmpty(pData); },
-        [&]() -> HRESULT {
-            if (const HRESULT hr = PointFrameChecks(nChannel, nFrame, frame); FAILED(hr))
-                return hr;
-            return nCord < 0 || nCord > 2 ? Error(ErrorBadIndex) : S_OK;
-        },
-        [&] {
-            setR4(*pData, m_file.m_arPoints[nChannel].GetValue(
-                              frame, nCord, m_file.m_fScale, m_file.m_bIntegerData, byScaled != 0));
-            return S_OK;
-        });
+    return Method([&] { return support::SetOutEmpty(pData); },
+                  [&]() -> HRESULT {
+                      if (const HRESULT hr = PointFrameChecks(nChannel, nFrame, frame); FAILED(hr))
+                          return hr;
+                      return nCord < 0 || nCord > 2 ? Error(ErrorBadIndex) : S_OK;
+                  },
+                  [&] {
+                      setR4(*pData, m_file.GetPoints3d()[nChannel].GetValue(
+                                        frame, nCord, m_file.GetScale(), m_file.IsIntegerData(),
+                                        byScaled != 0));
+                      return S_OK;
+                  });
 }
 
 HRESULT CC3DObject::GetPointResidual(INT nChannel, INT nFrame, float *fValue)
@@ -161,9 +161,9 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
 {
     return PointFrames(nChannel, nCord, nStart, nEnd, pData, true,
                        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-                           FillCoordinate(out, m_file.m_arPoints[nChannel].m_pData,
+                           FillCoordinate(out, m_file.GetPoints3d()[nChannel].m_pData,
                                           std::size_t(start), nCord, std::size_t(count),
-                                          m_file.m_bIntegerData, byScaled != 0, m_file.m_fScale);
+                                          m_file.IsIntegerData(), byScaled != 0, m_file.GetScale());
                        });
 }
 
@@ -205,8 +205,8 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
     return Edit(
         pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
         [&]() -> HRESULT {
-            CVideo &point = m_file.m_arPoints[nChannel];
-            const bool integer = m_file.m_bIntegerData;
+            CVideo &point = m_file.Point(nChannel);
+            const bool integer = m_file.IsIntegerData();
             CValue value;
             if (nCord <= 2) {
                 if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
@@ -215,11 +215,11 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
             } else if (nCord == 3) {
                 if (!support::ToValue(vData, VT_R4, value))
                     return Error(ErrorArgumentType);
-                point.SetResidual(frame, integer, value.m_fValue, m_file.m_fResidualScale);
+                point.SetResidual(frame, integer, value.m_fValue, m_file.GetResidualScale());
             } else {
                 if (!support::ToValue(vData, VT_BSTR, value))
                     return Error(ErrorArgumentType);
-                point.SetMask(frame, value.m_strValue, integer, m_file.m_fResidualScale);
+                point.SetMask(frame, value.m_strValue, integer, m_file.GetResidualScale());
             }
             return S_OK;
         });
@@ -258,14 +258,14 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
     return Edit(
         pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
         [&]() -> HRESULT {
-            const bool integer = m_file.m_bIntegerData;
+            const bool integer = m_file.IsIntegerData();
             SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
             if (!array)
                 return Error(ErrorArgumentType);
-            CVideo &point = m_file.m_arPoints[nChannel];
+            CVideo &point = m_file.Point(nChannel);
             const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
             const std::size_t n = std::min(support::ElementCount(array), frames - frame);
-            const float scale = m_file.m_fResidualScale;
+            const float scale = m_file.GetResidualScale();
             for (std::size_t i = 0; i < n; ++i) {
                 const std::size_t f = frame + i;
                 if (nCord == 3) {

@@ -22,7 +22,7 @@ constexpr std::size_t kLabelLength = 4;
 
 HRESULT CC3DObject::EventIndexCheck(INT nIndex)
 {
-    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.m_arEvents.size()))
+    if (nIndex < 0 || nIndex >= static_cast<INT>(m_file.GetEvents().size()))
         return Error(ErrorBadIndex);
     return S_OK;
 }
@@ -36,28 +36,28 @@ HRESULT CC3DObject::EventChecks(INT nIndex, bool data)
 
 HRESULT CC3DObject::GetNumberEvents(INT *pEvents)
 {
-    return Header(pEvents, [&] { return m_file.m_arEvents.size(); });
+    return Header(pEvents, [&] { return m_file.GetEvents().size(); });
 }
 
 HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
     return Get(
         fTime, 0, [&] { return EventChecks(nIndex, false); },
-        [&] { return m_file.m_arEvents[nIndex].m_fTime; });
+        [&] { return m_file.GetEvents()[nIndex].m_fTime; });
 }
 
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
     return GetText(
         sLabel, [&] { return EventChecks(nIndex, true); },
-        [&] { return m_file.m_arEvents[nIndex].m_strLabel; });
+        [&] { return m_file.GetEvents()[nIndex].m_strLabel; });
 }
 
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
     return Get(
         pbyStatus, 0, [&] { return EventChecks(nIndex, false); },
-        [&] { return m_file.m_arEvents[nIndex].m_bDisplay; });
+        [&] { return m_file.GetEvents()[nIndex].m_bDisplay; });
 }
 
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
@@ -67,7 +67,7 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
             return hr;
         if (const HRESULT hr = RequireOpenThenData(); FAILED(hr))
             return hr;
-        if (m_file.m_arEvents.size() >= kMaxEvents)
+        if (m_file.GetEvents().size() >= kMaxEvents)
             return Error(ErrorEventsFull);
         if (!(fTime >= 0) || !std::isfinite(fTime))
             return Error(ErrorEventTime);
@@ -76,10 +76,11 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
         event.m_fTime = fTime;
         event.m_bDisplay = byStatus;
         // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
-        event.m_nFrame = platform::saturatingCast<int>(std::ceil(fTime * m_file.m_fFrameRate + 1));
-        m_file.m_arEvents.push_back(std::move(event));
+        event.m_nFrame =
+            platform::saturatingCast<int>(std::ceil(fTime * m_file.GetFrameRate() + 1));
+        m_file.AddEvent(std::move(event));
         m_bModified = true;
-        *pReturn = static_cast<INT>(m_file.m_arEvents.size()) - 1;
+        *pReturn = static_cast<INT>(m_file.GetEvents().size()) - 1;
         return S_OK;
     });
 }
@@ -95,28 +96,27 @@ HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.m_arEvents[nIndex].m_strLabel = Text(sLabel).substr(0, kLabelLength); });
+        [&] { m_file.Event(nIndex).m_strLabel = Text(sLabel).substr(0, kLabelLength); });
 }
 
 HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.m_arEvents[nIndex].m_fTime = fTime; });
+        [&] { m_file.Event(nIndex).m_fTime = fTime; });
 }
 
 HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.m_arEvents[nIndex].m_bDisplay = byStatus != 0 ? 1 : 0; });
+        [&] { m_file.Event(nIndex).m_bDisplay = byStatus != 0 ? 1 : 0; });
 }
 
 HRESULT CC3DObject::DeleteEvent(INT nIndex, INT *pReturn)
 {
     return Edit(
-        pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.m_arEvents.erase(m_file.m_arEvents.begin() + nIndex); });
+        pReturn, [&] { return EventSetterChecks(nIndex); }, [&] { m_file.RemoveEvent(nIndex); });
 }
 
 } // namespace kestrum

@@ -1,5 +1,6 @@
 // The force-plate, frame, channel and point methods of C3D.
 #include "kestrum/CC3DObject.h"
+#include "kestrum/ForcePlates.h"
 
 #include "kestrum/CC3DObjectSupport.h"
 #include "platform/base/NumberText.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kMaxFrames = 65535;
 // values: both must stay 16-bit.
 constexpr std::int64_t kMaxWord = 65535;
 
-using Compute = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
+using Compute = int (*)(const CC3dFile &, int, float *, std::int64_t, std::int64_t);
 
 // Fills n VARIANTs of a new number array with VT_R4 values that compute writes as n floats. A
 // run's values depend on one another, so the engine gives them all at once: into the array's
@@ -50,13 +51,13 @@ HRESULT CC3DObject::ForceChecks(INT nCord, INT nFP, int &plateType)
         return Error(ErrorNotOpen);
     if (DataMissing())
         return Error(ErrorNotLoaded);
-    if (nFP < 0 || nFP >= m_file.GetForcePlateCount())
+    if (nFP < 0 || nFP >= GetForcePlateCount(m_file))
         return Error(ErrorPlateIndex);
     if (nCord < 0 || nCord > 2)
         return Error(ErrorForceComponent);
     const int index = m_file.GetParameterIndex("FORCE_PLATFORM", "TYPE");
     const std::string text =
-        index < 0 ? std::string() : m_file.FormatParameterValue(m_file.m_arParams[index], nFP, 0);
+        index < 0 ? std::string() : m_file.FormatParameterValue(m_file.GetParams()[index], nFP, 0);
     if (text.empty())
         return Error(ErrorPlateTypeMissing);
     plateType = platform::atoi(text);
@@ -75,23 +76,23 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
         [&] { return support::SetOutEmpty(pData); }, [&] { return ForceChecks(nCord, nFP, type); },
         [&]() -> HRESULT {
             static constexpr Compute kForces[2][3] = {
-                {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY, &CC3dFile::ComputeForceZ},
-                {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8, &CC3dFile::ComputeForceZ8}};
+                {&ComputeForceX, &ComputeForceY, &ComputeForceZ},
+                {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8}};
             static constexpr Compute kMoments[2][3] = {
-                {&CC3dFile::ComputeCopX, &CC3dFile::ComputeCopY, &CC3dFile::ComputeFreeMoment},
-                {&CC3dFile::ComputeCopX8, &CC3dFile::ComputeCopY8, &CC3dFile::ComputeFreeMoment8}};
+                {&ComputeCopX, &ComputeCopY, &ComputeFreeMoment},
+                {&ComputeCopX8, &ComputeCopY8, &ComputeFreeMoment8}};
             const int eight = type == 3 ? 1 : 0;
             const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
 
             std::int64_t start = 0, frames = 0;
             FrameRange(nStart, nEnd, start, frames);
-            const std::int64_t first = start * m_file.m_nAVRatio;
-            const std::int64_t count = frames * m_file.m_nAVRatio;
+            const std::int64_t first = start * m_file.GetAVRatio();
+            const std::int64_t count = frames * m_file.GetAVRatio();
             VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
             if (!out)
                 return E_OUTOFMEMORY;
             if (!WidenedReals(out, static_cast<std::size_t>(count), [&](float *values) {
-                    return (m_file.*compute)(nFP, values, first, count) != 0;
+                    return compute(m_file, nFP, values, first, count) != 0;
                 })) {
                 VariantClear(pData);
                 return Error(moments ? ErrorMomentData : ErrorForceData);
@@ -149,14 +150,14 @@ HRESULT CC3DObject::DeleteFrames(INT nStartAt, INT nNumFrames, INT *pReturn)
         [&]() -> HRESULT {
             if (!ValidFrame(nStartAt))
                 return Error(ErrorStartFrame);
-            if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.m_nLastFrame)
+            if (nNumFrames <= 0 || std::int64_t(nStartAt) + nNumFrames - 1 > m_file.GetLastFrame())
                 return Error(ErrorFrameCount);
             return S_OK;
         },
         [&] {
             std::vector<int> frames(static_cast<std::size_t>(nNumFrames));
             for (int i = 0; i < nNumFrames; ++i)
-                frames[i] = nStartAt - m_file.m_nFirstFrame + i;
+                frames[i] = nStartAt - m_file.GetFirstFrame() + i;
             m_file.DeleteFrames(frames);
             return m_file.GetFrameCount();
         });
@@ -167,8 +168,8 @@ HRESULT CC3DObject::AddAnalogChannel(INT *pChannelIndex)
     return Resize(
         pChannelIndex,
         [&]() -> HRESULT {
-            const std::int64_t ratio = std::max<std::int64_t>(m_file.m_nAVRatio, 1);
-            if ((std::int64_t(m_file.m_nAnalogChannels) + 1) * ratio > kMaxWord)
+            const std::int64_t ratio = std::max<std::int64_t>(m_file.GetAVRatio(), 1);
+            if ((std::int64_t(m_file.GetAnalogChannels()) + 1) * ratio > kMaxWord)
                 return Error(ErrorBadChannel);
             return S_OK;
         },
@@ -188,7 +189,7 @@ HRESULT CC3DObject::AddMarker(INT *pMarkerIndex)
     return Resize(
         pMarkerIndex,
         [&]() -> HRESULT {
-            if ((std::int64_t(m_file.m_nPoints) + 1) * 4 > kMaxWord)
+            if ((std::int64_t(m_file.GetPoints()) + 1) * 4 > kMaxWord)
                 return Error(ErrorBadChannel);
             return S_OK;
         },

@@ -55,28 +55,28 @@ HRESULT CC3DObject::GetGroupName(INT nIndex, BSTR *sName)
 {
     return GetText(
         sName, [&] { return GroupChecks(nIndex); },
-        [&] { return m_file.m_arGroups[nIndex].m_strName; });
+        [&] { return m_file.GetGroups()[nIndex].m_strName; });
 }
 
 HRESULT CC3DObject::GetGroupNumber(INT nIndex, INT *pNumber)
 {
     return Get(
         pNumber, 0, [&] { return GroupChecks(nIndex); },
-        [&] { return m_file.m_arGroups[nIndex].m_nNumber; });
+        [&] { return m_file.GetGroups()[nIndex].m_nNumber; });
 }
 
 HRESULT CC3DObject::GetGroupDescription(INT nIndex, BSTR *pDesc)
 {
     return GetText(
         pDesc, [&] { return GroupChecks(nIndex); },
-        [&] { return m_file.m_arGroups[nIndex].m_strDescription; });
+        [&] { return m_file.GetGroups()[nIndex].m_strDescription; });
 }
 
 HRESULT CC3DObject::GetGroupLock(INT nIndex, BYTE *byLock)
 {
     return Get(
         byLock, 0, [&] { return GroupChecks(nIndex); },
-        [&] { return m_file.m_arGroups[nIndex].m_bLocked ? 1 : 0; });
+        [&] { return m_file.GetGroups()[nIndex].m_bLocked ? 1 : 0; });
 }
 
 HRESULT CC3DObject::GetGroupIndex(BSTR sGroup, INT *pIndex)
@@ -98,12 +98,12 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
             if (!ValidGroup(nIndex))
                 return Error(ErrorBadIndex);
             for (int i = 0; i < m_file.GetGroupCount(); ++i) {
-                if (i != nIndex && SameName(m_file.m_arGroups[i].m_strName, name))
+                if (i != nIndex && SameName(m_file.GetGroups()[i].m_strName, name))
                     return Error(ErrorGroupNameExists);
             }
             return S_OK;
         },
-        [&] { m_file.m_arGroups[nIndex].m_strName = name; }, true);
+        [&] { m_file.Group(nIndex).m_strName = name; }, true);
 }
 
 HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
@@ -118,26 +118,26 @@ HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
             if (!ValidGroup(nIndex))
                 return Error(ErrorBadIndex);
             for (int i = 0; i < m_file.GetGroupCount(); ++i) {
-                if (i != nIndex && m_file.m_arGroups[i].m_nNumber == nNumber)
+                if (i != nIndex && m_file.GetGroups()[i].m_nNumber == nNumber)
                     return Error(ErrorGroupNumberExists);
             }
             return S_OK;
         },
-        [&] { m_file.m_arGroups[nIndex].m_nNumber = nNumber; }, true);
+        [&] { m_file.Group(nIndex).m_nNumber = nNumber; }, true);
 }
 
 HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
-        [&] { m_file.m_arGroups[nIndex].m_strDescription = Text(sDesc); });
+        [&] { m_file.Group(nIndex).m_strDescription = Text(sDesc); });
 }
 
 HRESULT CC3DObject::SetGroupLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
-        [&] { m_file.m_arGroups[nIndex].m_bLocked = byLock != 0; });
+        [&] { m_file.Group(nIndex).m_bLocked = byLock != 0; });
 }
 
 HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, INT *pReturn)
@@ -152,7 +152,7 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
         const std::string name = Trim(Text(sName));
         if (!CC3dFile::IsValidName(name))
             return Error(ErrorGroupName);
-        for (const CGroup &g : m_file.m_arGroups) {
+        for (const CGroup &g : m_file.GetGroups()) {
             if (nNumber != 0 && g.m_nNumber == nNumber)
                 return Error(ErrorGroupNumberExists);
             if (SameName(g.m_strName, name))
@@ -160,7 +160,7 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
         }
         if (nNumber == 0) {
             int lowest = 0;
-            for (const CGroup &g : m_file.m_arGroups)
+            for (const CGroup &g : m_file.GetGroups())
                 lowest = std::min(lowest, g.m_nNumber);
             nNumber = lowest - 1;
             if (nNumber < kLowestGroupNumber)
@@ -171,7 +171,7 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
         group.m_strDescription = Trim(Text(sDesc));
         group.m_nNumber = nNumber;
         group.m_bLocked = byLock != 0;
-        m_file.m_arGroups.push_back(std::move(group));
+        m_file.AddGroup(std::move(group));
         m_bModified = true;
         Roles();
         *pReturn = m_file.GetGroupCount() - 1;
@@ -184,11 +184,10 @@ HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
         [&] {
-            const int number = std::abs(m_file.m_arGroups[nIndex].m_nNumber);
-            m_file.m_arGroups.erase(m_file.m_arGroups.begin() + nIndex);
+            const int number = std::abs(m_file.GetGroups()[nIndex].m_nNumber);
+            m_file.RemoveGroup(nIndex);
             if (byDeleteParams != 0) {
-                std::erase_if(m_file.m_arParams,
-                              [number](const CParam &p) { return p.m_nGroupNumber == number; });
+                m_file.RemoveParamsOfGroup(number);
             }
         },
         true);

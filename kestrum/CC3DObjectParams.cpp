@@ -39,13 +39,13 @@ VARTYPE valueType(std::int16_t paramType)
 bool CC3DObject::ValidParam(int index, bool copyAllowed) const
 {
     if (index == -1)
-        return copyAllowed && m_file.m_bHasCopiedParam && m_file.m_pCopiedParam;
+        return copyAllowed && m_file.GetCopiedParam() != nullptr;
     return index >= 0 && index < m_file.GetParameterCount();
 }
 
 CParam &CC3DObject::Param(int index)
 {
-    return index == -1 ? *m_file.m_pCopiedParam : m_file.m_arParams[index];
+    return index == -1 ? *m_file.GetCopiedParam() : m_file.Param(index);
 }
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
@@ -127,7 +127,7 @@ HRESULT CC3DObject::GetParameterValue(INT nIndex, INT nItem, VARIANT *pValue)
 {
     return Method([&] { return SetOutEmpty(pValue); }, [&] { return ParamChecks(nIndex, true); },
                   [&] {
-                      support::FromValue(Param(nIndex).GetValueVariant(nItem, m_file.m_bSigned),
+                      support::FromValue(Param(nIndex).GetValueVariant(nItem, m_file.IsSigned()),
                                          pValue);
                       return S_OK;
                   });
@@ -159,9 +159,9 @@ HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
             if (!ValidParam(nIndex, true))
                 return Error(ErrorBadIndex);
             if (nIndex != -1) {
-                const int group = m_file.m_arParams[nIndex].m_nGroupNumber;
+                const int group = m_file.GetParams()[nIndex].m_nGroupNumber;
                 for (int i = 0; i < m_file.GetParameterCount(); ++i) {
-                    const CParam &other = m_file.m_arParams[i];
+                    const CParam &other = m_file.GetParams()[i];
                     if (i != nIndex && other.m_nGroupNumber == group &&
                         SameName(other.m_strName, name))
                         return Error(ErrorParamExists);
@@ -266,11 +266,11 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
         const int g = m_file.GetGroupIndex(Trim(Text(sGroup)));
         if (g < 0)
             return Error(ErrorGroupNotFound);
-        const int number = std::abs(m_file.m_arGroups[g].m_nNumber);
+        const int number = std::abs(m_file.GetGroups()[g].m_nNumber);
         const std::string name = Trim(Text(sName));
         if (!CC3dFile::IsValidName(name))
             return Error(ErrorParamName);
-        for (const CParam &other : m_file.m_arParams) {
+        for (const CParam &other : m_file.GetParams()) {
             if (other.m_nGroupNumber == number && SameName(other.m_strName, name))
                 return Error(ErrorParamExists);
         }
@@ -321,7 +321,7 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
                 VariantClear(&element);
             }
         }
-        m_file.m_arParams.push_back(std::move(p));
+        m_file.AddParam(std::move(p));
         Roles();
         *pIndex = m_file.GetParameterCount() - 1;
         return S_OK;
@@ -332,7 +332,7 @@ HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return ParamSetterChecks(nIndex, false); },
-        [&] { m_file.m_arParams.erase(m_file.m_arParams.begin() + nIndex); }, true);
+        [&] { m_file.RemoveParam(nIndex); }, true);
 }
 
 HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)

@@ -5,10 +5,7 @@
 
 namespace kestrum {
 
-CC3dFile::CC3dFile()
-{
-    m_pGapBlocks.assign(512, 0);
-}
+CC3dFile::CC3dFile() = default;
 
 CC3dFile::~CC3dFile()
 {
@@ -21,13 +18,10 @@ void CC3dFile::ResetFile()
     m_arParams.clear();
     m_arEvents.clear();
     m_pCopiedParam.reset();
-    m_bHasCopiedParam = false;
     m_arCalMatrices.clear();
     FreeData();
     m_pTrailer.clear();
-    m_nTrailerSize = 0;
-    m_pGapBlocks.assign(512, 0);
-    m_nGapBlocks = 0;
+    m_pGapBlocks.clear();
     m_nParamBlocks = 0;
     m_bSigned = true;
     m_nFileStamp = 0;

@@ -1,6 +1,6 @@
 // Kestrum's C3D engine: one C3D file held in memory, read from disk in one of three depths,
 // made from scratch, changed and written back in any of the three processor formats; with
-// analog scaling and zeroing and force-platform forces and moments.
+// analog scaling and zeroing (the force plates' arithmetic over it is kestrum/ForcePlates.h).
 #pragma once
 
 #include "kestrum/CAnalog.h"
@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,10 +67,14 @@ public:
     // Frees everything while a file is open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
+    // The blocks between the parameter section and the data, as read.
+    int GetGapBlockCount() const { return static_cast<int>(m_pGapBlocks.size() / 512); }
 
     // ---- Lookups and counts ----
     int GetParameterIndex(const std::string &group, const std::string &name) const;
     int GetGroupIndex(const std::string &group) const;
+    // The parameter of a group by name (names compared without regard to case), or null.
+    const CParam *FindParam(const std::string &group, const std::string &name) const;
     std::string GetParameterText(const std::string &group, const std::string &name, int element,
                                  int decimals) const;
     int GetFrameCount() const;
@@ -123,54 +129,103 @@ public:
     void ZeroAnalogChannel(int channel, int method, int framesToUse);
     void AssignForcePlateChannels();
 
-    // ---- Force platforms (plates from 0; computing operations return 1 or 0) ----
-    int GetForcePlateCount() const;
-    int GetForcePlateChannel(int plate, int component) const;
-    float GetForcePlateOrigin(int plate, int k) const;
-    int GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) const;
-    int GetPlateGeometryY(int plate, float &cx, float &cy, float &angle) const;
-    int GetPlateOrientation(int plate, int axis) const;
-    int ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ApplyForceGate(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ApplyForceGate8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopX(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopY(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const;
-    int ComputeFreeMoment8(int plate, float *out, std::int64_t first, std::int64_t count) const;
+    // ---- The file's header and layout ----
+    // 16-bit samples and integer parameter values are read signed.
+    bool IsSigned() const { return m_bSigned; }
+    int GetFileStamp() const { return m_nFileStamp; }
+    // The parameter section's header held the file stamp GetFileStamp gives.
+    bool HasFileStamp() const { return m_bFileStamp; }
+    int GetParamBlocks() const { return m_nParamBlocks; }
+    const std::string &GetFileName() const { return m_strFileName; }
+    std::uint8_t GetFileType() const { return m_nFileType; }
+    // The frame data are 16-bit integers, not floats.
+    bool IsIntegerData() const { return m_bIntegerData; }
+    std::uint8_t GetParamStart() const { return m_nParamStart; }
+    std::uint16_t GetPoints() const { return m_nPoints; }
+    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
+    std::uint16_t GetHeaderFirstFrame() const { return m_wHeaderFirstFrame; }
+    std::uint16_t GetHeaderLastFrame() const { return m_wHeaderLastFrame; }
+    int GetFirstFrame() const { return m_nFirstFrame; }
+    int GetLastFrame() const { return m_nLastFrame; }
+    std::uint16_t GetMaxGap() const { return m_nMaxGap; }
+    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
+    std::uint16_t GetDataStart() const { return m_nDataStart; }
+    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
+    float GetResidualScale() const { return m_fResidualScale; }
+    float GetScale() const { return m_fScale; }
+    float GetFrameRate() const { return m_fFrameRate; }
+    // The channel and point buffers exist.
+    bool IsDataAllocated() const { return m_bDataAllocated; }
+    // 1 header, 2 also parameters, 3 everything.
+    int GetOpenMode() const { return m_nOpenMode; }
+    void SetSigned(bool isSigned) { m_bSigned = isSigned; }
+    void SetFileName(const std::string &fileName) { m_strFileName = fileName; }
+    // The frame range in use (absolute frame numbers); the buffers are not changed.
+    void SetFrameRange(int first, int last)
+    {
+        m_nFirstFrame = first;
+        m_nLastFrame = last;
+    }
+    // The parameter section's block count: a save keeps at least as many blocks.
+    void SetParamBlocks(int blocks) { m_nParamBlocks = blocks; }
+    void SetMaxGap(std::uint16_t gap) { m_nMaxGap = gap; }
+    // Analog samples per frame (the analog values per frame are brought up to date by the next
+    // channel edit or save).
+    void SetAVRatio(std::uint16_t ratio) { m_nAVRatio = ratio; }
 
-    // The scaled values (ZERO baseline) of one component of a plate; false when its channel is
-    // missing or cannot be read.
-    bool ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
-                          std::vector<float> &values) const;
+    // The kept bytes after the block that ends the frame data, and the whole blocks between the
+    // parameter section and the data, as read.
+    const std::vector<std::byte> &GetTrailer() const { return m_pTrailer; }
+    const std::vector<std::byte> &GetGapBlocks() const { return m_pGapBlocks; }
+    // The parameter CopyParameter holds, or null.
+    const CParam *GetCopiedParam() const { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
+    CParam *GetCopiedParam() { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
 
-    // ---- Steps of reading (public so that the automation layer and tests can call them) ----
-    void DetectSignedData();
-    void ReadTrialFrames();
-    int AllocateData();
-    void FreeData();
-    void ComputeFileStamp(const std::string &fileName);
+    // ---- The file's records, in file order ----
+    const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
+    const std::vector<CParam> &GetParams() const { return m_arParams; }
+    const std::vector<CEvent> &GetEvents() const { return m_arEvents; }
+    // One per analog channel, one per 3-D point, one per force plate.
+    const std::vector<CAnalog> &GetAnalog() const { return m_arAnalog; }
+    const std::vector<CVideo> &GetPoints3d() const { return m_arPoints; }
+    const std::vector<CCalMatrix> &GetCalMatrices() const { return m_arCalMatrices; }
+    // A record to change in place (the index must be valid).
+    CGroup &Group(int index) { return m_arGroups[index]; }
+    CParam &Param(int index) { return m_arParams[index]; }
+    CEvent &Event(int index) { return m_arEvents[index]; }
+    CAnalog &Analog(int index) { return m_arAnalog[index]; }
+    CVideo &Point(int index) { return m_arPoints[index]; }
+    // Records added at the end (the new record's index is the old count) or removed by index,
+    // the rest unchanged: no count, channel or group number is kept in step with them.
+    void AddGroup(CGroup group) { m_arGroups.push_back(std::move(group)); }
+    void RemoveGroup(int index) { m_arGroups.erase(m_arGroups.begin() + index); }
+    void AddParam(CParam param) { m_arParams.push_back(std::move(param)); }
+    void RemoveParam(int index) { m_arParams.erase(m_arParams.begin() + index); }
+    // Removes every parameter of the group with this number (without its sign).
+    void RemoveParamsOfGroup(int number)
+    {
+        std::erase_if(m_arParams, [number](const CParam &p) { return p.m_nGroupNumber == number; });
+    }
+    void AddEvent(CEvent event) { m_arEvents.push_back(std::move(event)); }
+    void RemoveEvent(int index) { m_arEvents.erase(m_arEvents.begin() + index); }
 
-    // ---- The file, fields in the order of the data model ----
+private:
+    // The file, fields in the order of the data model.
+    std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
+    std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
+    std::vector<CEvent> m_arEvents;
+    std::vector<CAnalog> m_arAnalog;
+    std::vector<CVideo> m_arPoints;
+    std::vector<CCalMatrix> m_arCalMatrices;
+    std::vector<std::byte> m_pTrailer;         // bytes after the block that ends the frame data
+    std::vector<std::byte> m_pGapBlocks;       // whole blocks between parameters and data, as read
+    const common::C3dSource *m_file = nullptr; // the file while it is being read
+    std::optional<CParam> m_pCopiedParam;      // held by CopyParameter for RetrieveParameter
+    bool m_bOpen = false;
     bool m_bSigned = true;
     int m_nFileStamp = 0;
     bool m_bFileStamp = false;
-    std::vector<std::uint8_t> m_pTrailer; // bytes after the block that ends the frame data
-    int m_nTrailerSize = 0;
     int m_nParamBlocks = 0;
-    std::vector<std::uint8_t> m_pGapBlocks; // blocks between parameters and data, as read
-    int m_nGapBlocks = 0;
-    const common::C3dSource *m_file = nullptr; // the file while it is being read
     std::string m_strFileName;
     std::uint8_t m_nFileType = FILETYPE_PC;
     bool m_bIntegerData = true;
@@ -188,22 +243,18 @@ public:
     float m_fResidualScale = 0.0f;
     float m_fScale = 0.0f;
     float m_fFrameRate = 0.0f;
-    std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
-    std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
-    std::vector<CEvent> m_arEvents;
-    std::unique_ptr<CParam> m_pCopiedParam;
-    bool m_bHasCopiedParam = false;
     bool m_bDataAllocated = false;
-    std::vector<CAnalog> m_arAnalog;
-    std::vector<CVideo> m_arPoints;
-    std::vector<CCalMatrix> m_arCalMatrices;
-    bool m_bOpen = false;
     int m_nOpenMode = OpenAll;
 
-private:
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     std::size_t m_nSampleArenaThreshold = 0;
 
+    // Steps of reading.
+    void DetectSignedData();
+    void ReadTrialFrames();
+    int AllocateData();
+    void FreeData();
+    void ComputeFileStamp(const std::string &fileName);
     int OpenSource(const common::C3dSource *source, const std::string &fileName, int mode);
     int Read();
     int ReadHeader();
@@ -213,65 +264,28 @@ private:
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
+    struct ReadGuard;
+    // The header's frame words from the frame range (0xFFFF past what a word holds).
+    void SetHeaderFrames();
     int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);
     int MakeNewFile(const std::string &fileName, int fileType, int dataType, int channels,
                     int avRatio, int points, float frameRate, float scale, int frames);
     int CheckWritable() const;
     void AssignRoles();
-    void WriteHeader(std::vector<std::byte> &front) const;
+    // Where a save places the parameter section and the data: known once the section is
+    // written, kept by the file only once the save succeeded.
+    struct SaveLayout
+    {
+        std::uint8_t paramStart = 2;
+        int paramBlocks = 0;
+        std::uint16_t dataStart = 0;
+    };
+    void WriteHeader(std::vector<std::byte> &front, std::uint8_t paramStart) const;
     void WriteEvents(std::vector<std::byte> &front) const;
-    int WriteParameterSection(std::vector<std::byte> &front);
+    int WriteParameterSection(std::vector<std::byte> &front, SaveLayout &layout) const;
     bool WriteFrames(platform::AtomicFile &out) const;
 
-    const CParam *FindParam(const std::string &group, const std::string &name) const;
     CParam *FindParam(const std::string &group, const std::string &name);
-    // Force platforms: the scaled, zero-based channel values of a plate's first n components
-    // over the samples asked for; false when a channel is missing or cannot be read.
-    bool ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
-                           std::vector<std::vector<float>> &values) const;
-    // Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
-    // Unrotated (rotate false) for a plate taken in its own axes.
-    bool LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
-                  std::vector<float> &out, bool rotate = true) const;
-    bool LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
-                   std::vector<float> &out) const;
-    // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
-    bool VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
-                       std::vector<float> &fz) const;
-    int VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
-                         std::int64_t count) const;
-    int HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
-                        std::int64_t count) const;
-    int GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-                      std::int64_t count) const;
-    int LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-               std::int64_t count) const;
-    // Where the top surface's centre lies from the transducer origin, in plate x and y, for a
-    // six-channel plate: ORIGIN x and y as stored when ORIGIN z is negative; negated with z
-    // when z is positive, since such a file gives the vector from the surface to the transducer.
-    void SurfaceCentreOffset(int plate, float &ox, float &oy) const;
-    // Centre of pressure on the top surface relative to its centre, in plate axes, gated (gated
-    // samples and those without vertical force give the centre itself).
-    bool SurfaceCop(int plate, int axis, bool eight, bool rotate, std::int64_t first,
-                    std::int64_t count, std::vector<float> &out) const;
-
-    // A plate's axes in lab coordinates, from its corners in three dimensions.
-    struct PlateAxes
-    {
-        float r[3][3] = {};    // r[lab axis][plate axis]
-        float centre[3] = {};  // centre of the top surface
-        float normalUp = 1.0f; // plate z along the lab axis it lies closest to
-    };
-    // True with the plate's axes when its corners show that the per-axis angles and signs cannot
-    // describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
-    bool PlateFrame(int plate, PlateAxes &axes) const;
-    // Force component k (0 x, 1 y, 2 z) of a plate in its own axes.
-    bool PlateForce(int plate, int k, bool eight, std::int64_t first, std::int64_t count,
-                    std::vector<float> &f) const;
-    int FrameForce(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                   std::int64_t first, std::int64_t count) const;
-    int FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                 std::int64_t first, std::int64_t count) const;
 };
 
 } // namespace kestrum

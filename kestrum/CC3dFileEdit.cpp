@@ -47,17 +47,16 @@ constexpr std::uint16_t kInvalidWord = 0xFFFF;
 
 int CC3dFile::CopyParameter(int index)
 {
-    m_pCopiedParam = std::make_unique<CParam>();
+    CParam copy;
     if (index >= 0 && index < static_cast<int>(m_arParams.size()))
-        CopyParameterContents(m_arParams[index], *m_pCopiedParam);
-    m_bHasCopiedParam = true;
+        CopyParameterContents(m_arParams[index], copy);
+    m_pCopiedParam = std::move(copy);
     return 1;
 }
 
 int CC3dFile::RetrieveParameter(int index)
 {
-    if (!m_bHasCopiedParam || !m_pCopiedParam || index < 0 ||
-        index >= static_cast<int>(m_arParams.size()))
+    if (!m_pCopiedParam || index < 0 || index >= static_cast<int>(m_arParams.size()))
         return 0;
     CopyParameterContents(*m_pCopiedParam, m_arParams[index]);
     return 1;
@@ -82,12 +81,11 @@ void CC3dFile::SetParameterText(const std::string &group, const std::string &nam
         p->SetWord(0, static_cast<std::uint16_t>(platform::parseLong(textValue)));
 }
 
-static void SetHeaderFrames(CC3dFile &f)
+void CC3dFile::SetHeaderFrames()
 {
-    f.m_wHeaderLastFrame =
-        f.m_nLastFrame < 65536 ? static_cast<std::uint16_t>(f.m_nLastFrame) : 0xFFFF;
-    f.m_wHeaderFirstFrame =
-        f.m_nFirstFrame <= 65535 ? static_cast<std::uint16_t>(f.m_nFirstFrame) : 0xFFFF;
+    m_wHeaderLastFrame = m_nLastFrame < 65536 ? static_cast<std::uint16_t>(m_nLastFrame) : 0xFFFF;
+    m_wHeaderFirstFrame =
+        m_nFirstFrame <= 65535 ? static_cast<std::uint16_t>(m_nFirstFrame) : 0xFFFF;
 }
 
 void CC3dFile::DeleteFrames(const std::vector<int> &frames)
@@ -131,7 +129,7 @@ void CC3dFile::DeleteFrames(const std::vector<int> &frames)
     m_nLastFrame -= removed;
     if (removed == count)
         m_nFirstFrame = m_nLastFrame = 0;
-    SetHeaderFrames(*this);
+    SetHeaderFrames();
     if (CParam *p = FindParam("POINT", "FRAMES"))
         StoreCount(p, GetFrameCount());
 }
@@ -199,7 +197,7 @@ int CC3dFile::AddFrames(int frames, int position)
     if (count == 0 && m_nFirstFrame == 0)
         m_nFirstFrame = 1;
     m_nLastFrame = static_cast<int>(m_nFirstFrame + total - 1);
-    SetHeaderFrames(*this);
+    SetHeaderFrames();
     if (CParam *p = FindParam("POINT", "FRAMES"))
         StoreCount(p, total);
     return static_cast<int>(total);
@@ -229,10 +227,10 @@ bool CC3dFile::DeleteMarker(int point)
 
 static std::size_t BufferFrames(const CC3dFile &f)
 {
-    if (!f.m_arPoints.empty())
-        return f.m_arPoints.front().m_pData.Size() / 4;
-    if (!f.m_arAnalog.empty() && f.m_nAVRatio > 0)
-        return f.m_arAnalog.front().m_pData.Size() / f.m_nAVRatio;
+    if (!f.GetPoints3d().empty())
+        return f.GetPoints3d().front().m_pData.Size() / 4;
+    if (!f.GetAnalog().empty() && f.GetAVRatio() > 0)
+        return f.GetAnalog().front().m_pData.Size() / f.GetAVRatio();
     return static_cast<std::size_t>(std::max(f.GetFrameCount(), 1));
 }
 

@@ -56,7 +56,7 @@ CParam Labels(int group, const char *name, int length, int count, const char *fo
     return p;
 }
 
-CGroup Group(const char *name, int number, const char *description)
+CGroup NewGroup(const char *name, int number, const char *description)
 {
     CGroup g;
     g.m_strName = name;
@@ -118,9 +118,9 @@ int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataTyp
 
     const int n = m_nAnalogChannels;
     const int m = points;
-    m_arGroups.push_back(Group("ANALOG", -1, "Analog Parameters"));
-    m_arGroups.push_back(Group("POINT", -2, "Point Parameters"));
-    m_arGroups.push_back(Group("FORCE_PLATFORM", -3, "Force Platform Parameters"));
+    m_arGroups.push_back(NewGroup("ANALOG", -1, "Analog Parameters"));
+    m_arGroups.push_back(NewGroup("POINT", -2, "Point Parameters"));
+    m_arGroups.push_back(NewGroup("FORCE_PLATFORM", -3, "Force Platform Parameters"));
 
     m_arParams.push_back(Real(1, "GEN_SCALE", 1.0f, "General Scale Factor"));
     m_arParams.push_back(

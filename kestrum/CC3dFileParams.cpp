@@ -96,11 +96,10 @@ void CC3dFile::ReadGapBlocks()
     // A data start inside the section (a negative gap) keeps nothing.
     const int gap = static_cast<int>(m_nDataStart) - (m_nParamStart - 1 + m_nParamBlocks) - 1;
     if (gap <= 0) {
-        m_nGapBlocks = 0;
+        m_pGapBlocks.clear();
         return;
     }
-    m_nGapBlocks = gap;
-    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, 0);
+    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, std::byte{0});
     const std::uint64_t from =
         static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
     m_file->readPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());

@@ -28,14 +28,17 @@ namespace {
 
 constexpr std::uint64_t kBlock = common::kC3dBlockSize;
 
-struct ReadGuard
+} // namespace
+
+// The file being read, known to the reading steps for as long as the read lasts.
+struct CC3dFile::ReadGuard
 {
     CC3dFile &file;
     ReadGuard(CC3dFile &f, const common::C3dSource *s) : file(f) { file.m_file = s; }
     ~ReadGuard() { file.m_file = nullptr; }
+    ReadGuard(const ReadGuard &) = delete;
+    ReadGuard &operator=(const ReadGuard &) = delete;
 };
-
-} // namespace
 
 int CC3dFile::Open(const std::string &fileName, int mode)
 {
@@ -290,7 +293,6 @@ void CC3dFile::ReadTrailer(std::uint64_t dataEnd)
         return;
     m_pTrailer.resize(size - boundary);
     m_file->readPadded(boundary, m_pTrailer.data(), m_pTrailer.size());
-    m_nTrailerSize = static_cast<int>(std::min<std::uint64_t>(m_pTrailer.size(), 0x7FFFFFFF));
 }
 
 } // namespace kestrum

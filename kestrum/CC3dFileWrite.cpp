@@ -6,6 +6,7 @@
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
+#include "common/C3dParameterRecord.h"
 #include "common/C3dParameters.h"
 #include "common/C3dSource.h"
 
@@ -143,17 +144,17 @@ int CC3dFile::CheckWritable() const
     return ErrorNone;
 }
 
-void CC3dFile::WriteHeader(std::vector<std::byte> &front) const
+void CC3dFile::WriteHeader(std::vector<std::byte> &front, std::uint8_t paramStart) const
 {
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
     common::C3dHeaderWords w;
-    w.paramStart = m_nParamStart;
+    w.paramStart = paramStart;
     w.points = m_nPoints;
     w.analogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
     w.firstFrame = m_wHeaderFirstFrame;
     w.lastFrame = m_wHeaderLastFrame;
     w.maxGap = m_nMaxGap;
-    w.scale = m_fScale;
+    w.scale = m_fResidualScale;
     w.dataStart = m_nDataStart;
     w.avRatio = m_nAVRatio;
     w.frameRate = m_fFrameRate;
@@ -185,10 +186,10 @@ void CC3dFile::WriteEvents(std::vector<std::byte> &front) const
     }
 }
 
-int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
+int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &layout) const
 {
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
-    const std::size_t start = (m_nParamStart - 1) * kBlock;
+    const std::size_t start = (layout.paramStart - 1) * kBlock;
     std::vector<std::byte> s(4);
     for (const CGroup &g : m_arGroups) {
         const auto e =
@@ -228,15 +229,15 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
                     numbers.appendReal(data, have ? p.GetReal(e) : 0.0f);
             }
         }
-        const std::size_t recordStart = s.size();
-        const auto e =
-            common::appendC3dParameterRecord(s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
-                                             static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
-                                             std::string_view(p.m_strDescription).substr(0, 127));
+        common::C3dParameterRecordLayout record;
+        const auto e = common::appendC3dParameterRecordAt(
+            s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
+            static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
+            std::string_view(p.m_strDescription).substr(0, 127), record);
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, false);
-        if (static_cast<int>(i) == dataStartIndex) // name length, id, name, offset, type, dims
-            dataStartPos = recordStart + 2 + p.m_strName.size() + 2 + 2 + p.m_pDims.size();
+        if (static_cast<int>(i) == dataStartIndex)
+            dataStartPos = record.data;
     }
     // The end mark, then zeros to the block's end (a whole block more when the mark ends on one).
     s.push_back(std::byte{0});
@@ -244,34 +245,27 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front)
     const int blocks = std::max<int>(static_cast<int>(used), m_nParamBlocks);
     if (blocks > 255)
         return ErrorTooLarge;
-    const std::int64_t dataStart = static_cast<std::int64_t>(m_nParamStart) + blocks + m_nGapBlocks;
+    const std::int64_t dataStart =
+        static_cast<std::int64_t>(layout.paramStart) + blocks + GetGapBlockCount();
     if (dataStart > 0xFFFF)
         return ErrorTooLarge;
     s.resize(static_cast<std::size_t>(blocks) * kBlock, std::byte{0});
-    m_nParamBlocks = blocks;
+    layout.paramBlocks = blocks;
+    layout.dataStart = static_cast<std::uint16_t>(dataStart);
     common::C3dSectionHeader header;
     header.stamp = m_bFileStamp ? static_cast<std::uint16_t>(m_nFileStamp) : common::kC3dNoStamp;
     header.blockCount = static_cast<std::uint8_t>(blocks);
     header.processorByte = common::processorByte(static_cast<common::C3dFormat>(m_nFileType));
     common::encodeC3dSectionHeader(std::span<std::byte, 4>(s.data(), 4), header);
 
-    SetParameterText("POINT", "DATA_START", platform::formatInt(dataStart));
     if (dataStartIndex >= 0 && m_arParams[dataStartIndex].m_nType == PARAM_INTEGER &&
         m_arParams[dataStartIndex].m_nElements >= 1)
-        numbers.putWord(&s[dataStartPos], static_cast<std::uint16_t>(dataStart));
-    m_nDataStart = static_cast<std::uint16_t>(dataStart);
-    numbers.putWord(&front[common::c3d_header::DataStart], m_nDataStart);
+        numbers.putWord(&s[dataStartPos], layout.dataStart);
+    numbers.putWord(&front[common::c3d_header::DataStart], layout.dataStart);
 
     front.resize(start);
     front.insert(front.end(), s.begin(), s.end());
-    if (m_nGapBlocks > 0) {
-        const std::size_t gap = static_cast<std::size_t>(m_nGapBlocks) * kBlock;
-        const std::size_t have = std::min(gap, m_pGapBlocks.size());
-        for (std::size_t i = 0; i < have; ++i)
-            front.push_back(static_cast<std::byte>(m_pGapBlocks[i]));
-        front.resize(front.size() + (gap - have), std::byte{0});
-    }
-    DetectSignedData();
+    front.insert(front.end(), m_pGapBlocks.begin(), m_pGapBlocks.end());
     return ErrorNone;
 }
 
@@ -293,8 +287,6 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     FileTypeRestore restore{m_nFileType, m_nFileType};
     if (fileType >= 1 && fileType <= 3)
         m_nFileType = static_cast<std::uint8_t>(fileType);
-    m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
-    m_fScale = m_fResidualScale;
     const std::string target = fileName.empty() ? m_strFileName : fileName;
     if (target.empty())
         return ErrorEmptyName;
@@ -304,8 +296,10 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     // The first blocks, read before the target is created so that a file can be saved over
     // itself. A parameter section at block 1 or before leaves no room for a header: the
     // section then moves to block 2 behind the source's first block.
-    const int paramStart = m_nParamStart < 2 ? 2 : m_nParamStart;
-    std::vector<std::byte> front(static_cast<std::size_t>(paramStart - 1) * kBlock, std::byte{0});
+    SaveLayout layout;
+    layout.paramStart = static_cast<std::uint8_t>(m_nParamStart < 2 ? 2 : m_nParamStart);
+    std::vector<std::byte> front(static_cast<std::size_t>(layout.paramStart - 1) * kBlock,
+                                 std::byte{0});
     if (hasSource) {
         common::C3dSource source;
         if (source.openFile(m_strFileName) != platform::FileError::None)
@@ -316,25 +310,47 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     } else {
         MakeHeaderBlock(reinterpret_cast<std::uint8_t *>(front.data()));
     }
-    m_nParamStart = static_cast<std::uint8_t>(paramStart);
-    front[0] = std::byte{m_nParamStart};
+    front[0] = std::byte{layout.paramStart};
     front[1] = std::byte{common::kC3dKey};
 
+    // The TRIAL frame parameters are brought up to date for the save; a save that fails puts
+    // the groups and parameters back as they were, so that it changes nothing in memory.
+    std::vector<CGroup> groupsBefore = m_arGroups;
+    std::vector<CParam> paramsBefore = m_arParams;
+    auto undo = [&] {
+        m_arGroups.swap(groupsBefore);
+        m_arParams.swap(paramsBefore);
+    };
     UpdateTrialFrames();
-    WriteHeader(front);
-    if (const int result = WriteParameterSection(front); result != ErrorNone)
+    WriteHeader(front, layout.paramStart);
+    if (const int result = WriteParameterSection(front, layout); result != ErrorNone) {
+        undo();
         return result;
+    }
 
     platform::AtomicFile out;
-    if (out.open(target) != platform::FileError::None)
+    if (out.open(target) != platform::FileError::None) {
+        undo();
         return ErrorOpenFile;
+    }
     if (!out.write(front.data(), front.size()) || !WriteFrames(out) ||
         (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size()))) {
         out.cancel();
+        undo();
         return ErrorOpenFile;
     }
-    if (out.commit(sync) != platform::FileError::None)
+    if (out.commit(sync) != platform::FileError::None) {
+        undo();
         return ErrorOpenFile;
+    }
+    // Written: the file in memory now describes the file on disk.
+    m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
+    m_fScale = m_fResidualScale;
+    m_nParamStart = layout.paramStart;
+    m_nParamBlocks = layout.paramBlocks;
+    m_nDataStart = layout.dataStart;
+    SetParameterText("POINT", "DATA_START", platform::formatInt(layout.dataStart));
+    DetectSignedData();
     return ErrorNone;
 }
 

@@ -16,7 +16,7 @@ namespace {
 void readValues(const kestrum::CC3dFile &file)
 {
     std::vector<float> values(16);
-    for (int c = 0; c < file.m_nAnalogChannels && c < 4; ++c)
+    for (int c = 0; c < file.GetAnalogChannels() && c < 4; ++c)
         file.GetAnalogValues(c, 0, std::min<std::int64_t>(16, file.GetAnalogSampleCount()), true,
                              true, 1.0f, 0.0f, false, values.data());
 }

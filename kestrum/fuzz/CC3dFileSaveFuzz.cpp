@@ -58,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     back.SetSampleArenaThreshold(0);
     if (back.Open(SavePath(), 3) != 0)
         __builtin_trap();
-    if (back.m_arPoints.size() != file.m_arPoints.size() ||
-        back.m_arAnalog.size() != file.m_arAnalog.size() ||
-        back.GetFrameCount() != file.GetFrameCount() || back.m_nAVRatio != file.m_nAVRatio ||
-        back.m_arParams.size() != file.m_arParams.size() ||
-        back.m_arEvents.size() != file.m_arEvents.size() || back.m_nFileType != format)
+    if (back.GetPoints3d().size() != file.GetPoints3d().size() ||
+        back.GetAnalog().size() != file.GetAnalog().size() ||
+        back.GetFrameCount() != file.GetFrameCount() || back.GetAVRatio() != file.GetAVRatio() ||
+        back.GetParams().size() != file.GetParams().size() ||
+        back.GetEvents().size() != file.GetEvents().size() || back.GetFileType() != format)
         __builtin_trap();
-    for (std::size_t p = 0; p < file.m_arPoints.size(); ++p)
-        Same(file.m_arPoints[p].m_pData, back.m_arPoints[p].m_pData);
-    for (std::size_t c = 0; c < file.m_arAnalog.size(); ++c)
-        Same(file.m_arAnalog[c].m_pData, back.m_arAnalog[c].m_pData);
+    for (std::size_t p = 0; p < file.GetPoints3d().size(); ++p)
+        Same(file.GetPoints3d()[p].m_pData, back.GetPoints3d()[p].m_pData);
+    for (std::size_t c = 0; c < file.GetAnalog().size(); ++c)
+        Same(file.GetAnalog()[c].m_pData, back.GetAnalog()[c].m_pData);
     return 0;
 }

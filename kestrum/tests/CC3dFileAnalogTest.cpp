@@ -36,7 +36,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer OFFSET, unsigned file",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
-             f.m_bSigned = false;
+             f.SetSigned(false);
          },
          65535, 1, 1},
         {"real values",
@@ -49,7 +49,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer SCALE always signed",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "SCALE", {1, 0xFFFF});
-             f.m_bSigned = false;
+             f.SetSigned(false);
          },
          2048, -1, 1},
         {"character OFFSET",
@@ -69,7 +69,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         FillChannel(f, 1, [](std::size_t) { return 3000; });
         float v[4];
         ASSERT_EQ(f.GetAnalogValues(1, 0, 4, true, false, 0, 0, false, v), 0);
-        const float raw = f.m_bSigned ? 3000.0f : 3000.0f;
+        const float raw = f.IsSigned() ? 3000.0f : 3000.0f;
         EXPECT_FLOAT_EQ(v[3], (raw - c.offset) * c.scale * c.gen) << c.name;
         ASSERT_EQ(f.GetAnalogValues(1, 1, 2, true, false, 3.0f, 100.0f, true, v), 0);
         EXPECT_FLOAT_EQ(v[0], (raw - 100.0f) * c.gen * 3.0f) << c.name;
@@ -146,9 +146,9 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
 {
     CC3dFile f;
     TypeFourPlate(f, 36);
-    ASSERT_EQ(f.m_arCalMatrices.size(), 1u);
-    EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusComplete);
-    EXPECT_FLOAT_EQ(f.m_arCalMatrices[0].m_fMatrix[1][0], 11.0f); // element 1 = row 1, col 0
+    ASSERT_EQ(f.GetCalMatrices().size(), 1u);
+    EXPECT_EQ(f.GetCalMatrices()[0].m_nStatus, CCalMatrix::StatusComplete);
+    EXPECT_FLOAT_EQ(f.GetCalMatrices()[0].m_fMatrix[1][0], 11.0f); // element 1 = row 1, col 0
     for (int k = 0; k < 6; ++k) {
         float v[3];
         ASSERT_EQ(f.GetAnalogValues(k, 0, 3, true, false, 0, 0, false, v), 0);
@@ -161,7 +161,7 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
     ASSERT_EQ(f.GetAnalogValues(2, 0, 1, true, false, 2.0f, 2048.0f + 30, true, &v), 0);
     EXPECT_FLOAT_EQ(v, Combined(2) - (10.0f * 2 + 2 + 1) * 30.0f);
     // The seventh channel is on no plate.
-    EXPECT_EQ(f.m_arAnalog[6].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[6].m_nPlate, -1);
     ASSERT_EQ(f.GetAnalogValues(6, 0, 1, true, false, 0, 0, false, &v), 0);
     EXPECT_FLOAT_EQ(v, 70.0f);
 }
@@ -170,7 +170,7 @@ TEST(CC3dFileAnalog, TypeFourPlate_MissingMatrixEntriesReadZero)
 {
     CC3dFile f;
     TypeFourPlate(f, 35); // M[5][5] (element 35) is missing
-    EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusEntryMissing);
+    EXPECT_EQ(f.GetCalMatrices()[0].m_nStatus, CCalMatrix::StatusEntryMissing);
     float v;
     ASSERT_EQ(f.GetAnalogValues(5, 0, 1, true, false, 0, 0, false, &v), 0);
     EXPECT_FLOAT_EQ(v, Combined(5, 35));
@@ -183,14 +183,14 @@ TEST(CC3dFileAnalog, TypeFourPlate_WithBadChannel_RefusesEveryRequest)
     for (int bad : {0, 9}) { // channel number 0, and one past the channel count
         CC3dFile f;
         TypeFourPlate(f, 36, {1, 2, bad, 4, 5, 6});
-        EXPECT_EQ(f.m_arCalMatrices[0].m_nStatus, CCalMatrix::StatusChannelMissing);
+        EXPECT_EQ(f.GetCalMatrices()[0].m_nStatus, CCalMatrix::StatusChannelMissing);
         float v[3] = {7, 7, 7};
         EXPECT_EQ(f.GetAnalogValues(0, 0, 3, true, false, 0, 0, false, v), -1);
         EXPECT_EQ(f.GetAnalogValues(1, 0, 3, false, false, 0, 0, false, v), -1);
         EXPECT_EQ(v[0], 7.0f); // nothing written
-        const std::uint16_t before = f.m_arAnalog[0].m_pData.Word(0);
+        const std::uint16_t before = f.GetAnalog()[0].m_pData.Word(0);
         f.ZeroAnalogChannel(0, 1, 0);
-        EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(0), before);
+        EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(0), before);
     }
 }
 
@@ -225,7 +225,7 @@ TEST(CC3dFileAnalog, Zeroing_ShiftsTheWholeChannelByTheSpanMean)
         FillChannel(f, 0, [](std::size_t i) { return 10 * static_cast<int>(i + 1); });
         f.ZeroAnalogChannel(0, c.method, c.frames);
         for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, true), static_cast<float>(c.after[i]))
+            EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(i, true), static_cast<float>(c.after[i]))
                 << c.name << " " << i;
     }
 }
@@ -250,11 +250,11 @@ TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
         CC3dFile f;
         NewFile(f, true, 1, 1, 2);
         PutReals(f, "ANALOG", "OFFSET", {c.offset});
-        f.m_bSigned = c.isSigned;
+        f.SetSigned(c.isSigned);
         FillChannel(f, 0, [&](std::size_t i) { return c.before[i]; });
         f.ZeroAnalogChannel(0, 3, 1);
         for (int i = 0; i < 2; ++i)
-            EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(i, c.isSigned),
+            EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(i, c.isSigned),
                             static_cast<float>(c.after[i]))
                 << c.name;
     }
@@ -270,7 +270,7 @@ TEST(CC3dFileAnalog, ZeroingARealFile_LeavesWholeNumbers)
     const float expect[] = {-1.0f, 0.0f, 0.0f,
                             1.0f}; // trunc(-1.875), trunc(-0.625), trunc(0.625), trunc(1.875)
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Real(i), expect[i]);
+        EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Real(i), expect[i]);
 }
 
 TEST(CC3dFileAnalog, Roles_FollowTypeAndChannelBlocks)
@@ -284,24 +284,24 @@ TEST(CC3dFileAnalog, Roles_FollowTypeAndChannelBlocks)
         channels[i] = 20 - i; // plate 0: channels 20..15, plate 1: 14..7 (1-based)
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     f.AssignForcePlateChannels();
-    ASSERT_EQ(f.m_arCalMatrices.size(), 2u);
-    EXPECT_EQ(f.m_arAnalog[19].m_nPlate, 0);
-    EXPECT_EQ(f.m_arAnalog[14].m_nComponent, 5);
-    EXPECT_EQ(f.m_arAnalog[13].m_nPlate, 1); // CHANNEL element 6
-    EXPECT_EQ(f.m_arAnalog[13].m_nPlateType, 3);
-    EXPECT_EQ(f.m_arAnalog[6].m_nComponent, 7);
-    EXPECT_EQ(f.m_arAnalog[5].m_nPlate, -1);
-    EXPECT_FLOAT_EQ(f.m_arCalMatrices[1].m_fChannels[5], 8.0f); // only the first six positions
-    EXPECT_FLOAT_EQ(f.m_arCalMatrices[1].m_fMatrix[0][0], 0.0f);
+    ASSERT_EQ(f.GetCalMatrices().size(), 2u);
+    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, 0);
+    EXPECT_EQ(f.GetAnalog()[14].m_nComponent, 5);
+    EXPECT_EQ(f.GetAnalog()[13].m_nPlate, 1); // CHANNEL element 6
+    EXPECT_EQ(f.GetAnalog()[13].m_nPlateType, 3);
+    EXPECT_EQ(f.GetAnalog()[6].m_nComponent, 7);
+    EXPECT_EQ(f.GetAnalog()[5].m_nPlate, -1);
+    EXPECT_FLOAT_EQ(f.GetCalMatrices()[1].m_fChannels[5], 8.0f); // only the first six positions
+    EXPECT_FLOAT_EQ(f.GetCalMatrices()[1].m_fMatrix[0][0], 0.0f);
 
     // An empty TYPE is type 2 for its plate but moves the next plate by nothing.
     PutStrings(f, "FORCE_PLATFORM", "TYPE", {"", "2"}, 1);
     f.AssignForcePlateChannels();
-    EXPECT_EQ(f.m_arAnalog[19].m_nPlate, 1);
-    EXPECT_EQ(f.m_arAnalog[19].m_nPlateType, 2);
-    EXPECT_EQ(f.m_arAnalog[13].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, 1);
+    EXPECT_EQ(f.GetAnalog()[19].m_nPlateType, 2);
+    EXPECT_EQ(f.GetAnalog()[13].m_nPlate, -1);
 
     PutInts(f, "FORCE_PLATFORM", "USED", {0});
     f.AssignForcePlateChannels();
-    EXPECT_EQ(f.m_arAnalog[19].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, -1);
 }

@@ -31,8 +31,8 @@ int Open(CC3dFile &f, const std::string &bytes, bool arena)
 // Every buffer of a holds the values of b's, and both are where they were asked to be.
 void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
 {
-    ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
-    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
+    ASSERT_EQ(a.GetPoints3d().size(), b.GetPoints3d().size());
+    ASSERT_EQ(a.GetAnalog().size(), b.GetAnalog().size());
     auto same = [](const CSampleBuffer &x, const CSampleBuffer &y) {
         ASSERT_EQ(x.Size(), y.Size());
         ASSERT_EQ(x.IsInteger(), y.IsInteger());
@@ -42,13 +42,13 @@ void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
             else
                 ASSERT_EQ(x.Real(i), y.Real(i)) << i;
     };
-    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p) {
+    for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p) {
         SCOPED_TRACE(testing::Message() << "point " << p);
-        same(a.m_arPoints[p].m_pData, b.m_arPoints[p].m_pData);
+        same(a.GetPoints3d()[p].m_pData, b.GetPoints3d()[p].m_pData);
     }
-    for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c) {
+    for (std::size_t c = 0; c < a.GetAnalog().size(); ++c) {
         SCOPED_TRACE(testing::Message() << "channel " << c);
-        same(a.m_arAnalog[c].m_pData, b.m_arAnalog[c].m_pData);
+        same(a.GetAnalog()[c].m_pData, b.GetAnalog()[c].m_pData);
     }
 }
 
@@ -71,8 +71,8 @@ TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
                 CC3dFile inArena, onHeap;
                 ASSERT_EQ(Open(inArena, bytes, true), 0);
                 ASSERT_EQ(Open(onHeap, bytes, false), 0);
-                EXPECT_TRUE(inArena.m_arPoints[0].m_pData.InArena());
-                EXPECT_FALSE(onHeap.m_arPoints[0].m_pData.InArena());
+                EXPECT_TRUE(inArena.GetPoints3d()[0].m_pData.InArena());
+                EXPECT_FALSE(onHeap.GetPoints3d()[0].m_pData.InArena());
                 ExpectSameSamples(inArena, onHeap);
             }
 }
@@ -92,9 +92,9 @@ TEST(CC3dFileArena, ThresholdPicksTheArenaByTheFilesSampleBytes)
         CC3dFile f;
         f.SetSampleArenaThreshold(c.threshold);
         ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "arena.c3d", 3), 0);
-        for (const CVideo &v : f.m_arPoints)
+        for (const CVideo &v : f.GetPoints3d())
             EXPECT_EQ(v.m_pData.InArena(), c.arena) << c.threshold;
-        for (const CAnalog &a : f.m_arAnalog)
+        for (const CAnalog &a : f.GetAnalog())
             EXPECT_EQ(a.m_pData.InArena(), c.arena) << c.threshold;
     }
 }
@@ -154,8 +154,8 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
          true},
         {"store values",
          [](CC3dFile &f) {
-             f.m_arPoints[1].SetValue(39, 2, f.m_bIntegerData, 12.0f);
-             f.m_arPoints[1].SetResidual(39, f.m_bIntegerData, 2.5f, f.m_fResidualScale);
+             f.Point(1).SetValue(39, 2, f.IsIntegerData(), 12.0f);
+             f.Point(1).SetResidual(39, f.IsIntegerData(), 2.5f, f.GetResidualScale());
          },
          true},
     };
@@ -170,7 +170,7 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
             c.edit(onHeap);
             EXPECT_EQ(inArena.GetFrameCount(), onHeap.GetFrameCount());
             ExpectSameSamples(inArena, onHeap);
-            EXPECT_EQ(inArena.m_arPoints[0].m_pData.InArena(), c.pointStaysInArena);
+            EXPECT_EQ(inArena.GetPoints3d()[0].m_pData.InArena(), c.pointStaysInArena);
             // Saved and read back, the edited file is the same either way.
             const std::string dir = ::testing::TempDir();
             const std::string a = dir + "/arena-edit-a.c3d", h = dir + "/arena-edit-h.c3d";
@@ -189,7 +189,7 @@ TEST(CC3dFileArena, ClosingTheFileUnmapsItsArena)
     const std::string bytes = C3dBuilder::arenaFile(C3dProcessor::Pc, false).build();
     CC3dFile f;
     ASSERT_EQ(Open(f, bytes, true), 0);
-    const float *values = f.m_arPoints[0].m_pData.Reals();
+    const float *values = f.GetPoints3d()[0].m_pData.Reals();
     ASSERT_TRUE(testing_support::pageMapped(values));
     f.Close();
     EXPECT_FALSE(testing_support::pageMapped(values));
@@ -212,11 +212,11 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
             std::uint64_t(32) << 20, [&] { result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3); }));
         EXPECT_EQ(result, ErrorDataMemory);
         EXPECT_FALSE(f.IsOpen());
-        EXPECT_TRUE(f.m_arPoints.empty());
+        EXPECT_TRUE(f.GetPoints3d().empty());
         // With the memory there, the same file opens.
         ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "big.c3d", 3), 0);
-        EXPECT_EQ(f.m_arPoints[63].m_pData.InArena(), arena);
-        EXPECT_EQ(f.m_arPoints[63].GetResidual(65534, false, 1.0f), -1.0f);
+        EXPECT_EQ(f.GetPoints3d()[63].m_pData.InArena(), arena);
+        EXPECT_EQ(f.GetPoints3d()[63].GetResidual(65534, false, 1.0f), -1.0f);
     }
 #endif
 }

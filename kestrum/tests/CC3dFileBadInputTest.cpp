@@ -27,15 +27,15 @@ std::string Valid()
 void ExpectNothingLeft(const CC3dFile &f)
 {
     EXPECT_FALSE(f.IsOpen());
-    EXPECT_TRUE(f.m_arGroups.empty());
-    EXPECT_TRUE(f.m_arParams.empty());
-    EXPECT_TRUE(f.m_arEvents.empty());
-    EXPECT_TRUE(f.m_arPoints.empty());
-    EXPECT_TRUE(f.m_arAnalog.empty());
-    EXPECT_TRUE(f.m_arCalMatrices.empty());
-    EXPECT_TRUE(f.m_pTrailer.empty());
-    EXPECT_FALSE(f.m_bDataAllocated);
-    EXPECT_EQ(f.m_nPoints, 0);
+    EXPECT_TRUE(f.GetGroups().empty());
+    EXPECT_TRUE(f.GetParams().empty());
+    EXPECT_TRUE(f.GetEvents().empty());
+    EXPECT_TRUE(f.GetPoints3d().empty());
+    EXPECT_TRUE(f.GetAnalog().empty());
+    EXPECT_TRUE(f.GetCalMatrices().empty());
+    EXPECT_TRUE(f.GetTrailer().empty());
+    EXPECT_FALSE(f.IsDataAllocated());
+    EXPECT_EQ(f.GetPoints(), 0);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ TEST(CC3dFileBadInput, TruncatedEverywhere_NeverFails_BeyondTheHeader)
         const int code = OpenBytes(f, valid.substr(0, n));
         EXPECT_TRUE(code == 0 || code == 2003) << n;
         if (code == 0) {
-            EXPECT_EQ(f.m_arPoints.size(), 3u);
+            EXPECT_EQ(f.GetPoints3d().size(), 3u);
         }
     }
 }
@@ -116,9 +116,9 @@ TEST(CC3dFileBadInput, ParameterStartZeroOrOne_ReadsWithoutParameters)
         b.lastFrame = 3;
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0) << start;
-        EXPECT_TRUE(f.m_arParams.empty());
-        EXPECT_EQ(f.m_nParamBlocks, 0);
-        EXPECT_EQ(f.m_arPoints.size(), 1u);
+        EXPECT_TRUE(f.GetParams().empty());
+        EXPECT_EQ(f.GetParamBlocks(), 0);
+        EXPECT_EQ(f.GetPoints3d().size(), 1u);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(CC3dFileBadInput, HugeParameterCounts_AreBounded)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetParameterIndex("FORCE_PLATFORM", "BIG"), -1);
-    EXPECT_LE(f.m_arCalMatrices.size(), 7u); // not a billion plates
+    EXPECT_LE(f.GetCalMatrices().size(), 7u); // not a billion plates
 }
 
 TEST(CC3dFileBadInput, NamedPipe_Gives2000AtOnce)

@@ -77,16 +77,17 @@ void CheckFile(const Expect &e)
         SCOPED_TRACE(testing::Message() << e.file << " mode " << mode);
         CC3dFile f;
         ASSERT_EQ(f.Open(path, mode), 0);
-        EXPECT_EQ(f.m_nFileType, e.fileType);
-        EXPECT_EQ(f.m_bIntegerData, e.integer);
-        EXPECT_EQ(f.m_nPoints, points);
-        EXPECT_EQ(f.m_nAnalogChannels, channels);
-        EXPECT_EQ(f.m_nFirstFrame, first);
-        EXPECT_EQ(f.m_nLastFrame, last);
-        EXPECT_EQ(f.m_nDataStart, dataStart);
+        EXPECT_EQ(f.GetFileType(), e.fileType);
+        EXPECT_EQ(f.IsIntegerData(), e.integer);
+        EXPECT_EQ(f.GetPoints(), points);
+        EXPECT_EQ(f.GetAnalogChannels(), channels);
+        EXPECT_EQ(f.GetFirstFrame(), first);
+        EXPECT_EQ(f.GetLastFrame(), last);
+        EXPECT_EQ(f.GetDataStart(), dataStart);
         EXPECT_EQ(f.GetFrameCount(), last - first + 1);
-        EXPECT_EQ(f.m_nParamBlocks, mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
-        EXPECT_EQ(static_cast<int>(f.m_arGroups.size()), mode == 1 ? 0 : raw.groups());
+        EXPECT_EQ(f.GetParamBlocks(),
+                  mode == 1 ? 0 : static_cast<unsigned char>(raw.bytes[512 + 2]));
+        EXPECT_EQ(static_cast<int>(f.GetGroups().size()), mode == 1 ? 0 : raw.groups());
         if (mode >= 2) {
             EXPECT_GE(raw.groups(), 1);
         }
@@ -94,7 +95,7 @@ void CheckFile(const Expect &e)
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), std::to_string(points));
         }
         if (mode < 3) {
-            EXPECT_FALSE(f.m_bDataAllocated);
+            EXPECT_FALSE(f.IsDataAllocated());
             continue;
         }
         const std::size_t valueSize = e.integer ? 2 : 4;
@@ -110,7 +111,7 @@ void CheckFile(const Expect &e)
                     const float missing = c == 3 ? -1.0f : 0.0f;
                     const float want =
                         inFile ? value(base + frame * record + (4u * p + c) * valueSize) : missing;
-                    const float got = f.m_arPoints[p].GetValue(frame, c, 1.0f, e.integer, false);
+                    const float got = f.GetPoints3d()[p].GetValue(frame, c, 1.0f, e.integer, false);
                     if (got != want && !(std::isnan(got) && std::isnan(want)))
                         ADD_FAILURE() << "point " << p << " frame " << frame << " coordinate " << c;
                     ++checked;
@@ -120,7 +121,7 @@ void CheckFile(const Expect &e)
                     const float want = inFile ? value(base + frame * record +
                                                       (4u * points + k * channels + j) * valueSize)
                                               : 0.0f;
-                    if (f.m_arAnalog[j].m_pData.Raw(frame * ratio + k, true) != want)
+                    if (f.GetAnalog()[j].m_pData.Raw(frame * ratio + k, true) != want)
                         ADD_FAILURE() << "channel " << j << " frame " << frame << " sample " << k;
                 }
         }
@@ -154,15 +155,15 @@ TEST(CC3dFileCorpus, FpType3_TwoEightChannelPlates)
         return;
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    ASSERT_EQ(f.m_arCalMatrices.size(), 2u);
+    ASSERT_EQ(f.GetCalMatrices().size(), 2u);
     // Every channel named by FORCE_PLATFORM:CHANNEL carries its plate and position.
     const int ch = f.GetParameterIndex("FORCE_PLATFORM", "CHANNEL");
     ASSERT_GE(ch, 0);
     for (int e = 0; e < 16; ++e) {
-        const int c = static_cast<int>(f.m_arParams[ch].GetValue(e, true)) - 1;
+        const int c = static_cast<int>(f.GetParams()[ch].GetValue(e, true)) - 1;
         ASSERT_GE(c, 0);
-        EXPECT_EQ(f.m_arAnalog[c].m_nPlate, e / 8);
-        EXPECT_EQ(f.m_arAnalog[c].m_nComponent, e % 8);
-        EXPECT_EQ(f.m_arAnalog[c].m_nPlateType, 3);
+        EXPECT_EQ(f.GetAnalog()[c].m_nPlate, e / 8);
+        EXPECT_EQ(f.GetAnalog()[c].m_nComponent, e % 8);
+        EXPECT_EQ(f.GetAnalog()[c].m_nPlateType, 3);
     }
 }

@@ -152,14 +152,14 @@ TEST(CC3dFileEdit, CopyAndRetrieve_HoldADeepCopy)
     const int labels = f.GetParameterIndex("ANALOG", "LABELS");
     EXPECT_EQ(f.RetrieveParameter(labels), 0); // nothing held yet
     ASSERT_EQ(f.CopyParameter(labels), 1);
-    f.m_arParams[labels].m_arStrings[0] = "CHANGED";
+    f.Param(labels).m_arStrings[0] = "CHANGED";
     ASSERT_EQ(f.RetrieveParameter(labels), 1);
-    EXPECT_EQ(f.m_arParams[labels].m_arStrings[0], "CH001");
+    EXPECT_EQ(f.GetParams()[labels].m_arStrings[0], "CH001");
     ASSERT_EQ(f.RetrieveParameter(0), 1); // retrieved again, over another parameter
-    EXPECT_EQ(f.m_arParams[0].m_strName, "LABELS");
+    EXPECT_EQ(f.GetParams()[0].m_strName, "LABELS");
     ASSERT_EQ(f.CopyParameter(999), 1); // out of range: an empty parameter is held
-    EXPECT_TRUE(f.m_bHasCopiedParam);
-    EXPECT_EQ(f.m_pCopiedParam->m_strName, "");
+    ASSERT_NE(f.GetCopiedParam(), nullptr);
+    EXPECT_EQ(f.GetCopiedParam()->m_strName, "");
 }
 
 TEST(CC3dFileEdit, SetParameterText_SetsElementZeroOfDimensionlessNumbers)
@@ -185,23 +185,23 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
     for (int i = 0; i < 10; ++i)
         first10[i] = i;
     f.DeleteFrames(first10);
-    EXPECT_EQ(f.m_nFirstFrame, 1);
-    EXPECT_EQ(f.m_nLastFrame, 90);
-    EXPECT_EQ(f.m_wHeaderLastFrame, 90);
+    EXPECT_EQ(f.GetFirstFrame(), 1);
+    EXPECT_EQ(f.GetLastFrame(), 90);
+    EXPECT_EQ(f.GetHeaderLastFrame(), 90);
     EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "90");
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 180u);
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(0), 20);
+    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 180u);
+    EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(0), 20);
     std::vector<int> all(90);
     for (int i = 0; i < 90; ++i)
         all[i] = i;
     f.DeleteFrames(all);
     EXPECT_EQ(f.GetFrameCount(), 0);
-    EXPECT_EQ(f.m_nFirstFrame, 0);
+    EXPECT_EQ(f.GetFirstFrame(), 0);
     // Frames added after every frame went are counted again.
     EXPECT_EQ(f.AddFrames(1, -2), 1);
     EXPECT_EQ(f.GetFrameCount(), 1);
-    EXPECT_EQ(f.m_arPoints[0].GetFrameCount(), 1u);
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 2u);
+    EXPECT_EQ(f.GetPoints3d()[0].GetFrameCount(), 1u);
+    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 2u);
 }
 
 TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
@@ -220,52 +220,52 @@ TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
         PutInts(f, "ANALOG", "OFFSET", {77});
         FillChannel(f, 0, [](std::size_t i) { return static_cast<int>(i); });
         for (std::size_t fr = 0; fr < 100; ++fr)
-            f.m_arPoints[0].m_pData.SetWord(fr * 4 + 3, static_cast<std::uint16_t>(fr));
+            f.Point(0).m_pData.SetWord(fr * 4 + 3, static_cast<std::uint16_t>(fr));
         EXPECT_EQ(f.AddFrames(c.n, c.position), c.result) << c.position;
         if (c.result < 0) {
             EXPECT_EQ(f.GetFrameCount(), 100);
             continue;
         }
-        EXPECT_EQ(f.m_nFirstFrame, 1);
-        EXPECT_EQ(f.m_nLastFrame, 105);
+        EXPECT_EQ(f.GetFirstFrame(), 1);
+        EXPECT_EQ(f.GetLastFrame(), 105);
         EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "105");
-        const CSampleBuffer &a = f.m_arAnalog[0].m_pData;
+        const CSampleBuffer &a = f.GetAnalog()[0].m_pData;
         ASSERT_EQ(a.Size(), 210u);
         for (int k = 0; k < 10; ++k)
             EXPECT_EQ(a.Word(c.newAt * 2 + k), 77) << c.position;
         // Existing samples keep their order on both sides of the new frames.
         EXPECT_EQ(a.Word(c.newAt == 0 ? 10 : 0), 0);
         EXPECT_EQ(a.Word(209 - (c.newAt == 100 ? 10 : 0)), 199);
-        EXPECT_FLOAT_EQ(f.m_arPoints[0].GetResidual(c.newAt, true, 1.0f), -1.0f);
-        EXPECT_EQ(f.m_arPoints[0].m_pData.Word((c.newAt == 0 ? 5 : 0) * 4 + 3), 0);
+        EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetResidual(c.newAt, true, 1.0f), -1.0f);
+        EXPECT_EQ(f.GetPoints3d()[0].m_pData.Word((c.newAt == 0 ? 5 : 0) * 4 + 3), 0);
     }
     CC3dFile noOffset;
     NewFile(noOffset, false, 1, 1, 3);
     RemoveParam(noOffset, "ANALOG", "OFFSET");
     ASSERT_EQ(noOffset.AddFrames(2, -2), 5);
-    EXPECT_FLOAT_EQ(noOffset.m_arAnalog[0].m_pData.Real(4), 2048.0f);
+    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[0].m_pData.Real(4), 2048.0f);
     ASSERT_EQ(noOffset.AddAnalogChannel(), 1);
-    EXPECT_FLOAT_EQ(noOffset.m_arAnalog[1].m_pData.Real(0), 2048.0f);
+    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[1].m_pData.Real(0), 2048.0f);
 }
 
 TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
 {
     CC3dFile f;
     NewFile(f, true, 0, 0, 4, 2);
-    EXPECT_EQ(f.m_nAVRatio, 0);
+    EXPECT_EQ(f.GetAVRatio(), 0);
     ASSERT_EQ(f.AddAnalogChannel(), 0);
-    EXPECT_EQ(f.m_nAVRatio, 1);
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Size(), 4u);
-    EXPECT_EQ(f.m_arAnalog[0].m_pData.Word(3), 2048); // OFFSET has no element: 2048
+    EXPECT_EQ(f.GetAVRatio(), 1);
+    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 4u);
+    EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(3), 2048); // OFFSET has no element: 2048
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     PutInts(f, "ANALOG", "OFFSET", {10, 20, 30});
     ASSERT_EQ(f.AddAnalogChannel(), 1);
-    EXPECT_EQ(f.m_arAnalog[1].m_pData.Word(0), 20); // element at the channel count
-    f.m_nAVRatio = 2;
-    EXPECT_EQ(f.m_nAnalogPerFrame, 2);
+    EXPECT_EQ(f.GetAnalog()[1].m_pData.Word(0), 20); // element at the channel count
+    f.SetAVRatio(2);
+    EXPECT_EQ(f.GetAnalogPerFrame(), 2);
     EXPECT_TRUE(f.DeleteAnalogChannel(0));
-    EXPECT_EQ(f.m_nAnalogChannels, 1);
-    EXPECT_EQ(f.m_nAnalogPerFrame, 2);
+    EXPECT_EQ(f.GetAnalogChannels(), 1);
+    EXPECT_EQ(f.GetAnalogPerFrame(), 2);
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     EXPECT_FALSE(f.DeleteAnalogChannel(5));
 
@@ -273,7 +273,7 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
     EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "3");
     EXPECT_FLOAT_EQ(f.GetPointResidual(2, 3), -1.0f);
     EXPECT_TRUE(f.DeleteMarker(0));
-    EXPECT_EQ(f.m_nPoints, 2);
+    EXPECT_EQ(f.GetPoints(), 2);
     EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
     EXPECT_FALSE(f.DeleteMarker(-1));
 }

@@ -34,20 +34,20 @@ inline kestrum::CParam &PutParam(kestrum::CC3dFile &f, const std::string &group,
     int g = f.GetGroupIndex(group);
     if (g < 0) {
         int number = -1;
-        for (const CGroup &x : f.m_arGroups)
+        for (const CGroup &x : f.GetGroups())
             number = std::min(number, x.m_nNumber - 1);
-        f.m_arGroups.push_back({group, false, number, ""});
-        g = static_cast<int>(f.m_arGroups.size()) - 1;
+        f.AddGroup({group, false, number, ""});
+        g = static_cast<int>(f.GetGroups().size()) - 1;
     }
     int i = f.GetParameterIndex(group, name);
     if (i < 0) {
-        f.m_arParams.emplace_back();
-        i = static_cast<int>(f.m_arParams.size()) - 1;
+        f.AddParam(CParam());
+        i = static_cast<int>(f.GetParams().size()) - 1;
     }
-    CParam &p = f.m_arParams[i];
+    CParam &p = f.Param(i);
     p = CParam();
     p.m_strName = name;
-    p.m_nGroupNumber = -f.m_arGroups[g].m_nNumber;
+    p.m_nGroupNumber = -f.GetGroups()[g].m_nNumber;
     p.m_nType = type;
     p.m_pDims = std::move(dims);
     p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
@@ -94,7 +94,7 @@ inline void RemoveParam(kestrum::CC3dFile &f, const std::string &group, const st
 {
     const int i = f.GetParameterIndex(group, name);
     if (i >= 0)
-        f.m_arParams.erase(f.m_arParams.begin() + i);
+        f.RemoveParam(i);
 }
 
 // A new file in memory with its default parameters.
@@ -107,7 +107,7 @@ inline void NewFile(kestrum::CC3dFile &f, bool integer, int channels, int ratio,
 // Sets every sample of a channel from a function of the sample index.
 template <typename F> void FillChannel(kestrum::CC3dFile &f, int channel, F value)
 {
-    kestrum::CSampleBuffer &b = f.m_arAnalog[channel].m_pData;
+    kestrum::CSampleBuffer &b = f.Analog(channel).m_pData;
     for (std::size_t i = 0; i < b.Size(); ++i) {
         if (b.IsInteger())
             b.SetWord(i, static_cast<std::uint16_t>(static_cast<int>(value(i))));

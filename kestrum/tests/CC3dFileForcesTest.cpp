@@ -1,6 +1,7 @@
 // Force-platform forces, centres of pressure and free moments, on synthetic plates whose loads
 // are known exactly (a force applied at a chosen point of the top surface and a free moment),
 // for types 2, 3 and 4, and on the two plates of a real file.
+#include "kestrum/ForcePlates.h"
 #include "kestrum/tests/CC3dFileFixture.h"
 
 #include "testing/TestSupport.h"
@@ -67,16 +68,14 @@ Results Compute(const CC3dFile &f, bool eight)
 {
     Results r{};
     float v[8];
-    using Op = int (CC3dFile::*)(int, float *, std::int64_t, std::int64_t) const;
-    const Op six[] = {&CC3dFile::ComputeForceX, &CC3dFile::ComputeForceY,
-                      &CC3dFile::ComputeForceZ, &CC3dFile::ComputeCopX,
-                      &CC3dFile::ComputeCopY,   &CC3dFile::ComputeFreeMoment};
-    const Op ate[] = {&CC3dFile::ComputeForceX8, &CC3dFile::ComputeForceY8,
-                      &CC3dFile::ComputeForceZ8, &CC3dFile::ComputeCopX8,
-                      &CC3dFile::ComputeCopY8,   &CC3dFile::ComputeFreeMoment8};
+    using Op = int (*)(const CC3dFile &, int, float *, std::int64_t, std::int64_t);
+    const Op six[] = {&ComputeForceX, &ComputeForceY, &ComputeForceZ,
+                      &ComputeCopX,   &ComputeCopY,   &ComputeFreeMoment};
+    const Op ate[] = {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8,
+                      &ComputeCopX8,   &ComputeCopY8,   &ComputeFreeMoment8};
     float *out[] = {&r.f[0], &r.f[1], &r.f[2], &r.cop[0], &r.cop[1], &r.tz};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ((f.*(eight ? ate : six)[i])(0, v, 0, 8), 1) << i;
+        EXPECT_EQ((eight ? ate : six)[i](f, 0, v, 0, 8), 1) << i;
         *out[i] = v[7];
     }
     return r;
@@ -176,9 +175,9 @@ TEST(CC3dFileForces, Rotation_FollowsTheCornerAngle)
         PutReals(f, "FORCE_PLATFORM", "CORNERS",
                  {250, 0, 0, -250, c.dy, 0, -250, -300, 0, 250, -300, 0});
         float v[8];
-        ASSERT_EQ(f.ComputeForceX(0, v, 0, 8), 1);
+        ASSERT_EQ(ComputeForceX(f, 0, v, 0, 8), 1);
         float cx, cy, angle;
-        ASSERT_EQ(f.GetPlateGeometryX(0, cx, cy, angle), 1);
+        ASSERT_EQ(GetPlateGeometryX(f, 0, cx, cy, angle), 1);
         EXPECT_NEAR(v[7], c.forces ? 100 * std::cos(angle * 3.14159265f / 180) : 100, 1e-3);
     }
 }
@@ -198,16 +197,16 @@ TEST(CC3dFileForces, Orientation_FromTheCorners)
         CC3dFile f;
         Plate(f, 2, {0, 0, -1, 0, 0, 0}, {0, 0, 0});
         PutReals(f, "FORCE_PLATFORM", "CORNERS", c.corners);
-        EXPECT_EQ(f.GetPlateOrientation(0, 0), c.x);
-        EXPECT_EQ(f.GetPlateOrientation(0, 1), c.y);
-        EXPECT_EQ(f.GetPlateOrientation(0, 2), 1);
+        EXPECT_EQ(GetPlateOrientation(f, 0, 0), c.x);
+        EXPECT_EQ(GetPlateOrientation(f, 0, 1), c.y);
+        EXPECT_EQ(GetPlateOrientation(f, 0, 2), 1);
     }
     CC3dFile f;
     Plate(f, 2, {0, 0, -1, 0, 0, 0}, {0, 0, 0});
     RemoveParam(f, "FORCE_PLATFORM", "CORNERS");
-    EXPECT_EQ(f.GetPlateOrientation(0, 0), 1);
+    EXPECT_EQ(GetPlateOrientation(f, 0, 0), 1);
     float v[8];
-    ASSERT_EQ(f.ComputeCopX(0, v, 0, 8), 1); // no corners: relative to (0, 0), unrotated
+    ASSERT_EQ(ComputeCopX(f, 0, v, 0, 8), 1); // no corners: relative to (0, 0), unrotated
     EXPECT_NEAR(v[7], 0.0f, 1e-6);
 }
 
@@ -222,14 +221,14 @@ TEST(CC3dFileForces, Gate_ClearsSamplesNearLowVerticalForce)
     FillChannel(f, 4,
                 [](std::size_t i) { return 50.0f * 10.0f * static_cast<float>(i); }); // My = -px Fz
     float v[8];
-    ASSERT_EQ(f.ComputeCopX(0, v, 0, 8), 1);
+    ASSERT_EQ(ComputeCopX(f, 0, v, 0, 8), 1);
     EXPECT_NEAR(v[0], kCx, 1e-3);      // Fz below 1e-4: the plate centre
     EXPECT_NEAR(v[3], kCx + 50, 1e-2); // samples 0 to 4 are never cleared
     EXPECT_NEAR(v[4], kCx + 50, 1e-2);
     EXPECT_NEAR(v[5], kCx, 1e-3); // within six samples of sample 2
     EXPECT_NEAR(v[7], kCx, 1e-3);
     float z[8];
-    ASSERT_EQ(f.ComputeForceZ(0, z, 0, 8), 1);
+    ASSERT_EQ(ComputeForceZ(f, 0, z, 0, 8), 1);
     EXPECT_FLOAT_EQ(z[7], -70.0f); // forces are never gated
 }
 
@@ -245,22 +244,22 @@ TEST(CC3dFileForces, MissingChannelsAndTypes_Fail)
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     PutReals(f, "FORCE_PLATFORM", "ORIGIN", {0, 0, 0, 1, 1, 1});
     f.AssignForcePlateChannels();
-    EXPECT_EQ(f.GetForcePlateCount(), 2);
-    EXPECT_EQ(f.GetForcePlateChannel(1, 0), 6); // a type-3 plate after a type-2 one
-    EXPECT_EQ(f.GetForcePlateChannel(1, 7), 13);
-    EXPECT_EQ(f.GetForcePlateChannel(1, 8), -1);
+    EXPECT_EQ(GetForcePlateCount(f), 2);
+    EXPECT_EQ(GetForcePlateChannel(f, 1, 0), 6); // a type-3 plate after a type-2 one
+    EXPECT_EQ(GetForcePlateChannel(f, 1, 7), 13);
+    EXPECT_EQ(GetForcePlateChannel(f, 1, 8), -1);
     float v[2];
-    EXPECT_EQ(f.ComputeForceZ8(1, v, 0, 2), 1);
+    EXPECT_EQ(ComputeForceZ8(f, 1, v, 0, 2), 1);
     PutReals(f, "FORCE_PLATFORM", "ORIGIN", {0, 0, 0, 1, 1}); // az of plate 1 missing
-    EXPECT_EQ(f.ComputeCopX8(1, v, 0, 2), 0);
-    EXPECT_FLOAT_EQ(f.GetForcePlateOrigin(1, 2), -1.0f);
+    EXPECT_EQ(ComputeCopX8(f, 1, v, 0, 2), 0);
+    EXPECT_FLOAT_EQ(GetForcePlateOrigin(f, 1, 2), -1.0f);
     PutInts(f, "FORCE_PLATFORM", "TYPE", {5, 3}); // a bad type before the plate
-    EXPECT_EQ(f.GetForcePlateChannel(1, 0), -1);
-    EXPECT_EQ(f.ComputeForceZ8(1, v, 0, 2), 0);
+    EXPECT_EQ(GetForcePlateChannel(f, 1, 0), -1);
+    EXPECT_EQ(ComputeForceZ8(f, 1, v, 0, 2), 0);
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", {1, 2, 30, 4, 5, 6});
     PutInts(f, "FORCE_PLATFORM", "TYPE", {2});
-    EXPECT_EQ(f.ComputeForceZ(0, v, 0, 2), 0); // channel 30 does not exist
-    EXPECT_EQ(f.ComputeForceX(0, v, 0, 2), 1);
+    EXPECT_EQ(ComputeForceZ(f, 0, v, 0, 2), 0); // channel 30 does not exist
+    EXPECT_EQ(ComputeForceX(f, 0, v, 0, 2), 1);
 }
 
 TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
@@ -285,7 +284,7 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
     auto channel = [&](int frame, int sample, int c) {
         const std::size_t at =
             14 * 512u + frame * (34 * 4 + 64) * 4u + (34 * 4 + sample * 16 + c) * 4u;
-        return f32(at) * f.m_arParams[scale].GetReal(c);
+        return f32(at) * f.GetParams()[scale].GetReal(c);
     };
     const double a = 210, b = 350, az = -53; // ORIGIN of both plates
     // Both plates lie in a Z-up lab with x along lab y and z down against lab z (their corners
@@ -295,16 +294,16 @@ TEST(CC3dFileForces, RealTypeThreePlates_MatchAComputationFromTheBytes)
     ASSERT_GE(corners, 0);
     for (int plate = 0; plate < 2; ++plate) {
         float fz[8], lx[8], ly[8], tz[8], copX[8], copY[8];
-        ASSERT_EQ(f.ComputeForceZ8(plate, fz, 0, 8), 1);
-        ASSERT_EQ(f.ComputeLocalCopX8(plate, lx, 0, 8), 1);
-        ASSERT_EQ(f.ComputeLocalCopY8(plate, ly, 0, 8), 1);
-        ASSERT_EQ(f.ComputeFreeMoment8(plate, tz, 0, 8), 1);
-        ASSERT_EQ(f.ComputeCopX8(plate, copX, 0, 8), 1);
-        ASSERT_EQ(f.ComputeCopY8(plate, copY, 0, 8), 1);
+        ASSERT_EQ(ComputeForceZ8(f, plate, fz, 0, 8), 1);
+        ASSERT_EQ(ComputeLocalCopX8(f, plate, lx, 0, 8), 1);
+        ASSERT_EQ(ComputeLocalCopY8(f, plate, ly, 0, 8), 1);
+        ASSERT_EQ(ComputeFreeMoment8(f, plate, tz, 0, 8), 1);
+        ASSERT_EQ(ComputeCopX8(f, plate, copX, 0, 8), 1);
+        ASSERT_EQ(ComputeCopY8(f, plate, copY, 0, 8), 1);
         double cx = 0, cy = 0;
         for (int i = 0; i < 4; ++i) {
-            cx += f.m_arParams[corners].GetReal(12 * plate + 3 * i) / 4;
-            cy += f.m_arParams[corners].GetReal(12 * plate + 3 * i + 1) / 4;
+            cx += f.GetParams()[corners].GetReal(12 * plate + 3 * i) / 4;
+            cy += f.GetParams()[corners].GetReal(12 * plate + 3 * i + 1) / 4;
         }
         for (int s = 0; s < 8; ++s) {
             double c[8];

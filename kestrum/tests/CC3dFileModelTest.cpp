@@ -196,16 +196,16 @@ TEST(CC3dFileModel, PointValue_ScalesOnlyIntegerData)
 TEST(CC3dFileModel, ParameterLookup_SearchesFirstGroupOfNameOnly)
 {
     CC3dFile f;
-    f.m_arGroups.push_back({"POINT", false, -1, ""});
-    f.m_arGroups.push_back({"point", false, -2, ""});
+    f.AddGroup({"POINT", false, -1, ""});
+    f.AddGroup({"point", false, -2, ""});
     CParam used;
     used.m_strName = "USED";
     used.m_nGroupNumber = 2;
-    f.m_arParams.push_back(used);
+    f.AddParam(used);
     EXPECT_EQ(f.GetParameterIndex("point", "used"), -1); // USED belongs to the second POINT
     used.m_nGroupNumber = 1;
     used.m_strName = "Used";
-    f.m_arParams.push_back(used);
+    f.AddParam(used);
     EXPECT_EQ(f.GetParameterIndex("point", "USED"), 1);
     EXPECT_EQ(f.GetGroupIndex("Point"), 0);
     EXPECT_EQ(f.GetGroupIndex("ANALOG"), -1);
@@ -239,18 +239,18 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
         values.push_back(std::bit_cast<float>(seed));
     }
     for (std::size_t i = 0; i < values.size(); ++i)
-        f.m_arPoints[0].m_pData.SetReal(i, values[i]);
+        f.Point(0).m_pData.SetReal(i, values[i]);
     testing_support::TempDir dir;
     ASSERT_EQ(f.SaveFile(dir.file("dec.c3d"), 0, false), 0);
     const std::string bytes = testing_support::readFile(dir.file("dec.c3d"));
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("dec.c3d"), 3), 0);
-    const std::size_t data = (back.m_nDataStart - 1) * 512u;
+    const std::size_t data = (back.GetDataStart() - 1) * 512u;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto stored = common::PcToDecFloat(values[i]).bytes;
         EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;
         const float want = common::DecToPcFloat(std::span<const std::byte, 4>(stored)).value;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.m_arPoints[0].m_pData.Real(i)),
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.GetPoints3d()[0].m_pData.Real(i)),
                   std::bit_cast<std::uint32_t>(want))
             << i;
     }

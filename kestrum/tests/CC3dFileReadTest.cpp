@@ -39,28 +39,28 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
             CC3dFile f;
             ASSERT_EQ(OpenBytes(f, b.build()), 0);
             EXPECT_TRUE(f.IsOpen());
-            EXPECT_EQ(f.m_nFileType, static_cast<int>(processor));
-            EXPECT_EQ(f.m_bIntegerData, integer);
-            EXPECT_EQ(f.m_nPoints, 2);
-            EXPECT_EQ(f.m_nAnalogChannels, 3);
-            EXPECT_EQ(f.m_nAVRatio, 2);
+            EXPECT_EQ(f.GetFileType(), static_cast<int>(processor));
+            EXPECT_EQ(f.IsIntegerData(), integer);
+            EXPECT_EQ(f.GetPoints(), 2);
+            EXPECT_EQ(f.GetAnalogChannels(), 3);
+            EXPECT_EQ(f.GetAVRatio(), 2);
             EXPECT_EQ(f.GetFrameCount(), 5);
-            EXPECT_FLOAT_EQ(f.m_fFrameRate, 50.0f);
-            EXPECT_FLOAT_EQ(f.m_fScale, integer ? 0.5f : -0.5f);
-            ASSERT_EQ(f.m_arPoints.size(), 2u);
-            ASSERT_EQ(f.m_arAnalog.size(), 3u);
+            EXPECT_FLOAT_EQ(f.GetFrameRate(), 50.0f);
+            EXPECT_FLOAT_EQ(f.GetScale(), integer ? 0.5f : -0.5f);
+            ASSERT_EQ(f.GetPoints3d().size(), 2u);
+            ASSERT_EQ(f.GetAnalog().size(), 3u);
             for (int frame = 0; frame < 5; ++frame)
                 for (int p = 0; p < 2; ++p)
                     for (int c = 0; c < 3; ++c)
                         EXPECT_FLOAT_EQ(
-                            f.m_arPoints[p].GetValue(frame, c, 1.0f, integer, false),
+                            f.GetPoints3d()[p].GetValue(frame, c, 1.0f, integer, false),
                             static_cast<float>(std::round(C3dBuilder::pointDefault(frame, p, c) *
                                                           (integer ? 1 : 2)) /
                                                (integer ? 1 : 2)));
             for (int frame = 0; frame < 5; ++frame)
                 for (int k = 0; k < 2; ++k)
                     for (int j = 0; j < 3; ++j)
-                        EXPECT_FLOAT_EQ(f.m_arAnalog[j].m_pData.Raw(frame * 2 + k, true),
+                        EXPECT_FLOAT_EQ(f.GetAnalog()[j].m_pData.Raw(frame * 2 + k, true),
                                         static_cast<float>(C3dBuilder::analogDefault(frame, k, j)));
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
             EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 2, 0), "A003");
@@ -84,13 +84,13 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
                          Case{0, 3, true, true}, Case{4, 3, true, true}, Case{-1, 3, true, true}}) {
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, bytes, c.mode), 0) << c.mode;
-        EXPECT_EQ(f.m_nOpenMode, c.stored);
-        EXPECT_EQ(f.m_nPoints, 2);
-        ASSERT_EQ(f.m_arEvents.size(), 1u);
-        EXPECT_EQ(f.m_arEvents[0].m_nFrame, 2); // ceil(0.02 x 50 + 1)
-        EXPECT_EQ(!f.m_arParams.empty(), c.params) << c.mode;
-        EXPECT_EQ(f.m_bDataAllocated, c.data) << c.mode;
-        EXPECT_EQ(f.m_arPoints.size(), c.data ? 2u : 0u);
+        EXPECT_EQ(f.GetOpenMode(), c.stored);
+        EXPECT_EQ(f.GetPoints(), 2);
+        ASSERT_EQ(f.GetEvents().size(), 1u);
+        EXPECT_EQ(f.GetEvents()[0].m_nFrame, 2); // ceil(0.02 x 50 + 1)
+        EXPECT_EQ(!f.GetParams().empty(), c.params) << c.mode;
+        EXPECT_EQ(f.IsDataAllocated(), c.data) << c.mode;
+        EXPECT_EQ(f.GetPoints3d().size(), c.data ? 2u : 0u);
     }
 }
 
@@ -115,13 +115,13 @@ TEST(CC3dFileRead, TrialRange_ReplacesHeaderFramesPast65535)
         b.addIntParam(3, "ACTUAL_END_FIELD", c.end);
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
-        EXPECT_EQ(f.m_nFirstFrame, c.first);
-        EXPECT_EQ(f.m_nLastFrame, c.last);
-        EXPECT_EQ(f.m_wHeaderFirstFrame, 1);
-        EXPECT_EQ(f.m_wHeaderLastFrame, 5);
+        EXPECT_EQ(f.GetFirstFrame(), c.first);
+        EXPECT_EQ(f.GetLastFrame(), c.last);
+        EXPECT_EQ(f.GetHeaderFirstFrame(), 1);
+        EXPECT_EQ(f.GetHeaderLastFrame(), 5);
         EXPECT_EQ(f.GetFrameCount(), c.last - c.first + 1);
-        ASSERT_EQ(f.m_arPoints[0].GetFrameCount(), 5u);
-        EXPECT_FLOAT_EQ(f.m_arPoints[1].GetValue(4, 1, 1, true, false),
+        ASSERT_EQ(f.GetPoints3d()[0].GetFrameCount(), 5u);
+        EXPECT_FLOAT_EQ(f.GetPoints3d()[1].GetValue(4, 1, 1, true, false),
                         static_cast<float>(std::round(C3dBuilder::pointDefault(4, 1, 1))));
     }
 }
@@ -144,8 +144,8 @@ TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
             b.addIntParam(2, "BITS", {c.negative});
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
-        EXPECT_EQ(f.m_bSigned, c.isSigned) << (c.format ? c.format : "-");
-        EXPECT_FLOAT_EQ(f.m_arAnalog[0].m_pData.Raw(0, f.m_bSigned),
+        EXPECT_EQ(f.IsSigned(), c.isSigned) << (c.format ? c.format : "-");
+        EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(0, f.IsSigned()),
                         c.isSigned ? -25536.0f : 40000.0f);
     }
 }
@@ -161,12 +161,11 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
         bytes[gapAt + i] = static_cast<char>(i * 7);
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, bytes), 0);
-    ASSERT_EQ(f.m_nGapBlocks, 2);
-    ASSERT_EQ(f.m_pGapBlocks.size(), 1024u);
-    EXPECT_EQ(f.m_pGapBlocks[513], static_cast<std::uint8_t>(513 * 7));
-    ASSERT_EQ(f.m_pTrailer.size(), 1024u);
-    EXPECT_EQ(f.m_nTrailerSize, 1024);
-    EXPECT_EQ(f.m_pTrailer[1023], 0x5A);
+    ASSERT_EQ(f.GetGapBlockCount(), 2);
+    ASSERT_EQ(f.GetGapBlocks().size(), 1024u);
+    EXPECT_EQ(f.GetGapBlocks()[513], std::byte{static_cast<std::uint8_t>(513 * 7)});
+    ASSERT_EQ(f.GetTrailer().size(), 1024u);
+    EXPECT_EQ(f.GetTrailer()[1023], std::byte{0x5A});
 
     // Data that end 12 bytes into a block with nothing after them leave no trailer.
     C3dBuilder c(C3dProcessor::Pc);
@@ -178,7 +177,7 @@ TEST(CC3dFileRead, GapAndTrailer_AreKeptAsRead)
     tight.resize(c.dataOffset() + 12);
     CC3dFile g;
     ASSERT_EQ(OpenBytes(g, tight), 0);
-    EXPECT_TRUE(g.m_pTrailer.empty());
+    EXPECT_TRUE(g.GetTrailer().empty());
 }
 
 TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)
@@ -188,18 +187,18 @@ TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)
     b.eventLabelBytes = std::string("HS  TO") + std::string(66, '\0');
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build(), 1), 0);
-    ASSERT_EQ(f.m_arEvents.size(), 2u);
-    EXPECT_EQ(f.m_arEvents[0].m_strLabel, "HS  ");
-    EXPECT_EQ(f.m_arEvents[1].m_strLabel, "TO");
-    EXPECT_FLOAT_EQ(f.m_arEvents[1].m_fTime, 1.0f);
-    EXPECT_EQ(f.m_arEvents[0].m_bDisplay, 1);
-    EXPECT_EQ(f.m_arEvents[1].m_bDisplay, 0);
-    EXPECT_EQ(f.m_arEvents[1].m_nFrame, 51);
+    ASSERT_EQ(f.GetEvents().size(), 2u);
+    EXPECT_EQ(f.GetEvents()[0].m_strLabel, "HS  ");
+    EXPECT_EQ(f.GetEvents()[1].m_strLabel, "TO");
+    EXPECT_FLOAT_EQ(f.GetEvents()[1].m_fTime, 1.0f);
+    EXPECT_EQ(f.GetEvents()[0].m_bDisplay, 1);
+    EXPECT_EQ(f.GetEvents()[1].m_bDisplay, 0);
+    EXPECT_EQ(f.GetEvents()[1].m_nFrame, 51);
 
     b.eventCount = 19;
     CC3dFile g;
     ASSERT_EQ(OpenBytes(g, b.build(), 1), 0);
-    EXPECT_TRUE(g.m_arEvents.empty());
+    EXPECT_TRUE(g.GetEvents().empty());
 }
 
 TEST(CC3dFileRead, ParameterRecords_FollowTheEngineRules)
@@ -214,14 +213,14 @@ TEST(CC3dFileRead, ParameterRecords_FollowTheEngineRules)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build(), 2), 0);
     EXPECT_EQ(f.GetGroupIndex(""), -1);
-    const auto chars = std::find_if(f.m_arParams.begin(), f.m_arParams.end(),
+    const auto chars = std::find_if(f.GetParams().begin(), f.GetParams().end(),
                                     [](const CParam &p) { return p.m_strName == "CHARS"; });
-    ASSERT_NE(chars, f.m_arParams.end());
+    ASSERT_NE(chars, f.GetParams().end());
     EXPECT_EQ(chars->m_nGroupNumber, 5);
     ASSERT_EQ(chars->m_arStrings.size(), 2u);
     EXPECT_EQ(chars->m_arStrings[0], "AB");
     EXPECT_EQ(chars->m_arStrings[1], "");
-    for (const CParam &p : f.m_arParams) {
+    for (const CParam &p : f.GetParams()) {
         EXPECT_NE(p.m_strName, "ODD");
         EXPECT_NE(p.m_strName, "HUGE");
         EXPECT_NE(p.m_strName, "AFTER");
@@ -247,7 +246,7 @@ TEST(CC3dFileRead, ShortFrameData_ReadsMissingFramesAsZeros)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build()), 0);
     EXPECT_EQ(f.GetFrameCount(), 5);
-    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(1, 0, 1, false, false),
+    EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetValue(1, 0, 1, false, false),
                     static_cast<float>(C3dBuilder::pointDefault(1, 0, 0)));
-    EXPECT_FLOAT_EQ(f.m_arPoints[0].GetValue(4, 0, 1, false, false), 0.0f);
+    EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetValue(4, 0, 1, false, false), 0.0f);
 }

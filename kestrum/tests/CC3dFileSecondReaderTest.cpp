@@ -25,31 +25,31 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     kinora::CC3d v;
     v.m_strFileName = path;
     ASSERT_TRUE(v.Open()) << path;
-    EXPECT_EQ(v.m_nFileType, f.m_nFileType);
-    EXPECT_EQ(v.m_bIntegerData, f.m_bIntegerData);
-    EXPECT_EQ(v.m_nPoints, f.m_nPoints);
-    EXPECT_EQ(v.m_nAnalogChannels, f.m_nAnalogChannels);
-    EXPECT_EQ(v.m_nAVRatio, f.m_nAVRatio);
+    EXPECT_EQ(v.m_nFileType, f.GetFileType());
+    EXPECT_EQ(v.m_bIntegerData, f.IsIntegerData());
+    EXPECT_EQ(v.m_nPoints, f.GetPoints());
+    EXPECT_EQ(v.m_nAnalogChannels, f.GetAnalogChannels());
+    EXPECT_EQ(v.m_nAVRatio, f.GetAVRatio());
     EXPECT_EQ(v.GetFrameCount(), f.GetFrameCount());
-    EXPECT_EQ(v.m_nDataStart, f.m_nDataStart);
-    EXPECT_FLOAT_EQ(v.m_fFrameRate, f.m_fFrameRate);
-    EXPECT_FLOAT_EQ(v.m_fScale, f.m_fScale);
-    EXPECT_EQ(v.m_bSigned, f.m_bSigned);
-    ASSERT_EQ(v.m_arEvents.size(), f.m_arEvents.size());
-    for (std::size_t i = 0; i < f.m_arEvents.size(); ++i) {
-        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.m_arEvents[i].m_fTime);
+    EXPECT_EQ(v.m_nDataStart, f.GetDataStart());
+    EXPECT_FLOAT_EQ(v.m_fFrameRate, f.GetFrameRate());
+    EXPECT_FLOAT_EQ(v.m_fScale, f.GetScale());
+    EXPECT_EQ(v.m_bSigned, f.IsSigned());
+    ASSERT_EQ(v.m_arEvents.size(), f.GetEvents().size());
+    for (std::size_t i = 0; i < f.GetEvents().size(); ++i) {
+        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.GetEvents()[i].m_fTime);
         EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2),
-                  f.m_arEvents[i].m_strLabel.substr(0, 2));
+                  f.GetEvents()[i].m_strLabel.substr(0, 2));
     }
-    ASSERT_EQ(v.m_arGroups.size(), f.m_arGroups.size());
-    for (std::size_t i = 0; i < f.m_arGroups.size(); ++i) {
-        EXPECT_EQ(v.m_arGroups[i]->m_strName, f.m_arGroups[i].m_strName);
-        EXPECT_EQ(v.m_arGroups[i]->m_nNumber, f.m_arGroups[i].m_nNumber);
-        EXPECT_EQ(v.m_arGroups[i]->m_strDescription, f.m_arGroups[i].m_strDescription);
+    ASSERT_EQ(v.m_arGroups.size(), f.GetGroups().size());
+    for (std::size_t i = 0; i < f.GetGroups().size(); ++i) {
+        EXPECT_EQ(v.m_arGroups[i]->m_strName, f.GetGroups()[i].m_strName);
+        EXPECT_EQ(v.m_arGroups[i]->m_nNumber, f.GetGroups()[i].m_nNumber);
+        EXPECT_EQ(v.m_arGroups[i]->m_strDescription, f.GetGroups()[i].m_strDescription);
     }
-    ASSERT_EQ(v.m_arParams.size(), f.m_arParams.size());
-    for (std::size_t i = 0; i < f.m_arParams.size(); ++i) {
-        const CParam &p = f.m_arParams[i];
+    ASSERT_EQ(v.m_arParams.size(), f.GetParams().size());
+    for (std::size_t i = 0; i < f.GetParams().size(); ++i) {
+        const CParam &p = f.GetParams()[i];
         const kinora::CParam &q = *v.m_arParams[i];
         SCOPED_TRACE(p.m_strName);
         EXPECT_EQ(q.m_strName, p.m_strName);
@@ -62,16 +62,16 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
             EXPECT_EQ(q.GetValueText(e, 4, true), p.GetValueText(e, 4, true)) << e;
     }
     const int frames = f.GetFrameCount();
-    for (int p = 0; p < f.m_nPoints; ++p)
+    for (int p = 0; p < f.GetPoints(); ++p)
         for (int fr = 0; fr < frames; ++fr)
             for (int c = 0; c < 4; ++c)
                 ASSERT_EQ(v.m_arPoints[p]->GetCoordinate(fr, c, 1.0f, v.m_bIntegerData),
-                          f.m_arPoints[p].GetValue(fr, c, 1.0f, f.m_bIntegerData, false))
+                          f.GetPoints3d()[p].GetValue(fr, c, 1.0f, f.IsIntegerData(), false))
                     << p << " " << fr;
-    for (int c = 0; c < f.m_nAnalogChannels; ++c)
+    for (int c = 0; c < f.GetAnalogChannels(); ++c)
         for (std::int64_t s = 0; s < f.GetAnalogSampleCount(); ++s)
             ASSERT_EQ(v.GetAnalogValue(c, s, 0, 1, false),
-                      f.m_arAnalog[c].m_pData.Raw(s, f.m_bSigned))
+                      f.GetAnalog()[c].m_pData.Raw(s, f.IsSigned()))
                 << c << " " << s;
 }
 
@@ -116,7 +116,7 @@ TEST(CC3dFileSecondReader, NewFiles_ReadTheSameInTheViewer)
             CC3dFile f;
             ASSERT_EQ(f.NewFile(dir.file("new.c3d"), type, data, 3, 2, 2, 100.0f, 0.5f, 10), 1);
             FillChannel(f, 1, [](std::size_t i) { return static_cast<int>(i) * 3 - 7; });
-            f.m_arPoints[0].SetValue(4, 1, f.m_bIntegerData, 21.0f);
+            f.Point(0).SetValue(4, 1, f.IsIntegerData(), 21.0f);
             ASSERT_EQ(f.SaveFile("", 0, false), 0);
             CC3dFile back;
             ASSERT_EQ(back.Open(dir.file("new.c3d"), 3), 0);

@@ -46,38 +46,40 @@ C3dBuilder RichFile(C3dProcessor processor, bool integer)
 
 std::string Gap(const std::string &bytes, const CC3dFile &f)
 {
-    return bytes.substr((f.m_nDataStart - 1 - f.m_nGapBlocks) * 512u, f.m_nGapBlocks * 512u);
+    const auto gap = static_cast<unsigned>(f.GetGapBlockCount());
+    return bytes.substr((f.GetDataStart() - 1 - gap) * 512u, gap * 512u);
 }
 
 void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
 {
-    EXPECT_EQ(a.m_bIntegerData, b.m_bIntegerData);
-    EXPECT_EQ(a.m_nPoints, b.m_nPoints);
-    EXPECT_EQ(a.m_nAnalogChannels, b.m_nAnalogChannels);
-    EXPECT_EQ(a.m_nAVRatio, b.m_nAVRatio);
-    EXPECT_EQ(a.m_nFirstFrame, b.m_nFirstFrame);
-    EXPECT_EQ(a.m_nLastFrame, b.m_nLastFrame);
-    EXPECT_EQ(a.m_wHeaderLastFrame, b.m_wHeaderLastFrame);
-    EXPECT_EQ(a.m_nMaxGap, b.m_nMaxGap);
-    EXPECT_FLOAT_EQ(a.m_fScale, b.m_fScale);
-    EXPECT_FLOAT_EQ(a.m_fFrameRate, b.m_fFrameRate);
-    EXPECT_EQ(a.m_bSigned, b.m_bSigned);
-    ASSERT_EQ(a.m_arEvents.size(), b.m_arEvents.size());
-    for (std::size_t i = 0; i < a.m_arEvents.size(); ++i) {
-        EXPECT_EQ(a.m_arEvents[i].m_strLabel.substr(0, 3), b.m_arEvents[i].m_strLabel.substr(0, 3));
-        EXPECT_FLOAT_EQ(a.m_arEvents[i].m_fTime, b.m_arEvents[i].m_fTime);
-        EXPECT_EQ(a.m_arEvents[i].m_bDisplay, b.m_arEvents[i].m_bDisplay);
+    EXPECT_EQ(a.IsIntegerData(), b.IsIntegerData());
+    EXPECT_EQ(a.GetPoints(), b.GetPoints());
+    EXPECT_EQ(a.GetAnalogChannels(), b.GetAnalogChannels());
+    EXPECT_EQ(a.GetAVRatio(), b.GetAVRatio());
+    EXPECT_EQ(a.GetFirstFrame(), b.GetFirstFrame());
+    EXPECT_EQ(a.GetLastFrame(), b.GetLastFrame());
+    EXPECT_EQ(a.GetHeaderLastFrame(), b.GetHeaderLastFrame());
+    EXPECT_EQ(a.GetMaxGap(), b.GetMaxGap());
+    EXPECT_FLOAT_EQ(a.GetScale(), b.GetScale());
+    EXPECT_FLOAT_EQ(a.GetFrameRate(), b.GetFrameRate());
+    EXPECT_EQ(a.IsSigned(), b.IsSigned());
+    ASSERT_EQ(a.GetEvents().size(), b.GetEvents().size());
+    for (std::size_t i = 0; i < a.GetEvents().size(); ++i) {
+        EXPECT_EQ(a.GetEvents()[i].m_strLabel.substr(0, 3),
+                  b.GetEvents()[i].m_strLabel.substr(0, 3));
+        EXPECT_FLOAT_EQ(a.GetEvents()[i].m_fTime, b.GetEvents()[i].m_fTime);
+        EXPECT_EQ(a.GetEvents()[i].m_bDisplay, b.GetEvents()[i].m_bDisplay);
     }
-    ASSERT_EQ(a.m_arGroups.size(), b.m_arGroups.size());
-    for (std::size_t i = 0; i < a.m_arGroups.size(); ++i) {
-        EXPECT_EQ(a.m_arGroups[i].m_strName, b.m_arGroups[i].m_strName);
-        EXPECT_EQ(a.m_arGroups[i].m_nNumber, b.m_arGroups[i].m_nNumber);
-        EXPECT_EQ(a.m_arGroups[i].m_bLocked, b.m_arGroups[i].m_bLocked);
-        EXPECT_EQ(a.m_arGroups[i].m_strDescription, b.m_arGroups[i].m_strDescription);
+    ASSERT_EQ(a.GetGroups().size(), b.GetGroups().size());
+    for (std::size_t i = 0; i < a.GetGroups().size(); ++i) {
+        EXPECT_EQ(a.GetGroups()[i].m_strName, b.GetGroups()[i].m_strName);
+        EXPECT_EQ(a.GetGroups()[i].m_nNumber, b.GetGroups()[i].m_nNumber);
+        EXPECT_EQ(a.GetGroups()[i].m_bLocked, b.GetGroups()[i].m_bLocked);
+        EXPECT_EQ(a.GetGroups()[i].m_strDescription, b.GetGroups()[i].m_strDescription);
     }
-    ASSERT_EQ(a.m_arParams.size(), b.m_arParams.size());
-    for (std::size_t i = 0; i < a.m_arParams.size(); ++i) {
-        const CParam &p = a.m_arParams[i], &q = b.m_arParams[i];
+    ASSERT_EQ(a.GetParams().size(), b.GetParams().size());
+    for (std::size_t i = 0; i < a.GetParams().size(); ++i) {
+        const CParam &p = a.GetParams()[i], &q = b.GetParams()[i];
         SCOPED_TRACE(p.m_strName);
         EXPECT_EQ(p.m_strName, q.m_strName);
         EXPECT_EQ(p.m_nType, q.m_nType);
@@ -89,18 +91,18 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
             EXPECT_EQ(p.m_pData, q.m_pData);
         }
     }
-    ASSERT_EQ(a.m_arPoints.size(), b.m_arPoints.size());
-    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p)
-        for (std::size_t i = 0; i < a.m_arPoints[p].m_pData.Size(); ++i)
-            ASSERT_EQ(a.m_arPoints[p].m_pData.Raw(i, true), b.m_arPoints[p].m_pData.Raw(i, true))
+    ASSERT_EQ(a.GetPoints3d().size(), b.GetPoints3d().size());
+    for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p)
+        for (std::size_t i = 0; i < a.GetPoints3d()[p].m_pData.Size(); ++i)
+            ASSERT_EQ(a.GetPoints3d()[p].m_pData.Raw(i, true),
+                      b.GetPoints3d()[p].m_pData.Raw(i, true))
                 << p << " " << i;
-    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
-    for (std::size_t c = 0; c < a.m_arAnalog.size(); ++c)
-        for (std::size_t i = 0; i < a.m_arAnalog[c].m_pData.Size(); ++i)
-            ASSERT_EQ(a.m_arAnalog[c].m_pData.Raw(i, true), b.m_arAnalog[c].m_pData.Raw(i, true));
-    EXPECT_EQ(a.m_pGapBlocks, b.m_pGapBlocks);
-    EXPECT_EQ(a.m_nGapBlocks, b.m_nGapBlocks);
-    EXPECT_EQ(a.m_pTrailer, b.m_pTrailer);
+    ASSERT_EQ(a.GetAnalog().size(), b.GetAnalog().size());
+    for (std::size_t c = 0; c < a.GetAnalog().size(); ++c)
+        for (std::size_t i = 0; i < a.GetAnalog()[c].m_pData.Size(); ++i)
+            ASSERT_EQ(a.GetAnalog()[c].m_pData.Raw(i, true), b.GetAnalog()[c].m_pData.Raw(i, true));
+    EXPECT_EQ(a.GetGapBlocks(), b.GetGapBlocks());
+    EXPECT_EQ(a.GetTrailer(), b.GetTrailer());
 }
 
 } // namespace
@@ -118,18 +120,18 @@ TEST(CC3dFileWrite, RoundTrip_EveryFormatInAndOut)
                 CC3dFile src;
                 ASSERT_EQ(OpenBytes(src, bytes), 0);
                 for (std::size_t i = 0; i < 512; ++i) // give the gap block content of its own
-                    bytes[(src.m_nDataStart - 2) * 512u + i] = static_cast<char>(i);
+                    bytes[(src.GetDataStart() - 2) * 512u + i] = static_cast<char>(i);
                 const std::string source = dir.write("in.c3d", bytes);
                 CC3dFile f;
                 ASSERT_EQ(f.Open(source, 3), 0);
                 const std::string target = dir.file("out.c3d");
                 ASSERT_EQ(f.SaveFile(target, static_cast<int>(out), true), 0);
-                EXPECT_EQ(f.m_nFileType, static_cast<int>(in)); // the file's own format stays
+                EXPECT_EQ(f.GetFileType(), static_cast<int>(in)); // the file's own format stays
                 const std::string written = testing_support::readFile(target);
                 EXPECT_EQ(static_cast<unsigned char>(written[512 + 3]), 83 + static_cast<int>(out));
                 CC3dFile back;
                 ASSERT_EQ(back.Open(target, 3), 0);
-                EXPECT_EQ(back.m_nFileType, static_cast<int>(out));
+                EXPECT_EQ(back.GetFileType(), static_cast<int>(out));
                 ExpectSameModel(f, back);
                 EXPECT_EQ(Gap(written, back), Gap(bytes, f));
                 // The first block's bytes the writer does not own are the source's.
@@ -170,11 +172,11 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string path = dir.write("self.c3d", bytes);
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    f.m_arEvents[0].m_strLabel = "RHS";
+    f.Event(0).m_strLabel = "RHS";
     ASSERT_EQ(f.SaveFile("", 0, true), 0); // empty name: the file it was opened with
     CC3dFile back;
     ASSERT_EQ(back.Open(path, 3), 0);
-    EXPECT_EQ(back.m_arEvents[0].m_strLabel, "RHS ");
+    EXPECT_EQ(back.GetEvents()[0].m_strLabel, "RHS ");
     const std::string saved = testing_support::readFile(path);
 
     // A target that cannot be created: nothing written, the code reported.
@@ -191,12 +193,12 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string other = dir.write("other.c3d", "keep me");
     CC3dFile g;
     ASSERT_EQ(g.Open(path, 3), 0);
-    g.m_strFileName = dir.file("gone.c3d");
+    g.SetFileName(dir.file("gone.c3d"));
     EXPECT_EQ(g.SaveFile(other, 0, true), 2000);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     // A source shorter than its first blocks.
     const std::string shortSource = dir.write("short.c3d", std::string(100, '\0'));
-    g.m_strFileName = shortSource;
+    g.SetFileName(shortSource);
     EXPECT_EQ(g.SaveFile(other, 0, true), 2001);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     EXPECT_EQ(testing_support::readFile(path), saved);
@@ -221,12 +223,11 @@ TEST(CC3dFileWrite, FileTheFormatCannotHold_IsRefusedBeforeWriting)
         int code;
     };
     const Case cases[] = {
-        {"group number -128", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = -128; }, 2019},
-        {"positive group number", [](CC3dFile &f) { f.m_arGroups[0].m_nNumber = 3; }, 2019},
-        {"group name of 128", [](CC3dFile &f) { f.m_arGroups[0].m_strName.assign(128, 'G'); },
-         2020},
-        {"empty parameter name", [](CC3dFile &f) { f.m_arParams[0].m_strName.clear(); }, 2023},
-        {"parameter group 128", [](CC3dFile &f) { f.m_arParams[0].m_nGroupNumber = 128; }, 2024},
+        {"group number -128", [](CC3dFile &f) { f.Group(0).m_nNumber = -128; }, 2019},
+        {"positive group number", [](CC3dFile &f) { f.Group(0).m_nNumber = 3; }, 2019},
+        {"group name of 128", [](CC3dFile &f) { f.Group(0).m_strName.assign(128, 'G'); }, 2020},
+        {"empty parameter name", [](CC3dFile &f) { f.Param(0).m_strName.clear(); }, 2023},
+        {"parameter group 128", [](CC3dFile &f) { f.Param(0).m_nGroupNumber = 128; }, 2024},
         {"record over 32 KB",
          [](CC3dFile &f) {
              CParam &p = PutParam(f, "ANALOG", "BIG", PARAM_INTEGER, {200, 100});
@@ -250,7 +251,7 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     CC3dFile f;
     NewFile(f, true, 1, 1, 2, 1);
     PutStrings(f, "POINT", "LABELS", {"RHEE", "X"}, 4);
-    f.m_arEvents.push_back({"HS", 0.5f, 0, 1});
+    f.AddEvent({"HS", 0.5f, 0, 1});
     ASSERT_EQ(f.SaveFile(dir.file("a.c3d"), 0, false), 0);
     const std::string a = testing_support::readFile(dir.file("a.c3d"));
     EXPECT_EQ(a[0], 2); // a fresh first block
@@ -262,21 +263,21 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     EXPECT_EQ(static_cast<unsigned char>(a[298]) | (static_cast<unsigned char>(a[299]) << 8),
               12345);
     // POINT:DATA_START holds the data start, in memory and in the file.
-    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.m_nDataStart));
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.GetDataStart()));
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("a.c3d"), 3), 0);
     EXPECT_EQ(back.GetParameterText("POINT", "DATA_START", 0, 0),
-              std::to_string(back.m_nDataStart));
-    EXPECT_EQ(back.m_nDataStart, 2 + back.m_nParamBlocks);
+              std::to_string(back.GetDataStart()));
+    EXPECT_EQ(back.GetDataStart(), 2 + back.GetParamBlocks());
 
     // The section never shrinks: a file with a larger block count keeps it.
-    f.m_nParamBlocks = 9;
+    f.SetParamBlocks(9);
     ASSERT_EQ(f.SaveFile(dir.file("b.c3d"), 0, false), 0);
     CC3dFile big;
     ASSERT_EQ(big.Open(dir.file("b.c3d"), 3), 0);
-    EXPECT_EQ(big.m_nParamBlocks, 9);
-    EXPECT_EQ(big.m_nDataStart, 11);
-    EXPECT_FLOAT_EQ(big.m_arPoints[0].GetResidual(1, true, big.m_fResidualScale), -1.0f);
+    EXPECT_EQ(big.GetParamBlocks(), 9);
+    EXPECT_EQ(big.GetDataStart(), 11);
+    EXPECT_FLOAT_EQ(big.GetPoints3d()[0].GetResidual(1, true, big.GetResidualScale()), -1.0f);
 }
 
 TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
@@ -284,24 +285,23 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     testing_support::TempDir dir;
     CC3dFile f;
     ASSERT_EQ(f.NewFile(dir.file("long.c3d"), 1, 1, 1, 1, 1, 100.0f, 1.0f, 70000), 1);
-    EXPECT_EQ(f.m_wHeaderLastFrame, 0xFFFF);
-    f.m_arPoints[0].m_pData.SetWord(69999 * 4, 1234);
+    EXPECT_EQ(f.GetHeaderLastFrame(), 0xFFFF);
+    f.Point(0).m_pData.SetWord(69999 * 4, 1234);
     ASSERT_EQ(f.SaveFile("", 3, false), 0);
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("long.c3d"), 3), 0);
     EXPECT_EQ(back.GetFrameCount(), 70000);
-    EXPECT_EQ(back.m_nLastFrame, 70000);
-    EXPECT_EQ(back.m_wHeaderLastFrame, 0xFFFF);
-    EXPECT_EQ(back.m_nFileType, FILETYPE_SGI);
-    EXPECT_EQ(back.m_arPoints[0].m_pData.Word(69999 * 4), 1234);
+    EXPECT_EQ(back.GetLastFrame(), 70000);
+    EXPECT_EQ(back.GetHeaderLastFrame(), 0xFFFF);
+    EXPECT_EQ(back.GetFileType(), FILETYPE_SGI);
+    EXPECT_EQ(back.GetPoints3d()[0].m_pData.Word(69999 * 4), 1234);
 
     // A file whose TRIAL range starts past 65535 writes it back the same way.
-    back.m_nFirstFrame = 100000;
-    back.m_nLastFrame = 100000 + 69999;
+    back.SetFrameRange(100000, 100000 + 69999);
     ASSERT_EQ(back.SaveFile(dir.file("later.c3d"), 0, true), 0);
     CC3dFile later;
     ASSERT_EQ(later.Open(dir.file("later.c3d"), 3), 0);
-    EXPECT_EQ(later.m_nFirstFrame, 100000);
+    EXPECT_EQ(later.GetFirstFrame(), 100000);
     EXPECT_EQ(later.GetFrameCount(), 70000);
 }
 
@@ -315,15 +315,15 @@ TEST(CC3dFileWrite, LateParameterSection_KeepsTheBlocksBeforeItAndTheStamp)
         bytes[i] = static_cast<char>(i % 251);
     CC3dFile probe;
     ASSERT_EQ(OpenBytes(probe, bytes, 2, dir.file("late.c3d")), 0);
-    EXPECT_FALSE(probe.m_bFileStamp);
+    EXPECT_FALSE(probe.HasFileStamp());
     // The stamp the engine computes for this name and these counts, stored in the section.
-    const auto stamp = static_cast<std::uint16_t>(probe.m_nFileStamp);
+    const auto stamp = static_cast<std::uint16_t>(probe.GetFileStamp());
     bytes[10 * 512] = static_cast<char>(stamp & 0xFF);
     bytes[10 * 512 + 1] = static_cast<char>(stamp >> 8);
     const std::string path = dir.write("late.c3d", bytes);
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    EXPECT_TRUE(f.m_bFileStamp);
+    EXPECT_TRUE(f.HasFileStamp());
     ASSERT_EQ(f.SaveFile(dir.file("late-out.c3d"), 3, true), 0);
     const std::string out = testing_support::readFile(dir.file("late-out.c3d"));
     EXPECT_EQ(out.substr(512, 9 * 512), bytes.substr(512, 9 * 512));
@@ -358,7 +358,7 @@ TEST(CC3dFileWrite, FramesTheFileDoesNotHold_AreReadAndSavedAsInvalid)
                         else
                             EXPECT_EQ(residual, -1.0f) << p << " frame " << frame;
                     }
-                for (const CAnalog &a : file.m_arAnalog)
+                for (const CAnalog &a : file.GetAnalog())
                     for (std::size_t s = std::size_t(held) * 3; s < 90; ++s)
                         EXPECT_EQ(a.m_pData.Raw(s, true), 0.0f) << s;
             };
@@ -396,7 +396,7 @@ TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return at == std::string::npos ? std::string() : written.substr(at + 6 + 2 + 1 + 1 + 2, 18);
     };
     EXPECT_EQ(savedData(f), labels);
-    CParam &p = f.m_arParams[f.GetParameterIndex("ANALOG", "PADDED")];
+    CParam &p = f.Param(static_cast<std::size_t>(f.GetParameterIndex("ANALOG", "PADDED")));
     ASSERT_TRUE(p.SetValueVariant(1, CValue::Text("AB")));
     EXPECT_EQ(savedData(f), std::string("F1x12 AB    F1z12 "));
     CC3dFile again;
@@ -413,10 +413,10 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
     const std::string source = dir.write("events.c3d", b.build());
     CC3dFile f;
     ASSERT_EQ(f.Open(source, 3), 0);
-    ASSERT_EQ(f.m_arEvents.size(), 3u);
-    EXPECT_EQ(f.m_arEvents[0].m_strLabel, "RHS ");
-    EXPECT_EQ(f.m_arEvents[1].m_strLabel, "LTO");
-    EXPECT_EQ(f.m_arEvents[2].m_strLabel, "RTO ");
+    ASSERT_EQ(f.GetEvents().size(), 3u);
+    EXPECT_EQ(f.GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(f.GetEvents()[1].m_strLabel, "LTO");
+    EXPECT_EQ(f.GetEvents()[2].m_strLabel, "RTO ");
 
     // No event changed: the label block comes back byte for byte; a changed label is padded.
     auto savedLabels = [&](CC3dFile &file) {
@@ -425,13 +425,59 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return testing_support::readFile(path).substr(396, 72);
     };
     EXPECT_EQ(savedLabels(f), C3dBuilder::zeroPaddedEventLabels());
-    f.m_arEvents[1].m_strLabel = "LFS";
+    f.Event(1).m_strLabel = "LFS";
     std::string changed = C3dBuilder::zeroPaddedEventLabels();
     changed.replace(4, 4, "LFS ");
     EXPECT_EQ(savedLabels(f), changed);
     CC3dFile again;
     ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
-    ASSERT_EQ(again.m_arEvents.size(), 3u);
-    EXPECT_EQ(again.m_arEvents[1].m_strLabel, "LFS ");
-    EXPECT_EQ(again.m_arEvents[2].m_strLabel, "RTO ");
+    ASSERT_EQ(again.GetEvents().size(), 3u);
+    EXPECT_EQ(again.GetEvents()[1].m_strLabel, "LFS ");
+    EXPECT_EQ(again.GetEvents()[2].m_strLabel, "RTO ");
+}
+
+// A save that fails leaves the file in memory as it was: the parameter section's place and size,
+// DATA_START and the TRIAL frames; a later save then writes what a fresh file would.
+TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("in.c3d", RichFile(C3dProcessor::Pc, true).build());
+    auto grow = [](CC3dFile &f) {
+        // A parameter section a block larger, past frame 65535 (TRIAL then carries the range).
+        PutStrings(f, "EXTRA", "LONG", std::vector<std::string>(20, std::string(40, 'x')), 40);
+        PutInts(f, "POINT", "DATA_START", {f.GetDataStart()});
+        f.SetFrameRange(f.GetFirstFrame(), 70000 + f.GetFirstFrame());
+    };
+    CC3dFile f;
+    ASSERT_EQ(f.Open(path, 3), 0);
+    grow(f);
+    const auto blocks = f.GetParamBlocks();
+    const auto dataStart = f.GetDataStart();
+    const std::string dataStartText = f.GetParameterText("POINT", "DATA_START", 0, 0);
+    const std::size_t groups = f.GetGroups().size(), params = f.GetParams().size();
+    for (int type : {0, 1, 2, 3}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(f.SaveFile(dir.file("missing/sub/x.c3d"), type, true), 2000);
+        EXPECT_EQ(f.GetParamBlocks(), blocks);
+        EXPECT_EQ(f.GetDataStart(), dataStart);
+        EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), dataStartText);
+        EXPECT_EQ(f.GetGroups().size(), groups);
+        EXPECT_EQ(f.GetParams().size(), params);
+        EXPECT_EQ(f.GetParameterIndex("TRIAL", "ACTUAL_END_FIELD"), -1);
+        EXPECT_EQ(f.GetFileType(), FILETYPE_PC);
+    }
+    ASSERT_EQ(f.SaveFile(dir.file("after.c3d"), 2, true), 0);
+    EXPECT_NE(f.GetDataStart(), dataStart);
+    EXPECT_EQ(f.GetParameterText("POINT", "DATA_START", 0, 0), std::to_string(f.GetDataStart()));
+    CC3dFile saved; // the parameter in the file names the data start its header names
+    ASSERT_EQ(saved.Open(dir.file("after.c3d"), 3), 0);
+    EXPECT_EQ(saved.GetDataStart(), f.GetDataStart());
+    EXPECT_EQ(saved.GetParameterText("POINT", "DATA_START", 0, 0),
+              std::to_string(f.GetDataStart()));
+    CC3dFile fresh;
+    ASSERT_EQ(fresh.Open(path, 3), 0);
+    grow(fresh);
+    ASSERT_EQ(fresh.SaveFile(dir.file("fresh.c3d"), 2, true), 0);
+    EXPECT_TRUE(testing_support::readFile(dir.file("after.c3d")) ==
+                testing_support::readFile(dir.file("fresh.c3d")));
 }

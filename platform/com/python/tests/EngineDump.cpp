@@ -22,11 +22,11 @@ int main(int argc, char **argv)
     std::FILE *out = std::fopen(argv[2], "wb");
     if (!out)
         return 1;
-    const auto points = static_cast<std::int32_t>(file.m_arPoints.size());
+    const auto points = static_cast<std::int32_t>(file.GetPoints3d().size());
     const std::int32_t frames = file.GetFrameCount();
-    const auto channels = static_cast<std::int32_t>(file.m_arAnalog.size());
-    const auto samples = static_cast<std::int32_t>(std::int64_t(frames) * file.m_nAVRatio);
-    const std::int32_t header[] = {points, frames, channels, samples, file.m_bIntegerData ? 1 : 0};
+    const auto channels = static_cast<std::int32_t>(file.GetAnalog().size());
+    const auto samples = static_cast<std::int32_t>(std::int64_t(frames) * file.GetAVRatio());
+    const std::int32_t header[] = {points, frames, channels, samples, file.IsIntegerData() ? 1 : 0};
     std::fwrite(header, sizeof header, 1, out);
     std::vector<float> values;
     for (const bool scaled : {true, false}) {
@@ -34,8 +34,8 @@ int main(int argc, char **argv)
             for (int cord = 0; cord < 3; ++cord) {
                 values.resize(std::size_t(frames));
                 for (std::int32_t f = 0; f < frames; ++f)
-                    values[std::size_t(f)] = file.m_arPoints[std::size_t(p)].GetValue(
-                        std::size_t(f), cord, file.m_fScale, file.m_bIntegerData, scaled);
+                    values[std::size_t(f)] = file.GetPoints3d()[std::size_t(p)].GetValue(
+                        std::size_t(f), cord, file.GetScale(), file.IsIntegerData(), scaled);
                 std::fwrite(values.data(), sizeof(float), values.size(), out);
             }
         }

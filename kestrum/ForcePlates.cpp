@@ -24,7 +24,7 @@
 // and in three dimensions) take the centre of pressure from the surface centre so found, so that a
 // plate gives the same point whichever order its corners are listed in. An eight-channel plate's
 // origin lies under the centre, |az| below the surface.
-#include "kestrum/CC3dFile.h"
+#include "kestrum/ForcePlates.h"
 
 #include "kestrum/CC3dFileText.h"
 
@@ -85,26 +85,76 @@ float Angle(float num, float den)
     return std::atan(num / den) * kDegrees;
 }
 
+// A plate's axes in lab coordinates, from its corners in three dimensions.
+struct PlateAxes
+{
+    float r[3][3] = {};    // r[lab axis][plate axis]
+    float centre[3] = {};  // centre of the top surface
+    float normalUp = 1.0f; // plate z along the lab axis it lies closest to
+};
+
 } // namespace
 
-int CC3dFile::GetForcePlateCount() const
+// The steps of the computations.
+// Force platforms: the scaled, zero-based channel values of a plate's first n components
+// over the samples asked for; false when a channel is missing or cannot be read.
+static bool ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,
+                              std::int64_t count, std::vector<std::vector<float>> &values);
+// Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
+// Unrotated (rotate false) for a plate taken in its own axes.
+static bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t first,
+                     std::int64_t count, std::vector<float> &out, bool rotate = true);
+static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first,
+                      std::int64_t count, std::vector<float> &out);
+// The lab centre of pressure from the local one: rotated, signed and moved to the centre.
+static bool VerticalForce(const CC3dFile &file, int plate, bool eight, std::int64_t first,
+                          std::int64_t count, std::vector<float> &fz);
+static int VerticalForceOut(const CC3dFile &file, int plate, bool eight, float *out,
+                            std::int64_t first, std::int64_t count);
+static int HorizontalForce(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                           std::int64_t first, std::int64_t count);
+static int GatedLocalCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                         std::int64_t first, std::int64_t count);
+static int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                  std::int64_t first, std::int64_t count);
+// Where the top surface's centre lies from the transducer origin, in plate x and y, for a
+// six-channel plate: ORIGIN x and y as stored when ORIGIN z is negative; negated with z
+// when z is positive, since such a file gives the vector from the surface to the transducer.
+static void SurfaceCentreOffset(const CC3dFile &file, int plate, float &ox, float &oy);
+// Centre of pressure on the top surface relative to its centre, in plate axes, gated (gated
+// samples and those without vertical force give the centre itself).
+static bool SurfaceCop(const CC3dFile &file, int plate, int axis, bool eight, bool rotate,
+                       std::int64_t first, std::int64_t count, std::vector<float> &out);
+
+// True with the plate's axes when its corners show that the per-axis angles and signs cannot
+// describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
+static bool PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes);
+// Force component k (0 x, 1 y, 2 z) of a plate in its own axes.
+static bool PlateForce(const CC3dFile &file, int plate, int k, bool eight, std::int64_t first,
+                       std::int64_t count, std::vector<float> &f);
+static int FrameForce(const CC3dFile &file, int plate, int axis, bool eight, const PlateAxes &frame,
+                      float *out, std::int64_t first, std::int64_t count);
+static int FrameCop(const CC3dFile &file, int plate, int axis, bool eight, const PlateAxes &frame,
+                    float *out, std::int64_t first, std::int64_t count);
+
+int GetForcePlateCount(const CC3dFile &file)
 {
-    const CParam *used = FindParam("FORCE_PLATFORM", "USED");
+    const CParam *used = file.FindParam("FORCE_PLATFORM", "USED");
     int n = 0;
     if (!used || !IntegerElement(*used, 0, n))
         return 0;
     return n;
 }
 
-int CC3dFile::GetForcePlateChannel(int plate, int component) const
+int GetForcePlateChannel(const CC3dFile &file, int plate, int component)
 {
-    const CParam *channel = FindParam("FORCE_PLATFORM", "CHANNEL");
-    const CParam *type = FindParam("FORCE_PLATFORM", "TYPE");
+    const CParam *channel = file.FindParam("FORCE_PLATFORM", "CHANNEL");
+    const CParam *type = file.FindParam("FORCE_PLATFORM", "TYPE");
     if (!channel || !type || plate < 0)
         return -1;
     std::int64_t index = component;
     for (int k = 0; k < plate; ++k) {
-        const std::string t = FormatParameterValue(*type, k, 0);
+        const std::string t = file.FormatParameterValue(*type, k, 0);
         const int v = t.empty() ? 0 : text::IntValue(t);
         if (v < 1 || v > 4)
             return -1;
@@ -116,9 +166,9 @@ int CC3dFile::GetForcePlateChannel(int plate, int component) const
     return c - 1;
 }
 
-float CC3dFile::GetForcePlateOrigin(int plate, int k) const
+float GetForcePlateOrigin(const CC3dFile &file, int plate, int k)
 {
-    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
     if (!origin)
         return 0.0f;
     const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
@@ -161,10 +211,10 @@ static int ReadCorners(const CC3dFile &f, const CParam *corners, int plate, Corn
     return 1;
 }
 
-bool CC3dFile::PlateFrame(int plate, PlateAxes &axes) const
+bool PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes)
 {
     Corners c;
-    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+    if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
         return false;
     double p[5][3];
     for (int i = 1; i <= 4; ++i) {
@@ -211,10 +261,10 @@ bool CC3dFile::PlateFrame(int plate, PlateAxes &axes) const
     return true;
 }
 
-int CC3dFile::GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) const
+int GetPlateGeometryX(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
 {
     Corners c;
-    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+    if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
         return 0;
     cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
     cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
@@ -222,10 +272,10 @@ int CC3dFile::GetPlateGeometryX(int plate, float &cx, float &cy, float &angle) c
     return 1;
 }
 
-int CC3dFile::GetPlateGeometryY(int plate, float &cx, float &cy, float &angle) const
+int GetPlateGeometryY(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
 {
     Corners c;
-    if (ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
+    if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
         return 0;
     cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
     cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
@@ -233,10 +283,10 @@ int CC3dFile::GetPlateGeometryY(int plate, float &cx, float &cy, float &angle) c
     return 1;
 }
 
-int CC3dFile::GetPlateOrientation(int plate, int axis) const
+int GetPlateOrientation(const CC3dFile &file, int plate, int axis)
 {
     Corners c;
-    const int r = ReadCorners(*this, FindParam("FORCE_PLATFORM", "CORNERS"), plate, c);
+    const int r = ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c);
     if (r == 0 || (axis != 0 && axis != 1))
         return 1;
     if (r < 0)
@@ -251,24 +301,24 @@ int CC3dFile::GetPlateOrientation(int plate, int axis) const
     return c.y[1] > c.y[2] ? 1 : -1;
 }
 
-bool CC3dFile::ReadPlateChannels(int plate, int n, std::int64_t first, std::int64_t count,
-                                 std::vector<std::vector<float>> &values) const
+bool ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,
+                       std::int64_t count, std::vector<std::vector<float>> &values)
 {
     values.assign(static_cast<std::size_t>(n), {});
     for (int k = 0; k < n; ++k)
-        if (!ReadPlateChannel(plate, k, first, count, values[k]))
+        if (!ReadPlateChannel(file, plate, k, first, count, values[k]))
             return false;
     return true;
 }
 
-bool CC3dFile::ReadPlateChannel(int plate, int component, std::int64_t first, std::int64_t count,
-                                std::vector<float> &values) const
+bool ReadPlateChannel(const CC3dFile &file, int plate, int component, std::int64_t first,
+                      std::int64_t count, std::vector<float> &values)
 {
-    const int c = GetForcePlateChannel(plate, component);
-    if (c < 0 || c >= m_nAnalogChannels || count < 0)
+    const int c = GetForcePlateChannel(file, plate, component);
+    if (c < 0 || c >= file.GetAnalogChannels() || count < 0)
         return false;
     values.assign(static_cast<std::size_t>(count), 0.0f);
-    return GetAnalogValues(c, first, count, true, true, 0.0f, 0.0f, false, values.data()) == 0;
+    return file.GetAnalogValues(c, first, count, true, true, 0.0f, 0.0f, false, values.data()) == 0;
 }
 
 namespace {
@@ -322,8 +372,8 @@ static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std
                     std::vector<float> &sum)
 {
     std::vector<float> second;
-    if (!f.ReadPlateChannel(plate, a, first, count, sum) ||
-        !f.ReadPlateChannel(plate, a + 1, first, count, second))
+    if (!ReadPlateChannel(f, plate, a, first, count, sum) ||
+        !ReadPlateChannel(f, plate, a + 1, first, count, second))
         return false;
     for (std::int64_t i = 0; i < count; ++i)
         sum[i] += second[i];
@@ -333,23 +383,23 @@ static bool PairSum(const CC3dFile &f, int plate, int a, std::int64_t first, std
 // The horizontal force along an axis (0 X, 1 Y): c0 or c1 of a six-channel plate, c0 + c1 or
 // c2 + c3 of an eight-channel one; turned by the axis angle once it reaches 2 degrees, which
 // needs the other axis's force too.
-int CC3dFile::HorizontalForce(int plate, int axis, bool eight, float *out, std::int64_t first,
-                              std::int64_t count) const
+int HorizontalForce(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                    std::int64_t first, std::int64_t count)
 {
     PlateAxes frame;
-    if (PlateFrame(plate, frame))
-        return FrameForce(plate, axis, eight, frame, out, first, count);
+    if (PlateFrame(file, plate, frame))
+        return FrameForce(file, plate, axis, eight, frame, out, first, count);
     Zero(out, count);
     auto force = [&](int a, std::vector<float> &v) {
-        return eight ? PairSum(*this, plate, 2 * a, first, count, v)
-                     : ReadPlateChannel(plate, a, first, count, v);
+        return eight ? PairSum(file, plate, 2 * a, first, count, v)
+                     : ReadPlateChannel(file, plate, a, first, count, v);
     };
     std::vector<float> own, other;
     if (!force(axis, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
-                             : GetPlateGeometryY(plate, cx, cy, angle);
+    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
+                             : GetPlateGeometryY(file, plate, cx, cy, angle);
     if (!ok || !(angle >= kMinRotation)) {
         std::copy(own.begin(), own.end(), out);
         return 1;
@@ -363,49 +413,49 @@ int CC3dFile::HorizontalForce(int plate, int axis, bool eight, float *out, std::
     return 1;
 }
 
-bool CC3dFile::VerticalForce(int plate, bool eight, std::int64_t first, std::int64_t count,
-                             std::vector<float> &fz) const
+bool VerticalForce(const CC3dFile &file, int plate, bool eight, std::int64_t first,
+                   std::int64_t count, std::vector<float> &fz)
 {
     if (!eight)
-        return ReadPlateChannel(plate, 2, first, count, fz);
+        return ReadPlateChannel(file, plate, 2, first, count, fz);
     std::vector<float> b;
-    if (!PairSum(*this, plate, 4, first, count, fz) || !PairSum(*this, plate, 6, first, count, b))
+    if (!PairSum(file, plate, 4, first, count, fz) || !PairSum(file, plate, 6, first, count, b))
         return false;
     for (std::int64_t i = 0; i < count; ++i)
         fz[i] += b[i];
     return true;
 }
 
-int CC3dFile::VerticalForceOut(int plate, bool eight, float *out, std::int64_t first,
-                               std::int64_t count) const
+int VerticalForceOut(const CC3dFile &file, int plate, bool eight, float *out, std::int64_t first,
+                     std::int64_t count)
 {
     PlateAxes frame;
-    if (PlateFrame(plate, frame))
-        return FrameForce(plate, 2, eight, frame, out, first, count);
+    if (PlateFrame(file, plate, frame))
+        return FrameForce(file, plate, 2, eight, frame, out, first, count);
     Zero(out, count);
     std::vector<float> fz;
-    if (!VerticalForce(plate, eight, first, count, fz))
+    if (!VerticalForce(file, plate, eight, first, count, fz))
         return 0;
     std::copy(fz.begin(), fz.end(), out);
     return 1;
 }
 
-bool CC3dFile::PlateForce(int plate, int k, bool eight, std::int64_t first, std::int64_t count,
-                          std::vector<float> &f) const
+bool PlateForce(const CC3dFile &file, int plate, int k, bool eight, std::int64_t first,
+                std::int64_t count, std::vector<float> &f)
 {
     if (k == 2)
-        return VerticalForce(plate, eight, first, count, f);
-    return eight ? PairSum(*this, plate, 2 * k, first, count, f)
-                 : ReadPlateChannel(plate, k, first, count, f);
+        return VerticalForce(file, plate, eight, first, count, f);
+    return eight ? PairSum(file, plate, 2 * k, first, count, f)
+                 : ReadPlateChannel(file, plate, k, first, count, f);
 }
 
-int CC3dFile::FrameForce(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                         std::int64_t first, std::int64_t count) const
+int FrameForce(const CC3dFile &file, int plate, int axis, bool eight, const PlateAxes &frame,
+               float *out, std::int64_t first, std::int64_t count)
 {
     Zero(out, count);
     std::vector<float> f[3];
     for (int k = 0; k < 3; ++k)
-        if (!PlateForce(plate, k, eight, first, count, f[k]))
+        if (!PlateForce(file, plate, k, eight, first, count, f[k]))
             return 0;
     const float *r = frame.r[axis];
     for (std::int64_t i = 0; i < count; ++i)
@@ -413,73 +463,87 @@ int CC3dFile::FrameForce(int plate, int axis, bool eight, const PlateAxes &frame
     return 1;
 }
 
-int CC3dFile::ComputeForceX(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceX(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                  std::int64_t count)
 {
-    return Guarded(out, count, [&] { return HorizontalForce(plate, 0, false, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return HorizontalForce(file, plate, 0, false, out, first, count); });
 }
 
-int CC3dFile::ComputeForceY(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceY(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                  std::int64_t count)
 {
-    return Guarded(out, count, [&] { return HorizontalForce(plate, 1, false, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return HorizontalForce(file, plate, 1, false, out, first, count); });
 }
 
-int CC3dFile::ComputeForceZ(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceZ(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                  std::int64_t count)
 {
-    return Guarded(out, count, [&] { return VerticalForceOut(plate, false, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return VerticalForceOut(file, plate, false, out, first, count); });
 }
 
-int CC3dFile::ComputeForceX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                   std::int64_t count)
 {
-    return Guarded(out, count, [&] { return HorizontalForce(plate, 0, true, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return HorizontalForce(file, plate, 0, true, out, first, count); });
 }
 
-int CC3dFile::ComputeForceY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                   std::int64_t count)
 {
-    return Guarded(out, count, [&] { return HorizontalForce(plate, 1, true, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return HorizontalForce(file, plate, 1, true, out, first, count); });
 }
 
-int CC3dFile::ComputeForceZ8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeForceZ8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                   std::int64_t count)
 {
-    return Guarded(out, count, [&] { return VerticalForceOut(plate, true, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return VerticalForceOut(file, plate, true, out, first, count); });
 }
 
-int CC3dFile::ApplyForceGate(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ApplyForceGate(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                   std::int64_t count)
 {
     return Guarded(out, count, [&]() -> int {
         std::vector<float> fz;
-        if (!VerticalForce(plate, false, first, count, fz))
+        if (!VerticalForce(file, plate, false, first, count, fz))
             return 0;
         Gate(fz, out, count);
         return 1;
     });
 }
 
-int CC3dFile::ApplyForceGate8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ApplyForceGate8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                    std::int64_t count)
 {
     return Guarded(out, count, [&]() -> int {
         std::vector<float> fz;
-        if (!VerticalForce(plate, true, first, count, fz))
+        if (!VerticalForce(file, plate, true, first, count, fz))
             return 0;
         Gate(fz, out, count);
         return 1;
     });
 }
 
-bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t count,
-                        std::vector<float> &out, bool rotate) const
+bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t first, std::int64_t count,
+              std::vector<float> &out, bool rotate)
 {
     // X needs Fx, Fy, Fz and My (components 0, 1, 2, 4); Y needs Fx, Fy, Fz and Mx (0 to 3).
     std::vector<float> fx, fy, fz, m;
-    if (!ReadPlateChannel(plate, 0, first, count, fx) ||
-        !ReadPlateChannel(plate, 1, first, count, fy) ||
-        !ReadPlateChannel(plate, 2, first, count, fz) ||
-        !ReadPlateChannel(plate, axis == 0 ? 4 : 3, first, count, m))
+    if (!ReadPlateChannel(file, plate, 0, first, count, fx) ||
+        !ReadPlateChannel(file, plate, 1, first, count, fy) ||
+        !ReadPlateChannel(file, plate, 2, first, count, fz) ||
+        !ReadPlateChannel(file, plate, axis == 0 ? 4 : 3, first, count, m))
         return false;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
-                             : GetPlateGeometryY(plate, cx, cy, angle);
+    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
+                             : GetPlateGeometryY(file, plate, cx, cy, angle);
     const float r = rotate ? Radians(UsedAngle(ok, angle)) : 0.0f;
-    const float h = std::fabs(GetForcePlateOrigin(plate, 2));
+    const float h = std::fabs(GetForcePlateOrigin(file, plate, 2));
     out.assign(static_cast<std::size_t>(count), 0.0f);
     for (std::int64_t i = 0; i < count; ++i) {
         if (std::fabs(fz[i]) < kMinFz)
@@ -492,18 +556,19 @@ bool CC3dFile::LocalCop(int plate, int axis, std::int64_t first, std::int64_t co
     return true;
 }
 
-bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t count,
-                         std::vector<float> &out) const
+bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first, std::int64_t count,
+               std::vector<float> &out)
 {
     // ORIGIN of an eight-channel plate: a, b (the sensors' x and y offsets) and az.
-    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
     if (!origin)
         return false;
     float o[3];
     for (int k = 0; k < 3; ++k) {
         const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
-        const std::string t =
-            e <= 0x7FFFFFFF ? FormatParameterValue(*origin, static_cast<int>(e), 3) : std::string();
+        const std::string t = e <= 0x7FFFFFFF
+                                  ? file.FormatParameterValue(*origin, static_cast<int>(e), 3)
+                                  : std::string();
         if (t.empty())
             return false;
         o[k] = static_cast<float>(text::RealValue(t));
@@ -511,10 +576,10 @@ bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t c
     const float a = o[0], b = o[1], h = std::fabs(o[2]);
     std::vector<float> horizontal, fz;
     std::vector<std::vector<float>> z(4);
-    if (!PairSum(*this, plate, axis == 0 ? 0 : 2, first, count, horizontal))
+    if (!PairSum(file, plate, axis == 0 ? 0 : 2, first, count, horizontal))
         return false;
     for (int k = 0; k < 4; ++k)
-        if (!ReadPlateChannel(plate, 4 + k, first, count, z[k]))
+        if (!ReadPlateChannel(file, plate, 4 + k, first, count, z[k]))
             return false;
     out.assign(static_cast<std::size_t>(count), 0.0f);
     for (std::int64_t i = 0; i < count; ++i) {
@@ -529,108 +594,117 @@ bool CC3dFile::LocalCop8(int plate, int axis, std::int64_t first, std::int64_t c
     return true;
 }
 
-int CC3dFile::GatedLocalCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-                            std::int64_t count) const
+int GatedLocalCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                  std::int64_t first, std::int64_t count)
 {
     Zero(out, count);
     std::vector<float> v;
-    if (!(eight ? LocalCop8(plate, axis, first, count, v) : LocalCop(plate, axis, first, count, v)))
+    if (!(eight ? LocalCop8(file, plate, axis, first, count, v)
+                : LocalCop(file, plate, axis, first, count, v)))
         return 0;
     std::copy(v.begin(), v.end(), out);
-    return eight ? ApplyForceGate8(plate, out, first, count)
-                 : ApplyForceGate(plate, out, first, count);
+    return eight ? ApplyForceGate8(file, plate, out, first, count)
+                 : ApplyForceGate(file, plate, out, first, count);
 }
 
-int CC3dFile::ComputeLocalCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeLocalCopX(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                     std::int64_t count)
 {
-    return Guarded(out, count, [&] { return GatedLocalCop(plate, 0, false, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return GatedLocalCop(file, plate, 0, false, out, first, count); });
 }
 
-int CC3dFile::ComputeLocalCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeLocalCopY(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                     std::int64_t count)
 {
-    return Guarded(out, count, [&] { return GatedLocalCop(plate, 1, false, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return GatedLocalCop(file, plate, 1, false, out, first, count); });
 }
 
-int CC3dFile::ComputeLocalCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeLocalCopX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                      std::int64_t count)
 {
-    return Guarded(out, count, [&] { return GatedLocalCop(plate, 0, true, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return GatedLocalCop(file, plate, 0, true, out, first, count); });
 }
 
-int CC3dFile::ComputeLocalCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeLocalCopY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                      std::int64_t count)
 {
-    return Guarded(out, count, [&] { return GatedLocalCop(plate, 1, true, out, first, count); });
+    return Guarded(out, count,
+                   [&] { return GatedLocalCop(file, plate, 1, true, out, first, count); });
 }
 
-void CC3dFile::SurfaceCentreOffset(int plate, float &ox, float &oy) const
+void SurfaceCentreOffset(const CC3dFile &file, int plate, float &ox, float &oy)
 {
     ox = oy = 0.0f;
-    const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+    const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
     if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->m_nElements)
         return;
-    ox = GetForcePlateOrigin(plate, 0);
-    oy = GetForcePlateOrigin(plate, 1);
-    if (GetForcePlateOrigin(plate, 2) > 0.0f) {
+    ox = GetForcePlateOrigin(file, plate, 0);
+    oy = GetForcePlateOrigin(file, plate, 1);
+    if (GetForcePlateOrigin(file, plate, 2) > 0.0f) {
         ox = -ox;
         oy = -oy;
     }
 }
 
-bool CC3dFile::SurfaceCop(int plate, int axis, bool eight, bool rotate, std::int64_t first,
-                          std::int64_t count, std::vector<float> &out) const
+bool SurfaceCop(const CC3dFile &file, int plate, int axis, bool eight, bool rotate,
+                std::int64_t first, std::int64_t count, std::vector<float> &out)
 {
     std::vector<float> fz;
-    const bool local = eight ? LocalCop8(plate, axis, first, count, out)
-                             : LocalCop(plate, axis, first, count, out, rotate);
-    if (!local || !VerticalForce(plate, eight, first, count, fz))
+    const bool local = eight ? LocalCop8(file, plate, axis, first, count, out)
+                             : LocalCop(file, plate, axis, first, count, out, rotate);
+    if (!local || !VerticalForce(file, plate, eight, first, count, fz))
         return false;
     // The local centre of pressure is taken from the transducer origin; the surface's centre
     // lies ORIGIN x, y from it (an eight-channel plate's origin lies under the centre).
     float offset[2] = {0.0f, 0.0f};
     if (!eight)
-        SurfaceCentreOffset(plate, offset[0], offset[1]);
+        SurfaceCentreOffset(file, plate, offset[0], offset[1]);
     for (std::int64_t i = 0; i < count; ++i)
         out[i] = std::fabs(fz[i]) < kMinFz ? 0.0f : out[i] - offset[axis];
     Gate(fz, out.data(), count);
     return true;
 }
 
-int CC3dFile::LabCop(int plate, int axis, bool eight, float *out, std::int64_t first,
-                     std::int64_t count) const
+int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *out, std::int64_t first,
+           std::int64_t count)
 {
     PlateAxes frame;
-    if (PlateFrame(plate, frame))
-        return FrameCop(plate, axis, eight, frame, out, first, count);
+    if (PlateFrame(file, plate, frame))
+        return FrameCop(file, plate, axis, eight, frame, out, first, count);
     Zero(out, count);
     std::vector<float> own, other;
-    if (!SurfaceCop(plate, axis, eight, true, first, count, own))
+    if (!SurfaceCop(file, plate, axis, eight, true, first, count, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(plate, cx, cy, angle)
-                             : GetPlateGeometryY(plate, cx, cy, angle);
+    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
+                             : GetPlateGeometryY(file, plate, cx, cy, angle);
     if (!ok)
         cx = cy = 0.0f;
     if (ok && angle > kMinRotation) {
-        if (!SurfaceCop(plate, 1 - axis, eight, true, first, count, other))
+        if (!SurfaceCop(file, plate, 1 - axis, eight, true, first, count, other))
             return 0;
         const float r = Radians(angle);
         for (std::int64_t i = 0; i < count; ++i)
             own[i] = axis == 0 ? own[i] * std::cos(r) + other[i] * std::sin(r)
                                : own[i] * std::cos(r) - other[i] * std::sin(r);
     }
-    const int s = GetPlateOrientation(plate, axis);
+    const int s = GetPlateOrientation(file, plate, axis);
     const float centre = axis == 0 ? cx : cy;
     for (std::int64_t i = 0; i < count; ++i)
         out[i] = s == 1 ? centre + own[i] : (s == -1 ? centre - own[i] : own[i]);
     return 1;
 }
 
-int CC3dFile::FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, float *out,
-                       std::int64_t first, std::int64_t count) const
+int FrameCop(const CC3dFile &file, int plate, int axis, bool eight, const PlateAxes &frame,
+             float *out, std::int64_t first, std::int64_t count)
 {
     Zero(out, count);
     std::vector<float> lx, ly;
-    if (!SurfaceCop(plate, 0, eight, false, first, count, lx) ||
-        !SurfaceCop(plate, 1, eight, false, first, count, ly))
+    if (!SurfaceCop(file, plate, 0, eight, false, first, count, lx) ||
+        !SurfaceCop(file, plate, 1, eight, false, first, count, ly))
         return 0;
     const float *r = frame.r[axis];
     for (std::int64_t i = 0; i < count; ++i)
@@ -638,41 +712,46 @@ int CC3dFile::FrameCop(int plate, int axis, bool eight, const PlateAxes &frame, 
     return 1;
 }
 
-int CC3dFile::ComputeCopX(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeCopX(const CC3dFile &file, int plate, float *out, std::int64_t first, std::int64_t count)
 {
-    return Guarded(out, count, [&] { return LabCop(plate, 0, false, out, first, count); });
+    return Guarded(out, count, [&] { return LabCop(file, plate, 0, false, out, first, count); });
 }
 
-int CC3dFile::ComputeCopY(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeCopY(const CC3dFile &file, int plate, float *out, std::int64_t first, std::int64_t count)
 {
-    return Guarded(out, count, [&] { return LabCop(plate, 1, false, out, first, count); });
+    return Guarded(out, count, [&] { return LabCop(file, plate, 1, false, out, first, count); });
 }
 
-int CC3dFile::ComputeCopX8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeCopX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                 std::int64_t count)
 {
-    return Guarded(out, count, [&] { return LabCop(plate, 0, true, out, first, count); });
+    return Guarded(out, count, [&] { return LabCop(file, plate, 0, true, out, first, count); });
 }
 
-int CC3dFile::ComputeCopY8(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeCopY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                 std::int64_t count)
 {
-    return Guarded(out, count, [&] { return LabCop(plate, 1, true, out, first, count); });
+    return Guarded(out, count, [&] { return LabCop(file, plate, 1, true, out, first, count); });
 }
 
-int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::int64_t count) const
+int ComputeFreeMoment(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                      std::int64_t count)
 {
     return Guarded(out, count, [&]() -> int {
         Zero(out, count);
         std::vector<std::vector<float>> c;
-        if (!ReadPlateChannels(plate, 6, first, count, c))
+        if (!ReadPlateChannels(file, plate, 6, first, count, c))
             return 0;
         // A plate in its own axes turns nothing: the moment about its normal, signed along the lab.
         PlateAxes frame;
-        const bool own = PlateFrame(plate, frame);
+        const bool own = PlateFrame(file, plate, frame);
         float cx = 0, cy = 0, ax = 0, ay = 0;
-        const float tx = own ? 0.0f : Radians(UsedAngle(GetPlateGeometryX(plate, cx, cy, ax), ax));
-        const float ty = own ? 0.0f : Radians(UsedAngle(GetPlateGeometryY(plate, cx, cy, ay), ay));
+        const float tx =
+            own ? 0.0f : Radians(UsedAngle(GetPlateGeometryX(file, plate, cx, cy, ax), ax));
+        const float ty =
+            own ? 0.0f : Radians(UsedAngle(GetPlateGeometryY(file, plate, cx, cy, ay), ay));
         const float up = own ? frame.normalUp : 1.0f;
-        const float h = std::fabs(GetForcePlateOrigin(plate, 2));
+        const float h = std::fabs(GetForcePlateOrigin(file, plate, 2));
         for (std::int64_t i = 0; i < count; ++i) {
             const float fx = c[0][i], fy = c[1][i], fz = c[2][i];
             const float mx = c[3][i], my = c[4][i], mz = c[5][i];
@@ -686,40 +765,40 @@ int CC3dFile::ComputeFreeMoment(int plate, float *out, std::int64_t first, std::
             out[i] = up * (mz + (fx * std::cos(ty) + fy * std::sin(ty)) * py -
                            (fy * std::cos(tx) - fx * std::sin(tx)) * px);
         }
-        return ApplyForceGate(plate, out, first, count);
+        return ApplyForceGate(file, plate, out, first, count);
     });
 }
 
-int CC3dFile::ComputeFreeMoment8(int plate, float *out, std::int64_t first,
-                                 std::int64_t count) const
+int ComputeFreeMoment8(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                       std::int64_t count)
 {
     return Guarded(out, count, [&]() -> int {
         Zero(out, count);
-        const CParam *origin = FindParam("FORCE_PLATFORM", "ORIGIN");
+        const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
         if (!origin)
             return 0;
         float o[2];
         for (int k = 0; k < 2; ++k) {
-            const std::string t = FormatParameterValue(*origin, 3 * plate + k, 3);
+            const std::string t = file.FormatParameterValue(*origin, 3 * plate + k, 3);
             if (t.empty())
                 return 0;
             o[k] = static_cast<float>(text::RealValue(t));
         }
         std::vector<std::vector<float>> c;
-        if (!ReadPlateChannels(plate, 4, first, count, c))
+        if (!ReadPlateChannels(file, plate, 4, first, count, c))
             return 0;
         std::vector<float> lx(static_cast<std::size_t>(count)), ly(static_cast<std::size_t>(count));
-        if (!ComputeLocalCopX8(plate, lx.data(), first, count) ||
-            !ComputeLocalCopY8(plate, ly.data(), first, count))
+        if (!ComputeLocalCopX8(file, plate, lx.data(), first, count) ||
+            !ComputeLocalCopY8(file, plate, ly.data(), first, count))
             return 0;
         const float a = o[0], b = o[1];
         PlateAxes frame;
-        const float up = PlateFrame(plate, frame) ? frame.normalUp : 1.0f;
+        const float up = PlateFrame(file, plate, frame) ? frame.normalUp : 1.0f;
         for (std::int64_t i = 0; i < count; ++i) {
             const float mz = b * (c[1][i] - c[0][i]) + a * (c[2][i] - c[3][i]);
             out[i] = up * (mz - (c[2][i] + c[3][i]) * lx[i] + (c[0][i] + c[1][i]) * ly[i]);
         }
-        return ApplyForceGate8(plate, out, first, count);
+        return ApplyForceGate8(file, plate, out, first, count);
     });
 }
 
