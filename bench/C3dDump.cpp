@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -85,6 +84,26 @@ std::string readAll(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The header members both readers keep (a template: the readers' classes are their own).
+template <typename Model> std::string headerWords(const Model &c3d)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "paramstart %d points %d analog/frame %d frames %d-%d maxgap %d avratio %d "
+                  "datastart %d channels %d scale %.9g rate %.9g",
+                  c3d.m_nParamStart, c3d.m_nPoints, c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame,
+                  c3d.m_nLastFrame, c3d.m_nMaxGap, c3d.m_nAVRatio, c3d.m_nDataStart,
+                  c3d.m_nAnalogChannels, static_cast<double>(c3d.m_fScale),
+                  static_cast<double>(c3d.m_fFrameRate));
+    return text;
+}
+
+template <typename Event> void eventLine(Dump &d, const Event &e)
+{
+    d.line("event '%s' %.9g frame %d display %d", e.m_strLabel.c_str(),
+           static_cast<double>(e.m_fTime), e.m_nFrame, e.m_bDisplay);
 }
 
 // ---- The viewer's reader --------------------------------------------------------------------
@@ -159,17 +178,11 @@ void dumpKinora(Dump &d, const std::string &path)
     c3d.m_strFileName = path;
     const bool ok = c3d.Open();
     d.section("kinora.header");
-    d.line("open %d type %d integer %d signed %d paramstart %d points %d analog/frame %d "
-           "frames %d-%d maxgap %d avratio %d datastart %d channels %d scale %.9g rate %.9g "
-           "frame count %d",
-           ok, c3d.m_nFileType, c3d.m_bIntegerData, c3d.m_bSigned, c3d.m_nParamStart, c3d.m_nPoints,
-           c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame, c3d.m_nLastFrame, c3d.m_nMaxGap,
-           c3d.m_nAVRatio, c3d.m_nDataStart, c3d.m_nAnalogChannels, c3d.m_fScale, c3d.m_fFrameRate,
-           c3d.GetFrameCount());
+    d.line("open %d type %d integer %d signed %d %s frame count %d", ok, c3d.m_nFileType,
+           c3d.m_bIntegerData, c3d.m_bSigned, headerWords(c3d).c_str(), c3d.GetFrameCount());
     d.section("kinora.events");
     for (const auto &e : c3d.m_arEvents)
-        d.line("event '%s' %.9g frame %d display %d", e->m_strLabel.c_str(), e->m_fTime,
-               e->m_nFrame, e->m_bDisplay);
+        eventLine(d, *e);
     d.line("param events %zu cal matrices %zu", c3d.m_arParamEvents.size(),
            c3d.m_arCalMatrices.size());
     dumpKinoraParams(d, c3d);
@@ -184,14 +197,10 @@ void dumpSeekwell(Dump &d, const std::string &path)
     c3d.m_strFileName = path;
     const bool ok = c3d.Open();
     d.section("seekwell");
-    d.line("open %d type %d integer %d paramstart %d points %d analog/frame %d frames %d-%d "
-           "maxgap %d avratio %d datastart %d channels %d scale %.9g rate %.9g",
-           ok, c3d.m_nFileType, c3d.m_bIntegerData, c3d.m_nParamStart, c3d.m_nPoints,
-           c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame, c3d.m_nLastFrame, c3d.m_nMaxGap,
-           c3d.m_nAVRatio, c3d.m_nDataStart, c3d.m_nAnalogChannels, c3d.m_fScale, c3d.m_fFrameRate);
+    d.line("open %d type %d integer %d %s", ok, c3d.m_nFileType, c3d.m_bIntegerData,
+           headerWords(c3d).c_str());
     for (const auto &e : c3d.m_arEvents)
-        d.line("event '%s' %.9g frame %d display %d", e.m_strLabel.c_str(), e.m_fTime, e.m_nFrame,
-               e.m_bDisplay);
+        eventLine(d, e);
     d.line("groups %d (%zu)", c3d.m_nGroups, c3d.m_arGroups.size());
     for (const auto &g : c3d.m_arGroups)
         d.line("group %d '%s' locked %d '%s'", g.m_nNumber, g.m_strName.c_str(), g.m_bLocked,
@@ -313,22 +322,21 @@ template <typename Call> std::string got(kestrum::IC3D *c3d, Call &&call)
     return hr == S_OK ? "" : " (hr " + std::to_string(hr) + " error " + std::to_string(error) + ")";
 }
 
-std::string variantOf(kestrum::IC3D *c3d, const std::function<HRESULT(VARIANT *)> &call)
+template <typename Call> std::string variantOf(kestrum::IC3D *c3d, Call &&call)
 {
     Variant v;
     const std::string status = got(c3d, [&] { return call(v.out()); });
     return variantText(*v) + status;
 }
 
-std::string bstrOf(kestrum::IC3D *c3d, const std::function<HRESULT(BSTR *)> &call)
+template <typename Call> std::string bstrOf(kestrum::IC3D *c3d, Call &&call)
 {
     BstrHolder b;
     const std::string status = got(c3d, [&] { return call(b.out()); });
     return "'" + b.utf8() + "'" + status;
 }
 
-template <typename T>
-std::string numberOf(kestrum::IC3D *c3d, const std::function<HRESULT(T *)> &call)
+template <typename T, typename Call> std::string numberOf(kestrum::IC3D *c3d, Call &&call)
 {
     T value{};
     const std::string status = got(c3d, [&] { return call(&value); });
@@ -342,80 +350,71 @@ std::string numberOf(kestrum::IC3D *c3d, const std::function<HRESULT(T *)> &call
 
 void dumpKestrumHeader(Dump &d, kestrum::IC3D *c3d)
 {
-    using I = std::function<HRESULT(INT *)>;
-    using F = std::function<HRESULT(float *)>;
     d.section("kestrum.header");
     d.line("points %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetNumber3DPoints(o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetNumber3DPoints(o); }).c_str());
     d.line("analog %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetAnalogChannels(o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetAnalogChannels(o); }).c_str());
     d.line("frames %s %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetVideoFrame(0, o); })).c_str(),
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetVideoFrame(1, o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetVideoFrame(0, o); }).c_str(),
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetVideoFrame(1, o); }).c_str());
     d.line("header frames %s %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetVideoFrameHeader(0, o); })).c_str(),
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetVideoFrameHeader(1, o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetVideoFrameHeader(0, o); }).c_str(),
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetVideoFrameHeader(1, o); }).c_str());
     d.line("maxgap %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetMaxInterpolationGap(o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetMaxInterpolationGap(o); }).c_str());
     d.line("scale %s",
-           numberOf<float>(c3d, F([&](float *o) { return c3d->GetHeaderScaleFactor(o); })).c_str());
+           numberOf<float>(c3d, [&](float *o) { return c3d->GetHeaderScaleFactor(o); }).c_str());
     d.line("record %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetStartingRecord(o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetStartingRecord(o); }).c_str());
     d.line("avratio %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetAnalogVideoRatio(o); })).c_str());
+           numberOf<INT>(c3d, [&](INT *o) { return c3d->GetAnalogVideoRatio(o); }).c_str());
     d.line("rate %s",
-           numberOf<float>(c3d, F([&](float *o) { return c3d->GetVideoFrameRate(o); })).c_str());
-    d.line("filetype %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetFileType(o); })).c_str());
-    d.line("datatype %s",
-           numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetDataType(o); })).c_str());
-    d.line("modified %s", numberOf<BYTE>(c3d, std::function<HRESULT(BYTE *)>(
-                                                  [&](BYTE *o) { return c3d->IsModified(o); }))
-                              .c_str());
+           numberOf<float>(c3d, [&](float *o) { return c3d->GetVideoFrameRate(o); }).c_str());
+    d.line("filetype %s", numberOf<INT>(c3d, [&](INT *o) { return c3d->GetFileType(o); }).c_str());
+    d.line("datatype %s", numberOf<INT>(c3d, [&](INT *o) { return c3d->GetDataType(o); }).c_str());
+    d.line("modified %s", numberOf<BYTE>(c3d, [&](BYTE *o) { return c3d->IsModified(o); }).c_str());
+}
+
+// Opens a section with the count that method gives.
+INT counted(Dump &d, kestrum::IC3D *c3d, const char *what, HRESULT (kestrum::IC3D::*count)(INT *))
+{
+    d.section(std::string("kestrum.") + what);
+    INT n = 0;
+    (c3d->*count)(&n);
+    d.line("%s %d", what, n);
+    return n;
 }
 
 void dumpKestrumGroups(Dump &d, kestrum::IC3D *c3d)
 {
-    using I = std::function<HRESULT(INT *)>;
-    using S = std::function<HRESULT(BSTR *)>;
-    using B = std::function<HRESULT(BYTE *)>;
-    d.section("kestrum.groups");
-    INT groups = 0;
-    c3d->GetNumberGroups(&groups);
-    d.line("groups %d", groups);
+    const INT groups = counted(d, c3d, "groups", &kestrum::IC3D::GetNumberGroups);
     for (INT i = 0; i < groups; ++i)
         d.line("group %s %s '%s' lock %s",
-               numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetGroupNumber(i, o); })).c_str(),
-               bstrOf(c3d, S([&](BSTR *o) { return c3d->GetGroupName(i, o); })).c_str(),
-               bstrOf(c3d, S([&](BSTR *o) { return c3d->GetGroupDescription(i, o); })).c_str(),
-               numberOf<BYTE>(c3d, B([&](BYTE *o) { return c3d->GetGroupLock(i, o); })).c_str());
+               numberOf<INT>(c3d, [&](INT *o) { return c3d->GetGroupNumber(i, o); }).c_str(),
+               bstrOf(c3d, [&](BSTR *o) { return c3d->GetGroupName(i, o); }).c_str(),
+               bstrOf(c3d, [&](BSTR *o) { return c3d->GetGroupDescription(i, o); }).c_str(),
+               numberOf<BYTE>(c3d, [&](BYTE *o) { return c3d->GetGroupLock(i, o); }).c_str());
 }
 
 void dumpKestrumParams(Dump &d, kestrum::IC3D *c3d)
 {
-    using I = std::function<HRESULT(INT *)>;
-    using S = std::function<HRESULT(BSTR *)>;
-    using B = std::function<HRESULT(BYTE *)>;
-    d.section("kestrum.params");
-    INT params = 0;
-    c3d->GetNumberParameters(&params);
-    d.line("params %d", params);
+    const INT params = counted(d, c3d, "params", &kestrum::IC3D::GetNumberParameters);
     for (INT i = 0; i < params; ++i) {
         INT dims = 0, length = 0;
         c3d->GetParameterNumberDim(i, &dims);
         c3d->GetParameterLength(i, &length);
-        d.line(
-            "param %s %s '%s' type %s dims %d length %d lock %s",
-            numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetParameterNumber(i, o); })).c_str(),
-            bstrOf(c3d, S([&](BSTR *o) { return c3d->GetParameterName(i, o); })).c_str(),
-            bstrOf(c3d, S([&](BSTR *o) { return c3d->GetParameterDescription(i, o); })).c_str(),
-            numberOf<INT>(c3d, I([&](INT *o) { return c3d->GetParameterType(i, o); })).c_str(),
-            dims, length,
-            numberOf<BYTE>(c3d, B([&](BYTE *o) { return c3d->GetParameterLock(i, o); })).c_str());
+        d.line("param %s %s '%s' type %s dims %d length %d lock %s",
+               numberOf<INT>(c3d, [&](INT *o) { return c3d->GetParameterNumber(i, o); }).c_str(),
+               bstrOf(c3d, [&](BSTR *o) { return c3d->GetParameterName(i, o); }).c_str(),
+               bstrOf(c3d, [&](BSTR *o) { return c3d->GetParameterDescription(i, o); }).c_str(),
+               numberOf<INT>(c3d, [&](INT *o) { return c3d->GetParameterType(i, o); }).c_str(),
+               dims, length,
+               numberOf<BYTE>(c3d, [&](BYTE *o) { return c3d->GetParameterLock(i, o); }).c_str());
         std::string text = " dims";
         for (INT n = 0; n < dims; ++n)
-            text += " " + numberOf<INT>(
-                              c3d, I([&](INT *o) { return c3d->GetParameterDimension(i, n, o); }));
+            text += " " +
+                    numberOf<INT>(c3d, [&](INT *o) { return c3d->GetParameterDimension(i, n, o); });
         d.add(text + "\n");
         for (INT item = 0; item <= length; ++item)
             d.line(" [%d] %s", item, variantOf(c3d, [&](VARIANT *o) {
@@ -426,18 +425,12 @@ void dumpKestrumParams(Dump &d, kestrum::IC3D *c3d)
 
 void dumpKestrumEvents(Dump &d, kestrum::IC3D *c3d)
 {
-    using F = std::function<HRESULT(float *)>;
-    using S = std::function<HRESULT(BSTR *)>;
-    using B = std::function<HRESULT(BYTE *)>;
-    d.section("kestrum.events");
-    INT events = 0;
-    c3d->GetNumberEvents(&events);
-    d.line("events %d", events);
+    const INT events = counted(d, c3d, "events", &kestrum::IC3D::GetNumberEvents);
     for (INT i = 0; i < events; ++i)
         d.line("event %s %s status %s",
-               bstrOf(c3d, S([&](BSTR *o) { return c3d->GetEventLabel(i, o); })).c_str(),
-               numberOf<float>(c3d, F([&](float *o) { return c3d->GetEventTime(i, o); })).c_str(),
-               numberOf<BYTE>(c3d, B([&](BYTE *o) { return c3d->GetEventStatus(i, o); })).c_str());
+               bstrOf(c3d, [&](BSTR *o) { return c3d->GetEventLabel(i, o); }).c_str(),
+               numberOf<float>(c3d, [&](float *o) { return c3d->GetEventTime(i, o); }).c_str(),
+               numberOf<BYTE>(c3d, [&](BYTE *o) { return c3d->GetEventStatus(i, o); }).c_str());
 }
 
 void dumpKestrumData(Dump &d, kestrum::IC3D *c3d)
