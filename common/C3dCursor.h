@@ -31,7 +31,6 @@ public:
         m_pos = position;
         return true;
     }
-    bool skip(std::uint64_t count) { return count <= remaining() && seek(m_pos + count); }
 
     bool readU8(std::uint8_t &value)
     {
@@ -50,14 +49,6 @@ public:
         return true;
     }
     bool readSignedWord(std::int16_t &value) { return readSigned(value, &C3dCursor::readWord); }
-    bool readReal(float &value, DecStatus *status = nullptr)
-    {
-        if (remaining() < 4)
-            return false;
-        value = m_numbers.real(m_bytes.data() + m_pos, status);
-        m_pos += 4;
-        return true;
-    }
     // A view of the next count bytes.
     bool readBytes(std::uint64_t count, std::span<const std::byte> &out)
     {

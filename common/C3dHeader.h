@@ -5,6 +5,7 @@
 #include "common/C3dNumbers.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -114,6 +115,51 @@ C3dHeaderWords decodeC3dHeaderWords(std::span<const std::byte> header, C3dNumber
 // Writes bytes 2-23 (words 2-12); bytes 0 and 1 are the caller's. out must hold 24 bytes.
 void encodeC3dHeaderWords(std::span<std::byte> out, const C3dHeaderWords &words,
                           C3dNumbers numbers);
+
+// The header items the viewer and the finder keep of a file, under their own member names:
+// the format, byte 0 and words 2 to 12 (words numbered from 1), and what follows from them.
+// Word 6 is signed for the viewer, unsigned for the finder: MaxGap is its type.
+template <typename MaxGap> struct C3dHeaderFields
+{
+    std::uint8_t m_nFileType = 0;        // C3dFormat: 1 PC, 2 DEC, 3 SGI
+    bool m_bIntegerData = false;         // the scale factor is 0 or more
+    std::uint8_t m_nParamStart = 0;      // byte 0: first block of the parameter section
+    std::uint16_t m_nPoints = 0;         // word 2
+    std::uint16_t m_nAnalogPerFrame = 0; // word 3
+    std::uint16_t m_nFirstFrame = 0;     // word 4
+    std::uint16_t m_nLastFrame = 0;      // word 5
+    MaxGap m_nMaxGap = 0;                // word 6
+    std::uint16_t m_nAVRatio = 0;        // word 10: analog samples per frame
+    std::uint16_t m_nDataStart = 0;      // word 9: first block of the data section
+    std::uint16_t m_nAnalogChannels = 0; // word 3 / word 10, 0 when word 10 is 0
+    float m_fResidualScale = 0.0f;       // a copy of the scale factor, for residuals
+    float m_fScale = 0.0f;               // words 7-8
+    float m_fFrameRate = 0.0f;           // words 11-12
+};
+
+// Takes the format and the header items from the header bytes (at least 24; fewer give zeros)
+// read in that format.
+template <typename MaxGap>
+void readC3dHeaderFields(C3dHeaderFields<MaxGap> &fields, std::span<const std::byte> header,
+                         C3dFormat format)
+{
+    const C3dHeaderWords w = decodeC3dHeaderWords(header, C3dNumbers(format));
+    fields.m_nFileType = static_cast<std::uint8_t>(format);
+    fields.m_nParamStart = w.paramStart;
+    fields.m_nPoints = w.points;
+    fields.m_nAnalogPerFrame = w.analogPerFrame;
+    fields.m_nFirstFrame = w.firstFrame;
+    fields.m_nLastFrame = w.lastFrame;
+    fields.m_nMaxGap = std::bit_cast<MaxGap>(w.maxGap);
+    fields.m_nDataStart = w.dataStart;
+    fields.m_nAVRatio = w.avRatio;
+    fields.m_fScale = w.scale;
+    fields.m_fFrameRate = w.frameRate;
+    // Not integerData(): a scale that is not a number makes a float file here.
+    fields.m_bIntegerData = w.scale >= 0.0f;
+    fields.m_nAnalogChannels = w.analogChannels();
+    fields.m_fResidualScale = w.scale;
+}
 
 // The header event block (bytes 298-467) as stored.
 struct C3dEventBlock

@@ -6,6 +6,7 @@
 #include "seekwell/CGroup.h"
 #include "seekwell/CParam.h"
 
+#include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
 
 #include <cstddef>
@@ -42,7 +43,7 @@ struct ReadScope
     std::vector<std::pair<std::string, std::string>> parameters; // group, parameter
 };
 
-class CC3d
+class CC3d : public common::C3dHeaderFields<std::uint16_t>
 {
 public:
     // Messages for exhausted memory go to messages (none are shown otherwise).
@@ -65,23 +66,8 @@ public:
 
     std::string m_strFileName;
     bool m_bOpen = false;
-    std::uint8_t m_nFileType = 0;
-    bool m_bIntegerData = false;
-    std::uint8_t m_nParamStart = 0; // header byte 0: first block of the parameter section
-
-    // Header words, unsigned (words numbered from 1).
-    std::uint16_t m_nPoints = 0;         // word 2
-    std::uint16_t m_nAnalogPerFrame = 0; // word 3
-    std::uint16_t m_nFirstFrame = 0;     // word 4
-    std::uint16_t m_nLastFrame = 0;      // word 5
-    std::uint16_t m_nMaxGap = 0;         // word 6
-    std::uint16_t m_nAVRatio = 0;        // word 10
-    std::uint16_t m_nDataStart = 0;      // word 9
-    std::uint16_t m_nAnalogChannels = 0; // word 3 / word 10, 0 when word 10 is 0
-
-    float m_fResidualScale = 0.0f;
-    float m_fScale = 0.0f;     // words 7-8
-    float m_fFrameRate = 0.0f; // words 11-12
+    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields, the
+    // words unsigned.
 
     std::vector<CGroup> m_arGroups;
     int m_nGroups = 0;

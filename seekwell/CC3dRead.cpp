@@ -183,21 +183,7 @@ bool CC3d::ReadHeader(C3dPrefix &source)
     const common::C3dFormatResult format = common::detectC3dFormat(source.bytes(), processor);
     if (format.status != common::C3dHeaderStatus::Ok)
         return false;
-    m_nFileType = static_cast<std::uint8_t>(format.format);
-    const common::C3dHeaderWords words =
-        common::decodeC3dHeaderWords(source.bytes(), common::C3dNumbers(format.format));
-    m_nPoints = words.points;
-    m_nAnalogPerFrame = words.analogPerFrame;
-    m_nFirstFrame = words.firstFrame;
-    m_nLastFrame = words.lastFrame;
-    m_nMaxGap = words.maxGap;
-    m_fScale = words.scale;
-    m_nDataStart = words.dataStart;
-    m_nAVRatio = words.avRatio;
-    m_fFrameRate = words.frameRate;
-    m_bIntegerData = m_fScale >= 0.0f;
-    m_nAnalogChannels = words.analogChannels();
-    m_fResidualScale = m_fScale;
+    common::readC3dHeaderFields(*this, source.bytes(), format.format);
     return true;
 }
 

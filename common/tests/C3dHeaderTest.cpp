@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
 using namespace common;
 using testing_support::asBytes;
 using testing_support::C3dBuilder;
@@ -101,6 +105,58 @@ TEST(C3dHeader, HeaderWords_AreReadInTheFileFormat)
         encodeC3dHeaderWords(out, w, C3dNumbers(static_cast<C3dFormat>(p)));
         EXPECT_EQ(again.substr(2), file.substr(2, 22));
     }
+}
+
+// The readers' header members: word 6 in the reader's own signedness, and a scale that is not a
+// number makes a float file (where integerData() of the words would say integer).
+TEST(C3dHeader, HeaderFields_TakeTheWordsInEachReadersTypes)
+{
+    struct Case
+    {
+        const char *what;
+        float scale;
+        bool integer;
+    };
+    const Case cases[] = {{"integer", 0.5f, true},
+                          {"zero scale", 0.0f, true},
+                          {"float", -0.5f, false},
+                          {"not a number", std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const Case &c : cases)
+        for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+            if (p == C3dProcessor::Dec && std::isnan(c.scale))
+                continue; // DEC has no such number
+            C3dBuilder b(p);
+            b.points = 5;
+            b.analogChannels = 4;
+            b.samplesPerFrame = 2;
+            b.firstFrame = 3;
+            b.lastFrame = 9;
+            b.maxGap = -1;
+            b.scale = c.scale;
+            b.frameRate = 200.0f;
+            const std::string file = b.build();
+            C3dHeaderFields<std::int16_t> viewer;
+            C3dHeaderFields<std::uint16_t> finder;
+            readC3dHeaderFields(viewer, asBytes(file), static_cast<C3dFormat>(p));
+            readC3dHeaderFields(finder, asBytes(file), static_cast<C3dFormat>(p));
+            EXPECT_EQ(viewer.m_nFileType, static_cast<std::uint8_t>(p)) << c.what;
+            EXPECT_EQ(viewer.m_nParamStart, 2) << c.what;
+            EXPECT_EQ(viewer.m_nPoints, 5) << c.what;
+            EXPECT_EQ(viewer.m_nAnalogPerFrame, 8) << c.what;
+            EXPECT_EQ(viewer.m_nAnalogChannels, 4) << c.what;
+            EXPECT_EQ(viewer.m_nAVRatio, 2) << c.what;
+            EXPECT_EQ(viewer.m_nFirstFrame, 3) << c.what;
+            EXPECT_EQ(viewer.m_nLastFrame, 9) << c.what;
+            EXPECT_EQ(viewer.m_nDataStart, b.dataStartBlock()) << c.what;
+            EXPECT_EQ(viewer.m_fFrameRate, 200.0f) << c.what;
+            EXPECT_EQ(viewer.m_nMaxGap, -1) << c.what;
+            EXPECT_EQ(finder.m_nMaxGap, 65535) << c.what;
+            EXPECT_EQ(viewer.m_bIntegerData, c.integer) << c.what;
+            EXPECT_EQ(finder.m_bIntegerData, c.integer) << c.what;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(viewer.m_fResidualScale),
+                      std::bit_cast<std::uint32_t>(viewer.m_fScale))
+                << c.what;
+        }
 }
 
 TEST(C3dHeader, AnalogChannels_AreZero_WhenNoSamplesPerFrame)

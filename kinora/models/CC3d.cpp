@@ -10,7 +10,8 @@
 namespace kinora {
 
 CC3d::CC3d(platform::MessageSink *messages)
-    : m_pMessages(messages ? messages : &platform::silentMessages())
+    : C3dHeaderFields{.m_nFileType = FILETYPE_PC},
+      m_pMessages(messages ? messages : &platform::silentMessages())
 {}
 
 CC3d::~CC3d() = default;

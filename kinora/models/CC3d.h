@@ -12,6 +12,7 @@
 #include "kinora/models/CVideo.h"
 
 #include "common/C3dFrames.h"
+#include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
 #include "common/C3dParameters.h"
 #include "platform/base/FileIO.h"
@@ -32,7 +33,7 @@ class C3dSource;
 
 namespace kinora {
 
-class CC3d
+class CC3d : public common::C3dHeaderFields<std::int16_t>
 {
 public:
     // Messages (exhausted memory, a TRIAL range that disagrees with the header) go to messages;
@@ -70,8 +71,10 @@ public:
     bool ReadParameter(const common::C3dRecord &record);
     bool CheckTrialFrames();
     bool AllocateData();
+    // The frame codec decodes 16-bit words and floats alike, each into its blocks' own type:
+    // one body reads both kinds of data.
     bool ReadIntegerData();
-    bool ReadRealData();
+    bool ReadRealData() { return ReadIntegerData(); }
 
     // Values derived after reading.
     void DetectSignedData();
@@ -98,20 +101,8 @@ public:
     platform::FileReader m_file; // open only while reading
     std::string m_strFileName;
     bool m_bOpen = false;
-    std::uint8_t m_nFileType = FILETYPE_PC;
-    bool m_bIntegerData = false;
-    std::uint8_t m_nParamStart = 0;
-    std::uint16_t m_nPoints = 0;
-    std::uint16_t m_nAnalogPerFrame = 0;
-    std::uint16_t m_nFirstFrame = 0;
-    std::uint16_t m_nLastFrame = 0;
-    std::int16_t m_nMaxGap = 0;
-    std::uint16_t m_nAVRatio = 0;
-    std::uint16_t m_nDataStart = 0;
-    std::uint16_t m_nAnalogChannels = 0;
-    float m_fResidualScale = 0.0f;
-    float m_fScale = 0.0f;
-    float m_fFrameRate = 0.0f;
+    // The header members (m_nFileType to m_fFrameRate, FILETYPE_PC for a new file) come from
+    // common::C3dHeaderFields, word 6 signed.
     std::vector<std::unique_ptr<CGroup>> m_arGroups;
     int m_nGroups = 0;
     std::vector<std::unique_ptr<CParam>> m_arParams;

@@ -57,20 +57,7 @@ bool CC3d::ReadHeader()
     if (format.status != common::C3dHeaderStatus::Ok)
         return false;
     m_numbers = common::C3dNumbers(format.format);
-    m_nFileType = static_cast<std::uint8_t>(format.format);
-    const common::C3dHeaderWords w = common::decodeC3dHeaderWords(header, m_numbers);
-    m_nPoints = w.points;
-    m_nAnalogPerFrame = w.analogPerFrame;
-    m_nFirstFrame = w.firstFrame;
-    m_nLastFrame = w.lastFrame;
-    m_nMaxGap = static_cast<std::int16_t>(w.maxGap);
-    m_nDataStart = w.dataStart;
-    m_nAVRatio = w.avRatio;
-    m_fScale = w.scale;
-    m_fFrameRate = w.frameRate;
-    m_bIntegerData = m_fScale >= 0.0f;
-    m_nAnalogChannels = w.analogChannels();
-    m_fResidualScale = m_fScale;
+    common::readC3dHeaderFields(*this, header, format.format);
     return true;
 }
 
@@ -227,11 +214,6 @@ bool CC3d::AllocateData()
 }
 
 bool CC3d::ReadIntegerData()
-{
-    return AllocateData() && readFrames();
-}
-
-bool CC3d::ReadRealData()
 {
     return AllocateData() && readFrames();
 }
