@@ -176,17 +176,6 @@ FileStamp stampOf(const struct stat &st)
 
 } // namespace
 
-bool fileStamp(const std::string &path, FileStamp &stamp)
-{
-    struct stat st
-    {
-    };
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    stamp = stampOf(st);
-    return true;
-}
-
 FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64_t maxBytes,
                         FileStamp *stamp)
 {

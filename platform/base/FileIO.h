@@ -39,9 +39,6 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
-// The stamp of the file at path (following links); false when it cannot be had.
-bool fileStamp(const std::string &path, FileStamp &stamp);
-
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
 // With stamp, also gives the stamp of the file that was read.
 FileError readWholeFile(const std::string &path, std::string &bytes,
