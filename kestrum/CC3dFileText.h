@@ -11,19 +11,9 @@
 namespace kestrum::text {
 
 // The ASCII rules of platform/base, under the names the engine uses.
-inline bool IsSpace(char c)
-{
-    return platform::isCSpace(c);
-}
-
 inline std::string Trim(std::string_view s)
 {
     return std::string(platform::trimSpace(s));
-}
-
-inline char Lower(char c)
-{
-    return platform::toLowerAscii(c);
 }
 
 inline bool EqualNoCase(std::string_view a, std::string_view b)

@@ -20,7 +20,6 @@ public:
     int ExitInstance();
 
     platform::com::ComModule &Module() { return m_module; }
-    bool IsInitialised() const { return m_bInitialised; }
 
     // The object map's one entry, C3D: its class factory and its registration.
     platform::com::HRESULT GetClassObject(const platform::com::CLSID &clsid,
