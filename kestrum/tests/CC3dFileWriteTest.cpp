@@ -396,7 +396,7 @@ TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return at == std::string::npos ? std::string() : written.substr(at + 6 + 2 + 1 + 1 + 2, 18);
     };
     EXPECT_EQ(savedData(f), labels);
-    CParam &p = f.Param(static_cast<std::size_t>(f.GetParameterIndex("ANALOG", "PADDED")));
+    CParam &p = f.Param(f.GetParameterIndex("ANALOG", "PADDED"));
     ASSERT_TRUE(p.SetValueVariant(1, CValue::Text("AB")));
     EXPECT_EQ(savedData(f), std::string("F1x12 AB    F1z12 "));
     CC3dFile again;
