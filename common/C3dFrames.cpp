@@ -2,11 +2,16 @@
 #include "common/C3dFrames.h"
 
 #include "common/C3dSource.h"
+#include "platform/base/Processors.h"
+#include "platform/base/SampleArena.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <latch>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -511,9 +516,112 @@ std::size_t c3dPieceBytes(std::uint64_t recordBytes)
     return std::size_t(bytes);
 }
 
+namespace {
+
+// Reads and decodes the whole records of frames [from, to) a piece at a time; returns the first
+// frame it could not read (to when it read them all).
+std::size_t readRecords(const C3dSource &source, std::uint64_t dataOffset, std::size_t from,
+                        std::size_t to, const C3dFrameCodec &codec, const C3dFrameBuffers &buffers,
+                        std::span<std::byte> piece)
+{
+    const std::uint64_t record = codec.recordBytes();
+    // Pieces of whole cache lines of the points' buffers (8 frames hold them whole in either kind
+    // of data), so that only the first and last frames go one by one.
+    std::size_t perPiece = piece.size() / record;
+    if (perPiece > 8)
+        perPiece -= perPiece % 8;
+    std::size_t done = from;
+    while (done < to) {
+        const std::size_t n = std::min(perPiece, to - done);
+        const std::size_t want = n * record;
+        const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
+        codec.decode(piece.data(), got / record, done, buffers);
+        done += got / record;
+        if (got < want)
+            break; // a read error: the rest is missing
+    }
+    return done;
+}
+
+// How many workers read frames records of record bytes with a piece of room (see
+// readC3dFrames).
+std::size_t workersFor(std::size_t frames, std::uint64_t record, std::size_t room,
+                       const C3dFrameBuffers &to, std::size_t asked)
+{
+    if (asked == 0) {
+        if (to.ranges || frames * record < kC3dWorkerBytes)
+            return 1;
+        asked = std::min(kC3dMaxWorkers, platform::usableProcessors());
+    }
+    // Each a share of the room of 8 records or more, and a run of 64 frames or more.
+    const std::size_t byRoom = room / (8 * record);
+    return std::max<std::size_t>(1, std::min({asked, byRoom, frames / 64}));
+}
+
+// Frames [0, frames) read by count workers, each a run of frames that starts on a multiple of 64
+// (whole cache lines of every buffer) and a share of piece; returns the first frame left unread.
+std::size_t readRecordsAtOnce(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
+                              const C3dFrameCodec &codec, const C3dFrameBuffers &to,
+                              std::span<std::byte> piece, std::size_t count)
+{
+    const std::size_t share = piece.size() / count;
+    std::vector<std::size_t> bounds(count + 1);
+    for (std::size_t w = 0; w <= count; ++w)
+        bounds[w] = w == count ? frames : frames / count * w / 64 * 64;
+    std::vector<std::size_t> ends(count);
+    // The buffers' memory faulted in a share each (on huge-page bounds), before any decodes.
+    const std::size_t huge = platform::SampleArena::kPageBytes;
+    std::latch faulted{std::ptrdiff_t(count)};
+    auto work = [&](std::size_t w) {
+        const std::size_t from = to.memory.size() / count * w / huge * huge;
+        const std::size_t upto =
+            w + 1 == count ? to.memory.size() : to.memory.size() / count * (w + 1) / huge * huge;
+        if (upto > from)
+            platform::SampleArena::FaultIn(to.memory.data() + from, upto - from);
+        faulted.arrive_and_wait();
+        ends[w] = readRecords(source, dataOffset, bounds[w], bounds[w + 1], codec, to,
+                              piece.subspan(w * share, share));
+    };
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> leftOver;
+    threads.reserve(count - 1);
+    leftOver.reserve(count - 1);
+    for (std::size_t w = 1; w < count; ++w) {
+        try {
+            threads.emplace_back(work, w);
+        } catch (const std::system_error &) {
+            // No thread to be had: this one reads that run after its own.
+            faulted.count_down();
+            leftOver.push_back(w);
+        }
+    }
+    work(0);
+    for (std::size_t w : leftOver)
+        ends[w] = readRecords(source, dataOffset, bounds[w], bounds[w + 1], codec, to,
+                              piece.subspan(0, share));
+    for (std::thread &t : threads)
+        t.join();
+    std::size_t unread = frames;
+    for (std::size_t w = 0; w < count && unread == frames; ++w)
+        if (ends[w] < bounds[w + 1])
+            unread = ends[w];
+    // Past a read error the samples read as missing (zero) as they do when one reader stops
+    // there; the workers after it may have decoded some.
+    if (unread < frames) {
+        const C3dFrameShape &shape = codec.shape();
+        const std::size_t bytes = shape.samples * shape.valueBytes();
+        for (void *channel : to.channels)
+            std::memset(static_cast<std::byte *>(channel) + unread * bytes, 0,
+                        (frames - unread) * bytes);
+    }
+    return unread;
+}
+
+} // namespace
+
 void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
                    const C3dFrameCodec &codec, const C3dFrameBuffers &to,
-                   std::span<std::byte> piece)
+                   std::span<std::byte> piece, std::size_t workers)
 {
     constexpr std::uint64_t kBlock = 512;
     const std::uint64_t record = codec.recordBytes();
@@ -539,20 +647,10 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
             own.reset(new std::byte[bytes]);
             piece = std::span<std::byte>(own.get(), bytes);
         }
-        // Pieces of whole cache lines of the points' buffers (8 frames hold them whole in
-        // either kind of data), so that only the first and last frames go one by one.
-        std::size_t perPiece = piece.size() / record;
-        if (perPiece > 8)
-            perPiece -= perPiece % 8;
-        bool failed = false;
-        while (done < plain && !failed) {
-            const std::size_t n = std::min(perPiece, plain - done);
-            const std::size_t want = n * record;
-            const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
-            codec.decode(piece.data(), got / record, done, to);
-            done += got / record;
-            failed = got < want; // a read error: the rest is missing
-        }
+        const std::size_t count = workersFor(plain, record, piece.size(), to, workers);
+        done = count > 1 ? readRecordsAtOnce(source, dataOffset, plain, codec, to, piece, count)
+                         : readRecords(source, dataOffset, 0, plain, codec, to, piece);
+        const bool failed = done < plain;
         while (!failed && done < frames) {
             const std::size_t got =
                 source.readAt(dataOffset + done * record, piece.data(), std::size_t(record));

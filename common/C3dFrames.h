@@ -64,6 +64,9 @@ struct C3dFrameBuffers
     bool stream = false;
     // One range a point, gathered by the decode when set (a reader starts them zeroed).
     C3dPointRange *ranges = nullptr;
+    // The one mapping that holds all the buffers, when there is one (a sample arena's slots):
+    // workers decoding at once fault it in first, a share each.
+    std::span<std::byte> memory = {};
 };
 
 struct C3dFrameSources
@@ -118,6 +121,12 @@ constexpr std::uint64_t kC3dStreamBytes = std::uint64_t(8) << 20;
 // caches keep while the records are decoded from it, and at least 8 whole records.
 std::size_t c3dPieceBytes(std::uint64_t recordBytes);
 
+// Data sections of at least this many bytes are read by several workers at once, each a run of
+// frames of its own (its reads and its decode), where the processors and the room allow.
+constexpr std::uint64_t kC3dWorkerBytes = std::uint64_t(32) << 20;
+// At most this many: past it the memory, not the processors, sets the pace.
+constexpr std::size_t kC3dMaxWorkers = 4;
+
 // Reads the data section that starts at dataOffset of source into the frames 0 .. frames - 1 of
 // the buffers, a piece at a time: the records the file holds are decoded, a last one cut short
 // keeps what it holds whole, and the frames it does not hold are filled as missing. When the file
@@ -125,8 +134,13 @@ std::size_t c3dPieceBytes(std::uint64_t recordBytes);
 // there a point of zero bytes only is padding and reads as missing too. The records are read into
 // piece when it holds at least one (a reader gives the room it has at the end of the samples'
 // mapping), else into a buffer of c3dPieceBytes; throws std::bad_alloc when that cannot be had.
+// A large section of a file (kC3dWorkerBytes) is read by workers, the piece shared among them (each
+// share at least 8 records), unless the decode gathers ranges (they are taken frame after frame);
+// workers other than 0 sets their number (1: none), as tests do. The values are the same either
+// way; a read error ends the section at the first frame it left unread, whichever worker met it
+// (the frames after it read as missing).
 void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
                    const C3dFrameCodec &codec, const C3dFrameBuffers &to,
-                   std::span<std::byte> piece = {});
+                   std::span<std::byte> piece = {}, std::size_t workers = 0);
 
 } // namespace common

@@ -270,6 +270,7 @@ int CC3dFile::ReadFrameData()
     if (first && first->InArena()) {
         const std::shared_ptr<platform::SampleArena> &arena = first->Arena();
         sampleBytes = arena->Used();
+        buffers.memory = arena->Slots();
         const std::size_t bytes = common::c3dPieceBytes(record);
         if (void *room = arena->Take(bytes))
             piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);

@@ -1,12 +1,15 @@
 // Frame records of the data section: encoded and decoded in every format, cut records and missing
-// frames.
+// frames, data sections read by several workers.
 #include "common/C3dFrames.h"
+#include "common/C3dSource.h"
+#include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 using namespace common;
 
@@ -261,4 +264,54 @@ TEST(C3dFrames, StreamedLines_DecodeAsFrameByFrame)
                         << "buffer " << b;
                 }
             }
+}
+
+TEST(C3dFrames, ReadByWorkers_GivesWhatOneReaderGives)
+{
+    // 1,000 frames after a header block, read by 1 to 4 workers sharing a piece of 40 records:
+    // whole, and with the file cut after it was opened (a read error from there on). Each worker
+    // count gives the values up to where its reads stopped (within a piece of the cut) and missing
+    // frames after it: points 0, 0, 0 and an invalid residual, samples 0.
+    const std::size_t frames = 1000;
+    testing_support::TempDir dir;
+    for (C3dFormat format : {C3dFormat::Pc, C3dFormat::Dec, C3dFormat::Sgi})
+        for (bool integer : {true, false})
+            for (std::size_t cut : {frames, std::size_t(700), std::size_t(100)})
+                for (std::size_t workers : {1, 2, 3, 4}) {
+                    SCOPED_TRACE(testing::Message() << int(format) << " integer " << integer
+                                                    << " cut " << cut << " workers " << workers);
+                    Frames in(integer, frames);
+                    in.fillValues();
+                    const C3dFrameCodec codec(format, in.shape);
+                    const std::size_t record = codec.recordBytes();
+                    std::string bytes(512 + frames * record, '\0');
+                    codec.encode(reinterpret_cast<std::byte *>(bytes.data() + 512), frames, 0,
+                                 in.sources());
+                    const std::string path = dir.write("trial.c3d", bytes);
+                    C3dSource source;
+                    ASSERT_EQ(source.openFile(path), platform::FileError::None);
+                    std::filesystem::resize_file(path, 512 + cut * record);
+                    std::vector<std::byte> piece(40 * record);
+                    Frames out(integer, frames);
+                    readC3dFrames(source, 512, frames, codec, out.targets(), piece, workers);
+
+                    // The frames read: the first frame whose first point differs from the input.
+                    std::size_t read = 0;
+                    const std::size_t size = integer ? 2 : 4;
+                    while (read < frames &&
+                           std::memcmp(static_cast<std::byte *>(out.buffer(0)) + read * 4 * size,
+                                       static_cast<std::byte *>(in.buffer(0)) + read * 4 * size,
+                                       4 * size) == 0)
+                        ++read;
+                    EXPECT_LE(read, cut);
+                    EXPECT_GT(read + 40, cut);
+                    Frames expected(integer, frames);
+                    expected.fillValues();
+                    const C3dFrameBuffers all = expected.targets();
+                    codec.fillMissing(read, frames - read, all);
+                    for (void *channel : all.channels)
+                        std::memset(static_cast<std::byte *>(channel) + read * 3 * size, 0,
+                                    (frames - read) * 3 * size);
+                    EXPECT_TRUE(out.sameAs(expected));
+                }
 }

@@ -1,6 +1,8 @@
 // Mapping, slicing and returning the memory of a sample arena.
 #include "platform/base/SampleArena.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <new>
 
@@ -66,6 +68,25 @@ void SampleArena::Release(void *slot, std::size_t bytes)
         return;
     // The pages read as zero again if touched; no slot is handed out twice, so none is.
     madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+}
+
+void SampleArena::FaultIn(std::byte *from, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t first = at / page * page;
+    const std::uintptr_t last = (at + bytes + page - 1) / page * page;
+#if defined(MADV_POPULATE_WRITE)
+    if (madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE) == 0 ||
+        errno != EINVAL)
+        return; // done, or memory is short: the stores fault as they would have
+#endif
+    // A kernel without the advice: a store to each page. The slots read as zero until written, so
+    // a zero stored changes nothing.
+    for (std::uintptr_t p = std::max(first, at); p < at + bytes; p = (p / page + 1) * page)
+        *reinterpret_cast<volatile std::byte *>(p) = std::byte{0};
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace platform {
 
@@ -51,6 +52,8 @@ public:
 
     std::size_t Capacity() const { return m_nCapacity; }
     std::size_t Used() const { return m_nUsed; }
+    // The memory of the slots handed out so far, from the arena's start (aligned to a huge page).
+    std::span<std::byte> Slots() const { return {m_pBase, m_nUsed}; }
     // The kernel took the advice to back the arena with huge pages (it may still not have them);
     // never for an arena made for less than a huge page.
     bool HugePages() const { return m_bHugePages; }
@@ -59,6 +62,12 @@ public:
         return static_cast<const std::byte *>(p) >= m_pBase &&
                static_cast<const std::byte *>(p) < m_pBase + m_nCapacity;
     }
+
+    // Has the kernel back bytes at from (in an arena's slots) with memory now, as first stores
+    // would. Workers that then write the same memory from several threads each fault in a share of
+    // their own first, so that no two of them fault the same huge page at once (each would clear
+    // a page for it, and all but one would be thrown away).
+    static void FaultIn(std::byte *from, std::size_t bytes);
 
 private:
     SampleArena(std::byte *base, std::size_t capacity, bool hugePages)

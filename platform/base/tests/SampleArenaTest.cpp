@@ -1,5 +1,6 @@
 // The sample arena: aligned to a huge page, slots that read as zero and never overlap, room that
-// runs out as nullptr, memory that goes back to the system, a mapping too large as bad_alloc.
+// runs out as nullptr, memory that goes back to the system, a mapping too large as bad_alloc,
+// memory faulted in ahead of its stores.
 #include "platform/base/SampleArena.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +116,23 @@ TEST(SampleArena, AdvisedAsHugePagesWhereTheKernelHasThem)
         GTEST_SKIP() << "this kernel has no transparent huge pages";
     const auto arena = SampleArena::Create(SampleArena::kPageBytes);
     EXPECT_TRUE(arena->HugePages()) << line;
+}
+
+TEST(SampleArena, FaultedInMemoryIsThereAndKeepsWhatItHeld)
+{
+    const std::size_t bytes = 3 * SampleArena::kPageBytes;
+    const auto arena = SampleArena::Create(bytes);
+    auto *slot = static_cast<unsigned char *>(arena->Take(bytes));
+    slot[100] = 7;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(bytes / page);
+    ASSERT_EQ(mincore(slot, bytes, resident.data()), 0);
+    EXPECT_EQ(resident.back() & 1, 0); // not touched yet
+    SampleArena::FaultIn(reinterpret_cast<std::byte *>(slot) + 50, bytes - 50);
+    ASSERT_EQ(mincore(slot, bytes, resident.data()), 0);
+    for (std::size_t i = 0; i < resident.size(); ++i)
+        ASSERT_EQ(resident[i] & 1, 1) << "page " << i;
+    EXPECT_EQ(slot[100], 7);
+    EXPECT_EQ(slot[99], 0);
+    EXPECT_EQ(slot[bytes - 1], 0);
 }
