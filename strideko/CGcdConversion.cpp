@@ -240,12 +240,15 @@ bool CGcdConversion::convertCycle(const CSKXls &xls, int sideIndex, int cycleInd
 
 void CGcdConversion::logInterruptedSave(const std::string &target)
 {
-    // Old contents that could not be put back are kept elsewhere: an error the user is asked to
-    // look at. Contents put back are replaced by this file at once.
+    // Old contents that could not be put back (kept elsewhere, or gone): an error the user is
+    // asked to look at. Contents put back are replaced by this file at once.
     const platform::SaveRecovery what = platform::recoverInterruptedSave(target);
     const std::string text = platform::saveRecoveryMessage(what, target);
     if (!text.empty())
-        m_log.AddLogLine(what == platform::SaveRecovery::Failed ? "ERROR : " + text : text);
+        m_log.AddLogLine(what == platform::SaveRecovery::Failed ||
+                                 what == platform::SaveRecovery::Lost
+                             ? "ERROR : " + text
+                             : text);
 }
 
 void CGcdConversion::convertMapping(CGcd &gcd, const CSKXls &xls, int mappingIndex, int sideIndex,

@@ -125,9 +125,10 @@ private:
 // holds the new contents whole, or another file has replaced it since (Completed, nothing to
 // tell); the target holds its previous contents again (Restored: the user is told); the target
 // is incomplete and was left so (Interrupted, without restoring); putting the old contents back
-// failed and they stay in the cache folder (Failed); a save holding the file's lock too long kept
-// the recovery from looking (Busy).
-enum class SaveRecovery { Nothing, Completed, Restored, Interrupted, Failed, Busy };
+// failed and they stay in the cache folder (Failed); the copy of the old contents is gone from
+// the cache folder, so the incomplete target stays as it is (Lost: the user is told once); a save
+// holding the file's lock too long kept the recovery from looking (Busy).
+enum class SaveRecovery { Nothing, Completed, Restored, Interrupted, Failed, Busy, Lost };
 
 // Looks for the record of an in-place save of path left by a process that is gone, and settles
 // it: the record and the copy of the old contents go once the target holds either the new or

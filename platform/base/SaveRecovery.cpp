@@ -6,6 +6,7 @@
 #include "platform/base/SaveRecord.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,12 @@ SaveRecovery settleRecord(int target, const SaveRecord &r, const std::string &fo
         return SaveRecovery::Interrupted;
     // Written back as a save is: the record stays until the old contents are flushed.
     const int old = openOwnFile(backup, O_RDONLY);
+    // Removed from the cache folder since: nothing can put them back, and the record goes.
+    struct stat copy
+    {
+    };
+    if (old < 0 && ::lstat(backup.c_str(), &copy) != 0 && errno == ENOENT)
+        return forget(SaveRecovery::Lost);
     Checksum kept;
     Checksum copied;
     const bool ok = old >= 0 && checksumOf(old, kept) && kept == r.old &&
@@ -178,6 +185,8 @@ std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName)
                " was not saved completely, and its previous contents could not be put "
                "back; they are kept in " +
                saveCacheFolder();
+    case SaveRecovery::Lost:
+        return name + " was not saved completely, and its previous contents could not be put back";
     case SaveRecovery::Nothing:
     case SaveRecovery::Completed:
     case SaveRecovery::Interrupted:

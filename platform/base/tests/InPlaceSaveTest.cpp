@@ -101,6 +101,14 @@ void killAtPhase(SavePhase phase)
         ::kill(::getpid(), SIGKILL);
 }
 
+// In a child saver (before its save): the save dies the reached-th time it reaches phase.
+void dieAt(SavePhase phase, int reached)
+{
+    g_killAt = phase;
+    g_killAfter = reached;
+    platform::setSavePhaseHookForTests(killAtPhase);
+}
+
 const std::string kOld = [] {
     std::string s(300000, 'o');
     for (std::size_t i = 0; i < s.size(); i += 97)
@@ -108,6 +116,16 @@ const std::string kOld = [] {
     return s;
 }();
 const std::string kNew(500000, 'n');
+
+// A child's save of kNew over the target that dies the reached-th time it reaches phase: -1
+// when it was killed, else the child's exit code.
+int saveKilledAt(const InPlaceTarget &t, SavePhase phase, int reached)
+{
+    return asSaver(t, [&] {
+        dieAt(phase, reached);
+        return saveInChild(t.path, kNew);
+    });
+}
 
 } // namespace
 
@@ -132,12 +150,7 @@ TEST(InPlaceSave, KilledAtEachPhase_RecoveryLeavesOldOrNewContentsAndNoCopies)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         InPlaceTarget t(kOld);
-        const int killed = asSaver(t, [&] {
-            g_killAt = c.phase;
-            g_killAfter = c.reached;
-            platform::setSavePhaseHookForTests(killAtPhase);
-            return saveInChild(t.path, kNew);
-        });
+        const int killed = saveKilledAt(t, c.phase, c.reached);
         if (killed == platform_test::kChildCannotDropRights)
             GTEST_SKIP() << "cannot run a child as an ordinary user here";
         ASSERT_EQ(killed, -1) << "the save was not killed";
@@ -160,12 +173,7 @@ TEST(InPlaceSave, KilledAtEachPhase_RecoveryLeavesOldOrNewContentsAndNoCopies)
 TEST(InPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
 {
     InPlaceTarget t(kOld);
-    const int killed = asSaver(t, [&] {
-        g_killAt = SavePhase::CopyingOver;
-        g_killAfter = 4;
-        platform::setSavePhaseHookForTests(killAtPhase);
-        return saveInChild(t.path, kNew);
-    });
+    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
     if (killed == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     ASSERT_EQ(killed, -1);
@@ -176,15 +184,29 @@ TEST(InPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
     EXPECT_EQ(t.leftInCache(), 0u);
 }
 
+TEST(InPlaceSave, CopyOfTheOldContentsGone_TellsTheyCouldNotBePutBackOnce)
+{
+    InPlaceTarget t(kOld);
+    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
+    if (killed == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    ASSERT_EQ(killed, -1);
+    const std::string torn = readFile(t.path);
+    // The copy of the old contents is removed from the cache folder (a cleaner, the user).
+    for (const auto &entry : fs::directory_iterator(t.cache + "/KVQ"))
+        if (entry.path().extension() == ".old")
+            fs::remove(entry.path());
+    ASSERT_EQ(t.leftInCache(), 1u);
+    EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Lost));
+    EXPECT_EQ(readFile(t.path), torn);
+    EXPECT_EQ(t.leftInCache(), 0u);
+    EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Nothing));
+}
+
 TEST(InPlaceSave, RecordOfAProcessIdNowInUse_IsStillTakenForTheGoneSavers)
 {
     InPlaceTarget t(kOld);
-    const int killed = asSaver(t, [&] {
-        g_killAt = SavePhase::CopyingOver;
-        g_killAfter = 4;
-        platform::setSavePhaseHookForTests(killAtPhase);
-        return saveInChild(t.path, kNew);
-    });
+    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
     if (killed == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     ASSERT_EQ(killed, -1);
@@ -476,6 +498,9 @@ TEST(InPlaceSave, RecoveryMessage_NamesTheFileOnlyWhenThereIsSomethingToTell)
               "/data/walk.gcd was not saved completely; its previous contents were restored");
     EXPECT_NE(platform::saveRecoveryMessage(SaveRecovery::Failed, "walk.gcd").find("walk.gcd"),
               std::string::npos);
+    // A copy that is gone is not said to be kept anywhere.
+    EXPECT_EQ(platform::saveRecoveryMessage(SaveRecovery::Lost, "walk.gcd"),
+              "walk.gcd was not saved completely, and its previous contents could not be put back");
     for (SaveRecovery quiet : {SaveRecovery::Nothing, SaveRecovery::Completed,
                                SaveRecovery::Interrupted, SaveRecovery::Busy})
         EXPECT_EQ(platform::saveRecoveryMessage(quiet, "walk.gcd"), "");
@@ -539,9 +564,7 @@ TEST(InPlaceSave, CacheFolderOthersMayWrite_RefusesTheSaveRatherThanLeaveItUnrec
         const std::string kvq = t.cache + "/KVQ";
         if (::mkdir(kvq.c_str(), 0700) != 0 || ::chmod(kvq.c_str(), 0777) != 0)
             return 1;
-        g_killAt = SavePhase::CopyingOver;
-        g_killAfter = 4;
-        platform::setSavePhaseHookForTests(killAtPhase);
+        dieAt(SavePhase::CopyingOver, 4);
         return saveInChild(t.path, kNew);
     });
     if (saved == platform_test::kChildCannotDropRights)
