@@ -135,10 +135,9 @@ constexpr std::size_t kC3dMaxWorkers = 4;
 // piece when it holds at least one (a reader gives the room it has at the end of the samples'
 // mapping), else into a buffer of c3dPieceBytes; throws std::bad_alloc when that cannot be had.
 // A large section of a file (kC3dWorkerBytes) is read by workers, the piece shared among them (each
-// share at least 8 records), unless the decode gathers ranges (they are taken frame after frame);
-// workers other than 0 sets their number (1: none), as tests do. The values are the same either
-// way; a read error ends the section at the first frame it left unread, whichever worker met it
-// (the frames after it read as missing).
+// share at least 8 records); workers other than 0 sets their number (1: none), as tests do. The
+// values and ranges are the same either way; a read error ends the section at the first frame it
+// left unread, whichever worker met it (the frames after it read as missing).
 void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
                    const C3dFrameCodec &codec, const C3dFrameBuffers &to,
                    std::span<std::byte> piece = {}, std::size_t workers = 0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace common;
 
@@ -314,4 +315,74 @@ TEST(C3dFrames, ReadByWorkers_GivesWhatOneReaderGives)
                                     (frames - read) * 3 * size);
                     EXPECT_TRUE(out.sameAs(expected));
                 }
+}
+
+TEST(C3dFrames, ReadByWorkers_GatherTheRangesOneReaderGathers)
+{
+    // Values that each run of frames may start differently: a coordinate 0 until frame 600 and
+    // then NaN first, one 0 until frame 300, one NaN in frame 0, NaN and infinities later on,
+    // residual words of every kind (none set until frame 600 in one point). 1 to 4 workers decode
+    // and gather ranges alike, bit for bit.
+    const std::size_t frames = 1000;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    testing_support::TempDir dir;
+    for (C3dFormat format : {C3dFormat::Pc, C3dFormat::Dec, C3dFormat::Sgi})
+        for (bool integer : {true, false}) {
+            Frames in(integer, frames);
+            in.fillValues();
+            for (std::size_t f = 0; f < frames; ++f) {
+                if (integer) {
+                    if (f < 600) {
+                        in.words[0][4 * f] = 0;
+                        in.words[0][4 * f + 3] = 0xFFFF; // no residual until then
+                    }
+                    if (f < 300)
+                        in.words[1][4 * f + 1] = 0;
+                    in.words[1][4 * f + 3] = f % 7 == 0 ? 0xFFFF : std::uint16_t(f % 300);
+                } else {
+                    if (f < 600)
+                        in.reals[0][4 * f] = 0.0f;
+                    if (f == 600 || f == 820)
+                        in.reals[0][4 * f] = nan;
+                    if (f < 300)
+                        in.reals[1][4 * f + 1] = 0.0f;
+                    if (f == 0 || f == 500)
+                        in.reals[0][4 * f + 2] = nan;
+                    if (f == 450)
+                        in.reals[1][4 * f + 1] = -inf;
+                    if (f == 900)
+                        in.reals[1][4 * f + 2] = inf;
+                    in.reals[1][4 * f + 3] = f % 5 == 0 ? -1.0f : float(f % 300) - 100.5f;
+                }
+            }
+            const C3dFrameCodec codec(format, in.shape);
+            const std::size_t record = codec.recordBytes();
+            std::string bytes(frames * record, '\0');
+            codec.encode(reinterpret_cast<std::byte *>(bytes.data()), frames, 0, in.sources());
+            C3dSource source;
+            ASSERT_EQ(source.openFile(dir.write("trial.c3d", bytes)), platform::FileError::None);
+            std::vector<std::byte> piece(40 * record);
+            std::vector<C3dPointRange> alone(2);
+            Frames aloneValues(integer, frames);
+            for (std::size_t workers : {1, 2, 3, 4}) {
+                SCOPED_TRACE(testing::Message()
+                             << int(format) << " integer " << integer << " workers " << workers);
+                Frames out(integer, frames);
+                C3dFrameBuffers to = out.targets();
+                std::vector<C3dPointRange> ranges(2);
+                to.ranges = ranges.data();
+                readC3dFrames(source, 0, frames, codec, to, piece, workers);
+                if (workers == 1) {
+                    alone = ranges;
+                    aloneValues = out;
+                }
+                // As bytes: NaN is not equal to itself.
+                for (std::size_t b = 0; b < 4; ++b)
+                    EXPECT_EQ(std::memcmp(out.buffer(b), aloneValues.buffer(b),
+                                          (b < 2 ? 4 : 3) * frames * (integer ? 2 : 4)),
+                              0);
+                EXPECT_EQ(std::memcmp(ranges.data(), alone.data(), 2 * sizeof(C3dPointRange)), 0);
+            }
+        }
 }

@@ -243,6 +243,7 @@ bool CC3d::readFrames()
     std::uint64_t sampleBytes = 0;
     if (const std::shared_ptr<platform::SampleArena> arena = std::move(m_pArena)) {
         sampleBytes = arena->Used();
+        targets.memory = arena->Slots();
         const std::size_t bytes = common::c3dPieceBytes(codec.recordBytes());
         if (void *room = arena->Take(bytes))
             piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);
