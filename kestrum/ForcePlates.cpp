@@ -180,26 +180,27 @@ bool plates::PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes)
     return true;
 }
 
-int GetPlateGeometryX(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
+int plates::PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy,
+                          float &angle)
 {
     Corners c;
     if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
         return 0;
     cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
     cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
-    angle = Angle(c.y[1] - c.y[2], c.x[1] - c.x[2]);
+    angle = axis == 0 ? Angle(c.y[1] - c.y[2], c.x[1] - c.x[2])
+                      : Angle(c.x[2] - c.x[3], c.y[2] - c.y[3]);
     return 1;
+}
+
+int GetPlateGeometryX(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
+{
+    return plates::PlateGeometry(file, plate, 0, cx, cy, angle);
 }
 
 int GetPlateGeometryY(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
 {
-    Corners c;
-    if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
-        return 0;
-    cx = (Mid(c.x[1], c.x[2]) + Mid(c.x[3], c.x[4])) / 2.0f;
-    cy = (Mid(c.y[1], c.y[4]) + Mid(c.y[3], c.y[2])) / 2.0f;
-    angle = Angle(c.x[2] - c.x[3], c.y[2] - c.y[3]);
-    return 1;
+    return plates::PlateGeometry(file, plate, 1, cx, cy, angle);
 }
 
 int GetPlateOrientation(const CC3dFile &file, int plate, int axis)

@@ -18,6 +18,7 @@ using plates::kMinRotation;
 using plates::PairSum;
 using plates::PlateAxes;
 using plates::PlateFrame;
+using plates::PlateGeometry;
 using plates::Radians;
 using plates::ReadPlateChannels;
 using plates::VerticalForce;
@@ -48,8 +49,7 @@ static bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t fir
         !ReadPlateChannel(file, plate, axis == 0 ? 4 : 3, first, count, m))
         return false;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
-                             : GetPlateGeometryY(file, plate, cx, cy, angle);
+    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
     const float r = rotate ? Radians(UsedAngle(ok, angle)) : 0.0f;
     const float h = std::fabs(GetForcePlateOrigin(file, plate, 2));
     out.assign(static_cast<std::size_t>(count), 0.0f);
@@ -64,15 +64,14 @@ static bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t fir
     return true;
 }
 
-static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first,
-                      std::int64_t count, std::vector<float> &out)
+// The first n values of an eight-channel plate's ORIGIN: a, b (the sensors' x and y offsets) and
+// az, each read as text with 3 decimals; false when ORIGIN is missing or a text is empty.
+static bool EightChannelOrigin(const CC3dFile &file, int plate, int n, float *o)
 {
-    // ORIGIN of an eight-channel plate: a, b (the sensors' x and y offsets) and az.
     const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
     if (!origin)
         return false;
-    float o[3];
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < n; ++k) {
         const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
         const std::string t = e <= 0x7FFFFFFF
                                   ? file.FormatParameterValue(*origin, static_cast<int>(e), 3)
@@ -81,6 +80,15 @@ static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t fi
             return false;
         o[k] = static_cast<float>(text::RealValue(t));
     }
+    return true;
+}
+
+static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first,
+                      std::int64_t count, std::vector<float> &out)
+{
+    float o[3];
+    if (!EightChannelOrigin(file, plate, 3, o))
+        return false;
     const float a = o[0], b = o[1], h = std::fabs(o[2]);
     std::vector<float> horizontal, fz;
     std::vector<std::vector<float>> z(4);
@@ -208,8 +216,7 @@ static int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *
     if (!SurfaceCop(file, plate, axis, eight, true, first, count, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
-                             : GetPlateGeometryY(file, plate, cx, cy, angle);
+    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
     if (!ok)
         cx = cy = 0.0f;
     if (ok && angle > kMinRotation) {
@@ -289,16 +296,9 @@ int ComputeFreeMoment8(const CC3dFile &file, int plate, float *out, std::int64_t
 {
     return Guarded(out, count, [&]() -> int {
         Zero(out, count);
-        const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
-        if (!origin)
-            return 0;
         float o[2];
-        for (int k = 0; k < 2; ++k) {
-            const std::string t = file.FormatParameterValue(*origin, 3 * plate + k, 3);
-            if (t.empty())
-                return 0;
-            o[k] = static_cast<float>(text::RealValue(t));
-        }
+        if (!EightChannelOrigin(file, plate, 2, o))
+            return 0;
         std::vector<std::vector<float>> c;
         if (!ReadPlateChannels(file, plate, 4, first, count, c))
             return 0;

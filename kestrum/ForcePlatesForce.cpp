@@ -17,6 +17,7 @@ using plates::kMinRotation;
 using plates::PairSum;
 using plates::PlateAxes;
 using plates::PlateFrame;
+using plates::PlateGeometry;
 using plates::Radians;
 using plates::VerticalForce;
 using plates::Zero;
@@ -70,8 +71,7 @@ static int HorizontalForce(const CC3dFile &file, int plate, int axis, bool eight
     if (!force(axis, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = axis == 0 ? GetPlateGeometryX(file, plate, cx, cy, angle)
-                             : GetPlateGeometryY(file, plate, cx, cy, angle);
+    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
     if (!ok || !(angle >= kMinRotation)) {
         std::copy(own.begin(), own.end(), out);
         return 1;
@@ -170,28 +170,29 @@ int ComputeForceZ8(const CC3dFile &file, int plate, float *out, std::int64_t fir
                    [&] { return VerticalForceOut(file, plate, true, out, first, count); });
 }
 
-int ApplyForceGate(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                   std::int64_t count)
+// The gate of a six- or eight-channel plate over what out holds.
+static int GateByVerticalForce(const CC3dFile &file, int plate, bool eight, float *out,
+                               std::int64_t first, std::int64_t count)
 {
     return Guarded(out, count, [&]() -> int {
         std::vector<float> fz;
-        if (!VerticalForce(file, plate, false, first, count, fz))
+        if (!VerticalForce(file, plate, eight, first, count, fz))
             return 0;
         Gate(fz, out, count);
         return 1;
     });
 }
 
+int ApplyForceGate(const CC3dFile &file, int plate, float *out, std::int64_t first,
+                   std::int64_t count)
+{
+    return GateByVerticalForce(file, plate, false, out, first, count);
+}
+
 int ApplyForceGate8(const CC3dFile &file, int plate, float *out, std::int64_t first,
                     std::int64_t count)
 {
-    return Guarded(out, count, [&]() -> int {
-        std::vector<float> fz;
-        if (!VerticalForce(file, plate, true, first, count, fz))
-            return 0;
-        Gate(fz, out, count);
-        return 1;
-    });
+    return GateByVerticalForce(file, plate, true, out, first, count);
 }
 
 } // namespace kestrum

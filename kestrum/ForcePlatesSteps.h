@@ -71,6 +71,10 @@ struct PlateAxes
 // describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
 bool PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes);
 
+// GetPlateGeometryX (axis 0) or GetPlateGeometryY (axis 1): the centre of the corners and the
+// rotation angle of that axis, from the edge 1-2 for x and the edge 2-3 for y.
+int PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy, float &angle);
+
 // The scaled, zero-based channel values of a plate's first n components over the samples asked
 // for; false when a channel is missing or cannot be read.
 bool ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,
