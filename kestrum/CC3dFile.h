@@ -57,13 +57,6 @@ public:
     int Open(const std::string &fileName, int mode);
     // The same from bytes in memory (fileName only names the file for the stamp).
     int OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode);
-    // Bytes of frames that a file promises but does not hold which a read still keeps (as
-    // missing frames) beyond as many as the file holds (common::kC3dMissingFrameAllowance unless
-    // set); a header that promises more is refused before anything is allocated.
-    void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
-    // Sample buffers of a file that take at least this many bytes in all share one arena (those
-    // of every file unless set); smaller files keep them on the heap.
-    void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
     // Frees everything while a file is open.
     void Close();
     bool IsOpen() const { return m_bOpen; }
@@ -158,16 +151,6 @@ public:
     bool IsDataAllocated() const { return m_bDataAllocated; }
     // 1 header, 2 also parameters, 3 everything.
     int GetOpenMode() const { return m_nOpenMode; }
-    void SetSigned(bool isSigned) { m_bSigned = isSigned; }
-    void SetFileName(const std::string &fileName) { m_strFileName = fileName; }
-    // The frame range in use (absolute frame numbers); the buffers are not changed.
-    void SetFrameRange(int first, int last)
-    {
-        m_nFirstFrame = first;
-        m_nLastFrame = last;
-    }
-    // The parameter section's block count: a save keeps at least as many blocks.
-    void SetParamBlocks(int blocks) { m_nParamBlocks = blocks; }
     void SetMaxGap(std::uint16_t gap) { m_nMaxGap = gap; }
     // Analog samples per frame (the analog values per frame are brought up to date by the next
     // channel edit or save).
@@ -210,6 +193,11 @@ public:
     void RemoveEvent(int index) { m_arEvents.erase(m_arEvents.begin() + index); }
 
 private:
+    // The tests and fuzz targets set the signedness, name, frame range and block count of a file
+    // in memory and the limits of a read directly (kestrum/tests/CC3dFileTestAccess.h); the
+    // engine's own operations set them only as they read, make and save files.
+    friend struct CC3dFileTestAccess;
+
     // The file, fields in the order of the data model.
     std::vector<CGroup> m_arGroups; // file order; the count is m_arGroups.size()
     std::vector<CParam> m_arParams; // file order; the count is m_arParams.size()
@@ -246,6 +234,8 @@ private:
     bool m_bDataAllocated = false;
     int m_nOpenMode = OpenAll;
 
+    // Bytes of promised frames a read keeps beyond those the file holds; the size from which a
+    // file's sample buffers share one arena (0: every file's).
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
     std::size_t m_nSampleArenaThreshold = 0;
 

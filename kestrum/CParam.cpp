@@ -223,23 +223,23 @@ bool CParam::RemoveItem(int item)
     const int last = m_pDims.back();
     if (item < 0 || item >= last)
         return false; // no such item: nothing is removed
-    if (m_nType == PARAM_CHAR) {
-        if (m_pDims.size() < 2)
-            return true; // a single string has no items to remove
-        int k = 1;
-        for (std::size_t i = 1; i + 1 < m_pDims.size(); ++i)
-            k *= m_pDims[i];
-        const auto from = m_arStrings.begin() + static_cast<std::ptrdiff_t>(item) * k;
-        m_arStrings.erase(from, from + k);
-        m_nElements -= k;
-    } else {
-        int k = 1;
-        for (std::size_t i = 0; i + 1 < m_pDims.size(); ++i)
-            k *= m_pDims[i];
-        const auto from = m_pData.begin() + static_cast<std::ptrdiff_t>(item) * k;
-        m_pData.erase(from, from + k);
-        m_nElements -= k;
-    }
+    // An item holds the elements of the dimensions before the last; a character parameter's
+    // first dimension is the length of its strings, not a count of elements.
+    const bool strings = m_nType == PARAM_CHAR;
+    if (strings && m_pDims.size() < 2)
+        return true; // a single string has no items to remove
+    int k = 1;
+    for (std::size_t i = strings ? 1 : 0; i + 1 < m_pDims.size(); ++i)
+        k *= m_pDims[i];
+    auto eraseItem = [&](auto &cells) {
+        const auto from = cells.begin() + static_cast<std::ptrdiff_t>(item) * k;
+        cells.erase(from, from + k);
+    };
+    if (strings)
+        eraseItem(m_arStrings);
+    else
+        eraseItem(m_pData);
+    m_nElements -= k;
     m_pDims.back() = static_cast<std::uint8_t>(last - 1);
     return true;
 }

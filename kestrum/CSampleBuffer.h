@@ -2,6 +2,8 @@
 // words in an integer file, 32-bit floats in a real file. Contiguous, zero-filled when created.
 #pragma once
 
+#include "kestrum/CValue.h"
+
 #include "platform/base/SampleArena.h"
 
 #include <cstddef>
@@ -62,6 +64,23 @@ public:
     float Real(std::size_t i) const { return Reals()[i]; }
     void SetWord(std::size_t i, std::uint16_t v) { Words()[i] = v; }
     void SetReal(std::size_t i, float v) { Reals()[i] = v; }
+    // Stores a value already converted to Int16 (integer file) or Real (real file) at index i;
+    // false, storing nothing, for another kind or an index past the end.
+    bool Store(std::size_t i, bool bIntegerData, const CValue &value)
+    {
+        if (i >= m_nSize)
+            return false;
+        if (bIntegerData) {
+            if (value.m_type != CValue::Type::Int16)
+                return false;
+            SetWord(i, static_cast<std::uint16_t>(value.m_nValue));
+            return true;
+        }
+        if (value.m_type != CValue::Type::Real)
+            return false;
+        SetReal(i, value.m_fValue);
+        return true;
+    }
 
     // The raw value: a word read signed or unsigned, or the float as stored.
     float Raw(std::size_t i, bool bSigned) const

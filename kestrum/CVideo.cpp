@@ -29,19 +29,7 @@ float CVideo::GetValue(std::size_t frame, int coordinate, float scale, bool bInt
 
 bool CVideo::SetRawValue(std::size_t frame, int coordinate, bool bIntegerData, const CValue &value)
 {
-    const std::size_t i = frame * 4 + static_cast<std::size_t>(coordinate);
-    if (i >= m_pData.Size())
-        return false;
-    if (bIntegerData) {
-        if (value.m_type != CValue::Type::Int16)
-            return false;
-        m_pData.SetWord(i, static_cast<std::uint16_t>(value.m_nValue));
-    } else {
-        if (value.m_type != CValue::Type::Real)
-            return false;
-        m_pData.SetReal(i, value.m_fValue);
-    }
-    return true;
+    return m_pData.Store(frame * 4 + static_cast<std::size_t>(coordinate), bIntegerData, value);
 }
 
 void CVideo::SetValue(std::size_t frame, int coordinate, bool bIntegerData, float value)

@@ -4,6 +4,7 @@
 // memory keep their samples in an arena (the threshold of large files set to nothing), reads from
 // the file on the heap, so that both stores are exercised.
 #include "kestrum/CC3dFile.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include "testing/FuzzInputFile.h"
 
@@ -29,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::span<const std::byte> bytes(reinterpret_cast<const std::byte *>(data), size);
     for (int mode : {1, 2, 3}) {
         kestrum::CC3dFile file;
-        file.SetMissingDataAllowance(size);
-        file.SetSampleArenaThreshold(0);
+        kestrum::CC3dFileTestAccess::SetMissingDataAllowance(file, size);
+        kestrum::CC3dFileTestAccess::SetSampleArenaThreshold(file, 0);
         if (file.OpenMemory(bytes, "fuzz.c3d", mode) == 0 && mode == 3)
             readValues(file);
     }
     if (input.write(data, size)) {
         kestrum::CC3dFile file;
-        file.SetMissingDataAllowance(size);
-        file.SetSampleArenaThreshold(SIZE_MAX);
+        kestrum::CC3dFileTestAccess::SetMissingDataAllowance(file, size);
+        kestrum::CC3dFileTestAccess::SetSampleArenaThreshold(file, SIZE_MAX);
         if (file.Open(input.path(), 3) == 0)
             readValues(file);
     }

@@ -3,6 +3,7 @@
 // values the engine held. The file read back keeps its samples in an arena (the threshold of
 // large files set to nothing), the first read on the heap.
 #include "kestrum/CC3dFile.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include <stdlib.h>
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (file.SaveFile(SavePath(), format, false, false) != 0)
         return 0;
     kestrum::CC3dFile back;
-    back.SetSampleArenaThreshold(0);
+    kestrum::CC3dFileTestAccess::SetSampleArenaThreshold(back, 0);
     if (back.Open(SavePath(), 3) != 0)
         __builtin_trap();
     if (back.GetPoints3d().size() != file.GetPoints3d().size() ||

@@ -2,6 +2,7 @@
 // baseline, type-4 plates through their calibration matrix, zeroing by each method (values
 // saturate at the 16-bit bounds), and the force-plate role of every channel.
 #include "kestrum/tests/CC3dFileFixture.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer OFFSET, unsigned file",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
-             f.SetSigned(false);
+             CC3dFileTestAccess::SetSigned(f, false);
          },
          65535, 1, 1},
         {"real values",
@@ -49,7 +50,7 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
         {"integer SCALE always signed",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "SCALE", {1, 0xFFFF});
-             f.SetSigned(false);
+             CC3dFileTestAccess::SetSigned(f, false);
          },
          2048, -1, 1},
         {"character OFFSET",
@@ -250,7 +251,7 @@ TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
         CC3dFile f;
         NewFile(f, true, 1, 1, 2);
         PutReals(f, "ANALOG", "OFFSET", {c.offset});
-        f.SetSigned(c.isSigned);
+        CC3dFileTestAccess::SetSigned(f, c.isSigned);
         FillChannel(f, 0, [&](std::size_t i) { return c.before[i]; });
         f.ZeroAnalogChannel(0, 3, 1);
         for (int i = 0; i < 2; ++i)

@@ -3,6 +3,7 @@
 // frames included; every structural edit gives what it gives on the heap; memory that cannot be
 // mapped fails as an allocation does; the arena goes with the file.
 #include "kestrum/tests/CC3dFileFixture.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 
 int Open(CC3dFile &f, const std::string &bytes, bool arena)
 {
-    f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+    CC3dFileTestAccess::SetSampleArenaThreshold(f, arena ? 0 : SIZE_MAX);
     return f.OpenMemory(AsBytes(bytes), "arena.c3d", 3);
 }
 
@@ -90,7 +91,7 @@ TEST(CC3dFileArena, ThresholdPicksTheArenaByTheFilesSampleBytes)
     for (const Case &c : {Case{0, true}, Case{samples, true}, Case{samples + 1, false},
                           Case{platform::kSampleArenaThreshold, false}}) {
         CC3dFile f;
-        f.SetSampleArenaThreshold(c.threshold);
+        CC3dFileTestAccess::SetSampleArenaThreshold(f, c.threshold);
         ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "arena.c3d", 3), 0);
         for (const CVideo &v : f.GetPoints3d())
             EXPECT_EQ(v.m_pData.InArena(), c.arena) << c.threshold;
@@ -177,7 +178,7 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
             ASSERT_EQ(inArena.SaveFile(a, 0, false, false), 0);
             ASSERT_EQ(onHeap.SaveFile(h, 0, false, false), 0);
             CC3dFile backA, backH;
-            backA.SetSampleArenaThreshold(0);
+            CC3dFileTestAccess::SetSampleArenaThreshold(backA, 0);
             ASSERT_EQ(backA.Open(a, 3), 0);
             ASSERT_EQ(backH.Open(h, 3), 0);
             ExpectSameSamples(backA, backH);
@@ -205,8 +206,8 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         CC3dFile f;
-        f.SetMissingDataAllowance(std::uint64_t(128) << 20);
-        f.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+        CC3dFileTestAccess::SetMissingDataAllowance(f, std::uint64_t(128) << 20);
+        CC3dFileTestAccess::SetSampleArenaThreshold(f, arena ? 0 : SIZE_MAX);
         int result = 0;
         ASSERT_TRUE(testing_support::withAddressSpaceLimit(
             std::uint64_t(32) << 20, [&] { result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3); }));

@@ -2,6 +2,7 @@
 // events, kept gap and trailer blocks and every parameter type; the bytes the writer keeps;
 // atomic saves that leave the old file on failure; ranges past 65,535 frames.
 #include "kestrum/tests/CC3dFileFixture.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include "testing/TestSupport.h"
 
@@ -193,12 +194,12 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string other = dir.write("other.c3d", "keep me");
     CC3dFile g;
     ASSERT_EQ(g.Open(path, 3), 0);
-    g.SetFileName(dir.file("gone.c3d"));
+    CC3dFileTestAccess::SetFileName(g, dir.file("gone.c3d"));
     EXPECT_EQ(g.SaveFile(other, 0, true), 2000);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     // A source shorter than its first blocks.
     const std::string shortSource = dir.write("short.c3d", std::string(100, '\0'));
-    g.SetFileName(shortSource);
+    CC3dFileTestAccess::SetFileName(g, shortSource);
     EXPECT_EQ(g.SaveFile(other, 0, true), 2001);
     EXPECT_EQ(testing_support::readFile(other), "keep me");
     EXPECT_EQ(testing_support::readFile(path), saved);
@@ -271,7 +272,7 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     EXPECT_EQ(back.GetDataStart(), 2 + back.GetParamBlocks());
 
     // The section never shrinks: a file with a larger block count keeps it.
-    f.SetParamBlocks(9);
+    CC3dFileTestAccess::SetParamBlocks(f, 9);
     ASSERT_EQ(f.SaveFile(dir.file("b.c3d"), 0, false), 0);
     CC3dFile big;
     ASSERT_EQ(big.Open(dir.file("b.c3d"), 3), 0);
@@ -297,7 +298,7 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     EXPECT_EQ(back.GetPoints3d()[0].m_pData.Word(69999 * 4), 1234);
 
     // A file whose TRIAL range starts past 65535 writes it back the same way.
-    back.SetFrameRange(100000, 100000 + 69999);
+    CC3dFileTestAccess::SetFrameRange(back, 100000, 100000 + 69999);
     ASSERT_EQ(back.SaveFile(dir.file("later.c3d"), 0, true), 0);
     CC3dFile later;
     ASSERT_EQ(later.Open(dir.file("later.c3d"), 3), 0);
@@ -446,7 +447,7 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
         // A parameter section a block larger, past frame 65535 (TRIAL then carries the range).
         PutStrings(f, "EXTRA", "LONG", std::vector<std::string>(20, std::string(40, 'x')), 40);
         PutInts(f, "POINT", "DATA_START", {f.GetDataStart()});
-        f.SetFrameRange(f.GetFirstFrame(), 70000 + f.GetFirstFrame());
+        CC3dFileTestAccess::SetFrameRange(f, f.GetFirstFrame(), 70000 + f.GetFirstFrame());
     };
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
