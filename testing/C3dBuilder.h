@@ -50,6 +50,27 @@ struct C3dBuilderEvent
 
 class C3dBuilder;
 
+// The header fields most test files differ in, for a builder made in one statement:
+// C3dBuilder b(processor, {.points = 2, .lastFrame = 5, .scale = c3dScale(integer, 0.5f)}).
+// The defaults are the builder's own.
+struct C3dHeaderShape
+{
+    std::uint16_t points = 0;
+    std::uint16_t analogChannels = 0;
+    std::uint16_t samplesPerFrame = 0; // word 10
+    std::uint16_t firstFrame = 1;
+    std::uint16_t lastFrame = 1;
+    std::int16_t maxGap = 0;
+    float scale = -0.1f; // negative: float data
+    float frameRate = 100.0f;
+};
+
+// The scale word of a file of integer data (positive) or float data (negative).
+constexpr float c3dScale(bool integer, float magnitude)
+{
+    return integer ? magnitude : -magnitude;
+}
+
 // A named change to a builder's file, for tables of cases.
 struct C3dBuilderCase
 {
@@ -61,6 +82,7 @@ class C3dBuilder
 {
 public:
     explicit C3dBuilder(C3dProcessor format = C3dProcessor::Pc) : processor(format) {}
+    C3dBuilder(C3dProcessor format, const C3dHeaderShape &shape);
 
     // Header.
     C3dProcessor processor;

@@ -14,6 +14,7 @@ using namespace kestrum;
 using namespace kestrum_test;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 #ifdef KESTRUM_HAVE_KINORA_C3D
 
@@ -86,12 +87,11 @@ TEST(CC3dFileSecondReader, RoundTrips_ReadTheSameInTheViewer)
             for (int out : {1, 2, 3}) {
                 SCOPED_TRACE(testing::Message()
                              << int(in) << " to " << out << " integer " << integer);
-                C3dBuilder b(in);
-                b.points = 3;
-                b.analogChannels = 2;
-                b.samplesPerFrame = 2;
-                b.lastFrame = 6;
-                b.scale = integer ? 0.5f : -0.5f;
+                C3dBuilder b(in, {.points = 3,
+                                  .analogChannels = 2,
+                                  .samplesPerFrame = 2,
+                                  .lastFrame = 6,
+                                  .scale = c3dScale(integer, 0.5f)});
                 b.gapBlocks = 1;
                 b.trailer = std::string(100, 'T');
                 b.events = {{"HS", 0.1f, true}, {"TO", 0.3f, false}};

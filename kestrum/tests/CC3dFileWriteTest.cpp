@@ -16,19 +16,19 @@ using namespace kestrum;
 using namespace kestrum_test;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 namespace {
 
 C3dBuilder RichFile(C3dProcessor processor, bool integer)
 {
-    C3dBuilder b(processor);
-    b.points = 3;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 3;
-    b.firstFrame = 1;
-    b.lastFrame = 7;
-    b.scale = integer ? 0.25f : -0.25f;
-    b.frameRate = 60.0f;
+    C3dBuilder b(processor, {.points = 3,
+                             .analogChannels = 2,
+                             .samplesPerFrame = 3,
+                             .firstFrame = 1,
+                             .lastFrame = 7,
+                             .scale = c3dScale(integer, 0.25f),
+                             .frameRate = 60.0f});
     b.gapBlocks = 1;
     b.trailer = std::string(700, '\x33');
     b.events = {{"HS", 0.25f, true}, {"TOE", 0.5f, false}};

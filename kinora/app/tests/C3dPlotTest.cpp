@@ -411,12 +411,11 @@ TEST_F(C3dPlotTest, Vicon_MarkerPrinted)
 // 6. Header events in their colours; one switched off in the table leaves the plot.
 TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 1;
-    b.samplesPerFrame = 1;
-    b.lastFrame = 100;
-    b.frameRate = 100;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc, {.points = 1,
+                                                                      .analogChannels = 1,
+                                                                      .samplesPerFrame = 1,
+                                                                      .lastFrame = 100,
+                                                                      .frameRate = 100});
     b.addStandardParameters();
     b.analogValue = [](int frame, int, int) { return 100.0 * std::sin(frame * 0.1); };
     b.events = {{"LHS", 0.25f, true}, {"RTO", 0.75f, true}};
@@ -467,11 +466,9 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
 // one whose raw values a channel cannot hold is refused with a message and changes nothing.
 TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 1;
-    b.lastFrame = 50;
+    testing_support::C3dBuilder b(
+        testing_support::C3dProcessor::Pc,
+        {.points = 1, .analogChannels = 2, .samplesPerFrame = 1, .lastFrame = 50});
     b.addStandardParameters();
     testing_support::C3dBuilderRecord *scales = b.findRecord("SCALE", 2);
     ASSERT_NE(scales, nullptr);
@@ -523,10 +520,8 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
 // invalid frame's residual is a bar down to the plot's bottom.
 TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 0;
-    b.lastFrame = 60;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 1, .analogChannels = 0, .lastFrame = 60});
     b.addStandardParameters();
     b.pointValue = [](int frame, int, int coordinate) -> double {
         if (coordinate < 3)

@@ -83,11 +83,9 @@ TEST(C3dViewRules, EventRow_IsCheckedBeforeItBecomesAnInteger)
 
 testing_support::C3dBuilder SmallFile()
 {
-    testing_support::C3dBuilder b;
-    b.points = 2;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 2;
-    b.lastFrame = 10;
+    testing_support::C3dBuilder b(
+        testing_support::C3dProcessor::Pc,
+        {.points = 2, .analogChannels = 2, .samplesPerFrame = 2, .lastFrame = 10});
     b.addStandardParameters();
     return b;
 }
@@ -237,10 +235,8 @@ TEST(C3dViewRules, Selection_PaneAndSelectionOfEveryItemKind)
 
 TEST(C3dViewRules, Tree_NumbersChannelsWithoutLabels_AndListsParametersUnderTheirGroup)
 {
-    testing_support::C3dBuilder b;
-    b.points = 3;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 1;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 3, .analogChannels = 2, .samplesPerFrame = 1});
     b.addGroup(1, "POINT");
     b.addCharParam(1, "LABELS", {"HEEL"}); // shorter than the point count
     b.addGroup(2, "ANALOG");
@@ -411,11 +407,9 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
 // and prints is that frame's own text, for a point's and a channel's table alike.
 TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
 {
-    testing_support::C3dBuilder builder;
-    builder.points = 1;
-    builder.analogChannels = 1;
-    builder.samplesPerFrame = 2;
-    builder.lastFrame = 65535;
+    testing_support::C3dBuilder builder(
+        testing_support::C3dProcessor::Pc,
+        {.points = 1, .analogChannels = 1, .samplesPerFrame = 2, .lastFrame = 65535});
     builder.addStandardParameters();
     CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("long.c3d", builder.build())));
     ASSERT_NE(doc, nullptr);
