@@ -175,6 +175,10 @@ public:
     // no data start, analog values no channel takes, no analog channels.
     static std::vector<C3dBuilderCase> arenaFileCases();
     static C3dBuilder promisedLargeFile();
+    // For promisedLargeFile: a missing-data allowance that admits the frames it lacks, and an
+    // address-space headroom too small for the samples it promises.
+    static constexpr std::uint64_t kPromisedLargeAllowance = std::uint64_t(128) << 20;
+    static constexpr std::uint64_t kPromisedLargeTooLittleMemory = std::uint64_t(32) << 20;
 
 private:
     std::string headerBlocks() const;

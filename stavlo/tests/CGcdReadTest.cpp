@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,10 @@ using testing_support::TempDir;
 
 TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
-    const std::vector<std::pair<const char *, std::string>> files = {
+    std::vector<std::pair<const char *, std::string>> files = {
         {"Fixture", stavlo_test::fixtureText()},
-        {"Titles", testing_support::gcdTitleForms().str()},
-        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5 6 7\n!B\n-1-2\n"},
-        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
-        {"HeaderOnly", "#!DST only\n"},
-    };
+        {"TitlesAlone", testing_support::gcdTitleForms().str()}};
+    std::ranges::move(testing_support::gcdReadAlikeFiles(), std::back_inserter(files));
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
         Reader mine;
