@@ -3,6 +3,7 @@
 // atomic saves that leave the old file on failure; ranges past 65,535 frames.
 #include "kestrum/tests/CC3dFileFixture.h"
 
+#include "testing/C3dSecondRead.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,20 +73,13 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     }
     ASSERT_EQ(a.GetGroups().size(), b.GetGroups().size());
     for (std::size_t i = 0; i < a.GetGroups().size(); ++i) {
-        EXPECT_EQ(a.GetGroups()[i].m_strName, b.GetGroups()[i].m_strName);
-        EXPECT_EQ(a.GetGroups()[i].m_nNumber, b.GetGroups()[i].m_nNumber);
-        EXPECT_EQ(a.GetGroups()[i].m_bLocked, b.GetGroups()[i].m_bLocked);
-        EXPECT_EQ(a.GetGroups()[i].m_strDescription, b.GetGroups()[i].m_strDescription);
+        testing_support::expectSameGroup(a.GetGroups()[i], b.GetGroups()[i]);
     }
     ASSERT_EQ(a.GetParams().size(), b.GetParams().size());
     for (std::size_t i = 0; i < a.GetParams().size(); ++i) {
         const CParam &p = a.GetParams()[i], &q = b.GetParams()[i];
         SCOPED_TRACE(p.m_strName);
-        EXPECT_EQ(p.m_strName, q.m_strName);
-        EXPECT_EQ(p.m_nType, q.m_nType);
-        EXPECT_EQ(p.m_pDims, q.m_pDims);
-        EXPECT_EQ(p.m_bLocked, q.m_bLocked);
-        EXPECT_EQ(p.m_strDescription, q.m_strDescription);
+        testing_support::expectSameParameterHead(p, q);
         EXPECT_EQ(p.m_arStrings, q.m_arStrings);
         if (p.m_strName != "DATA_START") {
             EXPECT_EQ(p.m_pData, q.m_pData);
