@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,25 +66,15 @@ void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 
 TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
-    std::vector<std::pair<const char *, std::string>> files = {
-        {"WorkedExample", gcdWorkedExample()}};
-    std::ranges::move(testing_support::gcdReadAlikeFiles(), std::back_inserter(files));
-    for (const auto &[name, bytes] : files) {
-        SCOPED_TRACE(name);
-        Reader mine;
-        ASSERT_TRUE(mine.read(bytes));
-        kinora::CGcd viewer;
-        viewer.m_strFileName = "test.gcd";
-        ASSERT_TRUE(viewer.Open(bytes));
-        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
-        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
-        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
-        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
-            expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
-        EXPECT_FALSE(mine.gcd.m_bFileOpen);
-        EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
-            << "a quiet read shows no progress";
-    }
+    testing_support::readEachAlikeFile<Reader, kinora::CGcd>(
+        {{"WorkedExample", gcdWorkedExample()}},
+        [](const Reader &mine, const kinora::CGcd &viewer) {
+            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
+                expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
+            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+            EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
+                << "a quiet read shows no progress";
+        });
 }
 
 TEST(GaitsmithGcdRead, ShownRead_ReportsEveryTitleAndEndsItsProgress)

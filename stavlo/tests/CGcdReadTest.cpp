@@ -3,11 +3,10 @@
 #include "stavlo/CGcd.h"
 
 #include "stavlo/tests/GcdFixtures.h"
+#include "testing/GcdSecondRead.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,28 +17,18 @@ using testing_support::TempDir;
 
 TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
-    std::vector<std::pair<const char *, std::string>> files = {
-        {"Fixture", stavlo_test::fixtureText()},
-        {"TitlesAlone", testing_support::gcdTitleForms().str()}};
-    std::ranges::move(testing_support::gcdReadAlikeFiles(), std::back_inserter(files));
-    for (const auto &[name, bytes] : files) {
-        SCOPED_TRACE(name);
-        Reader mine;
-        ASSERT_TRUE(mine.read(bytes));
-        kinora::CGcd viewer;
-        viewer.m_strFileName = "test.gcd";
-        ASSERT_TRUE(viewer.Open(bytes));
-        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
-        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
-        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
-        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
-            stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
-            EXPECT_FALSE(mine.section(i).m_bLinesStale);
-            EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
-        }
-        EXPECT_EQ(mine.progress.ends, 1);
-        EXPECT_FALSE(mine.gcd.m_bFileOpen);
-    }
+    testing_support::readEachAlikeFile<Reader, kinora::CGcd>(
+        {{"Fixture", stavlo_test::fixtureText()},
+         {"TitlesAlone", testing_support::gcdTitleForms().str()}},
+        [](Reader &mine, const kinora::CGcd &viewer) {
+            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
+                stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
+                EXPECT_FALSE(mine.section(i).m_bLinesStale);
+                EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
+            }
+            EXPECT_EQ(mine.progress.ends, 1);
+            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+        });
 }
 
 TEST(StavloGcdRead, KeepsSectionsAndRangesOfWorkedExample)

@@ -26,17 +26,18 @@ struct Opened
 struct HeaderItems
 {
     const char *file;
+    int fileType, integerData; // integerData: 1 integer, 0 float
     int points, analogChannels, avRatio, firstFrame, lastFrame, frameCount, groups, params;
     float frameRate;
 };
 
-// file, points, analog channels, samples a frame, first and last frame, frame count, groups,
-// parameters, frame rate
+// file, processor type, integer data, points, analog channels, samples a frame, first and last
+// frame, frame count, groups, parameters, frame rate
 constexpr HeaderItems kHeaderItems[] = {
-    {"Vicon.c3d", 51, 38, 20, 1, 580, 580, 9, 62, 100.0f},
-    {"DEC_integer.c3d", 23, 0, -1, 0, 669, 670, 1, 10, 25.0f},
-    {"Optotrak.c3d", 54, -1, -1, -1, 1149, 1149, -1, -1, 30.0f},
-    {"FP_Type3.c3d", 34, 16, 4, 1166, 1167, -1, 5, 36, 250.0f},
+    {"Vicon.c3d", kinora::FILETYPE_PC, 0, 51, 38, 20, 1, 580, 580, 9, 62, 100.0f},
+    {"DEC_integer.c3d", kinora::FILETYPE_DEC, 1, 23, 0, -1, 0, 669, 670, 1, 10, 25.0f},
+    {"Optotrak.c3d", -1, -1, 54, -1, -1, -1, 1149, 1149, -1, -1, 30.0f},
+    {"FP_Type3.c3d", -1, -1, 34, 16, 4, 1166, 1167, -1, 5, 36, 250.0f},
 };
 
 void expectHeaderItems(const CC3d &c, const HeaderItems &h)
@@ -47,6 +48,8 @@ void expectHeaderItems(const CC3d &c, const HeaderItems &h)
             EXPECT_EQ(actual, expected) << what;
         }
     };
+    expectPinned(c.m_nFileType, h.fileType, "processor type");
+    expectPinned(c.m_bIntegerData ? 1 : 0, h.integerData, "integer data");
     expectPinned(c.m_nPoints, h.points, "points");
     expectPinned(c.m_nAnalogChannels, h.analogChannels, "analog channels");
     expectPinned(c.m_nAVRatio, h.avRatio, "samples a frame");
@@ -119,8 +122,6 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nFileType, kinora::FILETYPE_PC);
-    EXPECT_FALSE(c.m_bIntegerData);
     EXPECT_EQ(c.m_nAnalogPerFrame, 760);
     EXPECT_EQ(c.m_nDataStart, 29);
     EXPECT_FLOAT_EQ(c.m_fScale, -0.01f);
@@ -156,8 +157,6 @@ TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nFileType, kinora::FILETYPE_DEC);
-    EXPECT_TRUE(c.m_bIntegerData);
     EXPECT_DOUBLE_EQ(c.m_fScale, float(decFloatAt(o.bytes, 12)));
     EXPECT_NEAR(c.m_fScale, 0.1449, 1e-4);
     EXPECT_DOUBLE_EQ(c.m_fFrameRate, float(decFloatAt(o.bytes, 20)));
