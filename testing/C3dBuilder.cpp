@@ -95,6 +95,13 @@ double C3dBuilder::analogDefault(int frame, int sample, int channel)
     return double((frame * 7 + sample * 3) % 1000) - 500.0 + channel;
 }
 
+C3dBuilder::C3dBuilder(C3dProcessor format, const C3dHeaderShape &shape)
+    : processor(format), points(shape.points), analogChannels(shape.analogChannels),
+      samplesPerFrame(shape.samplesPerFrame), firstFrame(shape.firstFrame),
+      lastFrame(shape.lastFrame), maxGap(shape.maxGap), scale(shape.scale),
+      frameRate(shape.frameRate)
+{}
+
 const std::string &C3dBuilder::zeroPaddedEventLabels()
 {
     static const std::string labels = std::string("RHS LTO\0RTO ", 12) + std::string(60, ' ');
@@ -406,39 +413,34 @@ bool C3dBuilder::writeFile(const std::string &path) const
 
 C3dBuilder C3dBuilder::largePointFile()
 {
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 1300;
-    b.firstFrame = 1;
-    b.lastFrame = 17000;
-    b.scale = -0.1f;
-    b.frameRate = 100.0f;
+    C3dBuilder b(
+        C3dProcessor::Pc,
+        {.points = 1300, .firstFrame = 1, .lastFrame = 17000, .scale = -0.1f, .frameRate = 100.0f});
     b.addStandardParameters();
     return b;
 }
 
 C3dBuilder C3dBuilder::largeAnalogFile()
 {
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 1300;
-    b.analogChannels = 64;
-    b.samplesPerFrame = 10;
-    b.firstFrame = 1;
-    b.lastFrame = 17000;
-    b.scale = -0.1f;
-    b.frameRate = 100.0f;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 1300,
+                                    .analogChannels = 64,
+                                    .samplesPerFrame = 10,
+                                    .firstFrame = 1,
+                                    .lastFrame = 17000,
+                                    .scale = -0.1f,
+                                    .frameRate = 100.0f});
     b.addStandardParameters();
     return b;
 }
 
 C3dBuilder C3dBuilder::arenaFile(C3dProcessor processor, bool integer)
 {
-    C3dBuilder b(processor);
-    b.points = 3;
-    b.analogChannels = 4;
-    b.samplesPerFrame = 3;
-    b.firstFrame = 1;
-    b.lastFrame = 40;
-    b.scale = integer ? 0.5f : -0.5f;
+    C3dBuilder b(processor, {.points = 3,
+                             .analogChannels = 4,
+                             .samplesPerFrame = 3,
+                             .firstFrame = 1,
+                             .lastFrame = 40,
+                             .scale = c3dScale(integer, 0.5f)});
     b.addStandardParameters();
     return b;
 }
@@ -456,9 +458,7 @@ std::vector<C3dBuilderCase> C3dBuilder::arenaFileCases()
 
 C3dBuilder C3dBuilder::promisedLargeFile()
 {
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 64;
-    b.lastFrame = 65535;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 64, .lastFrame = 65535});
     b.framesWritten = 2;
     b.addStandardParameters();
     return b;

@@ -50,6 +50,27 @@ struct C3dBuilderEvent
 
 class C3dBuilder;
 
+// The header fields most test files differ in, for a builder made in one statement:
+// C3dBuilder b(processor, {.points = 2, .lastFrame = 5, .scale = c3dScale(integer, 0.5f)}).
+// The defaults are the builder's own.
+struct C3dHeaderShape
+{
+    std::uint16_t points = 0;
+    std::uint16_t analogChannels = 0;
+    std::uint16_t samplesPerFrame = 0; // word 10
+    std::uint16_t firstFrame = 1;
+    std::uint16_t lastFrame = 1;
+    std::int16_t maxGap = 0;
+    float scale = -0.1f; // negative: float data
+    float frameRate = 100.0f;
+};
+
+// The scale word of a file of integer data (positive) or float data (negative).
+constexpr float c3dScale(bool integer, float magnitude)
+{
+    return integer ? magnitude : -magnitude;
+}
+
 // A named change to a builder's file, for tables of cases.
 struct C3dBuilderCase
 {
@@ -61,6 +82,7 @@ class C3dBuilder
 {
 public:
     explicit C3dBuilder(C3dProcessor format = C3dProcessor::Pc) : processor(format) {}
+    C3dBuilder(C3dProcessor format, const C3dHeaderShape &shape);
 
     // Header.
     C3dProcessor processor;
@@ -153,6 +175,10 @@ public:
     // no data start, analog values no channel takes, no analog channels.
     static std::vector<C3dBuilderCase> arenaFileCases();
     static C3dBuilder promisedLargeFile();
+    // For promisedLargeFile: a missing-data allowance that admits the frames it lacks, and an
+    // address-space headroom too small for the samples it promises.
+    static constexpr std::uint64_t kPromisedLargeAllowance = std::uint64_t(128) << 20;
+    static constexpr std::uint64_t kPromisedLargeTooLittleMemory = std::uint64_t(32) << 20;
 
 private:
     std::string headerBlocks() const;

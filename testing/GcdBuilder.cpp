@@ -140,4 +140,16 @@ GcdBuilder gcdTitleForms()
     return builder;
 }
 
+std::vector<std::pair<const char *, std::string>> gcdReadAlikeFiles()
+{
+    return {
+        {"Titles", gcdTitleForms().line("!Wide-300-2").line("1 2").str()},
+        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5\n6 7\n!B\n-1-2\n"},
+        {"JoinedBodies",
+         "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5 6 7\n!B\n-1-2\n"},
+        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
+        {"HeaderOnly", "#!DST only\n"},
+    };
+}
+
 } // namespace testing_support

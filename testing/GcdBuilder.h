@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -51,5 +52,9 @@ std::string gcdValueLines(int count);
 GcdBuilder gcdNoValueLines(std::string_view ending = "\r\n");
 // Title lines of every form the grammar knows, a few with a body; more lines may follow.
 GcdBuilder gcdTitleForms();
+// Named files every reader reads as the viewer does: the title forms and a wide section, bodies
+// of every form (a three-value section with its rows split and joined), a file with no values
+// and a header alone.
+std::vector<std::pair<const char *, std::string>> gcdReadAlikeFiles();
 
 } // namespace testing_support

@@ -73,15 +73,14 @@ TEST(C3dHeader, DetectFormat_FollowsTheProcessorByte_ThenTheFrameRate)
 TEST(C3dHeader, HeaderWords_AreReadInTheFileFormat)
 {
     for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
-        C3dBuilder b(p);
-        b.points = 300;
-        b.analogChannels = 7;
-        b.samplesPerFrame = 3;
-        b.firstFrame = 10;
-        b.lastFrame = 40000;
-        b.maxGap = -2;
-        b.scale = 0.25f;
-        b.frameRate = 120.0f;
+        C3dBuilder b(p, {.points = 300,
+                         .analogChannels = 7,
+                         .samplesPerFrame = 3,
+                         .firstFrame = 10,
+                         .lastFrame = 40000,
+                         .maxGap = -2,
+                         .scale = 0.25f,
+                         .frameRate = 120.0f});
         b.framesWritten = 0;
         const std::string file = b.build();
         const C3dHeaderWords w =
@@ -125,15 +124,14 @@ TEST(C3dHeader, HeaderFields_TakeTheWordsInEachReadersTypes)
         for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
             if (p == C3dProcessor::Dec && std::isnan(c.scale))
                 continue; // DEC has no such number
-            C3dBuilder b(p);
-            b.points = 5;
-            b.analogChannels = 4;
-            b.samplesPerFrame = 2;
-            b.firstFrame = 3;
-            b.lastFrame = 9;
-            b.maxGap = -1;
-            b.scale = c.scale;
-            b.frameRate = 200.0f;
+            C3dBuilder b(p, {.points = 5,
+                             .analogChannels = 4,
+                             .samplesPerFrame = 2,
+                             .firstFrame = 3,
+                             .lastFrame = 9,
+                             .maxGap = -1,
+                             .scale = c.scale,
+                             .frameRate = 200.0f});
             const std::string file = b.build();
             C3dHeaderFields<std::int16_t> viewer;
             C3dHeaderFields<std::uint16_t> finder;

@@ -5,6 +5,7 @@
 #include "kinora/models/CGcd.h"
 #include "platform/base/NumberText.h"
 #include "testing/GcdBuilder.h"
+#include "testing/GcdSecondRead.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,7 @@ struct Reader
 void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 {
     SCOPED_TRACE(mine.m_strHeader);
-    EXPECT_EQ(mine.m_strHeader, theirs.m_strHeader);
-    EXPECT_EQ(mine.m_strName, theirs.m_strName);
-    EXPECT_EQ(mine.m_strKey, theirs.m_strKey);
-    EXPECT_EQ(mine.m_bText, theirs.m_bText);
-    EXPECT_EQ(mine.m_arDims, theirs.m_arDims);
-    EXPECT_EQ(mine.m_bAverage, theirs.m_bAverage);
-    EXPECT_EQ(mine.m_nFilesAveraged, theirs.m_nFilesAveraged);
+    testing_support::expectSameSectionTitle(mine, theirs);
     // The viewer keeps a text section's lines; of a numeric section it keeps the values only.
     if (mine.m_bText)
         EXPECT_EQ(mine.m_arLines, theirs.m_arLines);
@@ -71,29 +66,15 @@ void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 
 TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
-    const std::vector<std::pair<const char *, std::string>> files = {
-        {"WorkedExample", gcdWorkedExample()},
-        {"Titles", testing_support::gcdTitleForms().line("!Wide-300-2").line("1 2").str()},
-        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5\n6 7\n!B\n-1-2\n"},
-        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
-        {"HeaderOnly", "#!DST only\n"},
-    };
-    for (const auto &[name, bytes] : files) {
-        SCOPED_TRACE(name);
-        Reader mine;
-        ASSERT_TRUE(mine.read(bytes));
-        kinora::CGcd viewer;
-        viewer.m_strFileName = "test.gcd";
-        ASSERT_TRUE(viewer.Open(bytes));
-        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
-        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
-        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
-        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
-            expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
-        EXPECT_FALSE(mine.gcd.m_bFileOpen);
-        EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
-            << "a quiet read shows no progress";
-    }
+    testing_support::readEachAlikeFile<Reader, kinora::CGcd>(
+        {{"WorkedExample", gcdWorkedExample()}},
+        [](const Reader &mine, const kinora::CGcd &viewer) {
+            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
+                expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
+            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+            EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
+                << "a quiet read shows no progress";
+        });
 }
 
 TEST(GaitsmithGcdRead, ShownRead_ReportsEveryTitleAndEndsItsProgress)

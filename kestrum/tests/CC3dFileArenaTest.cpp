@@ -206,11 +206,13 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         CC3dFile f;
-        CC3dFileTestAccess::SetMissingDataAllowance(f, std::uint64_t(128) << 20);
+        CC3dFileTestAccess::SetMissingDataAllowance(f, C3dBuilder::kPromisedLargeAllowance);
         CC3dFileTestAccess::SetSampleArenaThreshold(f, arena ? 0 : SIZE_MAX);
         int result = 0;
-        ASSERT_TRUE(testing_support::withAddressSpaceLimit(
-            std::uint64_t(32) << 20, [&] { result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3); }));
+        ASSERT_TRUE(
+            testing_support::withAddressSpaceLimit(C3dBuilder::kPromisedLargeTooLittleMemory, [&] {
+                result = f.OpenMemory(AsBytes(bytes), "big.c3d", 3);
+            }));
         EXPECT_EQ(result, ErrorDataMemory);
         EXPECT_FALSE(f.IsOpen());
         EXPECT_TRUE(f.GetPoints3d().empty());
@@ -226,9 +228,7 @@ TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
 {
     // 500 points x 6,400 frames of floats: 51 MB of samples. They go back to the system when the
     // file closes, so a process that loads the library keeps no memory it no longer uses.
-    C3dBuilder b(C3dProcessor::Pc);
-    b.points = 500;
-    b.lastFrame = 6400;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 500, .lastFrame = 6400});
     b.framesWritten = 1;
     b.addStandardParameters();
     const std::string bytes = b.build();

@@ -10,19 +10,19 @@ using namespace kestrum;
 using kestrum_test::OpenBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 namespace {
 
 C3dBuilder SmallFile(C3dProcessor processor, bool integer)
 {
-    C3dBuilder b(processor);
-    b.points = 2;
-    b.analogChannels = 3;
-    b.samplesPerFrame = 2;
-    b.firstFrame = 1;
-    b.lastFrame = 5;
-    b.scale = integer ? 0.5f : -0.5f;
-    b.frameRate = 50.0f;
+    C3dBuilder b(processor, {.points = 2,
+                             .analogChannels = 3,
+                             .samplesPerFrame = 2,
+                             .firstFrame = 1,
+                             .lastFrame = 5,
+                             .scale = c3dScale(integer, 0.5f),
+                             .frameRate = 50.0f});
     b.addStandardParameters();
     return b;
 }

@@ -21,14 +21,13 @@ namespace {
 
 std::string RichBuilt()
 {
-    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc);
-    b.points = 2;
-    b.analogChannels = 6;
-    b.samplesPerFrame = 2;
-    b.firstFrame = 1;
-    b.lastFrame = 5;
-    b.scale = -0.5f;
-    b.frameRate = 50.0f;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc, {.points = 2,
+                                                                      .analogChannels = 6,
+                                                                      .samplesPerFrame = 2,
+                                                                      .firstFrame = 1,
+                                                                      .lastFrame = 5,
+                                                                      .scale = -0.5f,
+                                                                      .frameRate = 50.0f});
     b.gapBlocks = 1;
     b.trailer = std::string(300, '\x21');
     b.events = {{"HS", 0.25f, true}};

@@ -2,6 +2,7 @@
 // every processor format with integer and float data, and new files with their defaults.
 #include "kestrum/tests/CC3dFileFixture.h"
 
+#include "testing/C3dSecondRead.h"
 #include "testing/TestSupport.h"
 
 #ifdef KESTRUM_HAVE_KINORA_C3D
@@ -14,6 +15,7 @@ using namespace kestrum;
 using namespace kestrum_test;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 #ifdef KESTRUM_HAVE_KINORA_C3D
 
@@ -43,20 +45,14 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     }
     ASSERT_EQ(v.m_arGroups.size(), f.GetGroups().size());
     for (std::size_t i = 0; i < f.GetGroups().size(); ++i) {
-        EXPECT_EQ(v.m_arGroups[i]->m_strName, f.GetGroups()[i].m_strName);
-        EXPECT_EQ(v.m_arGroups[i]->m_nNumber, f.GetGroups()[i].m_nNumber);
-        EXPECT_EQ(v.m_arGroups[i]->m_strDescription, f.GetGroups()[i].m_strDescription);
+        testing_support::expectSameGroup(*v.m_arGroups[i], f.GetGroups()[i]);
     }
     ASSERT_EQ(v.m_arParams.size(), f.GetParams().size());
     for (std::size_t i = 0; i < f.GetParams().size(); ++i) {
         const CParam &p = f.GetParams()[i];
         const kinora::CParam &q = *v.m_arParams[i];
         SCOPED_TRACE(p.m_strName);
-        EXPECT_EQ(q.m_strName, p.m_strName);
-        EXPECT_EQ(q.m_nType, p.m_nType);
-        EXPECT_EQ(q.m_pDims, p.m_pDims);
-        EXPECT_EQ(q.m_bLocked, p.m_bLocked);
-        EXPECT_EQ(q.m_strDescription, p.m_strDescription);
+        testing_support::expectSameParameterHead(q, p);
         ASSERT_EQ(q.m_nElements, p.m_nElements);
         for (int e = 0; e < p.m_nElements; ++e)
             EXPECT_EQ(q.GetValueText(e, 4, true), p.GetValueText(e, 4, true)) << e;
@@ -86,12 +82,11 @@ TEST(CC3dFileSecondReader, RoundTrips_ReadTheSameInTheViewer)
             for (int out : {1, 2, 3}) {
                 SCOPED_TRACE(testing::Message()
                              << int(in) << " to " << out << " integer " << integer);
-                C3dBuilder b(in);
-                b.points = 3;
-                b.analogChannels = 2;
-                b.samplesPerFrame = 2;
-                b.lastFrame = 6;
-                b.scale = integer ? 0.5f : -0.5f;
+                C3dBuilder b(in, {.points = 3,
+                                  .analogChannels = 2,
+                                  .samplesPerFrame = 2,
+                                  .lastFrame = 6,
+                                  .scale = c3dScale(integer, 0.5f)});
                 b.gapBlocks = 1;
                 b.trailer = std::string(100, 'T');
                 b.events = {{"HS", 0.1f, true}, {"TO", 0.3f, false}};

@@ -4,6 +4,7 @@
 #include "kestrum/tests/CC3dFileFixture.h"
 #include "kestrum/tests/CC3dFileTestAccess.h"
 
+#include "testing/C3dSecondRead.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,19 @@ using namespace kestrum;
 using namespace kestrum_test;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 namespace {
 
 C3dBuilder RichFile(C3dProcessor processor, bool integer)
 {
-    C3dBuilder b(processor);
-    b.points = 3;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 3;
-    b.firstFrame = 1;
-    b.lastFrame = 7;
-    b.scale = integer ? 0.25f : -0.25f;
-    b.frameRate = 60.0f;
+    C3dBuilder b(processor, {.points = 3,
+                             .analogChannels = 2,
+                             .samplesPerFrame = 3,
+                             .firstFrame = 1,
+                             .lastFrame = 7,
+                             .scale = c3dScale(integer, 0.25f),
+                             .frameRate = 60.0f});
     b.gapBlocks = 1;
     b.trailer = std::string(700, '\x33');
     b.events = {{"HS", 0.25f, true}, {"TOE", 0.5f, false}};
@@ -73,20 +74,13 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     }
     ASSERT_EQ(a.GetGroups().size(), b.GetGroups().size());
     for (std::size_t i = 0; i < a.GetGroups().size(); ++i) {
-        EXPECT_EQ(a.GetGroups()[i].m_strName, b.GetGroups()[i].m_strName);
-        EXPECT_EQ(a.GetGroups()[i].m_nNumber, b.GetGroups()[i].m_nNumber);
-        EXPECT_EQ(a.GetGroups()[i].m_bLocked, b.GetGroups()[i].m_bLocked);
-        EXPECT_EQ(a.GetGroups()[i].m_strDescription, b.GetGroups()[i].m_strDescription);
+        testing_support::expectSameGroup(a.GetGroups()[i], b.GetGroups()[i]);
     }
     ASSERT_EQ(a.GetParams().size(), b.GetParams().size());
     for (std::size_t i = 0; i < a.GetParams().size(); ++i) {
         const CParam &p = a.GetParams()[i], &q = b.GetParams()[i];
         SCOPED_TRACE(p.m_strName);
-        EXPECT_EQ(p.m_strName, q.m_strName);
-        EXPECT_EQ(p.m_nType, q.m_nType);
-        EXPECT_EQ(p.m_pDims, q.m_pDims);
-        EXPECT_EQ(p.m_bLocked, q.m_bLocked);
-        EXPECT_EQ(p.m_strDescription, q.m_strDescription);
+        testing_support::expectSameParameterHead(p, q);
         EXPECT_EQ(p.m_arStrings, q.m_arStrings);
         if (p.m_strName != "DATA_START") {
             EXPECT_EQ(p.m_pData, q.m_pData);

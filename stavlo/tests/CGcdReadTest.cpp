@@ -3,6 +3,7 @@
 #include "stavlo/CGcd.h"
 
 #include "stavlo/tests/GcdFixtures.h"
+#include "testing/GcdSecondRead.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +17,18 @@ using testing_support::TempDir;
 
 TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
 {
-    const std::vector<std::pair<const char *, std::string>> files = {
-        {"Fixture", stavlo_test::fixtureText()},
-        {"Titles", testing_support::gcdTitleForms().str()},
-        {"Bodies", "  #!dst lf file\nskipped\n!A-3\n1\t2 3\n4.5e3\n1,5\n   \n4 5 6 7\n!B\n-1-2\n"},
-        {"NoValues", "#!DST\n!Empty\n\n$Empty\n"},
-        {"HeaderOnly", "#!DST only\n"},
-    };
-    for (const auto &[name, bytes] : files) {
-        SCOPED_TRACE(name);
-        Reader mine;
-        ASSERT_TRUE(mine.read(bytes));
-        kinora::CGcd viewer;
-        viewer.m_strFileName = "test.gcd";
-        ASSERT_TRUE(viewer.Open(bytes));
-        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
-        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
-        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
-        for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
-            stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
-            EXPECT_FALSE(mine.section(i).m_bLinesStale);
-            EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
-        }
-        EXPECT_EQ(mine.progress.ends, 1);
-        EXPECT_FALSE(mine.gcd.m_bFileOpen);
-    }
+    testing_support::readEachAlikeFile<Reader, kinora::CGcd>(
+        {{"Fixture", stavlo_test::fixtureText()},
+         {"TitlesAlone", testing_support::gcdTitleForms().str()}},
+        [](Reader &mine, const kinora::CGcd &viewer) {
+            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
+                stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
+                EXPECT_FALSE(mine.section(i).m_bLinesStale);
+                EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
+            }
+            EXPECT_EQ(mine.progress.ends, 1);
+            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+        });
 }
 
 TEST(StavloGcdRead, KeepsSectionsAndRangesOfWorkedExample)

@@ -5,6 +5,7 @@
 #include "kinora/models/CGcd.h"
 #include "stavlo/CGcd.h"
 #include "testing/GcdBuilder.h"
+#include "testing/GcdSecondRead.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,13 +98,7 @@ struct ViewerRead
 inline void expectSameSection(const stavlo::CGcdData &mine, const kinora::CGcdData &theirs)
 {
     SCOPED_TRACE("section " + mine.m_strHeader);
-    EXPECT_EQ(theirs.m_strHeader, mine.m_strHeader);
-    EXPECT_EQ(theirs.m_strName, mine.m_strName);
-    EXPECT_EQ(theirs.m_strKey, mine.m_strKey);
-    EXPECT_EQ(theirs.m_bText, mine.m_bText);
-    EXPECT_EQ(theirs.m_arDims, mine.m_arDims);
-    EXPECT_EQ(theirs.m_bAverage, mine.m_bAverage);
-    EXPECT_EQ(theirs.m_nFilesAveraged, mine.m_nFilesAveraged);
+    testing_support::expectSameSectionTitle(mine, theirs);
     ASSERT_EQ(theirs.GetRowCount(), mine.GetRowCount());
     if (mine.m_bText) {
         EXPECT_EQ(theirs.m_arLines, mine.m_arLines);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace strideko {
 namespace {
 
@@ -112,44 +114,58 @@ TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreAsExported)
     EXPECT_TRUE(xls.m_bLoaded);
 }
 
-TEST(CSKXlsRead, Read_ShiftsTheSplitByOneLine_WhenAnEmptyLineStandsBeforeTheData)
+// Where the header rows end and the names line stands, for files laid out otherwise than
+// exported.
+TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreLaidOutOtherwise)
 {
-    // Empty lines count when the first data line is located but not when header rows are
-    // taken: the names line becomes a header row and the first data line the names.
-    CSKXls xls;
-    ASSERT_TRUE(xls.Read("Version\t2\r\n\r\nLHS\t10\r\nFrame\tX\r\n0\t5\r\n1\t6\r\n"));
-    EXPECT_EQ(xls.m_nHeaderRows, 3);
-    EXPECT_EQ(xls.m_arHeaderRows[2]->m_strName, "Frame");
-    ASSERT_EQ(xls.m_nColumns, 2);
-    EXPECT_EQ(xls.m_arColumns[0]->m_strName, "0");
-    EXPECT_EQ(xls.m_nRows, 1);
-}
-
-TEST(CSKXlsRead, Read_TakesTheVersionLineAsNames_WhenDataFollowsAtOnceOrNeverComes)
-{
-    CSKXls direct;
-    ASSERT_TRUE(direct.Read("Version\tA\r\n1\t2\r\n"));
-    EXPECT_EQ(direct.m_nHeaderRows, 0);
-    EXPECT_EQ(direct.m_arColumns[1]->m_strName, "A");
-    EXPECT_EQ(direct.m_nRows, 1);
-
-    CSKXls none;
-    ASSERT_TRUE(none.Read("Version\tB\r\nNames\tOnly\r\n"));
-    EXPECT_EQ(none.m_nHeaderRows, 0);
-    EXPECT_EQ(none.m_nColumns, 2);
-    EXPECT_EQ(none.m_nRows, 1); // the second line is a data row of text, read as 0
-}
-
-TEST(CSKXlsRead, Read_TakesTheFirstDataRowAfterALoneCarriageReturn)
-{
-    CSKXls xls;
-    ASSERT_TRUE(xls.Read("Version\t2\nFrame\tX\r0\t7\n1\t8\n"));
-    ASSERT_EQ(xls.m_nColumns, 2);
-    EXPECT_EQ(xls.m_arColumns[1]->m_strName, "X");
-    EXPECT_EQ(xls.m_nRows, 2);
-    float value = 0;
-    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(0, value));
-    EXPECT_EQ(value, 7.0f);
+    struct Case
+    {
+        const char *what;
+        std::string bytes;
+        int headerRows;
+        const char *lastHeaderRow; // name of the last header row (nullptr: none)
+        int columns;
+        std::size_t column; // a column and its name
+        const char *name;
+        int rows;
+        std::optional<float> firstValue; // the column's value in the first data row
+    };
+    const Case cases[] = {
+        // Empty lines count when the first data line is located but not when header rows are
+        // taken: the names line becomes a header row and the first data line the names.
+        {"an empty line before the data",
+         "Version\t2\r\n\r\nLHS\t10\r\nFrame\tX\r\n0\t5\r\n1\t6\r\n", 3, "Frame", 2, 0, "0", 1,
+         std::nullopt},
+        // The version line names the columns when data follows at once or never comes.
+        {"data right after the version line", "Version\tA\r\n1\t2\r\n", 0, nullptr, 2, 1, "A", 1,
+         std::nullopt},
+        // The second line is a data row of text, read as 0.
+        {"no data line", "Version\tB\r\nNames\tOnly\r\n", 0, nullptr, 2, 1, "B", 1, std::nullopt},
+        // A lone carriage return ends the names line: the first data row follows it.
+        {"a lone carriage return", "Version\t2\nFrame\tX\r0\t7\n1\t8\n", -1, nullptr, 2, 1, "X", 2,
+         7.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CSKXls xls;
+        ASSERT_TRUE(xls.Read(c.bytes));
+        if (c.headerRows >= 0) {
+            EXPECT_EQ(xls.m_nHeaderRows, c.headerRows);
+        }
+        if (c.lastHeaderRow) {
+            ASSERT_EQ(xls.m_nHeaderRows, c.headerRows);
+            EXPECT_EQ(xls.m_arHeaderRows[std::size_t(c.headerRows) - 1]->m_strName,
+                      c.lastHeaderRow);
+        }
+        ASSERT_EQ(xls.m_nColumns, c.columns);
+        EXPECT_EQ(xls.m_arColumns[c.column]->m_strName, c.name);
+        EXPECT_EQ(xls.m_nRows, c.rows);
+        if (c.firstValue) {
+            float value = 0;
+            EXPECT_TRUE(xls.m_arColumns[c.column]->GetValue(0, value));
+            EXPECT_EQ(value, *c.firstValue);
+        }
+    }
 }
 
 TEST(CSKXlsRead, Read_MarksEmptyCellsAbsentAndLeavesGapsAbsent)

@@ -67,6 +67,11 @@ protected:
         const std::string path = CorpusC3d(name);
         return path.empty() ? nullptr : Open(QString::fromStdString(path));
     }
+    // Writes the built file into the test's folder and opens it.
+    CC3dDoc *OpenBuilt(const char *name, const testing_support::C3dBuilder &b)
+    {
+        return Open(QString::fromStdString(m_dir.write(name, b.build())));
+    }
     void Maximise(CC3dDoc *doc)
     {
         if (CFrameWnd *frame = Tree(doc)->GetParentFrame())
@@ -76,6 +81,12 @@ protected:
         testing_support::processEvents();
     }
     CC3dDataView *Plots(CC3dDoc *doc) { return dynamic_cast<CC3dDataView *>(Pane(doc)); }
+    // Clicks the tree item as Select does and gives the plot view it shows (nullptr: none).
+    CC3dDataView *ShowPlots(CC3dDoc *doc, int parent, int child)
+    {
+        Select(doc, parent, child);
+        return Plots(doc);
+    }
     // Clicks the tree item number child of top-level item parent (child -1: the item itself).
     void Select(CC3dDoc *doc, int parent, int child = -1)
     {
@@ -125,8 +136,7 @@ TEST_F(C3dPlotTest, Vicon_ChannelZoomedAndDragged)
     CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->GetPlots());
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     const int n = doc->GetRecordLength();
     ASSERT_GT(n, 100);
@@ -187,8 +197,7 @@ TEST_F(C3dPlotTest, Vicon_StripMenuFromTheKeyboard)
 {
     CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(&view->m_wndPlot, Qt::LeftButton, {}, QPoint(20, 20));
     testing_support::processEvents();
@@ -230,8 +239,7 @@ TEST_F(C3dPlotTest, Vicon_VerticalZoomAndRange)
 {
     CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(Enabled(view, ID_ZOOM_IN_VERT));
     for (int i = 0; i < 12; ++i)
@@ -302,8 +310,7 @@ TEST_F(C3dPlotTest, Vicon_MarkerPlotsScrollAndCopy)
     EXPECT_GT(CountColour(copied, QRect(105, 5, 400, 200), Colours().display[0]), 300);
     copied.save(testing_support::ScreenshotDir() + "/c3d-plot-channel-copy.png");
 
-    Select(doc, kVideoFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(doc->GetSelKind(), SEL_POINT);
     EXPECT_EQ(doc->GetLast(), doc->GetC3d().GetFrameCount() - 1);
@@ -411,19 +418,17 @@ TEST_F(C3dPlotTest, Vicon_MarkerPrinted)
 // 6. Header events in their colours; one switched off in the table leaves the plot.
 TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 1;
-    b.samplesPerFrame = 1;
-    b.lastFrame = 100;
-    b.frameRate = 100;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc, {.points = 1,
+                                                                      .analogChannels = 1,
+                                                                      .samplesPerFrame = 1,
+                                                                      .lastFrame = 100,
+                                                                      .frameRate = 100});
     b.addStandardParameters();
     b.analogValue = [](int frame, int, int) { return 100.0 * std::sin(frame * 0.1); };
     b.events = {{"LHS", 0.25f, true}, {"RTO", 0.75f, true}};
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("events.c3d", b.build())));
+    CC3dDoc *doc = OpenBuilt("events.c3d", b);
     ASSERT_NE(doc, nullptr);
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     QImage pane = Picture(&view->m_wndPlot);
     int w = pane.width();
@@ -445,8 +450,7 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
     QTest::mouseDClick(table->GetListCtrl().viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
     EXPECT_FALSE(doc->GetC3d().m_arEvents[0]->m_bDisplay);
-    Select(doc, kAnalogFolder, 0);
-    view = Plots(doc);
+    view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     // The pane comes back narrow after the table: the splitter is dragged back as a user does.
     if (auto *splitter = qobject_cast<QSplitter *>(view->parentWidget())) {
@@ -467,17 +471,15 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
 // one whose raw values a channel cannot hold is refused with a message and changes nothing.
 TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 1;
-    b.lastFrame = 50;
+    testing_support::C3dBuilder b(
+        testing_support::C3dProcessor::Pc,
+        {.points = 1, .analogChannels = 2, .samplesPerFrame = 1, .lastFrame = 50});
     b.addStandardParameters();
     testing_support::C3dBuilderRecord *scales = b.findRecord("SCALE", 2);
     ASSERT_NE(scales, nullptr);
     const float values[2] = {0.0f, 1e-8f};
     scales->data.assign(reinterpret_cast<const char *>(values), sizeof values);
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("scales.c3d", b.build())));
+    CC3dDoc *doc = OpenBuilt("scales.c3d", b);
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->GetScale());
     const auto enterRange = [&](const char *min, const char *max) {
@@ -494,8 +496,7 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
         EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
     };
 
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     enterRange("-2", "3");
     const CAnalog &zero = *doc->GetC3d().m_arAnalog[0];
@@ -523,10 +524,8 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
 // invalid frame's residual is a bar down to the plot's bottom.
 TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
 {
-    testing_support::C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 0;
-    b.lastFrame = 60;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 1, .analogChannels = 0, .lastFrame = 60});
     b.addStandardParameters();
     b.pointValue = [](int frame, int, int coordinate) -> double {
         if (coordinate < 3)
@@ -536,10 +535,9 @@ TEST_F(C3dPlotTest, BuiltFile_MaskRowsAndResidualBars)
         const bool camera0 = (frame >= 10 && frame <= 20) || (frame >= 40 && frame <= 50);
         return (camera0 ? 0x100 : 0) + 0x400 + 2;
     };
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("mask.c3d", b.build())));
+    CC3dDoc *doc = OpenBuilt("mask.c3d", b);
     ASSERT_NE(doc, nullptr);
-    Select(doc, kVideoFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
     ASSERT_NE(view, nullptr);
     view->m_wndScroll.setFocus();
     QTest::keyClick(&view->m_wndScroll, Qt::Key_End);
@@ -574,8 +572,7 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
 {
     CC3dDoc *doc = OpenCorpus("Vicon.c3d");
     ASSERT_NE(doc, nullptr);
-    Select(doc, kVideoFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
     ASSERT_NE(view, nullptr);
     const CC3d &c3d = doc->GetC3d();
     const int ff = c3d.m_nFirstFrame;
@@ -626,8 +623,7 @@ TEST_F(C3dPlotTest, FpType3_ZoomedToOneFrame)
 {
     CC3dDoc *doc = OpenCorpus("FP_Type3.c3d");
     ASSERT_NE(doc, nullptr);
-    Select(doc, kAnalogFolder, 0);
-    CC3dDataView *view = Plots(doc);
+    CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     Command(ID_ZOOM_IN_HORZ);
     Command(ID_ZOOM_IN_HORZ);

@@ -83,11 +83,9 @@ TEST(C3dViewRules, EventRow_IsCheckedBeforeItBecomesAnInteger)
 
 testing_support::C3dBuilder SmallFile()
 {
-    testing_support::C3dBuilder b;
-    b.points = 2;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 2;
-    b.lastFrame = 10;
+    testing_support::C3dBuilder b(
+        testing_support::C3dProcessor::Pc,
+        {.points = 2, .analogChannels = 2, .samplesPerFrame = 2, .lastFrame = 10});
     b.addStandardParameters();
     return b;
 }
@@ -96,7 +94,7 @@ std::unique_ptr<CC3d> Read(const testing_support::C3dBuilder &builder)
 {
     auto c3d = std::make_unique<CC3d>();
     const std::string bytes = builder.build();
-    EXPECT_TRUE(c3d->OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    EXPECT_TRUE(c3d->OpenBytes(testing_support::asBytes(bytes)));
     return c3d;
 }
 
@@ -110,7 +108,7 @@ TEST(C3dViewRules, EventColumn_JoinsTheLabelsOfOneFrameAndLeavesOutHiddenEvents)
                 {"FAR", 5.0f, true}};
     CC3d c3d;
     const std::string bytes = b.build();
-    ASSERT_TRUE(c3d.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size()))));
+    ASSERT_TRUE(c3d.OpenBytes(testing_support::asBytes(bytes)));
     ASSERT_EQ(c3d.m_arEvents.size(), 5u);
     const std::vector<std::string> column = BuildEventColumn(c3d, c3d.GetFrameCount());
     ASSERT_EQ(column.size(), 10u);
@@ -237,10 +235,8 @@ TEST(C3dViewRules, Selection_PaneAndSelectionOfEveryItemKind)
 
 TEST(C3dViewRules, Tree_NumbersChannelsWithoutLabels_AndListsParametersUnderTheirGroup)
 {
-    testing_support::C3dBuilder b;
-    b.points = 3;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 1;
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 3, .analogChannels = 2, .samplesPerFrame = 1});
     b.addGroup(1, "POINT");
     b.addCharParam(1, "LABELS", {"HEEL"}); // shorter than the point count
     b.addGroup(2, "ANALOG");
@@ -301,6 +297,11 @@ protected:
         Main()->show();
     }
     CC3dDoc *Open(const QString &path) { return OpenC3d(path); }
+    // Writes the built file into the test's folder and opens it.
+    CC3dDoc *OpenBuilt(const char *name, const testing_support::C3dBuilder &b)
+    {
+        return Open(QString::fromStdString(m_dir.write(name, b.build())));
+    }
     CC3dDoc *OpenCorpus(const char *name)
     {
         const std::string path = CorpusC3d(name);
@@ -411,13 +412,11 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
 // and prints is that frame's own text, for a point's and a channel's table alike.
 TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
 {
-    testing_support::C3dBuilder builder;
-    builder.points = 1;
-    builder.analogChannels = 1;
-    builder.samplesPerFrame = 2;
-    builder.lastFrame = 65535;
+    testing_support::C3dBuilder builder(
+        testing_support::C3dProcessor::Pc,
+        {.points = 1, .analogChannels = 1, .samplesPerFrame = 2, .lastFrame = 65535});
     builder.addStandardParameters();
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("long.c3d", builder.build())));
+    CC3dDoc *doc = OpenBuilt("long.c3d", builder);
     ASSERT_NE(doc, nullptr);
     doc->SetPlots(FALSE);
     Window(doc)->showMaximized();
@@ -664,7 +663,7 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
 {
     auto b = SmallFile();
     b.events = {{"LHS", 0.01f, true}, {"RTO", 0.05f, false}};
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("events.c3d", b.build())));
+    CC3dDoc *doc = OpenBuilt("events.c3d", b);
     ASSERT_NE(doc, nullptr);
     Select(doc, "Events");
     CListCtrl &table = Table(doc);
@@ -779,7 +778,7 @@ TEST_F(C3dWindowTest, ThousandsOfParameters_SelectTheRightOne)
     b.addGroup(2, "MANY");
     for (int i = 0; i < 1100; ++i)
         b.addIntParam(2, "P" + std::to_string(i), {i});
-    CC3dDoc *doc = Open(QString::fromStdString(m_dir.write("many.c3d", b.build())));
+    CC3dDoc *doc = OpenBuilt("many.c3d", b);
     ASSERT_NE(doc, nullptr);
     ASSERT_GE(doc->GetC3d().m_arParams.size(), 1100u);
     Select(doc, "P1050", "MANY");

@@ -104,9 +104,9 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         Opened o;
-        o.c3d.SetMissingDataAllowance(std::uint64_t(128) << 20);
-        ASSERT_TRUE(testing_support::withAddressSpaceLimit(std::uint64_t(32) << 20,
-                                                           [&] { open(o, bytes, arena); }));
+        o.c3d.SetMissingDataAllowance(C3dBuilder::kPromisedLargeAllowance);
+        ASSERT_TRUE(testing_support::withAddressSpaceLimit(
+            C3dBuilder::kPromisedLargeTooLittleMemory, [&] { open(o, bytes, arena); }));
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.messages.texts(), std::vector<std::string>{"Not Enough memory to open file"});
         EXPECT_TRUE(o.c3d.m_arPoints.empty());

@@ -14,17 +14,17 @@ using kinora_test::readBuilt;
 using kinora_test::readBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 namespace {
 
 C3dBuilder smallFile(C3dProcessor p, bool integer)
 {
-    C3dBuilder b(p);
-    b.points = 3;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 2;
-    b.lastFrame = 20;
-    b.scale = integer ? 0.1f : -0.1f;
+    C3dBuilder b(p, {.points = 3,
+                     .analogChannels = 2,
+                     .samplesPerFrame = 2,
+                     .lastFrame = 20,
+                     .scale = c3dScale(integer, 0.1f)});
     b.events = {{"HS", 0.1f, true}};
     b.addStandardParameters();
     return b;
@@ -148,12 +148,11 @@ TEST(CC3dBadInput, BackwardFrameRange_GivesNoFrames)
 
 TEST(CC3dBadInput, HugeHeaderCounts_AreRefusedWithTheMemoryMessage)
 {
-    C3dBuilder b;
-    b.points = 65535;
-    b.analogChannels = 255;
-    b.samplesPerFrame = 255;
-    b.firstFrame = 0;
-    b.lastFrame = 65535;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 65535,
+                                    .analogChannels = 255,
+                                    .samplesPerFrame = 255,
+                                    .firstFrame = 0,
+                                    .lastFrame = 65535});
     b.framesWritten = 1;
     auto r = readBuilt(b);
     EXPECT_FALSE(r->opened);
@@ -165,10 +164,7 @@ TEST(CC3dBadInput, HugeHeaderCounts_AreRefusedWithTheMemoryMessage)
 
 TEST(CC3dBadInput, FullFrameRange_Reads65536Frames)
 {
-    C3dBuilder b;
-    b.points = 1;
-    b.firstFrame = 0;
-    b.lastFrame = 65535;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 1, .firstFrame = 0, .lastFrame = 65535});
     b.framesWritten = 2;
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
@@ -191,10 +187,7 @@ TEST(CC3dBadInput, HugeParameterDimensions_EndTheWalkWithoutAllocating)
 
 TEST(CC3dBadInput, DecValuesThatDoNotConvert_ReadAsZero)
 {
-    C3dBuilder b(C3dProcessor::Dec);
-    b.points = 1;
-    b.lastFrame = 2;
-    b.frameRate = 50.0f;
+    C3dBuilder b(C3dProcessor::Dec, {.points = 1, .lastFrame = 2, .frameRate = 50.0f});
     std::string bytes = b.build();
     // Frame 0 X: a reserved operand (sign set, exponent 0); Y: a dirty zero; Z: exponent 1.
     const std::size_t at = b.dataOffset();
@@ -223,13 +216,12 @@ TEST(CC3dBadInput, NonFiniteValues_GiveDefinedResults)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    C3dBuilder b;
-    b.points = 1;
-    b.analogChannels = 1;
-    b.samplesPerFrame = 1;
-    b.lastFrame = 3;
-    b.scale = -1.0f;
-    b.frameRate = 100.0f;
+    C3dBuilder b(C3dProcessor::Pc, {.points = 1,
+                                    .analogChannels = 1,
+                                    .samplesPerFrame = 1,
+                                    .lastFrame = 3,
+                                    .scale = -1.0f,
+                                    .frameRate = 100.0f});
     b.events = {{"E", inf, true}, {"N", nan, true}};
     b.pointValue = [&](int f, int, int k) { return k == 3 ? (f == 0 ? 1e30 : nan) : f + 1.0; };
     b.analogValue = [&](int f, int, int) { return f == 1 ? nan : static_cast<float>(f); };

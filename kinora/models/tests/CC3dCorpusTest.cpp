@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 using kinora::CC3d;
 
@@ -19,7 +21,48 @@ struct Opened
     std::unique_ptr<CC3d> c3d;
 };
 
-// Opens a corpus file through CC3d::Open; an empty result when the corpus is absent (skipped).
+// The header items and section counts of each file, as its header and parameter section give
+// them; -1 where a file's row does not pin the item.
+struct HeaderItems
+{
+    const char *file;
+    int fileType, integerData; // integerData: 1 integer, 0 float
+    int points, analogChannels, avRatio, firstFrame, lastFrame, frameCount, groups, params;
+    float frameRate;
+};
+
+// file, processor type, integer data, points, analog channels, samples a frame, first and last
+// frame, frame count, groups, parameters, frame rate
+constexpr HeaderItems kHeaderItems[] = {
+    {"Vicon.c3d", kinora::FILETYPE_PC, 0, 51, 38, 20, 1, 580, 580, 9, 62, 100.0f},
+    {"DEC_integer.c3d", kinora::FILETYPE_DEC, 1, 23, 0, -1, 0, 669, 670, 1, 10, 25.0f},
+    {"Optotrak.c3d", -1, -1, 54, -1, -1, -1, 1149, 1149, -1, -1, 30.0f},
+    {"FP_Type3.c3d", -1, -1, 34, 16, 4, 1166, 1167, -1, 5, 36, 250.0f},
+};
+
+void expectHeaderItems(const CC3d &c, const HeaderItems &h)
+{
+    SCOPED_TRACE(h.file);
+    const auto expectPinned = [](int actual, int expected, const char *what) {
+        if (expected >= 0) {
+            EXPECT_EQ(actual, expected) << what;
+        }
+    };
+    expectPinned(c.m_nFileType, h.fileType, "processor type");
+    expectPinned(c.m_bIntegerData ? 1 : 0, h.integerData, "integer data");
+    expectPinned(c.m_nPoints, h.points, "points");
+    expectPinned(c.m_nAnalogChannels, h.analogChannels, "analog channels");
+    expectPinned(c.m_nAVRatio, h.avRatio, "samples a frame");
+    expectPinned(c.m_nFirstFrame, h.firstFrame, "first frame");
+    expectPinned(c.m_nLastFrame, h.lastFrame, "last frame");
+    expectPinned(c.GetFrameCount(), h.frameCount, "frame count");
+    expectPinned(c.m_nGroups, h.groups, "groups");
+    expectPinned(c.m_nParams, h.params, "parameters");
+    EXPECT_FLOAT_EQ(c.m_fFrameRate, h.frameRate);
+}
+
+// Opens a corpus file through CC3d::Open and checks its row of kHeaderItems; an empty result
+// when the corpus is absent (skipped).
 Opened openCorpus(const char *name, testing_support::RecordingMessageSink *sink = nullptr)
 {
     Opened o;
@@ -31,6 +74,13 @@ Opened openCorpus(const char *name, testing_support::RecordingMessageSink *sink 
     o.c3d = std::make_unique<CC3d>(sink);
     o.c3d->m_strFileName = path;
     EXPECT_TRUE(o.c3d->Open()) << name;
+    const auto row =
+        std::find_if(std::begin(kHeaderItems), std::end(kHeaderItems),
+                     [&](const HeaderItems &h) { return std::strcmp(h.file, name) == 0; });
+    if (row != std::end(kHeaderItems))
+        expectHeaderItems(*o.c3d, *row);
+    else
+        ADD_FAILURE() << name << " has no row of header items";
     return o;
 }
 
@@ -72,20 +122,10 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nFileType, kinora::FILETYPE_PC);
-    EXPECT_FALSE(c.m_bIntegerData);
-    EXPECT_EQ(c.m_nPoints, 51);
     EXPECT_EQ(c.m_nAnalogPerFrame, 760);
-    EXPECT_EQ(c.m_nAnalogChannels, 38);
-    EXPECT_EQ(c.m_nAVRatio, 20);
-    EXPECT_EQ(c.m_nFirstFrame, 1);
-    EXPECT_EQ(c.m_nLastFrame, 580);
     EXPECT_EQ(c.m_nDataStart, 29);
     EXPECT_FLOAT_EQ(c.m_fScale, -0.01f);
-    EXPECT_FLOAT_EQ(c.m_fFrameRate, 100.0f);
     EXPECT_TRUE(c.m_arEvents.empty()); // key 12345, count 0
-    EXPECT_EQ(c.m_nGroups, 9);
-    EXPECT_EQ(c.m_nParams, 62);
     EXPECT_EQ(c.m_arGroups[0]->m_strName, "TRIAL");
     EXPECT_EQ(param(c, "point", "labels", 0), "boite:gauche_ext");
     EXPECT_EQ(param(c, "SUBJECTS", "NAMES", 1), "Daphnee");
@@ -93,7 +133,6 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
     EXPECT_EQ(param(c, "MANUFACTURER", "SOFTWARE", 0), "Vicon Nexus");
     EXPECT_EQ(param(c, "TRIAL", "ACTUAL_END_FIELD", 0), "580");
     EXPECT_TRUE(c.m_bSigned);
-    EXPECT_EQ(c.GetFrameCount(), 580);
     EXPECT_EQ(c.GetAnalogSampleCount(), 580 * 20);
 
     // Frame f starts at (29 - 1) x 512 + f x (51 x 4 + 760) x 4.
@@ -118,19 +157,9 @@ TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nFileType, kinora::FILETYPE_DEC);
-    EXPECT_TRUE(c.m_bIntegerData);
-    EXPECT_EQ(c.m_nPoints, 23);
-    EXPECT_EQ(c.m_nAnalogChannels, 0);
-    EXPECT_EQ(c.m_nFirstFrame, 0);
-    EXPECT_EQ(c.m_nLastFrame, 669);
-    EXPECT_EQ(c.GetFrameCount(), 670);
     EXPECT_DOUBLE_EQ(c.m_fScale, float(decFloatAt(o.bytes, 12)));
     EXPECT_NEAR(c.m_fScale, 0.1449, 1e-4);
     EXPECT_DOUBLE_EQ(c.m_fFrameRate, float(decFloatAt(o.bytes, 20)));
-    EXPECT_FLOAT_EQ(c.m_fFrameRate, 25.0f);
-    EXPECT_EQ(c.m_nGroups, 1);
-    EXPECT_EQ(c.m_nParams, 10);
     EXPECT_EQ(param(c, "POINT", "LABELS", 1), "RFHD");
     EXPECT_EQ(param(c, "POINT", "RATE", 0, 2), "25.00");
     EXPECT_EQ(param(c, "POINT", "UNITS", 0), "mm");
@@ -156,11 +185,7 @@ TEST(CC3dCorpus, Optotrak_HeaderPromisingMoreFrames_ReadsMissingFramesAsInvalid)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nPoints, 54);
-    EXPECT_EQ(c.m_nLastFrame, 1149);
-    EXPECT_FLOAT_EQ(c.m_fFrameRate, 30.0f);
     EXPECT_NEAR(c.m_fScale, -7.8661f, 1e-3);
-    EXPECT_EQ(c.GetFrameCount(), 1149);
     EXPECT_EQ(param(c, "POINT", "FRAMES", 0), "1149");
     EXPECT_EQ(param(c, "POINT", "LABELS", 53), "Marker_54");
     // DESCRIPTIONS has dimensions (0, 54): 54 empty strings.
@@ -190,16 +215,8 @@ TEST(CC3dCorpus, ForcePlates_AnalogScaleComesThroughItsText)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nPoints, 34);
-    EXPECT_EQ(c.m_nAnalogChannels, 16);
-    EXPECT_EQ(c.m_nAVRatio, 4);
-    EXPECT_EQ(c.m_nFirstFrame, 1166);
-    EXPECT_EQ(c.m_nLastFrame, 1167);
     EXPECT_EQ(c.m_nMaxGap, 10);
-    EXPECT_FLOAT_EQ(c.m_fFrameRate, 250.0f);
     EXPECT_TRUE(c.m_arEvents.empty()); // no event key
-    EXPECT_EQ(c.m_nGroups, 5);
-    EXPECT_EQ(c.m_nParams, 36);
     EXPECT_EQ(c.m_arGroups[0]->m_strDescription, "3-D point parameters");
     EXPECT_EQ(param(c, "FORCE_PLATFORM", "TYPE", 1), "3");
     EXPECT_EQ(param(c, "MANUFACTURER", "VERSION", 2), "808");

@@ -11,21 +11,21 @@ using kinora_test::readBuilt;
 using kinora_test::readBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
+using testing_support::c3dScale;
 
 namespace {
 
 // 2 points, 2 channels at 3 samples a frame, and one analog value more than the channels use.
 C3dBuilder interleaved(C3dProcessor p, bool integer)
 {
-    C3dBuilder b(p);
-    b.points = 2;
-    b.analogChannels = 2;
-    b.samplesPerFrame = 3;
+    C3dBuilder b(p, {.points = 2,
+                     .analogChannels = 2,
+                     .samplesPerFrame = 3,
+                     .firstFrame = 5,
+                     .lastFrame = 14,
+                     .scale = c3dScale(integer, 0.5f),
+                     .frameRate = 60.0f});
     b.analogWord = 7;
-    b.firstFrame = 5;
-    b.lastFrame = 14;
-    b.scale = integer ? 0.5f : -0.5f;
-    b.frameRate = 60.0f;
     b.pointValue = [](int f, int pt, int c) { return c == 3 ? 0.0 : 1000 * pt + 100 * c + f; };
     b.analogValue = [](int f, int s, int ch) {
         return ch > 1 ? 9999.0 : -(1000 * ch + 10 * f + s);

@@ -5,7 +5,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/tests/FrameworkTestDocs.h"
+#include "platform/ui/tests/TestAppFixture.h"
 #include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
@@ -22,17 +22,7 @@ using namespace platform;
 
 namespace {
 
-class CDialogTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        testing_support::uiApp();
-        m_app.SetMessageSink(&m_sink);
-    }
-    testdocs::CTestApp m_app;
-    testing_support::RecordingMessageSink m_sink;
-};
+using CDialogTest = testdocs::TestAppFixture;
 
 class CNotesPage : public CPropertyPage
 {

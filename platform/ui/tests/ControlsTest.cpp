@@ -11,7 +11,7 @@
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/CSwatchButton.h"
-#include "platform/ui/tests/FrameworkTestDocs.h"
+#include "platform/ui/tests/TestAppFixture.h"
 #include "testing/UiTestSupport.h"
 
 #include "testing/TestSupport.h"
@@ -38,17 +38,7 @@ using namespace platform;
 
 namespace {
 
-class ControlsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        testing_support::uiApp();
-        m_app.SetMessageSink(&m_sink);
-    }
-    testdocs::CTestApp m_app;
-    testing_support::RecordingMessageSink m_sink;
-};
+using ControlsTest = testdocs::TestAppFixture;
 
 // Types into the open dialog's name field, as a user may, and presses its OK button.
 void TypeAndConfirm(QFileDialog *dialog, const QString &text)

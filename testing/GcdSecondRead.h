@@ -1,0 +1,51 @@
+// What a DST/GCD section of one reader's model shares with the same section read by another,
+// independent reader (the programs' models against the viewer's): the checks that hold for any
+// pair of models of the format.
+#pragma once
+
+#include "testing/GcdBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// The title's parts, the dimensions and the average marks of two models of one section.
+template <class Mine, class Theirs>
+void expectSameSectionTitle(const Mine &mine, const Theirs &theirs)
+{
+    EXPECT_EQ(mine.m_strHeader, theirs.m_strHeader);
+    EXPECT_EQ(mine.m_strName, theirs.m_strName);
+    EXPECT_EQ(mine.m_strKey, theirs.m_strKey);
+    EXPECT_EQ(mine.m_bText, theirs.m_bText);
+    EXPECT_EQ(mine.m_arDims, theirs.m_arDims);
+    EXPECT_EQ(mine.m_bAverage, theirs.m_bAverage);
+    EXPECT_EQ(mine.m_nFilesAveraged, theirs.m_nFilesAveraged);
+}
+
+// Reads each of the given files and of gcdReadAlikeFiles() with a program's reader (a Reader's
+// read(bytes), its model in gcd) and with the viewer's (a Viewer's Open(bytes)), checks the same
+// header, average mark and count of sections, then check(reader, viewer) for the rest.
+template <class Reader, class Viewer, class Check>
+void readEachAlikeFile(std::vector<std::pair<const char *, std::string>> files, Check check)
+{
+    for (auto &file : gcdReadAlikeFiles())
+        files.push_back(std::move(file));
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Reader mine;
+        ASSERT_TRUE(mine.read(bytes));
+        Viewer viewer;
+        viewer.m_strFileName = "test.gcd";
+        ASSERT_TRUE(viewer.Open(bytes));
+        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
+        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
+        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
+        check(mine, viewer);
+    }
+}
+
+} // namespace testing_support
