@@ -51,6 +51,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    kinora::PrereadCommandLineFile(argc, argv);
     QApplication qtApp(argc, argv);
     FirstTablePaint watch;
     qtApp.installEventFilter(&watch);

@@ -6,6 +6,7 @@
 #include "kinora/app/KinoraPanes.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
+#include "kinora/models/CC3dPreread.h"
 
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CmdUIToggle.h"
@@ -29,6 +30,9 @@ CC3dDoc::CC3dDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC, PaneClass(C3dPane::Tree))
 bool CC3dDoc::ReadFile(const std::string &path)
 {
     m_c3d.SetMessageSink(&Messages());
+    // The file the command line names may have been read as the program started.
+    if (CC3dPreread::Take(path, m_c3d))
+        return true;
     m_c3d.m_strFileName = path;
     return m_c3d.Open();
 }

@@ -16,7 +16,9 @@
 #include "kinora/app/Resource.h"
 
 #include "common/PathParts.h"
+#include "kinora/models/CC3dPreread.h"
 #include "platform/ui/AfxShell.h"
+#include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/Text.h"
@@ -62,6 +64,20 @@ QString ColorEntry(const char *format, int index)
 CKinoraApp *KinoraApp()
 {
     return dynamic_cast<CKinoraApp *>(AfxGetApp());
+}
+
+void PrereadCommandLineFile(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CCommandLineInfo info;
+    info.Parse(arguments);
+    const QString ext =
+        QString::fromStdString(common::SplitPathExt(info.m_strFileName.toStdString()));
+    if (info.m_nShellCommand != CCommandLineInfo::FileNew &&
+        ext.compare(".c3d", Qt::CaseInsensitive) == 0)
+        CC3dPreread::Start(info.m_strFileName.toStdString());
 }
 
 CKinoraApp::CKinoraApp()

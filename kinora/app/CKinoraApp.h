@@ -94,6 +94,11 @@ public:
 // The application object while Kinora runs.
 CKinoraApp *KinoraApp();
 
+// Starts reading the C3D file the command line (the arguments after the program's name) names,
+// at the top of main: the file is read while the windows start up, and its window takes what
+// was read (see CC3dPreread).
+void PrereadCommandLineFile(int argc, char **argv);
+
 // Registers the program's strings, menus, accelerators, toolbar and pictures with the application.
 void RegisterKinoraResources(platform::CWinApp &app);
 

@@ -5,6 +5,7 @@
 
 int main(int argc, char **argv)
 {
+    kinora::PrereadCommandLineFile(argc, argv);
     QApplication qtApp(argc, argv);
     kinora::CKinoraApp app;
     return platform::CWinApp::AfxWinMain(argc, argv, app);

@@ -15,6 +15,8 @@ CC3d::CC3d(platform::MessageSink *messages)
 {}
 
 CC3d::~CC3d() = default;
+CC3d::CC3d(CC3d &&) noexcept = default;
+CC3d &CC3d::operator=(CC3d &&) noexcept = default;
 
 void CC3d::SetMessageSink(platform::MessageSink *messages)
 {

@@ -42,8 +42,12 @@ public:
     ~CC3d();
     CC3d(const CC3d &) = delete;
     CC3d &operator=(const CC3d &) = delete;
+    // An opened model handed on whole (its message sink too, which the new owner sets anew).
+    CC3d(CC3d &&) noexcept;
+    CC3d &operator=(CC3d &&) noexcept;
 
     void SetMessageSink(platform::MessageSink *messages);
+    platform::MessageSink *GetMessageSink() const { return m_pMessages; }
     // Sample memory the frames a file promises but does not hold may take beyond the file's size
     // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
     void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -209,6 +210,20 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
 FileReader::~FileReader()
 {
     close();
+}
+
+FileReader::FileReader(FileReader &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0))
+{}
+
+FileReader &FileReader::operator=(FileReader &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
 }
 
 FileError FileReader::open(const std::string &path)

@@ -53,6 +53,9 @@ public:
     ~FileReader();
     FileReader(const FileReader &) = delete;
     FileReader &operator=(const FileReader &) = delete;
+    // The file goes with the reader (the one moved from is closed).
+    FileReader(FileReader &&other) noexcept;
+    FileReader &operator=(FileReader &&other) noexcept;
 
     FileError open(const std::string &path);
     void close();

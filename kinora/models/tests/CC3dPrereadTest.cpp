@@ -1,0 +1,129 @@
+// The read that runs while the program starts: taken when it is of the file opened, unchanged
+// and silent; otherwise the window reads the file itself.
+#include "kinora/models/CC3dPreread.h"
+
+#include "testing/C3dBuilder.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using kinora::CC3d;
+using kinora::CC3dPreread;
+using testing_support::C3dBuilder;
+
+namespace {
+
+// A float file of 3 points over 150 frames, with analog channels.
+std::string pointFile()
+{
+    C3dBuilder b(testing_support::C3dProcessor::Pc, {.points = 3,
+                                                     .analogChannels = 2,
+                                                     .samplesPerFrame = 2,
+                                                     .firstFrame = 1,
+                                                     .lastFrame = 150,
+                                                     .scale = -0.5f,
+                                                     .frameRate = 100.0f});
+    b.pointValue = [](int f, int pt, int c) { return c == 3 ? 0.0 : 100 * pt + 10 * c + f; };
+    b.addStandardParameters();
+    return b.build();
+}
+
+// A file whose open fails with a message: frames in the TRIAL group past the header's.
+std::string trialFile()
+{
+    C3dBuilder b;
+    b.lastFrame = 200;
+    b.framesWritten = 0;
+    b.addGroup(1, "TRIAL");
+    b.addIntParam(1, "ACTUAL_START_FIELD", {1, 0}, {2});
+    b.addIntParam(1, "ACTUAL_END_FIELD", {200, 1}, {2});
+    return b.build();
+}
+
+// Same header, points, samples and statistics.
+void expectSameModel(const CC3d &a, const CC3d &b)
+{
+    ASSERT_EQ(a.m_nPoints, b.m_nPoints);
+    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
+    EXPECT_EQ(a.GetFrameCount(), b.GetFrameCount());
+    EXPECT_EQ(a.m_fFrameRate, b.m_fFrameRate);
+    EXPECT_EQ(a.m_nGroups, b.m_nGroups);
+    EXPECT_EQ(a.m_nParams, b.m_nParams);
+    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p) {
+        const auto &x = a.m_arPoints[p]->m_pData, &y = b.m_arPoints[p]->m_pData;
+        ASSERT_EQ(x.size(), y.size());
+        EXPECT_EQ(std::memcmp(x.reals(), y.reals(), x.size() * sizeof(float)), 0) << p;
+        EXPECT_EQ(std::memcmp(a.m_arPoints[p]->m_fMax, b.m_arPoints[p]->m_fMax, 16), 0) << p;
+        EXPECT_EQ(std::memcmp(a.m_arPoints[p]->m_fMin, b.m_arPoints[p]->m_fMin, 16), 0) << p;
+    }
+}
+
+} // namespace
+
+TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedAndSilent)
+{
+    testing_support::TempDir dir;
+    struct Case
+    {
+        const char *what;
+        std::string bytes;
+        std::string taken; // the path the window opens (of the folder)
+        std::function<void(const std::string &)> between; // done to the file after the start
+        bool takes;
+    };
+    const Case cases[] = {
+        {"the file as read", pointFile(), "walk.c3d", nullptr, true},
+        {"the same file named otherwise", pointFile(), "sub/../walk.c3d", nullptr, true},
+        {"another file", pointFile(), "other.c3d", nullptr, false},
+        {"written since", pointFile(), "walk.c3d",
+         [](const std::string &path) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << '\0';
+         },
+         false},
+        {"touched since", pointFile(), "walk.c3d",
+         [](const std::string &path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+         },
+         false},
+        {"a read that had something to say", trialFile(), "walk.c3d", nullptr, false},
+        {"a file that is not there", "", "walk.c3d",
+         [](const std::string &path) { std::filesystem::remove(path); }, false},
+    };
+    std::filesystem::create_directories(dir.file("sub"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("walk.c3d", c.bytes);
+        dir.write("other.c3d", c.bytes);
+        CC3dPreread::Start(path);
+        if (c.between)
+            c.between(path);
+        testing_support::RecordingMessageSink messages;
+        CC3d window(&messages);
+        const std::string opened = dir.file(c.taken);
+        ASSERT_EQ(CC3dPreread::Take(opened, window), c.takes);
+        // Gone once asked for, taken or not.
+        CC3d again;
+        EXPECT_FALSE(CC3dPreread::Take(opened, again));
+        if (!c.takes) {
+            EXPECT_FALSE(window.m_bOpen);
+            continue;
+        }
+        EXPECT_EQ(window.m_strFileName, opened);
+        EXPECT_EQ(window.GetMessageSink(), &messages);
+        EXPECT_TRUE(messages.entries.empty());
+        CC3d direct;
+        direct.m_strFileName = path;
+        ASSERT_TRUE(direct.Open());
+        expectSameModel(window, direct);
+    }
+}
