@@ -1,5 +1,8 @@
 // Kinora's application object: the profile read at start and written at exit, opening by
-// extension, the command line, the open dialog, recent files, home page, help and the locale.
+// extension, the command line (and the file it names read while the program starts), the open
+// dialog, recent files, home page, help and the locale.
+#include "kinora/app/CKinoraApp.h"
+#include "kinora/app/CC3dDoc.h"
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
@@ -15,7 +18,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <chrono>
 #include <clocale>
+#include <thread>
 
 using namespace kinora;
 using platform::Hive;
@@ -166,6 +171,45 @@ TEST_F(CKinoraAppTest, CommandLine_OpensByExtensionOrEndsTheStart)
         // The options are still written at exit.
         m_app->ExitInstance();
         EXPECT_EQ(Registry::getString(Hive::CurrentUser, kView, "C3dPlotSize"), "2.000000");
+        m_app.reset();
+    }
+}
+
+TEST_F(CKinoraAppTest, CommandLine_FileReadWhileStarting_ShowsTheFileAsItIsWhenItsWindowOpens)
+{
+    // As main starts the program: the file is read while the windows start; a file written in
+    // the meantime is read again.
+    testing_support::C3dBuilder larger;
+    larger.points = 5;
+    larger.lastFrame = 30;
+    larger.pointValue = [](int f, int pt, int c) { return 7.0 * pt + c + 0.5 * f; };
+    larger.addStandardParameters();
+    const std::string other = larger.build();
+    for (bool written : {false, true}) {
+        SCOPED_TRACE(written ? "written in the meantime" : "unchanged");
+        const QString walk = File("walk01.c3d");
+        std::string name = "kinora", file = walk.toStdString();
+        char *argv[] = {name.data(), file.data(), nullptr};
+        PrereadCommandLineFile(2, argv);
+        if (written) {
+            // After the read, as a rule: the small file takes well under this.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            m_dir.write("walk01.c3d", other);
+        }
+        ASSERT_TRUE(Start({walk}));
+        ASSERT_EQ(m_app->GetC3dTemplate()->GetDocuments().size(), 1u);
+        auto *doc = dynamic_cast<CC3dDoc *>(m_app->GetC3dTemplate()->GetDocuments().front());
+        ASSERT_NE(doc, nullptr);
+        const CC3d &shown = doc->GetC3d();
+        CC3d direct;
+        direct.m_strFileName = file;
+        ASSERT_TRUE(direct.Open());
+        EXPECT_EQ(shown.m_strFileName, file);
+        ASSERT_EQ(shown.m_nPoints, direct.m_nPoints);
+        EXPECT_EQ(shown.GetFrameCount(), direct.GetFrameCount());
+        for (std::size_t p = 0; p < shown.m_arPoints.size(); ++p)
+            EXPECT_EQ(shown.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, shown.m_bIntegerData),
+                      direct.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, direct.m_bIntegerData));
         m_app.reset();
     }
 }
