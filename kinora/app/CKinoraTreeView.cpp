@@ -25,9 +25,11 @@ void CKinoraTreeView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     m_imageList.Create(AfxLoadBitmap(m_nBitmap), m_nImageWidth, QColor(255, 255, 255));
+    // The items of a tree filled when the file was opened take their images now.
     GetTreeCtrl().SetImageList(&m_imageList);
     m_bImagesSet = true;
-    RebuildTree();
+    if (m_firstFill == FirstFill::WithImages || GetTreeCtrl().topLevelItemCount() == 0)
+        RebuildTree();
 }
 
 void CKinoraTreeView::OnUpdate(CView *, long lHint, CObject *)

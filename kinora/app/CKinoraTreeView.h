@@ -28,7 +28,7 @@ public:
 
 protected:
     // When the tree fills for the first time: already when the file is opened (its items take
-    // their images at the first update), or only once the images are there, so that a file of
+    // their images at the initial update), or only once the images are there, so that a file of
     // tens of thousands of items fills once.
     enum class FirstFill { AtOpen, WithImages };
     // The images: bitmap strip, imageWidth pixels wide each, white transparent.

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+namespace {
+// Where an item keeps its image's index in the list, for a list set after it was inserted.
+constexpr int kImageRole = Qt::UserRole + 1;
+} // namespace
+
 BOOL CImageList::Create(const QImage &strip, int cx, QColor mask)
 {
     m_icons.clear();
@@ -43,6 +48,7 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM 
 {
     auto *item = new QTreeWidgetItem;
     item->setText(0, text);
+    item->setData(0, kImageRole, nImage);
     if (m_pImageList && nImage >= 0)
         item->setIcon(0, m_pImageList->GetIcon(nImage));
     if (hParent == TVI_ROOT) {
@@ -61,6 +67,24 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM 
             hParent->insertChild(hParent->indexOfChild(hInsertAfter) + 1, item);
     }
     return item;
+}
+
+void CTreeCtrl::SetImageList(const CImageList *list)
+{
+    m_pImageList = list;
+    if (!list)
+        return;
+    std::vector<QTreeWidgetItem *> stack;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        stack.push_back(topLevelItem(i));
+    while (!stack.empty()) {
+        QTreeWidgetItem *item = stack.back();
+        stack.pop_back();
+        if (const int image = item->data(0, kImageRole).toInt(); image >= 0)
+            item->setIcon(0, list->GetIcon(image));
+        for (int i = 0; i < item->childCount(); ++i)
+            stack.push_back(item->child(i));
+    }
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, quintptr value)

@@ -48,7 +48,8 @@ public:
     BOOL Expand(HTREEITEM item, bool expand = true);
     HTREEITEM GetRootItem() const { return topLevelItem(0); }
     int GetCount() const;
-    void SetImageList(const CImageList *list) { m_pImageList = list; }
+    // The items take their images from list, those already in the tree too.
+    void SetImageList(const CImageList *list);
 
 signals:
     // The newly selected item, after every change of the selection to an item.
