@@ -12,7 +12,6 @@
 #include <latch>
 #include <limits>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -651,8 +650,8 @@ std::size_t readRecordsAtOnce(const C3dSource &source, std::uint64_t dataOffset,
     for (std::size_t w = 1; w < count; ++w) {
         try {
             threads.emplace_back(work, w);
-        } catch (const std::system_error &) {
-            // No thread to be had: this one reads that run after its own.
+        } catch (...) {
+            // No thread to be had (or the memory for one): this one reads that run after its own.
             faulted.count_down();
             leftOver.push_back(w);
         }

@@ -62,6 +62,7 @@ public:
         return platform::silentMessages().show(text, icon, buttons);
     }
     int shown() const { return m_nShown; }
+    void forget() { m_nShown = 0; }
 
 private:
     int m_nShown = 0;
@@ -102,6 +103,7 @@ void CC3dPreread::Start(const std::string &path)
     p.before = identityOf(p.path);
     if (!p.before)
         return;
+    p.messages.forget();
     p.model = std::make_unique<CC3d>(&p.messages);
     p.model->m_strFileName = p.path;
     try {

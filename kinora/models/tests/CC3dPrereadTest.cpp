@@ -96,6 +96,7 @@ TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedAndSilent)
          },
          false},
         {"a read that had something to say", trialFile(), "walk.c3d", nullptr, false},
+        {"the next read, which has nothing to say", pointFile(), "walk.c3d", nullptr, true},
         {"a file that is not there", "", "walk.c3d",
          [](const std::string &path) { std::filesystem::remove(path); }, false},
     };
