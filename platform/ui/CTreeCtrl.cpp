@@ -10,6 +10,21 @@ namespace platform {
 namespace {
 // Where an item keeps its image's index in the list, for a list set after it was inserted.
 constexpr int kImageRole = Qt::UserRole + 1;
+
+// Calls visit with every item of the tree.
+template <class Visit> void forEachItem(const QTreeWidget &tree, Visit visit)
+{
+    std::vector<QTreeWidgetItem *> stack;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        stack.push_back(tree.topLevelItem(i));
+    while (!stack.empty()) {
+        QTreeWidgetItem *item = stack.back();
+        stack.pop_back();
+        visit(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            stack.push_back(item->child(i));
+    }
+}
 } // namespace
 
 BOOL CImageList::Create(const QImage &strip, int cx, QColor mask)
@@ -74,17 +89,10 @@ void CTreeCtrl::SetImageList(const CImageList *list)
     m_pImageList = list;
     if (!list)
         return;
-    std::vector<QTreeWidgetItem *> stack;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        stack.push_back(topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem *item = stack.back();
-        stack.pop_back();
+    forEachItem(*this, [list](QTreeWidgetItem *item) {
         if (const int image = item->data(0, kImageRole).toInt(); image >= 0)
             item->setIcon(0, list->GetIcon(image));
-        for (int i = 0; i < item->childCount(); ++i)
-            stack.push_back(item->child(i));
-    }
+    });
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, quintptr value)
@@ -136,16 +144,7 @@ BOOL CTreeCtrl::Expand(HTREEITEM item, bool expand)
 int CTreeCtrl::GetCount() const
 {
     int count = 0;
-    std::vector<QTreeWidgetItem *> stack;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        stack.push_back(topLevelItem(i));
-    while (!stack.empty()) {
-        QTreeWidgetItem *item = stack.back();
-        stack.pop_back();
-        ++count;
-        for (int i = 0; i < item->childCount(); ++i)
-            stack.push_back(item->child(i));
-    }
+    forEachItem(*this, [&count](QTreeWidgetItem *) { ++count; });
     return count;
 }
 
