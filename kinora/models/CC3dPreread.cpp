@@ -1,6 +1,7 @@
 // The read that runs while the program starts, and its hand-over.
 #include "kinora/models/CC3dPreread.h"
 
+#include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 
 #include <filesystem>
@@ -101,7 +102,8 @@ void CC3dPreread::Start(const std::string &path)
         return;
     p.path = canonical(path);
     p.before = identityOf(p.path);
-    if (!p.before)
+    // A file that a save may have left half written is read once the recovery has settled it.
+    if (!p.before || platform::hasSaveRecords(p.path))
         return;
     p.messages.forget();
     p.model = std::make_unique<CC3d>(&p.messages);
@@ -121,7 +123,7 @@ bool CC3dPreread::Take(const std::string &path, CC3d &into)
         p.reader.join();
     std::unique_ptr<CC3d> model = std::move(p.model);
     const bool taken = model && p.ok && p.messages.shown() == 0 && canonical(path) == p.path &&
-                       identityOf(p.path) == p.before;
+                       identityOf(p.path) == p.before && !platform::hasSaveRecords(p.path);
     p.ok = false;
     if (!taken)
         return false;

@@ -16,9 +16,10 @@ public:
     // Starts reading path; nothing when a read was started already.
     static void Start(const std::string &path);
     // Moves the model read for path into into (messages going to into's sink as before) when the
-    // read was of path, opened it without a message, and the file has not changed since the read
-    // began (device, inode, size, times). False otherwise, into untouched. Waits for the read to
-    // end; the read is gone after, taken or not.
+    // read was of path, opened it without a message, the file has not changed since the read
+    // began (device, inode, size, times) and no in-place save of it has left a record then or
+    // since. False otherwise, into untouched. Waits for the read to end; the read is gone after,
+    // taken or not.
     static bool Take(const std::string &path, CC3d &into);
 };
 

@@ -142,6 +142,11 @@ enum class SaveRecovery { Nothing, Completed, Restored, Interrupted, Failed, Bus
 // before it opens or saves a file.
 SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true);
 
+// Whether the cache folder holds a record of an in-place save of path (one in progress, or one
+// a killed process left): what a reader that runs before recoverInterruptedSave reads may be
+// half saved. Changes nothing.
+bool hasSaveRecords(const std::string &path);
+
 // The message to show the user after recoverInterruptedSave of the file named fileName; empty
 // when there is nothing to tell.
 std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName);

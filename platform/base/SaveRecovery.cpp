@@ -174,6 +174,12 @@ SaveRecovery recoverInterruptedSave(const std::string &path, bool restore)
     return result;
 }
 
+bool hasSaveRecords(const std::string &path)
+{
+    const std::string canonical = detail::canonicalPath(path);
+    return !canonical.empty() && !detail::recordsOf(saveCacheFolder(), canonical).empty();
+}
+
 std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName)
 {
     const std::string name(fileName);

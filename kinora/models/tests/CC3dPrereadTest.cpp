@@ -1,7 +1,9 @@
-// The read that runs while the program starts: taken when it is of the file opened, unchanged
-// and silent; otherwise the window reads the file itself.
+// The read that runs while the program starts: taken when it is of the file opened, unchanged,
+// silent and not being saved; otherwise the window reads the file itself.
 #include "kinora/models/CC3dPreread.h"
 
+#include "platform/base/InPlaceSave.h"
+#include "platform/base/SaveRecord.h"
 #include "testing/C3dBuilder.h"
 #include "testing/TestSupport.h"
 
@@ -69,49 +71,71 @@ void expectSameModel(const CC3d &a, const CC3d &b)
 
 } // namespace
 
-TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedAndSilent)
+TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedSilentAndNotBeingSaved)
 {
     testing_support::TempDir dir;
+    // Saves in place record themselves in the cache folder of this test.
+    const testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.file("cache"));
+    std::filesystem::create_directories(dir.file("cache/KVQ"));
+    const std::string record = dir.file("cache/KVQ/walk.c3d.1.00000001.rec");
+    const auto leaveSaveRecord = [&record](const std::string &path) {
+        platform::detail::SaveRecord r;
+        r.pid = 1;
+        r.path = platform::detail::canonicalPath(path);
+        r.backup = "walk.c3d.1.00000001.old";
+        std::ofstream(record, std::ios::binary) << platform::detail::recordText(r);
+    };
+    using Step = std::function<void(const std::string &)>;
     struct Case
     {
         const char *what;
         std::string bytes;
         std::string taken; // the path the window opens (of the folder)
-        std::function<void(const std::string &)> between; // done to the file after the start
+        Step before;       // done to the file before the read starts
+        Step between;      // and after it started
         bool takes;
     };
+    const Step write = [](const std::string &path) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << '\0';
+    };
+    const Step touch = [](const std::string &path) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
+    const Step remove = [](const std::string &path) { std::filesystem::remove(path); };
+    const Step forgetRecord = [&record](const std::string &) { std::filesystem::remove(record); };
     const Case cases[] = {
-        {"the file as read", pointFile(), "walk.c3d", nullptr, true},
-        {"the same file named otherwise", pointFile(), "sub/../walk.c3d", nullptr, true},
-        {"another file", pointFile(), "other.c3d", nullptr, false},
-        {"written since", pointFile(), "walk.c3d",
-         [](const std::string &path) {
-             std::ofstream(path, std::ios::binary | std::ios::app) << '\0';
-         },
-         false},
-        {"touched since", pointFile(), "walk.c3d",
-         [](const std::string &path) {
-             const timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
-             ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-         },
-         false},
-        {"a read that had something to say", trialFile(), "walk.c3d", nullptr, false},
-        {"the next read, which has nothing to say", pointFile(), "walk.c3d", nullptr, true},
-        {"a file that is not there", "", "walk.c3d",
-         [](const std::string &path) { std::filesystem::remove(path); }, false},
+        {"the file as read", pointFile(), "walk.c3d", nullptr, nullptr, true},
+        {"the same file named otherwise", pointFile(), "sub/../walk.c3d", nullptr, nullptr, true},
+        {"another file", pointFile(), "other.c3d", nullptr, nullptr, false},
+        {"written since", pointFile(), "walk.c3d", nullptr, write, false},
+        {"touched since", pointFile(), "walk.c3d", nullptr, touch, false},
+        {"a read that had something to say", trialFile(), "walk.c3d", nullptr, nullptr, false},
+        {"the next read, which has nothing to say", pointFile(), "walk.c3d", nullptr, nullptr,
+         true},
+        {"a file that is not there", "", "walk.c3d", nullptr, remove, false},
+        // The file may be half saved: the window reads it once the recovery has settled it.
+        {"a save's record there as it is read", pointFile(), "walk.c3d", leaveSaveRecord,
+         forgetRecord, false},
+        {"a save's record there when the window opens", pointFile(), "walk.c3d", nullptr,
+         leaveSaveRecord, false},
     };
     std::filesystem::create_directories(dir.file("sub"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.write("walk.c3d", c.bytes);
         dir.write("other.c3d", c.bytes);
+        if (c.before)
+            c.before(path);
         CC3dPreread::Start(path);
         if (c.between)
             c.between(path);
         testing_support::RecordingMessageSink messages;
         CC3d window(&messages);
         const std::string opened = dir.file(c.taken);
-        ASSERT_EQ(CC3dPreread::Take(opened, window), c.takes);
+        const bool taken = CC3dPreread::Take(opened, window);
+        std::filesystem::remove(record);
+        ASSERT_EQ(taken, c.takes);
         // Gone once asked for, taken or not.
         CC3d again;
         EXPECT_FALSE(CC3dPreread::Take(opened, again));
