@@ -10,6 +10,7 @@
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
+#include "kinora/app/CKinoraApp.h"
 #include "kinora/app/CC3dPanels.h"
 #include "kinora/app/CDstChildFrame.h"
 #include "kinora/app/CDstDataView.h"
@@ -402,6 +403,10 @@ TEST_F(KinoraScenario, AUsersSession)
         m_dir.write("Vicon.prm", kinora_test::CutParameterSection(viconBytes)));
 
     // --- Start as main() does, with a C3D file on the command line ------------------------
+    // (read while the windows start, as main() has it read)
+    std::string programName = "kinora", fileArgument = viconPath.toStdString();
+    char *argv[] = {programName.data(), fileArgument.data(), nullptr};
+    PrereadCommandLineFile(2, argv);
     ASSERT_TRUE(Start({viconPath}));
     ASSERT_TRUE(Main()->isVisible());
     {
