@@ -517,12 +517,7 @@ using testing_support::C3dProcessor;
 
 C3dBuilder withForcePlate(C3dBuilder b)
 {
-    b.addGroup(3, "FORCE_PLATFORM");
-    b.addIntParam(3, "USED", {1});
-    b.addIntParam(3, "TYPE", {2});
-    b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1});
-    b.addFloatParam(3, "ORIGIN", {0, 0, -40}, {3, 1});
-    b.addFloatParam(3, "CORNERS", {550, 1000, 0, 50, 1000, 0, 50, 400, 0, 550, 400, 0}, {3, 4, 1});
+    b.addTypeTwoForcePlate();
     return b;
 }
 

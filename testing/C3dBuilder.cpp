@@ -185,6 +185,17 @@ C3dBuilder &C3dBuilder::addCharParam(int group, std::string name, std::vector<st
     return addRawParam(group, std::move(name), -1, dims, std::move(data));
 }
 
+C3dBuilder &C3dBuilder::addTypeTwoForcePlate()
+{
+    addGroup(3, "FORCE_PLATFORM");
+    addIntParam(3, "USED", {1});
+    addIntParam(3, "TYPE", {2});
+    addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1});
+    addFloatParam(3, "ORIGIN", {0, 0, -40}, {3, 1});
+    addFloatParam(3, "CORNERS", {550, 1000, 0, 50, 1000, 0, 50, 400, 0, 550, 400, 0}, {3, 4, 1});
+    return *this;
+}
+
 C3dBuilder &C3dBuilder::addStandardParameters()
 {
     addGroup(1, "POINT", "3-D point parameters");

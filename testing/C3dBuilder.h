@@ -146,6 +146,9 @@ public:
     // Groups POINT (1) and ANALOG (2) with USED, FRAMES, SCALE, RATE, LABELS and, for analog
     // channels, SCALE, OFFSET, GEN_SCALE, LABELS, consistent with the header fields.
     C3dBuilder &addStandardParameters();
+    // Group FORCE_PLATFORM (3) with one plate of type 2 on analog channels 1 to 6, its origin
+    // 40 mm below the surface and its corners a 500 x 600 mm rectangle.
+    C3dBuilder &addTypeTwoForcePlate();
     C3dBuilderRecord *findRecord(std::string_view name, int group);
 
     std::uint16_t analogPerFrame() const;

@@ -180,12 +180,7 @@ testing_support::C3dBuilder plateBuilder(bool integer)
     });
     b.addFloatParam(2, "SCALE", {0.5f, -2.0f, 1.25f, 1, 1, 1});
     b.addIntParam(2, "OFFSET", {3, -2, 0, 0, 0, 0});
-    b.addGroup(3, "FORCE_PLATFORM");
-    b.addIntParam(3, "USED", {1});
-    b.addIntParam(3, "TYPE", {2});
-    b.addIntParam(3, "CHANNEL", {1, 2, 3, 4, 5, 6}, {6, 1});
-    b.addFloatParam(3, "ORIGIN", {0, 0, -40}, {3, 1});
-    b.addFloatParam(3, "CORNERS", {550, 1000, 0, 50, 1000, 0, 50, 400, 0, 550, 400, 0}, {3, 4, 1});
+    b.addTypeTwoForcePlate();
     return b;
 }
 

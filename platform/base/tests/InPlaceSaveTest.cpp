@@ -170,13 +170,23 @@ TEST(InPlaceSave, KilledAtEachPhase_RecoveryLeavesOldOrNewContentsAndNoCopies)
     }
 }
 
-TEST(InPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
+// A target whose in-place save of kNew was killed part-way through the copy-over.
+class KilledInPlaceSave : public ::testing::Test
 {
-    InPlaceTarget t(kOld);
-    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
-    if (killed == platform_test::kChildCannotDropRights)
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    ASSERT_EQ(killed, -1);
+protected:
+    void SetUp() override
+    {
+        const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
+        if (killed == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        ASSERT_EQ(killed, -1) << "the save was not killed";
+    }
+
+    InPlaceTarget t{kOld};
+};
+
+TEST_F(KilledInPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
+{
     const std::string later(123456, 'l');
     EXPECT_EQ(asSaver(t, [&] { return saveInChild(t.path, later); }), 0);
     EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Nothing));
@@ -184,13 +194,8 @@ TEST(InPlaceSave, SaveAfterAKilledSave_IsNotUndoneByTheRecovery)
     EXPECT_EQ(t.leftInCache(), 0u);
 }
 
-TEST(InPlaceSave, CopyOfTheOldContentsGone_TellsTheyCouldNotBePutBackOnce)
+TEST_F(KilledInPlaceSave, CopyOfTheOldContentsGone_TellsTheyCouldNotBePutBackOnce)
 {
-    InPlaceTarget t(kOld);
-    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
-    if (killed == platform_test::kChildCannotDropRights)
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    ASSERT_EQ(killed, -1);
     const std::string torn = readFile(t.path);
     // The copy of the old contents is removed from the cache folder (a cleaner, the user).
     for (const auto &entry : fs::directory_iterator(t.cache + "/KVQ"))
@@ -203,13 +208,8 @@ TEST(InPlaceSave, CopyOfTheOldContentsGone_TellsTheyCouldNotBePutBackOnce)
     EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Nothing));
 }
 
-TEST(InPlaceSave, RecordOfAProcessIdNowInUse_IsStillTakenForTheGoneSavers)
+TEST_F(KilledInPlaceSave, RecordOfAProcessIdNowInUse_IsStillTakenForTheGoneSavers)
 {
-    InPlaceTarget t(kOld);
-    const int killed = saveKilledAt(t, SavePhase::CopyingOver, 4);
-    if (killed == platform_test::kChildCannotDropRights)
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    ASSERT_EQ(killed, -1);
     // The saver's process id now names a running process (this one), started at another time.
     std::string record;
     for (const auto &entry : fs::directory_iterator(t.cache + "/KVQ"))
