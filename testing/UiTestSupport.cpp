@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -72,6 +73,18 @@ void onNextModal(std::function<void(QWidget *)> action, int timeoutMs)
         }
     });
     timer->start();
+}
+
+void countNextPreviewPages(int &pages)
+{
+    onNextModal([&pages](QWidget *modal) {
+        processEvents();
+        if (auto *preview = modal->findChild<QPrintPreviewWidget *>()) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        static_cast<QDialog *>(modal)->reject();
+    });
 }
 
 void processEvents()

@@ -37,6 +37,10 @@ QApplication &uiApp();
 // Runs action on the next modal window that opens (within timeoutMs), then lets it go on.
 void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
 
+// On the next print preview that opens: its page count into pages, then the preview is closed
+// (pages stays as it was when the preview has no pages widget).
+void countNextPreviewPages(int &pages);
+
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
 

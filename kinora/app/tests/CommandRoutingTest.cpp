@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
@@ -235,14 +234,7 @@ protected:
         if (!Enabled({"File", "Print Preview"}))
             return -1;
         int pages = 0;
-        testing_support::onNextModal([&](QWidget *modal) {
-            testing_support::processEvents();
-            if (auto *preview = modal->findChild<QPrintPreviewWidget *>()) {
-                preview->updatePreview();
-                pages = preview->pageCount();
-            }
-            static_cast<QDialog *>(modal)->reject();
-        });
+        testing_support::countNextPreviewPages(pages);
         EXPECT_TRUE(testing_support::chooseMenuAction(Main(), {"File", "Print Preview"}));
         BackToTheMainWindow();
         return pages;

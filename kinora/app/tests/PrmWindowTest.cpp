@@ -13,7 +13,6 @@
 
 #include <QMdiSubWindow>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QTest>
 
 #include <cstring>
@@ -242,14 +241,7 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     EXPECT_EQ(maxPage, 2);
     // Print Preview shows them.
     int previewPages = -1;
-    testing_support::onNextModal([&](QWidget *modal) {
-        testing_support::processEvents();
-        if (auto *preview = modal->findChild<QPrintPreviewWidget *>()) {
-            preview->updatePreview();
-            previewPages = preview->pageCount();
-        }
-        static_cast<QDialog *>(modal)->reject();
-    });
+    testing_support::countNextPreviewPages(previewPages);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
     EXPECT_EQ(previewPages, 2);
 

@@ -48,7 +48,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSplitterHandle>
 #include <QTest>
@@ -342,14 +341,7 @@ protected:
     int PreviewPages()
     {
         int pages = -1;
-        testing_support::onNextModal([&](QWidget *modal) {
-            testing_support::processEvents();
-            if (auto *preview = modal->findChild<QPrintPreviewWidget *>()) {
-                preview->updatePreview();
-                pages = preview->pageCount();
-            }
-            static_cast<QDialog *>(modal)->reject();
-        });
+        testing_support::countNextPreviewPages(pages);
         EXPECT_TRUE(Choose("&File", "Print Pre&view"));
         BackToTheMainWindow();
         return pages;
