@@ -2,7 +2,7 @@
 #include "platform/base/SampleArena.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -72,21 +72,16 @@ void SampleArena::Release(void *slot, std::size_t bytes)
 
 void SampleArena::FaultIn(std::byte *from, std::size_t bytes)
 {
-    if (bytes == 0)
-        return;
+    // A store to each page, which faults it in under the lock of the arena's mapping alone.
+    // MADV_POPULATE_WRITE would take fewer faults but holds the lock of the whole address space
+    // for as long as it clears its pages (milliseconds a share): every thread of the program
+    // that maps or grows memory meanwhile waits for it, and the faults of the other shares wait
+    // behind them. The store adds nothing to the byte it writes, so what a slot holds stays.
     static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(from);
-    const std::uintptr_t first = at / page * page;
-    const std::uintptr_t last = (at + bytes + page - 1) / page * page;
-#if defined(MADV_POPULATE_WRITE)
-    if (madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE) == 0 ||
-        errno != EINVAL)
-        return; // done, or memory is short: the stores fault as they would have
-#endif
-    // A kernel without the advice: a store to each page. The slots read as zero until written, so
-    // a zero stored changes nothing.
-    for (std::uintptr_t p = std::max(first, at); p < at + bytes; p = (p / page + 1) * page)
-        *reinterpret_cast<volatile std::byte *>(p) = std::byte{0};
+    for (std::uintptr_t p = at; p < at + bytes; p = (p / page + 1) * page)
+        std::atomic_ref<unsigned char>(*reinterpret_cast<unsigned char *>(p))
+            .fetch_or(0, std::memory_order_relaxed);
 }
 
 } // namespace platform

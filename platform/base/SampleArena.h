@@ -64,9 +64,9 @@ public:
     }
 
     // Has the kernel back bytes at from (in an arena's slots) with memory now, as first stores
-    // would. Workers that then write the same memory from several threads each fault in a share of
-    // their own first, so that no two of them fault the same huge page at once (each would clear
-    // a page for it, and all but one would be thrown away).
+    // would, leaving what they hold as it is. Workers that then write the same memory from several
+    // threads each fault in a share of their own first, so that no two of them fault the same huge
+    // page at once (each would clear a page for it, and all but one would be thrown away).
     static void FaultIn(std::byte *from, std::size_t bytes);
 
 private:

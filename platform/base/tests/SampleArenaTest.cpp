@@ -123,8 +123,9 @@ TEST(SampleArena, FaultedInMemoryIsThereAndKeepsWhatItHeld)
     const std::size_t bytes = 3 * SampleArena::kPageBytes;
     const auto arena = SampleArena::Create(bytes);
     auto *slot = static_cast<unsigned char *>(arena->Take(bytes));
-    slot[100] = 7;
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    slot[100] = 7;
+    slot[page] = 9; // where the fault-in writes first on that page
     std::vector<unsigned char> resident(bytes / page);
     ASSERT_EQ(mincore(slot, bytes, resident.data()), 0);
     EXPECT_EQ(resident.back() & 1, 0); // not touched yet
@@ -133,6 +134,7 @@ TEST(SampleArena, FaultedInMemoryIsThereAndKeepsWhatItHeld)
     for (std::size_t i = 0; i < resident.size(); ++i)
         ASSERT_EQ(resident[i] & 1, 1) << "page " << i;
     EXPECT_EQ(slot[100], 7);
+    EXPECT_EQ(slot[page], 9);
     EXPECT_EQ(slot[99], 0);
     EXPECT_EQ(slot[bytes - 1], 0);
 }
