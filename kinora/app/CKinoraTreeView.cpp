@@ -42,15 +42,12 @@ void CKinoraTreeView::OnUpdate(CView *, long lHint, CObject *)
 
 void CKinoraTreeView::InsertItems(const std::vector<C3dTreeItem> &items)
 {
-    CTreeCtrl &tree = GetTreeCtrl();
-    std::vector<HTREEITEM> handles;
-    for (const C3dTreeItem &item : items) {
-        HTREEITEM parent = item.parent >= 0 ? handles[std::size_t(item.parent)] : TVI_ROOT;
-        HTREEITEM handle =
-            tree.InsertItem(FromWindows1252(item.text), item.image, item.image, parent);
-        tree.SetItemData(handle, quintptr(EncodeItemData(item.data)));
-        handles.push_back(handle);
-    }
+    std::vector<CTreeCtrl::Item> inserted;
+    inserted.reserve(items.size());
+    for (const C3dTreeItem &item : items)
+        inserted.push_back({FromWindows1252(item.text), item.image, item.parent,
+                            quintptr(EncodeItemData(item.data))});
+    GetTreeCtrl().InsertItems(inserted);
 }
 
 } // namespace kinora

@@ -8,8 +8,36 @@
 namespace platform {
 
 namespace {
-// Where an item keeps its image's index in the list, for a list set after it was inserted.
-constexpr int kImageRole = Qt::UserRole + 1;
+// An item the control inserted: its image by index into the control's list, looked up when the
+// item is drawn (so a list set later gives the items already there their images at once, with no
+// pass over them), and its item data, kept beside it rather than as item data of Qt's.
+class CTreeItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    CTreeItem(const QString &text, int image) : QTreeWidgetItem(kType), m_nImage(image)
+    {
+        setText(0, text);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole && m_nImage >= 0)
+            if (const auto *tree = qobject_cast<const CTreeCtrl *>(treeWidget()))
+                if (const CImageList *list = tree->GetImageList())
+                    return list->GetIcon(m_nImage);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    int m_nImage;
+    quintptr m_data = 0;
+};
+
+CTreeItem *ownItem(HTREEITEM item)
+{
+    return item && item->type() == CTreeItem::kType ? static_cast<CTreeItem *>(item) : nullptr;
+}
 
 // Calls visit with every item of the tree.
 template <class Visit> void forEachItem(const QTreeWidget &tree, Visit visit)
@@ -61,11 +89,7 @@ CTreeCtrl::CTreeCtrl(QWidget *parent) : QTreeWidget(parent)
 HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM hParent,
                                 HTREEITEM hInsertAfter)
 {
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, text);
-    item->setData(0, kImageRole, nImage);
-    if (m_pImageList && nImage >= 0)
-        item->setIcon(0, m_pImageList->GetIcon(nImage));
+    auto *item = new CTreeItem(text, nImage);
     if (hParent == TVI_ROOT) {
         if (hInsertAfter == TVI_FIRST)
             insertTopLevelItem(0, item);
@@ -84,27 +108,48 @@ HTREEITEM CTreeCtrl::InsertItem(const QString &text, int nImage, int, HTREEITEM 
     return item;
 }
 
+void CTreeCtrl::InsertItems(const std::vector<Item> &items)
+{
+    // The items are put together apart from the tree, which then takes each top-level one with
+    // everything under it: one notice to the view instead of one an item.
+    std::vector<CTreeItem *> made;
+    made.reserve(items.size());
+    QList<QTreeWidgetItem *> top;
+    for (const Item &item : items) {
+        auto *own = new CTreeItem(item.text, item.image);
+        own->m_data = item.data;
+        if (item.parent >= 0 && std::size_t(item.parent) < made.size())
+            made[std::size_t(item.parent)]->addChild(own);
+        else
+            top.append(own);
+        made.push_back(own);
+    }
+    addTopLevelItems(top);
+}
+
 void CTreeCtrl::SetImageList(const CImageList *list)
 {
     m_pImageList = list;
-    if (!list)
-        return;
-    forEachItem(*this, [list](QTreeWidgetItem *item) {
-        if (const int image = item->data(0, kImageRole).toInt(); image >= 0)
-            item->setIcon(0, list->GetIcon(image));
-    });
+    // The rows are measured and drawn again, with the images.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM item, quintptr value)
 {
     if (!item)
         return FALSE;
-    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(value));
+    if (CTreeItem *own = ownItem(item))
+        own->m_data = value;
+    else
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(value));
     return TRUE;
 }
 
 quintptr CTreeCtrl::GetItemData(HTREEITEM item) const
 {
+    if (const CTreeItem *own = ownItem(item))
+        return own->m_data;
     return item ? item->data(0, Qt::UserRole).value<quintptr>() : 0;
 }
 

@@ -39,6 +39,17 @@ public:
 
     HTREEITEM InsertItem(const QString &text, int nImage = -1, int nSelectedImage = -1,
                          HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    // An item of a tree inserted at once; its parent comes before it in the list.
+    struct Item
+    {
+        QString text;
+        int image = -1;
+        int parent = -1; // index in the list; -1 for the root
+        quintptr data = 0;
+    };
+    // Inserts the items after the root's last, in their order, as InsertItem and SetItemData
+    // one by one would; the tree takes them all in one step.
+    void InsertItems(const std::vector<Item> &items);
     BOOL SetItemData(HTREEITEM item, quintptr data);
     quintptr GetItemData(HTREEITEM item) const;
     QString GetItemText(HTREEITEM item) const { return item ? item->text(0) : QString(); }
@@ -50,6 +61,7 @@ public:
     int GetCount() const;
     // The items take their images from list, those already in the tree too.
     void SetImageList(const CImageList *list);
+    const CImageList *GetImageList() const { return m_pImageList; }
 
 signals:
     // The newly selected item, after every change of the selection to an item.
