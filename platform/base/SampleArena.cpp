@@ -1,7 +1,6 @@
 // Mapping, slicing and returning the memory of a sample arena.
 #include "platform/base/SampleArena.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
