@@ -1,5 +1,6 @@
-// The tree control's images: an image list set after the items were inserted gives them theirs,
-// as one set before does, and they are drawn.
+// The tree control: an image list set after the items were inserted gives them their images, as
+// one set before does, and they are drawn; a tree inserted at once is the tree inserted item by
+// item.
 #include "platform/ui/CTreeCtrl.h"
 
 #include "testing/UiTestSupport.h"
