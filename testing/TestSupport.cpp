@@ -240,6 +240,21 @@ bool pageMapped(const void *p)
                    &resident) == 0;
 }
 
+std::uint64_t residentBytes(const void *begin, std::size_t bytes)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+    std::uint64_t resident = 0;
+    // A page at a time: mincore refuses a range with any page not mapped.
+    for (std::uintptr_t at = first; at < end; at += page) {
+        unsigned char in = 0;
+        if (mincore(reinterpret_cast<void *>(at), page, &in) == 0 && (in & 1) != 0)
+            resident += page;
+    }
+    return resident;
+}
+
 std::uint64_t processStatusBytes(const char *field)
 {
     std::ifstream in("/proc/self/status");

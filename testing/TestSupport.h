@@ -138,6 +138,9 @@ std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std
 
 // Whether the page that holds p is mapped in this process.
 bool pageMapped(const void *p);
+// The bytes of the pages from begin to begin + bytes that are in memory now (pages not mapped
+// count as none): what a mapping of this process holds, whoever else allocates.
+std::uint64_t residentBytes(const void *begin, std::size_t bytes);
 // A field of /proc/self/status in bytes ("VmSize", "VmRSS", "VmHWM"); 0 when there is none.
 std::uint64_t processStatusBytes(const char *field);
 // Runs run with the process's address space limited to what it uses now plus headroom bytes,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -224,6 +226,44 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
 #endif
 }
 
+namespace {
+
+// The exit code of a child that opens bytes as a large file and closes it again: 0 when the
+// samples were in memory while it was open and went back to the system when it closed. The
+// arena's own pages are measured in every build; the whole process's resident size too where no
+// sanitizer's allocator keeps freed memory of its own.
+[[noreturn]] void OpenAndCloseLarge(const std::string &bytes)
+{
+    constexpr std::uint64_t kOpen = std::uint64_t(40) << 20;
+    constexpr std::uint64_t kLeft = std::uint64_t(8) << 20;
+    const std::uint64_t before = processStatusBytes("VmRSS");
+    const std::byte *lo = nullptr;
+    const std::byte *hi = nullptr;
+    {
+        CC3dFile f;
+        if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
+            std::_Exit(2);
+        for (const auto &point : f.GetPoints3d()) {
+            if (!point.m_pData.InArena())
+                std::_Exit(3);
+            const auto *p = reinterpret_cast<const std::byte *>(point.m_pData.Reals());
+            lo = lo == nullptr || p < lo ? p : lo;
+            hi = std::max(hi, p + point.m_pData.Size() * sizeof(float));
+        }
+        if (testing_support::residentBytes(lo, std::size_t(hi - lo)) < kOpen)
+            std::_Exit(4);
+        if (!KVQ_ADDRESS_SANITIZER && processStatusBytes("VmRSS") < before + kOpen)
+            std::_Exit(5);
+    }
+    if (testing_support::residentBytes(lo, std::size_t(hi - lo)) >= kLeft)
+        std::_Exit(6);
+    if (!KVQ_ADDRESS_SANITIZER && processStatusBytes("VmRSS") >= before + kLeft)
+        std::_Exit(1);
+    std::_Exit(0);
+}
+
+} // namespace
+
 TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
 {
     // 500 points x 6,400 frames of floats: 51 MB of samples. They go back to the system when the
@@ -232,17 +272,5 @@ TEST(CC3dFileArena, ClosedLargeFile_GivesItsMemoryBackToTheSystem)
     b.framesWritten = 1;
     b.addStandardParameters();
     const std::string bytes = b.build();
-    EXPECT_EXIT(
-        {
-            const std::uint64_t before = processStatusBytes("VmRSS");
-            {
-                CC3dFile f;
-                if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
-                    std::_Exit(2);
-                if (processStatusBytes("VmRSS") < before + (std::uint64_t(40) << 20))
-                    std::_Exit(3);
-            }
-            std::_Exit(processStatusBytes("VmRSS") < before + (std::uint64_t(8) << 20) ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(OpenAndCloseLarge(bytes), ::testing::ExitedWithCode(0), "");
 }
