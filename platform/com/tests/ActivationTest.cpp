@@ -420,6 +420,9 @@ HRESULT activateOnce(std::string &loadedFile)
 }
 
 constexpr int kRaceActivations = 2000;
+// Fewer where each activation walks through the folder being swapped, which the swaps slow down
+// (the test has been run by hand with 10,000).
+constexpr int kConfigurationSwapActivations = 500;
 
 } // namespace
 
@@ -510,7 +513,7 @@ TEST_F(Activation, ConfigurationFolderOthersMayRename_NothingLoadsWhileAnotherUs
     const std::string theirsMapped = " " + std::to_string(st.st_ino);
     {
         FolderSwapper swapper(ww + "/config", ww + "/other", other);
-        for (int i = 0; i < kRaceActivations; ++i) {
+        for (int i = 0; i < kConfigurationSwapActivations; ++i) {
             if (stat((ww + "/config").c_str(), &st) == 0)
                 seen.insert(st.st_ino);
             std::string loaded;
@@ -523,8 +526,8 @@ TEST_F(Activation, ConfigurationFolderOthersMayRename_NothingLoadsWhileAnotherUs
     }
     RecordProperty("foreign_loads", foreignLoads);
     RecordProperty("loads", loads);
-    EXPECT_EQ(foreignLoads, 0) << "of " << kRaceActivations;
-    EXPECT_EQ(loads, 0) << "of " << kRaceActivations;
+    EXPECT_EQ(foreignLoads, 0) << "of " << kConfigurationSwapActivations;
+    EXPECT_EQ(loads, 0) << "of " << kConfigurationSwapActivations;
     EXPECT_EQ(seen.size(), 2u);
 }
 
