@@ -21,7 +21,6 @@
 #include "platform/ui/Text.h"
 
 #include "platform/base/FileTimes.h"
-#include "platform/base/Registry.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -169,7 +168,7 @@ void CGcdView::OpenInViewer()
     if (!doc || row < 0 || row >= static_cast<int>(doc->m_arFiles.size()))
         return;
     const QString path = doc->m_arFiles[static_cast<std::size_t>(row)]->m_strPath;
-    const auto exe = Registry::getString(Hive::LocalMachine, kViewerKey, "Exe");
+    const std::optional<std::string> exe = ViewerProgramFromSettings();
     const QString program = exe ? QString::fromStdString(*exe) : QString();
     switch (DecideViewerLaunch(exe, exe && AfxIsExecutableFile(program))) {
     case ViewerLaunch::OpenByAssociation:

@@ -1,8 +1,12 @@
 // Gaitsmith's window-free texts and rules.
 #include "gaitsmith/app/GaitsmithText.h"
 
+#include "gaitsmith/app/Resource.h"
+
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/Registry.h"
+#include "platform/base/TrustedPath.h"
 
 namespace gaitsmith {
 
@@ -71,6 +75,21 @@ ViewerLaunch DecideViewerLaunch(const std::optional<std::string> &exe, bool exec
     if (!exe || exe->empty())
         return ViewerLaunch::OpenByAssociation;
     return executable ? ViewerLaunch::Start : ViewerLaunch::NotFound;
+}
+
+std::optional<std::string> ViewerProgramFromSettings()
+{
+    using platform::TrustProblem;
+    std::optional<std::string> exe =
+        platform::Registry::getTrustedString(platform::Hive::LocalMachine, kViewerKey, "Exe");
+    if (!exe || exe->empty())
+        return exe;
+    platform::TrustCheck program;
+    platform::isTrustedFile(*exe, &program);
+    if (program.problem == TrustProblem::UntrustedFolder ||
+        program.problem == TrustProblem::UntrustedFile)
+        return std::nullopt;
+    return exe;
 }
 
 } // namespace gaitsmith

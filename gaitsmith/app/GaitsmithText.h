@@ -38,5 +38,11 @@ enum class ViewerLaunch {
 // exe: the machine-wide Exe value of the viewer (none when missing); executable: whether it
 // names an executable regular file.
 ViewerLaunch DecideViewerLaunch(const std::optional<std::string> &exe, bool executable);
+// The machine-wide Exe value of the viewer as DecideViewerLaunch takes it. A program to run is
+// taken only from a store file that no one but the user or root can change, and only when no
+// one else can change the program it names (platform/base/TrustedPath.h: the file, every folder
+// from "/" down, any link on the way): otherwise there is none, and the file opens as when no
+// viewer is set up. A value that names no file stays, to be reported as not found.
+std::optional<std::string> ViewerProgramFromSettings();
 
 } // namespace gaitsmith

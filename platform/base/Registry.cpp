@@ -5,6 +5,7 @@
 #include "platform/base/FileIO.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/TrustedPath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -570,14 +571,12 @@ struct StoredValue
     std::uint32_t number = 0;
 };
 
-std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::string_view name)
+std::optional<StoredValue> valueIn(const IniFile &ini, const std::string &section,
+                                   std::string_view name)
 {
-    const Location loc = locate(hive, hivePath(hive, key));
-    std::shared_ptr<const IniFile> holder;
-    const IniFile &ini = loadProfile(loc.file, holder);
-    if (!ini.hasSection(loc.section))
+    if (!ini.hasSection(section))
         return std::nullopt;
-    const std::optional<std::string> raw = ini.rawValue(loc.section, encodeName(name, true));
+    const std::optional<std::string> raw = ini.rawValue(section, encodeName(name, true));
     if (!raw)
         return std::nullopt;
     StoredValue v;
@@ -592,6 +591,13 @@ std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::strin
         v.text = *raw;
     }
     return v;
+}
+
+std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::string_view name)
+{
+    const Location loc = locate(hive, hivePath(hive, key));
+    std::shared_ptr<const IniFile> holder;
+    return valueIn(loadProfile(loc.file, holder), loc.section, name);
 }
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
@@ -660,6 +666,34 @@ std::optional<std::uint32_t> Registry::getNumber(Hive hive, std::string_view key
     if (!v || !v->isNumber || v->malformed)
         return std::nullopt;
     return v->number;
+}
+
+std::optional<std::string> Registry::getTrustedString(Hive hive, std::string_view key,
+                                                      std::string_view name, TrustCheck *trust)
+{
+    const Location loc = locate(hive, hivePath(hive, key));
+    recoverInterruptedSave(loc.file);
+    TrustCheck check;
+    const int fd = openTrustedFile(loc.file, check);
+    if (trust)
+        *trust = check;
+    if (fd < 0)
+        return std::nullopt;
+    // Read from the descriptor checked, never again by the path.
+    struct stat st
+    {
+    };
+    std::string bytes;
+    const bool read = ::fstat(fd, &st) == 0 &&
+                      static_cast<std::uint64_t>(st.st_size) <= kMaxStoreBytes &&
+                      readToEnd(fd, bytes, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    std::optional<StoredValue> v = valueIn(IniFile::parse(bytes), loc.section, name);
+    if (!v || v->isNumber)
+        return std::nullopt;
+    return std::move(v->text);
 }
 
 bool Registry::setString(Hive hive, std::string_view key, std::string_view name,

@@ -31,6 +31,8 @@
 
 namespace platform {
 
+struct TrustCheck;
+
 enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
 
 class Registry
@@ -39,6 +41,13 @@ public:
     // Key paths use "\" between names, as the programs spell them.
     static std::optional<std::string> getString(Hive hive, std::string_view key,
                                                 std::string_view name);
+    // getString's value, read only from a store file that no one but the user or root can
+    // change (TrustedPath.h), through the descriptor that passed, so that no rename or link
+    // after the check puts another file's value in its place. Missing when the file is not
+    // trusted (trust tells why) or does not hold the value.
+    static std::optional<std::string> getTrustedString(Hive hive, std::string_view key,
+                                                       std::string_view name,
+                                                       TrustCheck *trust = nullptr);
     static std::optional<std::uint32_t> getNumber(Hive hive, std::string_view key,
                                                   std::string_view name);
     static bool setString(Hive hive, std::string_view key, std::string_view name,

@@ -2,23 +2,19 @@
 #include "platform/com/Activation.h"
 
 #include "platform/base/Registry.h"
+#include "platform/base/TrustedPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Registration.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 namespace platform::com {
 
@@ -59,28 +55,6 @@ struct CheckedServer
     FileId id{};
 };
 
-bool isOwned(const struct stat &st)
-{
-    return st.st_uid == geteuid() || st.st_uid == 0;
-}
-
-bool ownedAndClosed(const struct stat &st)
-{
-    return isOwned(st) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// The standard rule for a folder on the way to a file: it belongs to the user or root, and no
-// one else may rename what it holds: it is closed to group and others, or it is sticky (as /tmp
-// is) and the entry that leads on belongs to the user or root.
-bool isSafeFolder(const struct stat &folder, const struct stat &entry)
-{
-    if (!isOwned(folder))
-        return false;
-    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
-        return true;
-    return (folder.st_mode & S_ISVTX) != 0 && isOwned(entry);
-}
-
 std::string parentOf(std::string path)
 {
     while (path.size() > 1 && path.back() == '/')
@@ -91,27 +65,24 @@ std::string parentOf(std::string path)
     return path.substr(0, slash);
 }
 
-std::vector<std::string> namesOf(const std::string &path)
+// Whether a file of the classes root lies in the user's configuration folder (the one above
+// the hive folder) or below it.
+bool isInConfigurationFolder(const std::string &path)
 {
-    std::vector<std::string> names;
-    std::size_t i = 0;
-    while (i < path.size()) {
-        const std::size_t slash = std::min(path.find('/', i), path.size());
-        if (slash > i)
-            names.push_back(path.substr(i, slash - i));
-        i = slash + 1;
-    }
-    return names;
+    const std::string top = parentOf(Registry::hiveFolder(Hive::ClassesRoot));
+    const std::string dir = parentOf(path);
+    return dir == top || top == "/" ||
+           (dir.size() > top.size() && dir.compare(0, top.size(), top) == 0 &&
+            dir[top.size()] == '/');
 }
 
-// Reads a value of the classes root after checking that the file holding it is private.
+// Reads a value of the classes root from its file, only when that file is trusted, and through
+// the descriptor that was checked.
 bool readTrusted(const std::string &key, std::string &value)
 {
-    if (!Registry::keyExists(Hive::ClassesRoot, key))
+    if (!isInConfigurationFolder(Registry::fileOfKey(Hive::ClassesRoot, key)))
         return false;
-    if (!isPrivateStoreFile(Registry::fileOfKey(Hive::ClassesRoot, key)))
-        return false;
-    auto v = Registry::getString(Hive::ClassesRoot, key, "");
+    auto v = Registry::getTrustedString(Hive::ClassesRoot, key, "");
     if (!v)
         return false;
     value = *v;
@@ -150,47 +121,6 @@ HRESULT loadServer(CheckedServer &server, void *&handle)
     return S_OK;
 }
 
-// Opens the file at real (a path without links) one name at a time, never following a link,
-// and checks every folder from "/" down by the descriptor opened, with the entry that leads on:
-// what is reached is exactly the file held open, whatever is renamed or linked meanwhile.
-// Gives the open file and its status, or -1 and the reason.
-int openThroughSafeFolders(const std::string &real, struct stat &st, std::string &reason)
-{
-    reason = "the server library cannot be found: " + real;
-    int folder = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || fstat(folder, &st) != 0) {
-        if (folder >= 0)
-            close(folder);
-        return -1;
-    }
-    const std::vector<std::string> names = namesOf(real);
-    std::string folderPath = "/";
-    for (std::size_t i = 0; i < names.size() && folder >= 0; ++i) {
-        const int flags = i + 1 == names.size() ? O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
-                                                : O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int entry = openat(folder, names[i].c_str(), flags);
-        struct stat entryStat
-        {
-        };
-        if (entry >= 0 && fstat(entry, &entryStat) != 0) {
-            close(entry);
-            entry = -1;
-        }
-        if (entry >= 0 && !isSafeFolder(st, entryStat)) {
-            reason = "the folder of the server library belongs to another user or others can "
-                     "write it: " +
-                     folderPath;
-            close(entry);
-            entry = -1;
-        }
-        close(folder);
-        folder = entry;
-        st = entryStat;
-        folderPath = (folderPath == "/" ? "/" : folderPath + "/") + names[i];
-    }
-    return folder;
-}
-
 bool checkServer(const std::string &path, CheckedServer &server, std::string *why)
 {
     auto fail = [&](const std::string &reason) {
@@ -198,30 +128,34 @@ bool checkServer(const std::string &path, CheckedServer &server, std::string *wh
             *why = reason;
         return false;
     };
+    // A link is followed only once its own folders passed, and then judged by the file it leads
+    // to and the folders that lead there; that file is then the one loaded.
+    platform::TrustCheck check;
+    server.fd = platform::openTrustedFile(path, check);
+    switch (check.problem) {
+    case platform::TrustProblem::None:
+        break;
+    case platform::TrustProblem::NotRegular:
+        return fail("the server library is not a regular file: " + check.path);
+    case platform::TrustProblem::UntrustedFolder:
+        return fail("the folder of the server library belongs to another user or others can "
+                    "write it: " +
+                    check.path);
+    case platform::TrustProblem::UntrustedFile:
+        return fail("the server library belongs to another user or others can write it: " +
+                    check.path);
+    case platform::TrustProblem::NotAbsolute:
+    case platform::TrustProblem::NotFound:
+    case platform::TrustProblem::TooManyLinks:
+        return fail("the server library cannot be found: " + path);
+    }
     struct stat st
     {
     };
-    if (path.empty() || path.front() != '/' || stat(path.c_str(), &st) != 0)
+    if (server.fd < 0 || fstat(server.fd, &st) != 0)
         return fail("the server library cannot be found: " + path);
-    if (!S_ISREG(st.st_mode))
-        return fail("the server library is not a regular file: " + path);
-    // A link is judged by the file it leads to and the folders that lead there; that file is
-    // then the one loaded.
-    char *resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return fail("the server library cannot be found: " + path);
-    server.real = resolved;
-    free(resolved);
-    std::string reason;
-    server.fd = openThroughSafeFolders(server.real, st, reason);
-    if (server.fd < 0)
-        return fail(reason);
+    server.real = check.path;
     server.id = {st.st_dev, st.st_ino};
-    if (!S_ISREG(st.st_mode))
-        return fail("the server library is not a regular file: " + server.real);
-    if (!ownedAndClosed(st))
-        return fail("the server library belongs to another user or others can write it: " +
-                    server.real);
     return true;
 }
 
@@ -240,35 +174,25 @@ bool isPrivateStoreFile(const std::string &path, std::string *why)
             *why = reason;
         return false;
     };
-    struct stat st
-    {
-    };
-    if (path.empty() || path.front() != '/' || lstat(path.c_str(), &st) != 0)
+    platform::TrustCheck check;
+    const bool trusted = platform::isTrustedFile(path, &check);
+    switch (check.problem) {
+    case platform::TrustProblem::None:
+        break;
+    case platform::TrustProblem::NotRegular:
+        return fail("the registry file is not a regular file: " + check.path);
+    case platform::TrustProblem::UntrustedFolder:
+        return fail("others can write the registry folder: " + check.path);
+    case platform::TrustProblem::UntrustedFile:
+        return fail("others can write the registry file: " + check.path);
+    case platform::TrustProblem::NotAbsolute:
+    case platform::TrustProblem::NotFound:
+    case platform::TrustProblem::TooManyLinks:
         return fail("the registry file cannot be found: " + path);
-    if (!S_ISREG(st.st_mode))
-        return fail("the registry file is not a regular file: " + path);
-    if (!ownedAndClosed(st))
-        return fail("others can write the registry file: " + path);
-    // The folders from the file up to the one above the hive folder (the user's
-    // configuration folder), that one included, must be closed as well; a folder anyone may
-    // write lets anyone replace the file.
-    const std::string top = parentOf(Registry::hiveFolder(Hive::ClassesRoot));
-    std::string dir = parentOf(path);
-    const bool inside =
-        dir == top || top == "/" ||
-        (dir.size() > top.size() && dir.compare(0, top.size(), top) == 0 && dir[top.size()] == '/');
-    if (!inside)
-        return fail("the registry file lies outside the user's configuration folder: " + path);
-    for (;;) {
-        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return fail("the registry folder cannot be found: " + dir);
-        if (!ownedAndClosed(st))
-            return fail("others can write the registry folder: " + dir);
-        if (dir.size() <= top.size() || dir == "/")
-            break;
-        dir = parentOf(dir);
     }
-    return true;
+    if (!isInConfigurationFolder(path))
+        return fail("the registry file lies outside the user's configuration folder: " + path);
+    return trusted;
 }
 
 bool isTrustedLibrary(const std::string &path, std::string *why)

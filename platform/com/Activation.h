@@ -1,8 +1,9 @@
 // Activation of in-process servers: a program identifier or class identifier is looked up in
 // the classes root, and the library it names is loaded and asked for its class factory. Only a
-// store that no one but its owner can write is trusted, and only an absolute path to a regular
-// file is loaded: the very file the checks passed, opened once and loaded through that
-// descriptor, so that no link, rename or swap after the check can lead the load elsewhere.
+// store that no one but its owner can change is trusted, read through the descriptor checked,
+// and only an absolute path to a regular file is loaded: the very file the checks passed, opened
+// once and loaded through that descriptor, so that no link, rename or swap after the check can
+// lead the load elsewhere.
 #pragma once
 
 #include "platform/com/Interfaces.h"
@@ -24,15 +25,17 @@ void CoFreeUnusedLibraries();
 // The number of server libraries loaded now.
 int loadedServerCount();
 
-// True when the registry file and its folders (up to the user's configuration folder) belong to
-// the user (or root) and cannot be written by group or others. why gets the reason otherwise.
+// True when the registry file lies in the user's configuration folder (or below it) and is
+// trusted as platform/base/TrustedPath.h has it: the file, every folder from "/" down to it and
+// any link on the way belong to the user (or root) and no one else can change them. why gets the
+// reason otherwise. Values of the classes root are read only from such a file, through the
+// descriptor that was checked.
 bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
 
-// True when a server library may be loaded: an absolute path to a regular file that belongs to
-// the user (or root) and cannot be written by group or others, reached through folders from "/"
-// down that belong to the user (or root) and where no one else may rename an entry (closed to
-// group and others, or sticky with the entry belonging to the user or root). why gets the
-// reason otherwise.
+// True when a server library may be loaded: an absolute path to a regular file trusted as
+// platform/base/TrustedPath.h has it (the file, every folder from "/" down, and a link on the
+// way with the folders that hold it, all the user's or root's and closed to others, a sticky
+// folder protecting only the user's and root's entries). why gets the reason otherwise.
 bool isTrustedLibrary(const std::string &path, std::string *why = nullptr);
 
 // For tests: called with the registered path and the descriptor of the checked file (the one the

@@ -484,13 +484,16 @@ TEST_F(GaitsmithUiTest, DoubleClickStartsTheViewerWithThePathAsOneArgument)
     const struct
     {
         const char *exe; // "" : no value; "stub": the recording program
+        bool othersMayWriteStore;
         QStringList arguments, opened;
         std::vector<std::string> messages;
     } cases[] = {
-        {"stub", {m_folder + odd}, {}, {}},
-        {"", {}, {m_folder + odd}, {}},
-        {"missing", {}, {}, {"Could not find the Kinora application"}},
-        {"folder", {}, {}, {"Could not find the Kinora application"}},
+        {"stub", false, {m_folder + odd}, {}, {}},
+        {"", false, {}, {m_folder + odd}, {}},
+        {"missing", false, {}, {}, {"Could not find the Kinora application"}},
+        {"folder", false, {}, {}, {"Could not find the Kinora application"}},
+        // Anyone could have put a program there: it is not run.
+        {"stub", true, {}, {m_folder + odd}, {}},
     };
     int run = 0;
     for (const auto &c : cases) {
@@ -503,6 +506,8 @@ TEST_F(GaitsmithUiTest, DoubleClickStartsTheViewerWithThePathAsOneArgument)
         if (!exe.isEmpty())
             platform::Registry::setString(platform::Hive::LocalMachine, key, "Exe",
                                           exe.toStdString());
+        const std::string store = platform::Registry::fileOfKey(platform::Hive::LocalMachine, key);
+        ::chmod(store.c_str(), c.othersMayWriteStore ? 0666 : 0644);
         const QString out = m_folder + QString("argv%1.bin").arg(run++);
         qputenv("ARGV_STUB_OUT", QFile::encodeName(out));
         opened.clear();

@@ -211,6 +211,8 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
     ASSERT_EQ(chmod(writable.c_str(), 0775), 0);
     const std::string link = dir.file("private/link.so");
     fs::create_symlink(inOpenFolder, link);
+    const std::string linkInOpenFolder = openFolder + "/link.so";
+    fs::create_symlink(privateCopy, linkInOpenFolder);
     struct Case
     {
         const char *name;
@@ -225,6 +227,8 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
         {"the library's folder is open to all", inOpenFolder, openFolderReason},
         {"a folder further up is open to all", belowOpenFolder, openFolderReason},
         {"a link to a library in an open folder", link, openFolderReason},
+        // Others could point it at any library.
+        {"a link in an open folder to a private library", linkInOpenFolder, openFolderReason},
     };
     if (geteuid() == 0) {
         const std::string foreign = copyTestServer(dir.file("private"), "foreign.so");
@@ -238,6 +242,13 @@ TEST_F(Activation, LibraryOthersCouldReplace_IsNotLoaded)
         const std::string inTheirs = copyTestServer(theirs, "server.so");
         ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
         cases.push_back({"another user's folder in a sticky folder", inTheirs,
+                         "folder of the server library belongs to another user or others can "
+                         "write it: " +
+                             fs::canonical(stickyFolder).string()});
+        const std::string theirLink = stickyFolder + "/their-link.so";
+        fs::create_symlink(privateCopy, theirLink);
+        ASSERT_EQ(lchown(theirLink.c_str(), 65534, 65534), 0);
+        cases.push_back({"another user's link in a sticky folder", theirLink,
                          "folder of the server library belongs to another user or others can "
                          "write it: " +
                              fs::canonical(stickyFolder).string()});
@@ -269,9 +280,10 @@ bool isMapped(const std::string &path)
 
 } // namespace
 
-// A registered path that is a link loads the file the link led to when it was checked: a link
-// in a folder others may write, swapped for one to another library between the check and the
-// load, cannot lead the load there; nor does a file put in the checked one's place.
+// A registered path that is a link loads the file the link led to when it was checked: the link,
+// swapped by its owner for one to another library between the check and the load, cannot lead
+// the load there; nor does a file put in the checked one's place. (A link in a folder others may
+// write is not followed at all.)
 TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedAfterTheCheck)
 {
     namespace fs = std::filesystem;
@@ -285,7 +297,8 @@ TEST_F(Activation, LinkedLibrary_LoadsTheCheckedTarget_EvenWhenTheLinkIsSwappedA
     const std::string openFolder = dir.file("open");
     const std::string other = copyServer(openFolder, "other.so");
     ASSERT_EQ(chmod(openFolder.c_str(), 0777), 0);
-    const std::string link = openFolder + "/link.so";
+    std::filesystem::create_directories(dir.file("links"));
+    const std::string link = dir.file("links/link.so");
 
     enum class Swap { None, Link, CheckedFile };
     struct Case
@@ -407,6 +420,9 @@ HRESULT activateOnce(std::string &loadedFile)
 }
 
 constexpr int kRaceActivations = 2000;
+// Fewer where each activation walks through the folder being swapped, which the swaps slow down
+// (the test has been run by hand with 10,000).
+constexpr int kConfigurationSwapActivations = 500;
 
 } // namespace
 
@@ -457,6 +473,61 @@ TEST_F(Activation, FolderOthersMayRename_NothingBelowItLoadsWhileAnotherUserSwap
     RecordProperty("loads", loads);
     EXPECT_EQ(foreignLoads, 0) << "of " << kRaceActivations;
     EXPECT_EQ(loads, 0) << "of " << kRaceActivations;
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+// The user's configuration folder lies in a folder anyone may write (without the sticky bit):
+// another user may swap it for another configuration folder at any moment, and so choose what
+// the classes root names. No store below it is trusted, and while another user's process swaps
+// it with one that registers another library, no activation loads anything.
+TEST_F(Activation, ConfigurationFolderOthersMayRename_NothingLoadsWhileAnotherUserSwapsIt)
+{
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0); // the other user can reach ww
+    const std::string ww = fs::canonical(dir.path()).string() + "/ww";
+    const std::string mine = copyTestServer(dir.file("libs"), "mine.so");
+    const std::string theirs = copyTestServer(dir.file("libs"), "theirs.so");
+    // Two closed configuration folders, each registering one of the two libraries.
+    for (const auto &[folder, library] :
+         {std::pair{ww + "/config", mine}, {ww + "/other", theirs}}) {
+        fs::create_directories(folder);
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        testing_support::ScopedEnv home("XDG_CONFIG_HOME", folder);
+        ASSERT_EQ(registerClass(testClass(), library), S_OK);
+    }
+    ASSERT_EQ(chmod(ww.c_str(), 0777), 0);
+    testing_support::ScopedEnv home("XDG_CONFIG_HOME", ww + "/config");
+    std::string why;
+    EXPECT_FALSE(isPrivateStoreFile(storeFile(), &why));
+    EXPECT_EQ(why, "others can write the registry folder: " + ww);
+    const uid_t other = geteuid() == 0 ? 65534 : geteuid();
+
+    int loads = 0;
+    int foreignLoads = 0;
+    std::set<ino_t> seen; // the configuration folders the path named, to show the swaps ran
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(theirs.c_str(), &st), 0);
+    const std::string theirsMapped = " " + std::to_string(st.st_ino);
+    {
+        FolderSwapper swapper(ww + "/config", ww + "/other", other);
+        for (int i = 0; i < kConfigurationSwapActivations; ++i) {
+            if (stat((ww + "/config").c_str(), &st) == 0)
+                seen.insert(st.st_ino);
+            std::string loaded;
+            const HRESULT hr = activateOnce(loaded);
+            EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
+            loads += SUCCEEDED(hr);
+            foreignLoads += SUCCEEDED(hr) && loaded.ends_with(theirsMapped);
+        }
+        EXPECT_TRUE(swapper.running());
+    }
+    RecordProperty("foreign_loads", foreignLoads);
+    RecordProperty("loads", loads);
+    EXPECT_EQ(foreignLoads, 0) << "of " << kConfigurationSwapActivations;
+    EXPECT_EQ(loads, 0) << "of " << kConfigurationSwapActivations;
     EXPECT_EQ(seen.size(), 2u);
 }
 

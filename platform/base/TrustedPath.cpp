@@ -1,0 +1,209 @@
+// Following a path one name at a time through checked folders.
+#include "platform/base/TrustedPath.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int kMaxLinks = 40;
+
+bool isOwned(const struct stat &st)
+{
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+// A folder no one but its owner (the user or root) can change the entry of: closed to group and
+// others, or sticky with the entry belonging to the user or root.
+bool isSafeFolder(const struct stat &folder, const struct stat &entry)
+{
+    if (!isOwned(folder) || !S_ISDIR(folder.st_mode))
+        return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return (folder.st_mode & S_ISVTX) != 0 && isOwned(entry);
+}
+
+// The names of a path, last first, so that the next one is at the back.
+std::vector<std::string> namesLastFirst(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const std::size_t slash = std::min(path.find('/', i), path.size());
+        if (slash > i)
+            names.push_back(path.substr(i, slash - i));
+        i = slash + 1;
+    }
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+std::string joined(const std::string &folder, const std::string &name)
+{
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+// The folders reached so far, from "/" down, each held open.
+class FolderChain
+{
+public:
+    struct Folder
+    {
+        int fd;
+        struct stat st;
+        std::string path;
+    };
+
+    FolderChain() = default;
+    ~FolderChain()
+    {
+        while (!m_folders.empty())
+            pop();
+    }
+    FolderChain(const FolderChain &) = delete;
+    FolderChain &operator=(const FolderChain &) = delete;
+
+    void push(int fd, const struct stat &st, std::string path)
+    {
+        m_folders.push_back({fd, st, std::move(path)});
+    }
+    void pop()
+    {
+        ::close(m_folders.back().fd);
+        m_folders.pop_back();
+    }
+    std::size_t depth() const { return m_folders.size(); }
+    const Folder &last() const { return m_folders.back(); }
+
+private:
+    std::vector<Folder> m_folders;
+};
+
+int fail(TrustCheck &check, TrustProblem problem, std::string path)
+{
+    check.problem = problem;
+    check.path = std::move(path);
+    return -1;
+}
+
+} // namespace
+
+int openTrustedFile(const std::string &path, TrustCheck &check)
+{
+    check = {};
+    if (path.empty() || path.front() != '/')
+        return fail(check, TrustProblem::NotAbsolute, path);
+    FolderChain chain;
+    {
+        const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        struct stat st
+        {
+        };
+        if (root < 0)
+            return fail(check, TrustProblem::NotFound, "/");
+        if (::fstat(root, &st) != 0) {
+            ::close(root);
+            return fail(check, TrustProblem::NotFound, "/");
+        }
+        chain.push(root, st, "/");
+    }
+    std::vector<std::string> names = namesLastFirst(path);
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            // Back to the folder this one was reached from, which passed already.
+            if (chain.depth() > 1)
+                chain.pop();
+            continue;
+        }
+        const FolderChain::Folder &folder = chain.last();
+        const std::string entryPath = joined(folder.path, name);
+        const int entry = ::openat(folder.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st
+        {
+        };
+        if (entry < 0)
+            return fail(check, TrustProblem::NotFound, entryPath);
+        if (::fstat(entry, &st) != 0) {
+            ::close(entry);
+            return fail(check, TrustProblem::NotFound, entryPath);
+        }
+        if (!isSafeFolder(folder.st, st)) {
+            ::close(entry);
+            return fail(check, TrustProblem::UntrustedFolder, folder.path);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // The link's own folder passed; what it names is followed from there on.
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(entry, "", target, sizeof target);
+            ::close(entry);
+            if (++links > kMaxLinks)
+                return fail(check, TrustProblem::TooManyLinks, entryPath);
+            if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target)
+                return fail(check, TrustProblem::NotFound, entryPath);
+            const std::string text(target, static_cast<std::size_t>(n));
+            if (text.front() == '/') {
+                while (chain.depth() > 1)
+                    chain.pop();
+            }
+            const std::vector<std::string> more = namesLastFirst(text);
+            names.insert(names.end(), more.begin(), more.end());
+            continue;
+        }
+        if (!names.empty()) {
+            if (!S_ISDIR(st.st_mode)) {
+                ::close(entry);
+                return fail(check, TrustProblem::NotFound, entryPath);
+            }
+            chain.push(entry, st, entryPath);
+            continue;
+        }
+        ::close(entry);
+        if (!S_ISREG(st.st_mode))
+            return fail(check, TrustProblem::NotRegular, entryPath);
+        if (!isOwned(st) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return fail(check, TrustProblem::UntrustedFile, entryPath);
+        // The file checked, now opened for reading: by a name in a folder only its owner can
+        // change, and taken only when it is still the same file.
+        const int fd =
+            ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened
+        {
+        };
+        if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
+            opened.st_ino == st.st_ino &&
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+            check.path = entryPath;
+            return fd;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return fail(check, TrustProblem::NotFound, entryPath);
+    }
+    return fail(check, TrustProblem::NotRegular, chain.last().path);
+}
+
+bool isTrustedFile(const std::string &path, TrustCheck *check)
+{
+    TrustCheck local;
+    const int fd = openTrustedFile(path, check ? *check : local);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace platform

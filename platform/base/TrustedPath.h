@@ -1,0 +1,42 @@
+// Whether a file can be trusted to say what the user's programs load or run: the file, every
+// folder from "/" down to it and every symbolic link on the way (with the folders that hold the
+// link) belong to the user or root, and no one else can change them. No one else can change a
+// folder when it is closed to group and others, or when it is sticky (as /tmp is) and the entry
+// that leads on belongs to the user or root; a folder others may write without the sticky bit
+// lets them rename or replace anything below it. The file itself must be a regular file closed
+// to group and others.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class TrustProblem {
+    None,
+    NotAbsolute,     // the path does not start at "/"
+    NotFound,        // a name on the way is missing or no folder
+    NotRegular,      // the file is a folder, a named pipe, a device ...
+    TooManyLinks,    // links lead on and on
+    UntrustedFolder, // a folder on the way belongs to another user or others may change it
+    UntrustedFile    // the file belongs to another user, or group or others may write it
+};
+
+struct TrustCheck
+{
+    TrustProblem problem = TrustProblem::None;
+    // The folder or the file the problem is with, or the file reached when there is none: a
+    // path without links, as it was found.
+    std::string path;
+};
+
+// Opens path for reading once every check above has passed. The path is followed one name at a
+// time from "/", through descriptors of the very folders checked, and a link only once the
+// folder that holds it has passed, so that the file opened is the one checked whatever is
+// renamed or linked meanwhile. Gives the descriptor (close-on-exec, the caller closes it), or -1
+// when the file cannot be trusted or found; check tells why.
+int openTrustedFile(const std::string &path, TrustCheck &check);
+
+// The same checks without keeping the file open.
+bool isTrustedFile(const std::string &path, TrustCheck *check = nullptr);
+
+} // namespace platform
