@@ -135,12 +135,19 @@ C3dEventBlock decodeC3dEvents(std::span<const std::byte> header, C3dNumbers n)
     return e;
 }
 
+double c3dTimeTimesRate(double time, double rate)
+{
+    // The product of two floats is exact in double; only the values stored are rounded.
+    const double product = time * rate;
+    const double whole = std::round(product);
+    if (std::abs(product - whole) <= 1e-6 * std::max(1.0, std::abs(product)))
+        return whole;
+    return product;
+}
+
 int c3dEventFrame(float time, float frameRate)
 {
-    // The product in single precision, then + 1.0 in double, as the expression reads in C.
-    const float product = time * frameRate;
-    const double frame = std::ceil(double(product) + 1.0);
-    return platform::saturatingCast<int>(frame);
+    return platform::saturatingCast<int>(std::ceil(c3dTimeTimesRate(time, frameRate) + 1.0));
 }
 
 } // namespace common

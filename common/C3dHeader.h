@@ -183,7 +183,19 @@ struct C3dEventBlock
 // Bytes missing from a short header read as zeros.
 C3dEventBlock decodeC3dEvents(std::span<const std::byte> header, C3dNumbers numbers);
 
-// The frame of an event: the smallest integer not less than time x rate + 1, saturated.
+// time x rate: the frames (or samples, with a sample rate) from time 0 to time, as the file's
+// time and rate name them. Times and rates are stored as floats, so a time written for a frame
+// comes back as a float next to it (0.02 s as 0.0199999996), and its product with the rate misses
+// the whole number on either side: truncated or rounded up as it is, it would name the frame
+// before or after. A product that lies within a millionth of its own size (a millionth of a frame
+// at least) of a whole number is therefore that whole number: far more than the rounding of a
+// float time and a float rate (under 2 parts in 10^7 together), far less than the distance from
+// a frame of a time that lies between frames. Every place that turns a time into a frame, a row
+// or a sample takes the product from here. No number stays no number, infinite stays infinite.
+double c3dTimeTimesRate(double time, double rate);
+
+// The frame of an event: the smallest integer not less than time x rate + 1 (time x rate as
+// c3dTimeTimesRate gives it), saturated.
 int c3dEventFrame(float time, float frameRate);
 
 } // namespace common

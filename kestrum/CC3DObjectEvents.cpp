@@ -3,7 +3,8 @@
 #include "kestrum/CC3DObject.h"
 
 #include "kestrum/CC3DObjectSupport.h"
-#include "platform/base/Convert.h"
+
+#include "common/C3dHeader.h"
 
 #include <cmath>
 
@@ -76,8 +77,7 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
         event.m_fTime = fTime;
         event.m_bDisplay = byStatus;
         // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
-        event.m_nFrame =
-            platform::saturatingCast<int>(std::ceil(fTime * m_file.GetFrameRate() + 1));
+        event.m_nFrame = common::c3dEventFrame(fTime, m_file.GetFrameRate());
         m_file.AddEvent(std::move(event));
         m_bModified = true;
         *pReturn = static_cast<INT>(m_file.GetEvents().size()) - 1;

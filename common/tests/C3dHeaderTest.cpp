@@ -219,12 +219,51 @@ TEST(C3dHeader, Events_ReadAsZeros_WhenTheHeaderIsShort)
     EXPECT_FALSE(e.inUse());
 }
 
+TEST(C3dHeader, TimeTimesRate_IsTheWholeNumberAFloatTimeWasWrittenFor)
+{
+    const struct
+    {
+        float time;
+        float rate;
+        double frames;
+    } cases[] = {
+        {0.02f, 100.0f, 2.0},       // 0.0199999996 x 100 = 1.99999996
+        {0.3f, 100.0f, 30.0},       // 0.300000012 x 100 = 30.0000012
+        {0.1f, 120.0f, 12.0},       // 12.0000002
+        {655.34f, 100.0f, 65534.0}, // a long record: 65534.0027
+        {0.0f, 100.0f, 0.0},        {-0.02f, 100.0f, -2.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c3dTimeTimesRate(c.time, c.rate), c.frames) << c.time << " x " << c.rate;
+    // Between frames, and just off a frame on purpose (far beyond a float's rounding): as it is.
+    EXPECT_NEAR(c3dTimeTimesRate(0.025f, 100.0f), 2.5, 1e-6);
+    EXPECT_LT(c3dTimeTimesRate(0.01999f, 100.0f), 2.0);
+    EXPECT_GT(c3dTimeTimesRate(0.02001f, 100.0f), 2.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isnan(c3dTimeTimesRate(std::numeric_limits<double>::quiet_NaN(), 100.0)));
+    EXPECT_EQ(c3dTimeTimesRate(inf, 100.0), inf);
+    EXPECT_EQ(c3dTimeTimesRate(-inf, 100.0), -inf);
+}
+
 TEST(C3dHeader, EventFrame_IsTheCeilingOfTimeTimesRatePlusOne)
 {
-    EXPECT_EQ(c3dEventFrame(0.0f, 100.0f), 1);
-    EXPECT_EQ(c3dEventFrame(0.015f, 100.0f), 3);
-    EXPECT_EQ(c3dEventFrame(1.0e30f, 1000.0f), std::numeric_limits<int>::max());
-    EXPECT_EQ(c3dEventFrame(std::numeric_limits<float>::quiet_NaN(), 100.0f), 0);
+    const struct
+    {
+        float time;
+        float rate;
+        int frame;
+    } cases[] = {
+        {0.0f, 100.0f, 1},
+        {0.015f, 100.0f, 3}, // ceil(2.5)
+        {0.02f, 100.0f, 3},
+        {0.3f, 100.0f, 31},
+        {0.1f, 120.0f, 13},
+        {0.3f, 250.0f, 76},
+        {1.0e30f, 1000.0f, std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 100.0f, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c3dEventFrame(c.time, c.rate), c.frame) << c.time << " x " << c.rate;
 }
 
 TEST(C3dHeader, SectionHeader_RoundTrips)

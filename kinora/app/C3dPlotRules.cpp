@@ -1,6 +1,8 @@
 // The rules of the C3D plots.
 #include "kinora/app/C3dPlotRules.h"
 
+#include "common/C3dHeader.h"
+
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -352,8 +354,9 @@ double EventPosition(const CC3d &c3d, const CEvent &event, bool channel)
     const double rate = c3d.m_fFrameRate;
     const double offset = double(c3d.m_nFirstFrame) - 1;
     if (channel)
-        return c3d.m_nAVRatio * rate * event.m_fTime - c3d.m_nAVRatio * offset;
-    return rate * event.m_fTime - offset;
+        return common::c3dTimeTimesRate(event.m_fTime, c3d.m_nAVRatio * rate) -
+               c3d.m_nAVRatio * offset;
+    return common::c3dTimeTimesRate(event.m_fTime, rate) - offset;
 }
 
 std::optional<int> EventX(double u, int first, int last, double d, double left)

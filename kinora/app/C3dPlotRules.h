@@ -147,7 +147,9 @@ std::vector<PlacedLabel> ValueLabels(const ValueRange &range, int plot, bool poi
 
 // The pen of a header event: 0 for a label beginning with L or l, 1 for R or r, 2 otherwise.
 int EventPen(const std::string &label);
-// An event's position: an analog sample index for a channel, a frame index for a point.
+// An event's position: an analog sample index for a channel, a frame index for a point (time x
+// rate as common::c3dTimeTimesRate reads it, so the line of an event written for a frame is drawn
+// at that frame, the frame the sample tables list it at).
 double EventPosition(const CC3d &c3d, const CEvent &event, bool channel);
 // The x of an event at position u when first <= u <= last (none otherwise, NaN included).
 std::optional<int> EventX(double u, int first, int last, double d, double left = 0);

@@ -1,6 +1,8 @@
 // What the C3D window shows of a file.
 #include "kinora/app/C3dViewRules.h"
 
+#include "common/C3dHeader.h"
+
 #include "platform/base/NumberText.h"
 
 #include <cmath>
@@ -272,7 +274,7 @@ std::vector<std::string> PointSampleRow(const CC3d &c3d, int point, int frame, b
 
 int EventRow(double time, float frameRate, int firstFrame, int rows)
 {
-    const double r = time * double(frameRate) - (double(firstFrame) - 1.0);
+    const double r = common::c3dTimeTimesRate(time, double(frameRate)) - (double(firstFrame) - 1.0);
     if (!std::isfinite(r))
         return -1;
     const double whole = std::trunc(r);

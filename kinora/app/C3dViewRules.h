@@ -97,8 +97,8 @@ std::vector<std::string> PointSampleRow(const CC3d &c3d, int point, int frame, b
                                         const std::string &event);
 
 // The row of a frame table that an event time falls in: time x frame rate - (first frame - 1),
-// truncated toward zero, or -1 when that is no row of a table of rows rows (a time that is no
-// number, or far outside the file, included).
+// truncated toward zero (time x frame rate as common::c3dTimeTimesRate reads it), or -1 when that
+// is no row of a table of rows rows (a time that is no number, or far outside the file, included).
 int EventRow(double time, float frameRate, int firstFrame, int rows);
 
 // The "Event" texts of a sample table of rows rows: the labels of the displayed header events,

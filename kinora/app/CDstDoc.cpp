@@ -13,6 +13,9 @@
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kinora {
 
 using namespace platform;
@@ -39,8 +42,14 @@ CDstDoc::CDstDoc()
 
 bool CDstDoc::ReadFile(const std::string &path)
 {
+    // The file is read by the name it was given. From then on the model names it by its full
+    // path, which the tree's root shows however the path was typed (a path from the command line
+    // may be relative to the folder the program was started in).
     m_gcd.m_strFileName = path;
-    return m_gcd.Open();
+    const bool read = m_gcd.Open();
+    const QString full = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    m_gcd.m_strFileName = QDir::cleanPath(full).toStdString();
+    return read;
 }
 
 void CDstDoc::CloseFile()

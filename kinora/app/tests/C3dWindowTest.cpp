@@ -1,6 +1,7 @@
 // The C3D window: what the tree, the tables and the panels show of real and built files, the
 // right pane switching with the selection and the Plots switch, copying rows, switching events,
 // and Save leaving the file alone.
+#include "kinora/app/C3dPlotRules.h"
 #include "kinora/app/C3dViewRules.h"
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dDoc.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +117,65 @@ TEST(C3dViewRules, EventColumn_JoinsTheLabelsOfOneFrameAndLeavesOutHiddenEvents)
     EXPECT_EQ(column[0], "LHS ,RTO "); // labels as stored, blank-padded
     EXPECT_EQ(column[2], "");
     EXPECT_EQ(column[5], "RHS ");
+}
+
+// Event times as a program writes them for a frame: t seconds after the first frame, stored as
+// the float nearest to (first frame - 1) / rate + t, which is seldom t exactly. The sample table
+// lists each at the frame its time names, and the plots draw its line in that frame.
+TEST(C3dViewRules, EventFrame_IsTheFrameItsTimeNames_InTheTablesAndThePlots)
+{
+    const struct
+    {
+        double after; // seconds after the first frame
+        float rate;
+        int first;
+        int frame; // the "Frame" shown in the event's row
+    } cases[] = {
+        {0.02, 100.0f, 1, 3},     {0.1, 100.0f, 1, 11},    {0.3, 100.0f, 1, 31},
+        {0.02, 120.0f, 1, 3},     {0.1, 120.0f, 1, 13},    {0.3, 120.0f, 1, 37},
+        {0.02, 250.0f, 1, 6},     {0.1, 250.0f, 1, 26},    {0.3, 250.0f, 1, 76},
+        {0.02, 100.0f, 705, 707}, {0.1, 100.0f, 705, 715}, {0.3, 100.0f, 705, 735},
+        {0.02, 120.0f, 705, 707}, {0.1, 120.0f, 705, 717}, {0.3, 120.0f, 705, 741},
+        {0.02, 250.0f, 705, 710}, {0.1, 250.0f, 705, 730}, {0.3, 250.0f, 705, 780},
+    };
+    constexpr int kSamplesPerFrame = 2;
+    for (const auto &c : cases) {
+        const float time = float((c.first - 1) / double(c.rate) + c.after);
+        const std::string what = platform::format("%.9g s at %g Hz from frame %d",
+                                                  {double(time), double(c.rate), c.first});
+        testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                      {.points = 1,
+                                       .analogChannels = 1,
+                                       .samplesPerFrame = kSamplesPerFrame,
+                                       .firstFrame = std::uint16_t(c.first),
+                                       .lastFrame = std::uint16_t(c.first + 99),
+                                       .frameRate = c.rate});
+        b.addStandardParameters();
+        b.events = {{"LHS", time, true}};
+        const auto c3d = Read(b);
+        ASSERT_EQ(c3d->m_arEvents.size(), 1u) << what;
+
+        const std::vector<std::string> column = BuildEventColumn(*c3d, c3d->GetFrameCount());
+        const auto row = std::find(column.begin(), column.end(), "LHS ") - column.begin();
+        ASSERT_LT(row, std::ssize(column)) << what;
+        EXPECT_EQ(PointSampleRow(*c3d, 0, int(row), false, "")[0], std::to_string(c.frame)) << what;
+        EXPECT_EQ(ChannelSampleRow(*c3d, 0, int(row), false, "")[0], std::to_string(c.frame))
+            << what;
+
+        // A point's line lies in the event's frame (on it when the time names a whole frame), a
+        // channel's in that frame's analog samples.
+        const CEvent &event = *c3d->m_arEvents[0];
+        const double u = EventPosition(*c3d, event, false);
+        const double ua = EventPosition(*c3d, event, true);
+        EXPECT_EQ(std::floor(u), double(row)) << what;
+        EXPECT_EQ(std::floor(ua / kSamplesPerFrame), double(row)) << what;
+        const double frames = c.after * double(c.rate);
+        if (std::abs(frames - std::round(frames)) < 1e-9) {
+            const int r = int(row);
+            EXPECT_EQ(EventX(u, r, r, 10), 0) << what;
+            EXPECT_EQ(EventX(ua, r * kSamplesPerFrame, r * kSamplesPerFrame, 10), 0) << what;
+        }
+    }
 }
 
 TEST(C3dViewRules, PanelTexts)

@@ -13,6 +13,7 @@
 #include "common/ListRowsText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/AfxShell.h"
+#include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMDIChildWnd.h"
@@ -22,6 +23,7 @@
 #include "testing/WindowShots.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -437,6 +439,39 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     testing_support::ExpectPrintedTable(
         testing_support::PrintToPngPages(doc->GetRightView(), "kinora-dst-text-table-print"),
         Table(doc), 1);
+}
+
+// A path from the command line is relative to the folder the program was started in; the
+// root shows the file's full path however it was typed.
+TEST_F(DstWindowTest, Root_ShowsTheFullPathOfAFileNamedFromTheCommandLine)
+{
+    m_dir.write("walk.gcd", GaitFile());
+    ASSERT_TRUE(QDir(QString::fromStdString(m_dir.path())).mkdir("sub"));
+    struct WorkingFolder
+    {
+        QString before = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } folder;
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(m_dir.path())));
+    const QString full = QDir::currentPath() + "/walk.gcd";
+    const QString typed[] = {"walk.gcd", "./walk.gcd", "sub/../walk.gcd", "sub//..//walk.gcd",
+                             QDir::currentPath() + "/sub/./../walk.gcd"};
+    for (const QString &path : typed) {
+        CCommandLineInfo info;
+        info.Parse({path});
+        ASSERT_TRUE(m_app->ProcessShellCommand(info)) << path.toStdString();
+        testing_support::processEvents();
+        const auto docs = m_app->GetDstTemplate()->GetDocuments();
+        ASSERT_EQ(docs.size(), 1u) << path.toStdString();
+        auto *doc = dynamic_cast<CDstDoc *>(docs.front());
+        ASSERT_NE(doc, nullptr);
+        CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
+        ASSERT_EQ(tree.topLevelItemCount(), 1);
+        EXPECT_EQ(tree.topLevelItem(0)->text(0).toStdString(), full.toStdString());
+        EXPECT_EQ(tree.topLevelItem(0)->childCount(), 5) << path.toStdString();
+        doc->OnCloseDocument();
+        testing_support::processEvents();
+    }
 }
 
 TEST_F(DstWindowTest, Plots_ChooserNextPreviousAndRangeBar)
