@@ -13,8 +13,8 @@
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace kinora {
 
@@ -44,11 +44,18 @@ bool CDstDoc::ReadFile(const std::string &path)
 {
     // The file is read by the name it was given. From then on the model names it by its full
     // path, which the tree's root shows however the path was typed (a path from the command line
-    // may be relative to the folder the program was started in).
+    // may be relative to the folder the program was started in): the folder that holds it as the
+    // system resolves it, links and ".." alike, and the file's own name, its bytes as they were.
     m_gcd.m_strFileName = path;
     const bool read = m_gcd.Open();
-    const QString full = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-    m_gcd.m_strFileName = QDir::cleanPath(full).toStdString();
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path absolute = fs::absolute(fs::path(path), failed);
+    if (!failed) {
+        const fs::path folder = fs::canonical(absolute.parent_path(), failed);
+        m_gcd.m_strFileName =
+            (failed ? absolute.lexically_normal() : folder / absolute.filename()).string();
+    }
     return read;
 }
 

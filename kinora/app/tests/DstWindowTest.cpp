@@ -24,6 +24,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -446,17 +447,29 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
 TEST_F(DstWindowTest, Root_ShowsTheFullPathOfAFileNamedFromTheCommandLine)
 {
     m_dir.write("walk.gcd", GaitFile());
-    ASSERT_TRUE(QDir(QString::fromStdString(m_dir.path())).mkdir("sub"));
+    ASSERT_TRUE(QDir(QString::fromStdString(m_dir.path())).mkpath("sub/inner"));
+    m_dir.write("sub/walk.gcd", GaitFile());
+    // "deep" leads to sub/inner, so deep/.. is sub to the system, whatever the text says.
+    ASSERT_TRUE(QFile::link("sub/inner", QString::fromStdString(m_dir.file("deep"))));
     struct WorkingFolder
     {
         QString before = QDir::currentPath();
         ~WorkingFolder() { QDir::setCurrent(before); }
     } folder;
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(m_dir.path())));
-    const QString full = QDir::currentPath() + "/walk.gcd";
-    const QString typed[] = {"walk.gcd", "./walk.gcd", "sub/../walk.gcd", "sub//..//walk.gcd",
-                             QDir::currentPath() + "/sub/./../walk.gcd"};
-    for (const QString &path : typed) {
+    const QString here = QDir::currentPath();
+    const struct
+    {
+        QString typed, full;
+    } cases[] = {
+        {"walk.gcd", here + "/walk.gcd"},
+        {"./walk.gcd", here + "/walk.gcd"},
+        {"sub/../walk.gcd", here + "/walk.gcd"},
+        {"sub//..//walk.gcd", here + "/walk.gcd"},
+        {here + "/sub/./../walk.gcd", here + "/walk.gcd"},
+        {"deep/../walk.gcd", here + "/sub/walk.gcd"},
+    };
+    for (const auto &[path, full] : cases) {
         CCommandLineInfo info;
         info.Parse({path});
         ASSERT_TRUE(m_app->ProcessShellCommand(info)) << path.toStdString();
