@@ -20,6 +20,8 @@
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CListView.h"
 #include "platform/ui/CSplitChildFrame.h"
 #include "platform/ui/CToolBar.h"
 #include "testing/WindowShots.h"
@@ -268,8 +270,18 @@ protected:
         BackToTheMainWindow();
         return pages;
     }
-    // Where the keyboard focus is in the document's window: the tree, the right pane, none, or
-    // the class of the widget elsewhere that has it.
+    // The right pane by what it shows: "plots", "panel" or "table".
+    static std::string PaneKind(CDocument *doc)
+    {
+        CView *pane = RightPane(doc);
+        if (dynamic_cast<CC3dDataView *>(pane) || dynamic_cast<CDstDataView *>(pane))
+            return "plots";
+        if (dynamic_cast<CFormView *>(pane))
+            return "panel";
+        return dynamic_cast<CListView *>(pane) ? "table" : "other pane";
+    }
+    // Where the keyboard focus is in the document's window: the tree, the right pane (by its
+    // kind), none, or the class of the widget elsewhere that has it.
     static std::string FocusIn(CDocument *doc)
     {
         QWidget *focus = QApplication::focusWidget();
@@ -280,16 +292,17 @@ protected:
             return "tree";
         CView *pane = RightPane(doc);
         if (pane && (focus == pane || pane->isAncestorOf(focus)))
-            return "pane";
+            return PaneKind(doc);
         return focus->metaObject()->className();
     }
+    // The frame's active view, named as FocusIn names the parts.
     static std::string ActiveViewOf(CDocument *doc)
     {
         CView *active = Frame(doc)->GetActiveView();
         if (!active)
             return "none";
         if (active == RightPane(doc))
-            return "pane";
+            return PaneKind(doc);
         return active->isAncestorOf(&TreeOf(doc)) ? "tree" : "other";
     }
     // The LABELS parameter of a C3D window's POINT group (51 values for Vicon.c3d).
@@ -353,8 +366,8 @@ protected:
         const std::string activeAfter = ActiveViewOf(doc);
         char line[200];
         std::snprintf(line, sizeof line,
-                      "long print %-18s focus before %-4s after %-4s  active view before %-4s "
-                      "after %-4s  progress dialog %s",
+                      "long print %-28s focus before %-5s after %-5s  active view before %-5s "
+                      "after %-5s  progress dialog %s",
                       state.c_str(), focusBefore.c_str(), focusAfter.c_str(), activeBefore.c_str(),
                       activeAfter.c_str(), progress ? "shown" : "not shown");
         m_table.emplace_back(line);
@@ -687,16 +700,16 @@ TEST_F(CommandRoutingTest, LongPrint_LeavesTheFocusWhereItWas)
         QTreeWidgetItem *item;
         int pages;
     } c3dStates[] = {
-        {"c3d point plots", video->child(0), 2},
+        {"c3d point", video->child(0), 2},
         {"c3d parameter", labels, 2},
-        {"c3d channel plots", analog->child(0), 1},
+        {"c3d channel", analog->child(0), 1},
     };
     for (const auto &c : c3dStates) {
         ClickItem(c3dTree, c.item);
         FocusTree(c3d);
-        LongPrintRow(c3d, std::string(c.state) + " / tree", c.pages);
+        LongPrintRow(c3d, std::string(c.state) + " from the tree", c.pages);
         FocusPane(c3d);
-        LongPrintRow(c3d, std::string(c.state) + " / pane", c.pages);
+        LongPrintRow(c3d, std::string(c.state) + " from the pane", c.pages);
     }
 
     CDocument *dst = OpenSixColumnGcd("#!DST-2.0 GCD-1.0 focus");
@@ -713,15 +726,15 @@ TEST_F(CommandRoutingTest, LongPrint_LeavesTheFocusWhereItWas)
         QTreeWidgetItem *item;
         int pages;
     } dstStates[] = {
-        {"dst section plots", dstTree.topLevelItem(0)->child(0), (6 + perPage - 1) / perPage},
-        {"dst root table", dstTree.topLevelItem(0), 1},
+        {"dst section", dstTree.topLevelItem(0)->child(0), (6 + perPage - 1) / perPage},
+        {"dst root", dstTree.topLevelItem(0), 1},
     };
     for (const auto &c : dstStates) {
         ClickItem(dstTree, c.item);
         FocusTree(dst);
-        LongPrintRow(dst, std::string(c.state) + " / tree", c.pages);
+        LongPrintRow(dst, std::string(c.state) + " from the tree", c.pages);
         FocusPane(dst);
-        LongPrintRow(dst, std::string(c.state) + " / pane", c.pages);
+        LongPrintRow(dst, std::string(c.state) + " from the pane", c.pages);
     }
 }
 
