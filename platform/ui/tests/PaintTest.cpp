@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -869,6 +870,41 @@ TEST_F(PaintTest, PrintPreviewAfterAPrintToAFile_ShowsThePagesAndWritesNoFile)
         }
         EXPECT_EQ(testing_support::entriesIn(dir.path()), c.print ? 1u : 0u);
     }
+}
+
+// The preview's own Print button prints: the print dialog comes up, and the job goes to the
+// file chosen in it, which the printer then forgets.
+TEST_F(PaintTest, PrintPreviewsPrintButton_PrintsToTheFileChosen)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("job.pdf");
+    CWinApp app("Prog");
+    testing_support::RecordingMessageSink sink;
+    app.SetMessageSink(&sink);
+    CCommandPagesView view;
+    QPrinter &printer = app.GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    bool dialog = false;
+    testing_support::onNextModal([&](QWidget *preview) {
+        QAction *print = nullptr;
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == "Print")
+                print = action;
+        ASSERT_NE(print, nullptr);
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->accept();
+        });
+        print->trigger();
+    });
+    ASSERT_TRUE(view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, nullptr));
+    EXPECT_TRUE(dialog);
+    const std::string pdf = testing_support::readFile(path);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
+    EXPECT_TRUE(printer.outputFileName().isEmpty()) << printer.outputFileName().toStdString();
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{});
 }
 
 TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)
