@@ -5,6 +5,7 @@
 
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressDialog>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -30,6 +32,7 @@
 
 #include <clocale>
 #include <memory>
+#include <utility>
 
 namespace testing_support {
 
@@ -91,6 +94,31 @@ void processEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+ScopedSlowPrint::ScopedSlowPrint()
+{
+    platform::SetPrintPageHookForTests([this](int page) {
+        if (page == 1) {
+            // Past the 500 ms after which a job's progress dialog shows.
+            QThread::msleep(700);
+            return;
+        }
+        if (QTest::qWaitFor(
+                [] { return qobject_cast<QProgressDialog *>(QApplication::activeWindow()); },
+                10000))
+            m_bShown = true;
+    });
+}
+
+ScopedSlowPrint::~ScopedSlowPrint()
+{
+    platform::SetPrintPageHookForTests({});
+}
+
+bool ScopedSlowPrint::TakeProgressShown()
+{
+    return std::exchange(m_bShown, false);
 }
 
 namespace {

@@ -44,6 +44,23 @@ void countNextPreviewPages(int &pages);
 // Lets queued events (deferred closes, timers at 0) run.
 void processEvents();
 
+// While it lives, every print job lasts long enough for its progress dialog, as a long job does
+// for a user: the first page takes longer than the dialog waits before it shows, and each later
+// page waits until the dialog is the active window. A job of one page is only slowed.
+class ScopedSlowPrint
+{
+public:
+    ScopedSlowPrint();
+    ~ScopedSlowPrint();
+    ScopedSlowPrint(const ScopedSlowPrint &) = delete;
+    ScopedSlowPrint &operator=(const ScopedSlowPrint &) = delete;
+    // Whether a progress dialog was the active window during a job since the last call.
+    bool TakeProgressShown();
+
+private:
+    bool m_bShown = false;
+};
+
 // Chooses command id from the window's menu bar as a user does with the mouse: a click on the
 // menu's title, then on the item. False when the item is not in a menu of the bar, or the menu
 // did not open, or the item is disabled (the menu is then closed again, nothing chosen), or the

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,9 +22,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -302,15 +306,27 @@ private:
     int m_fd = -1;
 };
 
+// The tests' hook, run before each page is drawn (to make a job last).
+std::function<void(int)> &PrintPageHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
 // Runs the pages of one job on a printer that is already set up. A printer that cannot start
 // the job (a file that cannot be written, a printer gone), or a file the job could not be
-// written to whole, is reported.
+// written to whole, is reported once the progress dialog is gone, which would keep the message
+// from being answered. A preview paints the pages only: it never writes the file the printer
+// names.
 void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
 {
-    PrintToFile output(printer);
-    const QString failed = QString("Could not print to %1.").arg(output.Destination());
+    std::optional<PrintToFile> output;
+    if (!info.m_bPreview)
+        output.emplace(printer);
+    const QString failed = QString("Could not print to %1.")
+                               .arg(output ? output->Destination() : printer.printerName());
     QPainter painter;
-    if (!output.Ready() || !painter.begin(&printer)) {
+    if ((output && !output->Ready()) || !painter.begin(&printer)) {
         AfxMessageBox(failed);
         return;
     }
@@ -338,14 +354,17 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
         view.OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
             break;
+        if (PrintPageHook())
+            PrintPageHook()(info.m_nCurPage);
         view.OnPrint(&dc, &info);
         dc.GdiFlush(); // the page's last lines belong on it
     }
     view.OnEndPrinting(&dc, &info);
+    progress.reset();
     if (!cancelled) {
         dc.GdiFlush();
         painter.end();
-        if (!output.Commit())
+        if (output && !output->Commit())
             AfxMessageBox(failed);
         return;
     }
@@ -354,20 +373,64 @@ void PrintPages(CView &view, QPrinter &printer, CPrintInfo &info)
     painter.end();
 }
 
+// The application's printer forgets the file a job printed to, so that a later job or preview
+// does not take it for the user's choice: the next job to a file asks for its name again.
+void ForgetOutputFile(QPrinter &printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QString());
+}
+
+// The window the user printed from, and the widget in it with the keyboard focus, get them back
+// once the job is done: the job's dialogs take the activation while they are shown, and a
+// desktop need not give it back to the window they came from.
+class KeepFocus
+{
+public:
+    explicit KeepFocus(CView &view)
+        : m_window(view.window()), m_focus(m_window ? m_window->focusWidget() : nullptr),
+          m_active(m_window && QApplication::activeWindow() == m_window)
+    {}
+    ~KeepFocus()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        if (m_focus && m_focus->window() == m_window && m_window->focusWidget() != m_focus &&
+            m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::OtherFocusReason);
+        if (m_active && QApplication::activeWindow() != m_window)
+            m_window->activateWindow();
+    }
+    KeepFocus(const KeepFocus &) = delete;
+    KeepFocus &operator=(const KeepFocus &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    bool m_active;
+};
+
 } // namespace
+
+void SetPrintPageHookForTests(std::function<void(int page)> hook)
+{
+    PrintPageHook() = std::move(hook);
+}
 
 void CView::RunPrintJob(bool direct)
 {
+    const KeepFocus focus(*this);
     CPrintInfo info;
     info.m_bDirect = direct ? TRUE : FALSE;
-    if (!OnPreparePrinting(&info))
-        return;
     QPrinter &printer = AfxGetApp()->GetPrinter();
-    PrintPages(*this, printer, info);
+    if (OnPreparePrinting(&info))
+        PrintPages(*this, printer, info);
+    ForgetOutputFile(printer);
 }
 
 BOOL CView::PrintToPrinter(QPrinter &printer)
 {
+    const KeepFocus focus(*this);
     CPrintInfo info;
     info.m_bDirect = TRUE;
     if (!OnPreparePrinting(&info))
@@ -396,10 +459,19 @@ void CView::OnFilePrintPreview()
     QPrintPreviewDialog preview(&printer, this);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter *target) {
+                         // The preview's pages are pictures; its own Print button hands over
+                         // the printer itself, set up by the print dialog, and prints as Print
+                         // does.
+                         const QPaintEngine *engine = target->paintEngine();
+                         const bool previewing = engine && engine->type() == QPaintEngine::Picture;
                          CPrintInfo info;
-                         info.m_bPreview = TRUE;
-                         OnPreparePrinting(&info);
+                         info.m_bPreview = previewing ? TRUE : FALSE;
+                         info.m_bDirect = previewing ? FALSE : TRUE;
+                         if (!OnPreparePrinting(&info))
+                             return;
                          PrintPages(*this, *target, info);
+                         if (!previewing)
+                             ForgetOutputFile(*target);
                      });
     preview.exec();
 }

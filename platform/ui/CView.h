@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QPrinter;
@@ -43,6 +44,10 @@ class CView;
 // The views inside a window (CView has no meta-object of its own, so Qt's findChildren cannot
 // tell views from other widgets).
 std::vector<CView *> ViewsUnder(const QWidget *root);
+
+// For tests: hook runs before each page of a job or a preview is drawn, with the page's number
+// (to make a job last long enough for its progress dialog); an empty hook removes it.
+void SetPrintPageHookForTests(std::function<void(int page)> hook);
 
 class CView : public QWidget, public CCmdTarget
 {

@@ -4,7 +4,9 @@
 // and one of its columns), each from the tree's focus and from the pane's. For every state the
 // test opens the menus as the user does and notes what Copy (Ctrl+C, Edit > Copy and the toolbar
 // alike), the zooms, Set Vertical Range, Print and Print Preview offer and do; the pages Print
-// prints and the pages Print Preview shows are the same.
+// prints and the pages Print Preview shows are the same. Print Preview after a print to a PDF
+// file shows its pages at once, and after a long print the keyboard focus and the active view
+// are where they were.
 #include "kinora/app/C3dPlotRules.h"
 #include "kinora/app/CC3dDataView.h"
 #include "kinora/app/CC3dListView.h"
@@ -18,6 +20,8 @@
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CListView.h"
 #include "platform/ui/CSplitChildFrame.h"
 #include "platform/ui/CToolBar.h"
 #include "testing/WindowShots.h"
@@ -29,10 +33,12 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -225,7 +231,8 @@ protected:
         testing_support::processEvents();
         BackToTheMainWindow();
         EXPECT_TRUE(dialog);
-        printer.setOutputFileName(QString());
+        // The job's file is not the printer's any more: the next job or preview does not take it.
+        EXPECT_TRUE(printer.outputFileName().isEmpty()) << printer.outputFileName().toStdString();
         return PdfPages(pdf);
     }
     // File > Print Preview: the pages it shows (the user closes it); 0 when nothing came up.
@@ -238,6 +245,138 @@ protected:
         EXPECT_TRUE(testing_support::chooseMenuAction(Main(), {"File", "Print Preview"}));
         BackToTheMainWindow();
         return pages;
+    }
+    // Print Preview from the toolbar: the preview must be the first window to come up (no
+    // message before it); its pages, with its picture saved as name.
+    int PreviewFromTheToolbar(const QString &name)
+    {
+        QToolButton *button = ToolbarButton(ID_FILE_PRINT_PREVIEW);
+        if (!button || !button->isEnabled())
+            return -1;
+        int pages = 0;
+        testing_support::onNextModal([&](QWidget *modal) {
+            testing_support::processEvents();
+            auto *preview = modal->findChild<QPrintPreviewWidget *>();
+            EXPECT_NE(preview, nullptr) << modal->metaObject()->className();
+            if (preview) {
+                preview->updatePreview();
+                pages = preview->pageCount();
+                EXPECT_FALSE(testing_support::SaveScreenshot(modal, name).isEmpty());
+            }
+            static_cast<QDialog *>(modal)->reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        testing_support::processEvents();
+        BackToTheMainWindow();
+        return pages;
+    }
+    // The right pane by what it shows: "plots", "panel" or "table".
+    static std::string PaneKind(CDocument *doc)
+    {
+        CView *pane = RightPane(doc);
+        if (dynamic_cast<CC3dDataView *>(pane) || dynamic_cast<CDstDataView *>(pane))
+            return "plots";
+        if (dynamic_cast<CFormView *>(pane))
+            return "panel";
+        return dynamic_cast<CListView *>(pane) ? "table" : "other pane";
+    }
+    // Where the keyboard focus is in the document's window: the tree, the right pane (by its
+    // kind), none, or the class of the widget elsewhere that has it.
+    static std::string FocusIn(CDocument *doc)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return "none";
+        QTreeWidget &tree = TreeOf(doc);
+        if (focus == &tree || tree.isAncestorOf(focus))
+            return "tree";
+        CView *pane = RightPane(doc);
+        if (pane && (focus == pane || pane->isAncestorOf(focus)))
+            return PaneKind(doc);
+        return focus->metaObject()->className();
+    }
+    // The frame's active view, named as FocusIn names the parts.
+    static std::string ActiveViewOf(CDocument *doc)
+    {
+        CView *active = Frame(doc)->GetActiveView();
+        if (!active)
+            return "none";
+        if (active == RightPane(doc))
+            return PaneKind(doc);
+        return active->isAncestorOf(&TreeOf(doc)) ? "tree" : "other";
+    }
+    // The LABELS parameter of a C3D window's POINT group (51 values for Vicon.c3d).
+    static QTreeWidgetItem *PointLabels(QTreeWidget &tree)
+    {
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            QTreeWidgetItem *group = tree.topLevelItem(i);
+            for (int k = 0; group->text(0) == "POINT" && k < group->childCount(); ++k)
+                if (group->child(k)->text(0) == "LABELS")
+                    return group->child(k);
+        }
+        return nullptr;
+    }
+    // A GCD file of one numeric section of six columns, open in its window, maximised.
+    CDocument *OpenSixColumnGcd(const char *title)
+    {
+        const QString path = File("walk.gcd", nullptr);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray::fromStdString(
+            testing_support::GcdBuilder(title).ramp("!LeftKneeAngles-6", 60, 6).str()));
+        file.close();
+        CDocument *doc = m_app->OpenDocumentFile(path);
+        testing_support::processEvents();
+        if (doc)
+            Maximise(doc);
+        return doc;
+    }
+    // Ctrl+P, the print dialog accepted for a PDF file, with every page slowed (a long job shows
+    // its progress dialog): the focus and the active view before and after, as the program
+    // leaves them (the test activates no window); the row is checked and kept for the summary.
+    void LongPrintRow(CDocument *doc, const std::string &state, int pages)
+    {
+        const std::string focusBefore = FocusIn(doc);
+        const std::string activeBefore = ActiveViewOf(doc);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << state;
+        const QString pdf = testing_support::ScreenshotDir() + "/long-print.pdf";
+        QFile::remove(pdf);
+        QPrinter &printer = m_app->GetPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        bool progress = false;
+        {
+            testing_support::ScopedSlowPrint slow;
+            testing_support::onNextModal(
+                [](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+            progress = slow.TakeProgressShown();
+        }
+        EXPECT_EQ(PdfPages(pdf), pages) << state;
+        // What the user finds once the program has handled what the job's end left queued (the
+        // row below tells what it is when that does not come).
+        const bool back = QTest::qWaitFor(
+            [&] {
+                return QApplication::focusWidget() == focus && ActiveViewOf(doc) == activeBefore &&
+                       QApplication::activeWindow() == Main();
+            },
+            5000);
+        const std::string focusAfter = FocusIn(doc);
+        const std::string activeAfter = ActiveViewOf(doc);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "long print %-28s focus before %-5s after %-5s  active view before %-5s "
+                      "after %-5s  progress dialog %s",
+                      state.c_str(), focusBefore.c_str(), focusAfter.c_str(), activeBefore.c_str(),
+                      activeAfter.c_str(), progress ? "shown" : "not shown");
+        m_table.emplace_back(line);
+        EXPECT_TRUE(back) << line;
+        EXPECT_EQ(focusAfter, focusBefore) << line;
+        EXPECT_EQ(QApplication::focusWidget(), focus) << line;
+        EXPECT_EQ(activeAfter, activeBefore) << line;
+        EXPECT_EQ(progress, pages > 1) << line;
+        EXPECT_EQ(QApplication::activeWindow(), Main()) << line;
     }
     // Set Vertical Range runs its dialog (cancelled) where it is offered.
     bool VerticalRange()
@@ -495,6 +634,108 @@ TEST_F(CommandRoutingTest, DstWindow_StatesByTheWayTheUserGotThere)
     Row("all columns", "plots", Measure(pane, "dst-all-columns-plots"), all);
     tree_();
     Row("all columns", "tree", Measure(tree_, "dst-all-columns-tree"), all);
+}
+
+// A print to a PDF file, then Print Preview from the toolbar: the preview comes up at once with
+// the pages of what is shown, and no message (a point's plots and a 51-value parameter take two
+// pages each; a DST section's six plots more than one).
+TEST_F(CommandRoutingTest, PreviewAfterAPrintToAFile_ShowsThePagesAndNoMessage)
+{
+    CC3dDoc *c3d = OpenC3d(QString::fromStdString(CorpusC3d("Vicon.c3d")));
+    ASSERT_NE(c3d, nullptr);
+    Maximise(c3d);
+    QTreeWidget &c3dTree = TreeOf(c3d);
+    QTreeWidgetItem *point = c3dTree.topLevelItem(3)->child(0);
+    QTreeWidgetItem *labels = PointLabels(c3dTree);
+    ASSERT_NE(labels, nullptr);
+    CDocument *dst = OpenSixColumnGcd("#!DST-2.0 GCD-1.0 preview");
+    ASSERT_NE(dst, nullptr);
+    QTreeWidgetItem *section = TreeOf(dst).topLevelItem(0)->child(0);
+
+    const struct
+    {
+        const char *name;
+        CDocument *doc;
+        QTreeWidgetItem *item;
+    } cases[] = {
+        {"c3d-point", c3d, point},
+        {"c3d-parameter", c3d, labels},
+        {"dst-section", dst, section},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Main()->MDIActivate(Frame(c.doc));
+        Maximise(c.doc);
+        ClickItem(TreeOf(c.doc), c.item);
+        FocusTree(c.doc);
+        m_messages.entries.clear();
+        const int printed = PrintPages(QString("print-then-preview-") + c.name);
+        EXPECT_GT(printed, 1);
+        const int previewed =
+            PreviewFromTheToolbar(QString("kinora-preview-after-print-") + c.name);
+        EXPECT_EQ(previewed, printed);
+        EXPECT_EQ(m_messages.texts(), std::vector<std::string>{});
+        // The file printed to stays as the print left it.
+        EXPECT_EQ(
+            PdfPages(testing_support::ScreenshotDir() + "/print-then-preview-" + c.name + ".pdf"),
+            printed);
+    }
+}
+
+// A print long enough for its progress dialog (every page slowed), from the tree and from the
+// right pane: the keyboard focus and the frame's active view are where they were before it,
+// and the main window is active again. A print of one page never shows the dialog.
+TEST_F(CommandRoutingTest, LongPrint_LeavesTheFocusWhereItWas)
+{
+    CC3dDoc *c3d = OpenC3d(QString::fromStdString(CorpusC3d("Vicon.c3d")));
+    ASSERT_NE(c3d, nullptr);
+    Maximise(c3d);
+    QTreeWidget &c3dTree = TreeOf(c3d);
+    QTreeWidgetItem *analog = c3dTree.topLevelItem(2), *video = c3dTree.topLevelItem(3);
+    QTreeWidgetItem *labels = PointLabels(c3dTree);
+    ASSERT_NE(labels, nullptr);
+    const struct
+    {
+        const char *state;
+        QTreeWidgetItem *item;
+        int pages;
+    } c3dStates[] = {
+        {"c3d point", video->child(0), 2},
+        {"c3d parameter", labels, 2},
+        {"c3d channel", analog->child(0), 1},
+    };
+    for (const auto &c : c3dStates) {
+        ClickItem(c3dTree, c.item);
+        FocusTree(c3d);
+        LongPrintRow(c3d, std::string(c.state) + " from the tree", c.pages);
+        FocusPane(c3d);
+        LongPrintRow(c3d, std::string(c.state) + " from the pane", c.pages);
+    }
+
+    CDocument *dst = OpenSixColumnGcd("#!DST-2.0 GCD-1.0 focus");
+    ASSERT_NE(dst, nullptr);
+    QTreeWidget &dstTree = TreeOf(dst);
+    QPrinter &printer = m_app->GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const int perPage = PlotsPerPage(
+        printer.pageLayout().paintRectPixels(printer.resolution()).height(), printer.resolution());
+    ASSERT_GT(perPage, 0);
+    const struct
+    {
+        const char *state;
+        QTreeWidgetItem *item;
+        int pages;
+    } dstStates[] = {
+        {"dst section", dstTree.topLevelItem(0)->child(0), (6 + perPage - 1) / perPage},
+        {"dst root", dstTree.topLevelItem(0), 1},
+    };
+    for (const auto &c : dstStates) {
+        ClickItem(dstTree, c.item);
+        FocusTree(dst);
+        LongPrintRow(dst, std::string(c.state) + " from the tree", c.pages);
+        FocusPane(dst);
+        LongPrintRow(dst, std::string(c.state) + " from the pane", c.pages);
+    }
 }
 
 } // namespace

@@ -353,6 +353,33 @@ protected:
         EXPECT_TRUE(pages.ok()) << pages.error.toStdString();
         return pages.pngs;
     }
+    // PrintToPdf with every page slowed (a job of two pages or more shows its progress
+    // dialog): the keyboard focus, the frame's active view and the main window's activation
+    // come back to where they were, once what the job's end left queued has run.
+    QStringList SlowPrintToPdf(CDocument *doc, CView *view, const char *name)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        CView *active = Frame(doc)->GetActiveView();
+        EXPECT_NE(focus, nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), Main());
+        QStringList pages;
+        bool progress = false;
+        {
+            testing_support::ScopedSlowPrint slow;
+            pages = PrintToPdf(view, name);
+            progress = slow.TakeProgressShown();
+        }
+        EXPECT_EQ(progress, pages.size() > 1);
+        const auto back = [&] {
+            return QApplication::activeWindow() == Main() && QApplication::focusWidget() == focus &&
+                   Frame(doc)->GetActiveView() == active;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(back, 5000))
+            << "focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+        return pages;
+    }
     // Makes the view the one the keyboard and the commands go to, by a click into it.
     void ClickInto(QWidget *widget, QPoint at = QPoint(5, 5))
     {
@@ -661,18 +688,19 @@ TEST_F(KinoraScenario, AUsersSession)
         EXPECT_TRUE(MenuEnabled("&File", "Print Pre&view"));
         PrintDialogCancelled();
         EXPECT_EQ(PreviewPages(), 1);
-        QStringList pages = PrintToPdf(TreeView(c3d), "kinora-scenario-09-tree-print");
+        QStringList pages = SlowPrintToPdf(c3d, TreeView(c3d), "kinora-scenario-09-tree-print");
         ASSERT_EQ(pages.size(), 1);
         EXPECT_GT(BluePixels(QImage(pages[0])), 200);
 
-        // The marker's plots from the plot view: five plots over two pages.
+        // The marker's plots from the plot view: five plots over two pages, a job long enough
+        // for its progress dialog.
         ASSERT_NO_FATAL_FAILURE(Click(c3dTree, point));
         ClickInto(&c3dPlots->m_wndPlot, QPoint(30, 30));
         ASSERT_EQ(Frame(c3d)->GetActiveView(), c3dPlots);
         EXPECT_TRUE(MenuEnabled("&File", "&Print..."));
         PrintDialogCancelled();
         const int previewed = PreviewPages();
-        pages = PrintToPdf(c3dPlots, "kinora-scenario-10-plot-print");
+        pages = SlowPrintToPdf(c3d, c3dPlots, "kinora-scenario-10-plot-print");
         ASSERT_GE(pages.size(), 2);
         EXPECT_EQ(previewed, pages.size());
         EXPECT_GT(BluePixels(QImage(pages[0])), 200); // X, Y and Z in blue

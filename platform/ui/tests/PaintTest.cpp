@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -35,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -675,11 +678,11 @@ TEST_F(PaintTest, PrintJobThatCannotStart_SaysSo)
               (std::vector<std::string>{"Could not print to " + path.toStdString() + "."}));
 }
 
-// A job of pages with a line of text each, printed as fast as it goes.
+// A job of a few pages with a line of text each, printed as fast as it goes.
 class CManyPagesView : public CView
 {
 public:
-    int pages = 300;
+    int pages = 3;
 
 protected:
     BOOL OnPreparePrinting(CPrintInfo *pInfo) override
@@ -727,8 +730,24 @@ private:
     bool m_set = false;
 };
 
+// The messages, and whether a progress dialog was on the screen when one came (it would keep
+// the message from being answered).
+class ProgressWatchingSink : public testing_support::RecordingMessageSink
+{
+public:
+    MessageAnswer show(std::string_view text, MessageIcon icon, MessageButtons buttons) override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+                progressShown = true;
+        return RecordingMessageSink::show(text, icon, buttons);
+    }
+    bool progressShown = false;
+};
+
 // A job to a file that cannot be written whole (a full disk, here a file-size limit) says so
-// and leaves no file, or the old one as it was; the program goes on.
+// and leaves no file, or the old one as it was; the program goes on. A job long enough for its
+// progress dialog says so once the dialog is gone.
 TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
 {
     struct Case
@@ -737,11 +756,15 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
         rlim_t limit;    // 0: none
         const char *old; // the file before, nullptr: none
         bool printed;
+        bool slow; // long enough for the progress dialog
     };
+    // A few pages make a document of several times the limit, which cuts it in its pages.
+    constexpr rlim_t kLimit = 4096;
     const Case cases[] = {
-        {"a new file", 16384, nullptr, false},
-        {"over an old file", 16384, "%PDF-old", false},
-        {"without a limit", 0, "%PDF-old", true},
+        {"a new file", kLimit, nullptr, false, false},
+        {"over an old file", kLimit, "%PDF-old", false, false},
+        {"a long job", kLimit, nullptr, false, true},
+        {"without a limit", 0, "%PDF-old", true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -750,12 +773,15 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
         if (c.old)
             dir.write("job.pdf", c.old);
         CWinApp app("Prog");
-        testing_support::RecordingMessageSink sink;
+        ProgressWatchingSink sink;
         app.SetMessageSink(&sink);
         CManyPagesView view;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(path));
+        std::optional<testing_support::ScopedSlowPrint> slow;
+        if (c.slow)
+            slow.emplace();
         {
             std::optional<ScopedFileSizeLimit> limit;
             if (c.limit != 0) {
@@ -763,13 +789,17 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
             }
             ASSERT_TRUE(view.PrintToPrinter(printer));
         }
+        if (slow) {
+            EXPECT_TRUE(slow->TakeProgressShown());
+        }
         // The printer keeps the file the user chose.
         EXPECT_EQ(printer.outputFileName(), QString::fromStdString(path));
         const std::vector<std::string> failed{"Could not print to " + path + "."};
         EXPECT_EQ(sink.texts(), c.printed ? std::vector<std::string>{} : failed);
+        EXPECT_FALSE(sink.progressShown);
         if (c.printed) {
             const std::string pdf = testing_support::readFile(path);
-            EXPECT_GT(pdf.size(), 16384u);
+            EXPECT_GT(pdf.size(), 2 * kLimit);
             EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
             EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
         } else if (c.old) {
@@ -779,6 +809,102 @@ TEST_F(PaintTest, PrintToFileThatCannotBeWrittenWhole_SaysSoAndLeavesNoFile)
         }
         EXPECT_EQ(testing_support::entriesIn(dir.path()), c.old || c.printed ? 1u : 0u);
     }
+}
+
+// The few pages of CManyPagesView, with the framework's Print and Print Preview commands.
+class CCommandPagesView : public CManyPagesView
+{
+public:
+    CCommandPagesView() { EnableStandardPrinting(); }
+};
+
+// Print Preview after a print to a PDF file shows the view's pages at once, with no message:
+// the preview never writes the file the printer names, and the printer forgets the file once
+// the job is done.
+TEST_F(PaintTest, PrintPreviewAfterAPrintToAFile_ShowsThePagesAndWritesNoFile)
+{
+    struct Case
+    {
+        const char *what;
+        bool print; // File > Print to the file first; else the file is only named
+    };
+    const Case cases[] = {
+        {"after a print to the file", true},
+        {"with a file named on the printer", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string path = dir.file("job.pdf");
+        CWinApp app("Prog");
+        testing_support::RecordingMessageSink sink;
+        app.SetMessageSink(&sink);
+        CCommandPagesView view;
+        QPrinter &printer = app.GetPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        std::string printed;
+        if (c.print) {
+            // The print dialog shows the file, and the user prints.
+            bool dialog = false;
+            testing_support::onNextModal([&](QWidget *modal) {
+                dialog = modal->inherits("QPrintDialog");
+                static_cast<QDialog *>(modal)->accept();
+            });
+            ASSERT_TRUE(view.OnCmdMsg(ID_FILE_PRINT, nullptr));
+            EXPECT_TRUE(dialog);
+            printed = testing_support::readFile(path);
+            EXPECT_EQ(printed.substr(0, 5), "%PDF-");
+            EXPECT_TRUE(printer.outputFileName().isEmpty())
+                << printer.outputFileName().toStdString();
+        }
+        int pages = 0;
+        testing_support::countNextPreviewPages(pages);
+        ASSERT_TRUE(view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, nullptr));
+        EXPECT_EQ(pages, view.pages);
+        EXPECT_EQ(sink.texts(), std::vector<std::string>{});
+        if (c.print) {
+            EXPECT_TRUE(testing_support::readFile(path) == printed);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+        }
+        EXPECT_EQ(testing_support::entriesIn(dir.path()), c.print ? 1u : 0u);
+    }
+}
+
+// The preview's own Print button prints: the print dialog comes up, and the job goes to the
+// file chosen in it, which the printer then forgets.
+TEST_F(PaintTest, PrintPreviewsPrintButton_PrintsToTheFileChosen)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("job.pdf");
+    CWinApp app("Prog");
+    testing_support::RecordingMessageSink sink;
+    app.SetMessageSink(&sink);
+    CCommandPagesView view;
+    QPrinter &printer = app.GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    bool dialog = false;
+    testing_support::onNextModal([&](QWidget *preview) {
+        QAction *print = nullptr;
+        for (QAction *action : preview->findChildren<QAction *>())
+            if (action->text() == "Print")
+                print = action;
+        ASSERT_NE(print, nullptr);
+        testing_support::onNextModal([&](QWidget *modal) {
+            dialog = modal->inherits("QPrintDialog");
+            static_cast<QDialog *>(modal)->accept();
+        });
+        print->trigger();
+    });
+    ASSERT_TRUE(view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, nullptr));
+    EXPECT_TRUE(dialog);
+    const std::string pdf = testing_support::readFile(path);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 16), std::string::npos);
+    EXPECT_TRUE(printer.outputFileName().isEmpty()) << printer.outputFileName().toStdString();
+    EXPECT_EQ(sink.texts(), std::vector<std::string>{});
 }
 
 TEST_F(PaintTest, SysColors_ComeFromTheirPaletteRoles)
