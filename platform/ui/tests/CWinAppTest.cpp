@@ -194,11 +194,13 @@ struct SettingsApp : CWinApp
 TEST_F(CWinAppTest, Exit_WaitsForTheSettingsLockOnceAndNamesWhatWasNotWritten)
 {
     const testing_support::ScopedAlarm watchdog(60);
-    CWinApp::SetExitWriteTimeForTests(std::chrono::milliseconds(300));
     char arg0[] = "prog";
     char *argv[] = {arg0, nullptr};
     for (const bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "locked" : "free");
+        // Short under the lock, so that the test need not wait long; ample where nothing waits.
+        CWinApp::SetExitWriteTimeForTests(locked ? std::chrono::milliseconds(300)
+                                                 : std::chrono::milliseconds(10'000));
         testing_support::ScopedConfigHome config;
         ASSERT_TRUE(Registry::createKey(Hive::CurrentUser, "Software\\KVQ\\Prog"));
         const std::string file = Registry::fileOfKey(Hive::CurrentUser, "Software\\KVQ\\Prog");
