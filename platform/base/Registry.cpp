@@ -275,9 +275,10 @@ bool failed(std::string_view key, std::string_view name)
     return false;
 }
 
-// Whether a write fails before it waits for anything: the deadline of the WriteBatch that lives
-// has passed, or the store file is larger than any store (it would be refused once read).
-bool refusedAtOnce(const std::string &file)
+// Whether a write that makes the store file at most growth bytes longer fails before it waits
+// for anything: the deadline of the WriteBatch that lives has passed, or the file would then be
+// larger than any store (reading it to know better takes seconds at that size).
+bool refusedAtOnce(const std::string &file, std::uint64_t growth)
 {
     {
         const std::lock_guard lock(g_batchMutex);
@@ -288,7 +289,15 @@ bool refusedAtOnce(const std::string &file)
     {
     };
     return ::stat(file.c_str(), &st) == 0 &&
-           static_cast<std::uint64_t>(st.st_size) > kMaxStoreBytes;
+           static_cast<std::uint64_t>(st.st_size) + growth > kMaxStoreBytes;
+}
+
+// The most a value line (and the section it may start) adds to a store file: each byte of a
+// name written as %HH, of a string as \xHH, with quotes, "=", brackets and line ends.
+std::uint64_t lineGrowth(std::string_view section, std::string_view name, std::size_t value)
+{
+    return 3 * std::uint64_t{section.size()} + 3 * std::uint64_t{name.size()} +
+           4 * std::uint64_t{value} + 16;
 }
 
 StoreFiles &storeFiles()
@@ -606,12 +615,14 @@ std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::strin
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
 // cannot be read, its folder cannot be made, or change() says there is nothing to do. A write
-// that fails is noted as the name of key (and of the value) for a WriteBatch.
+// that fails is noted as the name of key (and of the value) for a WriteBatch; value is the
+// length of the value written (for how much the file may grow), nullopt for a removal.
 template <typename Change>
-bool modify(Hive hive, std::string_view key, std::string_view name, Change change)
+bool modify(Hive hive, std::string_view key, std::string_view name,
+            std::optional<std::size_t> value, Change change)
 {
     const Location loc = locate(hive, hivePath(hive, key));
-    if (refusedAtOnce(loc.file))
+    if (refusedAtOnce(loc.file, value ? lineGrowth(loc.section, name, *value) : 0))
         return failed(key, name);
     std::error_code ec;
     fs::create_directories(Registry::hiveFolder(hive), ec);
@@ -698,7 +709,7 @@ std::optional<std::uint32_t> Registry::getNumber(Hive hive, std::string_view key
 bool Registry::setString(Hive hive, std::string_view key, std::string_view name,
                          std::string_view value)
 {
-    return modify(hive, key, name, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, name, value.size(), [&](IniFile &ini, const std::string &section) {
         ini.setRawValue(section, encodeName(name, true), encodeString(value));
         return true;
     });
@@ -707,16 +718,17 @@ bool Registry::setString(Hive hive, std::string_view key, std::string_view name,
 bool Registry::setNumber(Hive hive, std::string_view key, std::string_view name,
                          std::uint32_t value)
 {
-    return modify(hive, key, name, [&](IniFile &ini, const std::string &section) {
-        ini.setRawValue(section, encodeName(name, true),
-                        std::string(kNumberPrefix) + formatInt(value));
-        return true;
-    });
+    return modify(hive, key, name, kNumberPrefix.size() + 10,
+                  [&](IniFile &ini, const std::string &section) {
+                      ini.setRawValue(section, encodeName(name, true),
+                                      std::string(kNumberPrefix) + formatInt(value));
+                      return true;
+                  });
 }
 
 bool Registry::deleteValue(Hive hive, std::string_view key, std::string_view name)
 {
-    return modify(hive, key, name, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, name, std::nullopt, [&](IniFile &ini, const std::string &section) {
         const std::string encoded = encodeName(name, true);
         if (!ini.hasSection(section) || !ini.rawValue(section, encoded))
             return false;
@@ -737,7 +749,7 @@ bool Registry::keyExists(Hive hive, std::string_view key)
 
 bool Registry::createKey(Hive hive, std::string_view key)
 {
-    return modify(hive, key, {}, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, {}, 0, [&](IniFile &ini, const std::string &section) {
         ini.addSection(section);
         return true;
     });
@@ -749,7 +761,7 @@ namespace {
 bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted,
                           std::string_view key)
 {
-    if (refusedAtOnce(file))
+    if (refusedAtOnce(file, 0))
         return failed(key, {});
     const StoreLock lock(file);
     if (!lock.held())

@@ -236,29 +236,46 @@ bool holdStoreLock(const std::string &file)
 
 } // namespace
 
-// A store file too large to be a store is refused before its lock is waited for: a write fails
-// at once even while another program of the user holds the lock.
-TEST(RegistryLock, AStoreOverTheSizeLimit_FailsAtOnceWhileItsLockIsHeld)
+// A store file too large to be a store, or to take one more value, is refused before its lock
+// is waited for (reading it to know better takes seconds): a write fails at once even while
+// another program of the user holds the lock.
+TEST(RegistryLock, AStoreAtTheSizeLimit_FailsAtOnceWhileItsLockIsHeld)
 {
     using namespace std::chrono;
     const testing_support::ScopedAlarm watchdog(60);
-    ScopedConfigHome home;
-    const char key[] = "Software\\KVQ\\Kinora\\Settings";
-    ASSERT_TRUE(Registry::setString(Hive::CurrentUser, key, "Title", "old"));
-    const std::string file = Registry::fileOfKey(Hive::CurrentUser, key);
+    struct Case
     {
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        out << ";" << std::string((std::size_t(16) << 20) + 1, 'x') << "\r\n";
+        const char *what;
+        std::size_t size;
+        bool removalRefused; // a value's removal is refused at once too (else it may shrink it)
+    };
+    const Case cases[] = {{"over 16 MB", (std::size_t(16) << 20) + 1, true},
+                          {"a few bytes under 16 MB", (std::size_t(16) << 20) - 8, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedConfigHome home;
+        const char key[] = "Software\\KVQ\\Kinora\\Settings";
+        ASSERT_TRUE(Registry::setString(Hive::CurrentUser, key, "Title", "old"));
+        const std::string file = Registry::fileOfKey(Hive::CurrentUser, key);
+        const std::size_t head = fs::file_size(file);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::app);
+            out << ";" << std::string(c.size - head - 3, 'x') << "\r\n";
+        }
+        ASSERT_EQ(fs::file_size(file), c.size);
+        const platform_test::HeldInChild other([&] { return holdStoreLock(file); });
+        ASSERT_TRUE(other.held());
+        Registry::setLockWait(seconds(5));
+        const auto started = steady_clock::now();
+        EXPECT_FALSE(Registry::setString(Hive::CurrentUser, key, "Title", "new"));
+        EXPECT_FALSE(Registry::setNumber(Hive::CurrentUser, key, "Plots", 1));
+        if (c.removalRefused) {
+            EXPECT_FALSE(Registry::deleteValue(Hive::CurrentUser, key, "Title"));
+        }
+        const auto waited = steady_clock::now() - started;
+        Registry::setLockWait(seconds(10));
+        EXPECT_LT(waited, milliseconds(500));
     }
-    const platform_test::HeldInChild other([&] { return holdStoreLock(file); });
-    ASSERT_TRUE(other.held());
-    Registry::setLockWait(seconds(5));
-    const auto started = steady_clock::now();
-    EXPECT_FALSE(Registry::setString(Hive::CurrentUser, key, "Title", "new"));
-    EXPECT_FALSE(Registry::deleteValue(Hive::CurrentUser, key, "Title"));
-    const auto waited = steady_clock::now() - started;
-    Registry::setLockWait(seconds(10));
-    EXPECT_LT(waited, milliseconds(500));
 }
 
 // The writes of one exit share one deadline: under a lock another program of the user holds,
