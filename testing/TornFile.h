@@ -59,7 +59,15 @@ struct TornFile
         EXPECT_TRUE(torn);
     }
     ~TornFile() { ::chmod(dir.file("ro").c_str(), 0755); }
-    std::size_t leftInCache() const { return testing_support::entriesIn(cache + "/KVQ"); }
+    // What saves left in the cache folder, but for their lock files: a save releasing its lock
+    // removes the file, and the killed one left it (empty) until the next use of the file.
+    std::size_t leftInCache() const
+    {
+        std::size_t left = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(cache + "/KVQ"))
+            left += entry.path().extension() != ".lock";
+        return left;
+    }
 };
 
 } // namespace testing_support

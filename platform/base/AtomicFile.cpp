@@ -56,12 +56,15 @@ std::string folderWithSlash(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// ".<name>.<pid>.<8 hex digits>.tmp", with a long name shortened (detail::nameStem).
 std::string tempName(const std::string &target)
 {
-    return folderWithSlash(target) + "." + baseOf(target) + detail::saveNameSuffix() + ".tmp";
+    return folderWithSlash(target) + "." + detail::nameStem(baseOf(target)) +
+           detail::saveNameSuffix() + ".tmp";
 }
 
-// The process id in a temporary's name of the target's, or 0 when the name is no such temporary.
+// The process id in a temporary's name of the target's (base: the target's name as its
+// temporaries begin), or 0 when the name is no such temporary.
 long tempOwner(std::string_view name, std::string_view base)
 {
     const std::string_view suffix = ".tmp";
@@ -92,7 +95,7 @@ long tempOwner(std::string_view name, std::string_view base)
 void removeStaleTemporaries(const std::string &target)
 {
     const std::string folder = folderWithSlash(target);
-    const std::string base = baseOf(target);
+    const std::string base = detail::nameStem(baseOf(target));
     DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
@@ -144,6 +147,8 @@ FileError AtomicFile::open(const std::string &targetPath)
     {
     };
     const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (!exists && errno == ENAMETOOLONG)
+        return m_error = FileError::NameTooLong;
     if (exists && !S_ISREG(st.st_mode))
         return m_error = FileError::Other;
     // A file the user may not write stays as it is, although its folder would let a rename
@@ -222,7 +227,7 @@ FileError AtomicFile::openStaging()
 #endif
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         const std::string temp =
-            folder + "." + baseOf(m_target) + detail::saveNameSuffix() + ".tmp";
+            folder + "." + detail::nameStem(baseOf(m_target)) + detail::saveNameSuffix() + ".tmp";
         fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::unlink(temp.c_str());
@@ -265,6 +270,7 @@ FileError AtomicFile::commit(bool sync)
     if (m_inPlace)
         return commitInPlace(sync);
     bool ok = !sync || ::fsync(m_fd) == 0;
+    int err = ok ? 0 : errno;
     if (ok && m_unnamed) {
         // The complete file gets its temporary name only now, and keeps it only until the rename.
         ok = false;
@@ -276,19 +282,24 @@ FileError AtomicFile::commit(bool sync)
                 m_temp = std::move(temp);
                 ok = true;
             } else if (errno != EEXIST) {
+                err = errno;
                 break;
             }
         }
     }
     // close() reports delayed write errors (network file systems, quotas).
-    ok = (::close(m_fd) == 0) && ok;
+    if (::close(m_fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     m_fd = -1;
     m_unnamed = false;
     if (!ok) {
         if (!m_temp.empty())
             ::unlink(m_temp.c_str());
         m_temp.clear();
-        return m_error = FileError::WriteFailed;
+        // A name the system refuses is said as such, not as a write that could not complete.
+        return m_error = err == ENAMETOOLONG ? FileError::NameTooLong : FileError::WriteFailed;
     }
     if (const FileError renamed = renameLocked(); renamed != FileError::None) {
         ::unlink(m_temp.c_str());
@@ -308,36 +319,36 @@ FileError AtomicFile::commit(bool sync)
 }
 
 // The rename over an existing target holds the target's save lock, so that it waits for an
-// in-place save of it to end; the records of earlier saves of the replaced file then go.
+// in-place save of it to end; the records of earlier saves of the replaced file then go. Where
+// the lock cannot be had at all (no private folder), no in-place save of the user's can hold it
+// either, and the rename goes on without it.
 FileError AtomicFile::renameLocked()
 {
     FileError error = FileError::None;
-    int lock = detail::openLockedTarget(m_target, O_RDONLY, error);
-    if (lock < 0 && error == FileError::AccessDenied)
-        lock = detail::openLockedTarget(m_target, O_WRONLY, error);
-    if (lock < 0 && error == FileError::Busy)
+    detail::LockedTarget locked = detail::openLockedTarget(m_target, O_RDONLY, error);
+    if (!locked && error == FileError::AccessDenied)
+        locked = detail::openLockedTarget(m_target, O_WRONLY, error);
+    if (!locked && error == FileError::Busy)
         return error;
-    const std::string replaced = lock >= 0 ? detail::canonicalPath(m_target) : std::string();
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const int err = errno;
-        if (lock >= 0)
-            ::close(lock);
-        return detail::fileErrorFromErrno(err, FileError::WriteFailed);
-    }
-    if (lock >= 0) {
-        detail::dropInterruptedSaves(lock, replaced);
-        ::close(lock);
-    }
+    const std::string replaced = locked ? detail::canonicalPath(m_target) : std::string();
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        return detail::fileErrorFromErrno(errno, FileError::WriteFailed);
+    if (locked)
+        detail::dropInterruptedSaves(locked.fd(), replaced);
     return FileError::None;
 }
 
 FileError AtomicFile::commitInPlace(bool sync)
 {
-    const int staging = m_fd;
+    // The staging file is closed however the commit ends (a failed allocation throws).
+    struct Staging
+    {
+        int fd;
+        ~Staging() { ::close(fd); }
+    } const staging{m_fd};
     m_fd = -1;
     m_inPlace = false;
-    m_error = detail::commitInPlace(staging, m_target, sync);
-    ::close(staging);
+    m_error = detail::commitInPlace(staging.fd, m_target, sync);
     return m_error;
 }
 

@@ -34,6 +34,8 @@ FileError errorFromErrno(int err, FileError otherwise)
     case EFBIG:
     case EOVERFLOW:
         return FileError::TooLarge;
+    case ENAMETOOLONG:
+        return FileError::NameTooLong;
     default:
         return otherwise;
     }
@@ -118,6 +120,30 @@ bool detail::writeAllBytes(int fd, const char *data, std::size_t count)
 std::string detail::saveNameSuffix()
 {
     return uniqueSuffix();
+}
+
+std::uint64_t detail::nameHash(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string detail::nameStem(const std::string &name)
+{
+    // ".<stem>.<pid, up to 7 digits>.<8 hex digits>.rec.new" is at most 226 bytes.
+    constexpr std::size_t kLongest = 200;
+    constexpr std::size_t kHashed = kLongest - 17; // "~" and 16 hex digits follow
+    if (name.size() <= kLongest)
+        return name;
+    std::size_t cut = kHashed;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a UTF-8 character
+    return name.substr(0, cut) +
+           format("~%016llx", {static_cast<unsigned long long>(nameHash(name))});
 }
 
 bool detail::makeCacheFolder(const std::string &folder)
@@ -316,6 +342,8 @@ std::string_view fileErrorText(FileError error)
         return "the file could not be written completely (the disk may be full)";
     case FileError::Busy:
         return "another program has been saving the file for too long";
+    case FileError::NameTooLong:
+        return "the file name is too long";
     case FileError::Other:
         break;
     }

@@ -18,7 +18,8 @@ enum class FileError {
     ReadFailed,
     WriteFailed,
     Busy, // another save of the file held it longer than a save waits
-    Other
+    Other,
+    NameTooLong // the system refuses a name this long (of the file, or a path through it)
 };
 
 // Opens path for reading without waiting on a named pipe or a device: refuses what is not a
@@ -86,9 +87,11 @@ private:
 // contents back. A process killed at any moment leaves the record and the copy for
 // recoverInterruptedSave, which tells whether the target holds the new contents whole.
 //
-// Saves of one file are serialised: an in-place commit holds an exclusive lock (flock) on the
-// target throughout, and a rename takes it for the rename. A lock another save holds for more
-// than 10 s fails the commit with Busy.
+// Saves of one file are serialised by its save lock, which only the user's own programs can take
+// (a lock file in the cache folder named by the file's device and inode; see PrivateLock.h): an
+// in-place commit holds it throughout, and a rename takes it for the rename. A lock another save
+// holds for more than 10 s fails the commit with Busy. Temporary names stay within NAME_MAX for
+// every file name (a long one is shortened, with a hash of it).
 class AtomicFile
 {
 public:

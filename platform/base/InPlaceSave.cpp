@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,22 +27,6 @@ std::atomic<int> g_lockTimeoutMs{10000};
 namespace detail {
 
 namespace {
-
-bool waitForLock(int fd, std::chrono::steady_clock::time_point deadline)
-{
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true; // a file system without locks: saves go on unserialised
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        const timespec pause{0, 2000000};
-        ::nanosleep(&pause, nullptr);
-    }
-}
 
 // A file-size limit (EFBIG) is a write that could not be completed, as a full disk is.
 FileError failureOf(int err)
@@ -113,8 +97,8 @@ FileError InPlaceCommit::run(const std::string &targetPath)
     }
     reach(SavePhase::RecordWritten);
     // A dup's close() reports delayed write errors (network file systems, quotas) and keeps the
-    // lock, which belongs to the target's descriptor. Closed on exec: a program another thread
-    // starts meanwhile would hold the lock for as long as it runs.
+    // target open. Closed on exec: a program another thread starts meanwhile would hold the
+    // target open for as long as it runs.
     const int probe = ::fcntl(m_target, F_DUPFD_CLOEXEC, 0);
     bool ok = copyOver(m_staging, m_target, nullptr, SavePhase::CopyingOver) &&
               (!m_sync || ::fsync(m_target) == 0) && probe >= 0;
@@ -140,7 +124,7 @@ bool InPlaceCommit::backUp()
 {
     std::string path;
     for (int attempt = 0; m_backupFd < 0 && attempt < 100; ++attempt) {
-        m_stem = baseOf(m_record.path) + detail::saveNameSuffix();
+        m_stem = detail::nameStem(baseOf(m_record.path)) + detail::saveNameSuffix();
         path = m_folder + m_stem + ".old";
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -213,16 +197,36 @@ void InPlaceCommit::forget()
 
 } // namespace detail
 
-int detail::openLockedTarget(const std::string &path, int flags, FileError &error)
+detail::LockedTarget::~LockedTarget()
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockTimeoutMs.load());
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+detail::LockedTarget::LockedTarget(LockedTarget &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_lock(std::move(other.m_lock))
+{}
+
+detail::LockedTarget &detail::LockedTarget::operator=(LockedTarget &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_lock = std::move(other.m_lock);
+    }
+    return *this;
+}
+
+detail::LockedTarget detail::openLockedTarget(const std::string &path, int flags, FileError &error)
+{
+    const auto deadline = lockDeadline(std::chrono::milliseconds(g_lockTimeoutMs.load()));
     for (;;) {
         // Without O_NONBLOCK, a named pipe would wait for its other end.
         const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             error = fileErrorFromErrno(errno, FileError::WriteFailed);
-            return -1;
+            return {};
         }
         struct stat st
         {
@@ -230,12 +234,13 @@ int detail::openLockedTarget(const std::string &path, int flags, FileError &erro
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             error = FileError::Other;
-            return -1;
+            return {};
         }
-        if (!waitForLock(fd, deadline)) {
+        PrivateLock lock;
+        if (const FileError e = lock.take(saveLockName(st), deadline); e != FileError::None) {
             ::close(fd);
-            error = FileError::Busy;
-            return -1;
+            error = e;
+            return {};
         }
         // A save by rename may have replaced the file while this one waited.
         struct stat named
@@ -243,7 +248,7 @@ int detail::openLockedTarget(const std::string &path, int flags, FileError &erro
         };
         if (::stat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
             named.st_ino == st.st_ino)
-            return fd;
+            return LockedTarget(fd, std::move(lock));
         ::close(fd);
     }
 }
@@ -251,16 +256,11 @@ int detail::openLockedTarget(const std::string &path, int flags, FileError &erro
 FileError detail::commitInPlace(int staging, const std::string &target, bool sync)
 {
     FileError error = FileError::None;
-    const int fd = openLockedTarget(target, O_RDWR, error);
-    if (fd < 0)
+    const LockedTarget locked = openLockedTarget(target, O_RDWR, error);
+    if (!locked)
         return error;
-    FileError result = FileError::None;
-    {
-        InPlaceCommit commit(staging, fd, sync);
-        result = commit.run(target);
-    }
-    ::close(fd);
-    return result;
+    InPlaceCommit commit(staging, locked.fd(), sync);
+    return commit.run(target);
 }
 
 std::string detail::canonicalPath(const std::string &path)

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "platform/base/FileIO.h"
+#include "platform/base/PrivateLock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace platform::detail {
 
@@ -17,11 +21,40 @@ bool writeAllBytes(int fd, const char *data, std::size_t count);
 bool makeCacheFolder(const std::string &folder);
 // ".<pid>.<8 hex digits>": a suffix unique to this process and call.
 std::string saveNameSuffix();
+// A 64-bit FNV-1a hash of text, for names made from longer ones.
+std::uint64_t nameHash(std::string_view text);
+// A file's name as the names of its temporaries and cache files begin: the name itself up to
+// 200 bytes, else its first bytes (whole UTF-8 characters) and "~" and a hash of the whole name,
+// 200 bytes in all; with the longest suffix a save adds, every such name stays within NAME_MAX.
+std::string nameStem(const std::string &name);
 
-// Opens path with flags and takes the save lock of the file (an exclusive flock), waiting at most
-// the save lock timeout; once locked, the descriptor is the file path names. -1 with error set
-// (Busy when the wait timed out) otherwise. A file system without locks gives an unlocked file.
-int openLockedTarget(const std::string &path, int flags, FileError &error);
+// A file open with its save lock held (see openLockedTarget); both go with the object.
+class LockedTarget
+{
+public:
+    LockedTarget() = default;
+    LockedTarget(int fd, PrivateLock lock) : m_fd(fd), m_lock(std::move(lock)) {}
+    ~LockedTarget();
+    LockedTarget(LockedTarget &&other) noexcept;
+    LockedTarget &operator=(LockedTarget &&other) noexcept;
+    LockedTarget(const LockedTarget &) = delete;
+    LockedTarget &operator=(const LockedTarget &) = delete;
+
+    int fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    PrivateLock m_lock;
+};
+
+// Opens path with flags and takes the save lock of the file, a PrivateLock named by its device
+// and inode, waiting at most the save lock timeout; once locked, the descriptor is the file path
+// names. Nobody but the user's own programs can take the lock, so no reader or other user of the
+// file holds a save up. Empty with error set otherwise: Busy when the wait timed out,
+// AccessDenied when the lock cannot be had in the user's private folder. A file system without
+// locks gives an unlocked file.
+LockedTarget openLockedTarget(const std::string &path, int flags, FileError &error);
 
 // Writes the staging file's bytes over the file at target in place, recoverably (see AtomicFile).
 FileError commitInPlace(int staging, const std::string &target, bool sync);

@@ -3,8 +3,10 @@
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/FileIO.h"
+#include "platform/base/InPlaceSave.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/PrivateLock.h"
 #include "platform/base/TrustedPath.h"
 
 #include <algorithm>
@@ -17,11 +19,9 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,71 +216,90 @@ private:
     std::map<std::string, Entry> m_files;
 };
 
-// The lock of a store file written in place (in a folder the user may not write): a file in the
-// user's cache folder named after the store file's device and inode, which a write in place
-// keeps. Not the store file itself: the in-place save locks that one for its own steps.
-int openInPlaceLock(const std::string &file)
-{
-    struct stat st
-    {
-    };
-    if (::stat(file.c_str(), &st) != 0)
-        return -1;
-    const std::string folder = saveCacheFolder();
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if ((i == folder.size() || folder[i] == '/') &&
-            ::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
-            return -1;
-    }
-    const std::string name =
-        folder + "store-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
-    return ::open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-// Serialises the read-modify-write of one store file between processes (and threads, which
-// open the lock each for itself): an exclusive flock on "<file>.lock" beside it. The store
-// file itself cannot carry the lock, since a write renames a new file into place: a process
-// that waited for the lock on the old file would get it on a file no longer in the store while
-// a newcomer locked the new one, and both would write. For the same reason the lock file is
-// never removed. Where no lock file can be made beside the store file (a folder the user may
-// not write), a write can only go in place, and the lock is openInPlaceLock's. A lock not had
-// within the wait fails the write instead of hanging it.
+// Serialises the read-modify-write of one store file between the user's processes (and threads,
+// which take the lock each for itself). The store file itself cannot carry the lock, since a
+// write renames a new file into place: a process that waited for the lock on the old file would
+// get it on a file no longer in the store while a newcomer locked the new one, and both would
+// write. Where the store's folder is the user's own and nobody else may write it, the lock is
+// "<file>.lock" beside it, never removed for the same reason. Elsewhere (a machine-wide folder
+// others may write or the user may not, a name beside the store that is no lock file of the
+// user's alone) it is a lock in the user's private folder named by the store file's path, so
+// that no other user can take or hold it. A lock not had within the wait, or that cannot be had
+// at all, fails the write instead of hanging it.
 class StoreLock
 {
 public:
     explicit StoreLock(const std::string &file)
     {
-        m_fd = ::open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            m_fd = openInPlaceLock(file);
-        if (m_fd < 0)
+        const auto deadline =
+            lockDeadline(std::chrono::milliseconds(g_lockWaitMilliseconds.load()));
+        const std::size_t slash = file.rfind('/');
+        const std::string folder = file.substr(0, slash + 1);
+        const std::string name = file.substr(slash + 1);
+        const FileError beside = m_lock.takeIn(folder, name + ".lock", deadline);
+        if (beside != FileError::AccessDenied && beside != FileError::NameTooLong)
             return;
-        using namespace std::chrono;
-        const auto deadline = steady_clock::now() + milliseconds(g_lockWaitMilliseconds.load());
-        milliseconds pause(1);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            const auto now = steady_clock::now();
-            if ((errno != EWOULDBLOCK && errno != EINTR) || now >= deadline)
-                return;
-            std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, deadline - now));
-            pause = std::min(pause * 2, milliseconds(10));
-        }
-        m_held = true;
+        const std::string canonical = detail::canonicalPath(folder);
+        if (!canonical.empty())
+            m_lock.take(storeLockName(canonical + "/" + name), deadline);
     }
-    ~StoreLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
-    StoreLock(const StoreLock &) = delete;
-    StoreLock &operator=(const StoreLock &) = delete;
 
-    bool held() const { return m_held; }
+    bool held() const { return m_lock.held(); }
 
 private:
-    int m_fd = -1;
-    bool m_held = false;
+    PrivateLock m_lock;
 };
+
+// The settings writes of a WriteBatch that lives: their shared deadline and what failed.
+struct Batch
+{
+    explicit Batch(LockClock::time_point end) : deadline(end), limit(end) {}
+
+    LockClock::time_point deadline;
+    LockWaitLimit limit;
+    std::vector<std::string> notWritten;
+};
+
+std::mutex g_batchMutex;
+std::unique_ptr<Batch> g_batch;
+
+// Notes a write that failed for the WriteBatch that lives, if one does.
+bool failed(std::string_view key, std::string_view name)
+{
+    const std::lock_guard lock(g_batchMutex);
+    if (g_batch) {
+        std::string what(key);
+        if (!name.empty())
+            what += "\\" + std::string(name);
+        g_batch->notWritten.push_back(std::move(what));
+    }
+    return false;
+}
+
+// Whether a write that makes the store file at most growth bytes longer fails before it waits
+// for anything: the deadline of the WriteBatch that lives has passed, or the file would then be
+// larger than any store (reading it to know better takes seconds at that size).
+bool refusedAtOnce(const std::string &file, std::uint64_t growth)
+{
+    {
+        const std::lock_guard lock(g_batchMutex);
+        if (g_batch && LockClock::now() >= g_batch->deadline)
+            return true;
+    }
+    struct stat st
+    {
+    };
+    return ::stat(file.c_str(), &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) + growth > kMaxStoreBytes;
+}
+
+// The most a value line (and the section it may start) adds to a store file: each byte of a
+// name written as %HH, of a string as \xHH, with quotes, "=", brackets and line ends.
+std::uint64_t lineGrowth(std::string_view section, std::string_view name, std::size_t value)
+{
+    return 3 * std::uint64_t{section.size()} + 3 * std::uint64_t{name.size()} +
+           4 * std::uint64_t{value} + 16;
+}
 
 StoreFiles &storeFiles()
 {
@@ -601,22 +620,28 @@ std::optional<StoredValue> readValue(Hive hive, std::string_view key, std::strin
 }
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
-// cannot be read, its folder cannot be made, or change() says there is nothing to do.
-template <typename Change> bool modify(Hive hive, std::string_view key, Change change)
+// cannot be read, its folder cannot be made, or change() says there is nothing to do. A write
+// that fails is noted as the name of key (and of the value) for a WriteBatch; value is the
+// length of the value written (for how much the file may grow), nullopt for a removal.
+template <typename Change>
+bool modify(Hive hive, std::string_view key, std::string_view name,
+            std::optional<std::size_t> value, Change change)
 {
     const Location loc = locate(hive, hivePath(hive, key));
+    if (refusedAtOnce(loc.file, value ? lineGrowth(loc.section, name, *value) : 0))
+        return failed(key, name);
     std::error_code ec;
     fs::create_directories(Registry::hiveFolder(hive), ec);
     const StoreLock lock(loc.file);
     if (!lock.held())
-        return false;
+        return failed(key, name);
     const std::shared_ptr<const IniFile> read = storeFiles().read(loc.file, true);
     if (!read)
-        return false;
+        return failed(key, name);
     IniFile ini = *read;
     if (!change(ini, loc.section))
         return false;
-    return storeFiles().write(loc.file, ini);
+    return storeFiles().write(loc.file, ini) || failed(key, name);
 }
 
 } // namespace
@@ -624,6 +649,25 @@ template <typename Change> bool modify(Hive hive, std::string_view key, Change c
 void Registry::setLockWait(std::chrono::milliseconds wait)
 {
     g_lockWaitMilliseconds = wait.count();
+}
+
+Registry::WriteBatch::WriteBatch(std::chrono::milliseconds total)
+{
+    const std::lock_guard lock(g_batchMutex);
+    g_batch.reset(); // its limit goes before the new one is set
+    g_batch = std::make_unique<Batch>(LockClock::now() + total);
+}
+
+Registry::WriteBatch::~WriteBatch()
+{
+    const std::lock_guard lock(g_batchMutex);
+    g_batch.reset();
+}
+
+std::vector<std::string> Registry::WriteBatch::notWritten() const
+{
+    const std::lock_guard lock(g_batchMutex);
+    return g_batch ? g_batch->notWritten : std::vector<std::string>();
 }
 
 std::string Registry::hiveFolder(Hive hive)
@@ -699,7 +743,7 @@ std::optional<std::string> Registry::getTrustedString(Hive hive, std::string_vie
 bool Registry::setString(Hive hive, std::string_view key, std::string_view name,
                          std::string_view value)
 {
-    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, name, value.size(), [&](IniFile &ini, const std::string &section) {
         ini.setRawValue(section, encodeName(name, true), encodeString(value));
         return true;
     });
@@ -708,16 +752,17 @@ bool Registry::setString(Hive hive, std::string_view key, std::string_view name,
 bool Registry::setNumber(Hive hive, std::string_view key, std::string_view name,
                          std::uint32_t value)
 {
-    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
-        ini.setRawValue(section, encodeName(name, true),
-                        std::string(kNumberPrefix) + formatInt(value));
-        return true;
-    });
+    return modify(hive, key, name, kNumberPrefix.size() + 10,
+                  [&](IniFile &ini, const std::string &section) {
+                      ini.setRawValue(section, encodeName(name, true),
+                                      std::string(kNumberPrefix) + formatInt(value));
+                      return true;
+                  });
 }
 
 bool Registry::deleteValue(Hive hive, std::string_view key, std::string_view name)
 {
-    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, name, std::nullopt, [&](IniFile &ini, const std::string &section) {
         const std::string encoded = encodeName(name, true);
         if (!ini.hasSection(section) || !ini.rawValue(section, encoded))
             return false;
@@ -738,7 +783,7 @@ bool Registry::keyExists(Hive hive, std::string_view key)
 
 bool Registry::createKey(Hive hive, std::string_view key)
 {
-    return modify(hive, key, [&](IniFile &ini, const std::string &section) {
+    return modify(hive, key, {}, 0, [&](IniFile &ini, const std::string &section) {
         ini.addSection(section);
         return true;
     });
@@ -747,14 +792,17 @@ bool Registry::createKey(Hive hive, std::string_view key)
 namespace {
 
 // Removes from one file every section whose key, below root, lies inside wanted.
-bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted)
+bool removeSectionsInside(const std::string &file, const Path &root, const Path &wanted,
+                          std::string_view key)
 {
+    if (refusedAtOnce(file, 0))
+        return failed(key, {});
     const StoreLock lock(file);
     if (!lock.held())
-        return false;
+        return failed(key, {});
     const std::shared_ptr<const IniFile> read = storeFiles().read(file, true);
     if (!read)
-        return false;
+        return failed(key, {});
     IniFile ini = *read;
     const std::string before = ini.text();
     for (const std::string &s : ini.sections()) {
@@ -766,7 +814,7 @@ bool removeSectionsInside(const std::string &file, const Path &root, const Path 
     }
     if (startsWith(root, wanted))
         ini.removeSection({});
-    return ini.text() == before || storeFiles().write(file, ini);
+    return ini.text() == before || storeFiles().write(file, ini) || failed(key, {});
 }
 
 } // namespace
@@ -783,12 +831,12 @@ bool Registry::deleteKey(Hive hive, std::string_view key)
         const Path root = {"Software", "KVQ", stem};
         if (startsWith(root, wanted)) {
             const StoreLock lock(folder + name);
-            ok = lock.held() && ::unlink((folder + name).c_str()) == 0 && ok;
+            ok = ((lock.held() && ::unlink((folder + name).c_str()) == 0) || failed(key, {})) && ok;
             storeFiles().forget(folder + name);
         } else if (startsWith(wanted, root))
-            ok = removeSectionsInside(folder + name, root, wanted) && ok;
+            ok = removeSectionsInside(folder + name, root, wanted, key) && ok;
     }
-    return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted) && ok;
+    return removeSectionsInside(folder + std::string(kSharedFile), {}, wanted, key) && ok;
 }
 
 std::vector<std::string> Registry::subKeys(Hive hive, std::string_view key)

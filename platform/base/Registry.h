@@ -6,10 +6,11 @@
 // A key "Software\KVQ\<Program>\<rest>" (Kvq and KVQ are one name) lives in <Program>.ini with
 // <rest> as its section; every other key lives in Registry.ini with its whole path as section.
 // Writes go to a temporary file renamed into place; a write the user may not make fails, and the
-// store is unchanged. Each write reads, changes and saves its file under a lock that processes
-// writing the same file take in turn, so no write undoes another; a write that cannot have the
-// lock within a wait fails. A malformed or unreadable file is read as far as it is sound; a
-// file over 16 MB is not read at all (its values are missing) nor written.
+// store is unchanged. Each write reads, changes and saves its file under a lock that the user's
+// processes writing the same file take in turn, so no write of theirs undoes another, and that
+// nobody else can take or hold; a write that cannot have the lock within a wait fails. A malformed
+// or unreadable file is read as far as it is sound; a file over 16 MB is not read at all (its
+// values are missing) nor written.
 //
 // In a file, a key is a section and a value a line "name=value":
 //   Title="Kinora \"Gait\" Viewer"    a string: double quotes, with \\ \" \r \n \t and \xHH
@@ -74,6 +75,21 @@ public:
     // For tests: how long a write waits for another's lock on its file before it fails (10 s
     // unless set).
     static void setLockWait(std::chrono::milliseconds wait);
+
+    // The writes of one program's exit, however many: while a batch lives, no write of this
+    // process (nor a save it makes) waits for a lock past the batch's deadline, a write begun
+    // after it fails at once, and every write that fails is noted. One lives at a time.
+    class WriteBatch
+    {
+    public:
+        explicit WriteBatch(std::chrono::milliseconds total);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+        // The writes that failed so far, in order: each as "<key>\<value name>" with the names
+        // the writer gave (the key alone for a key's own write).
+        std::vector<std::string> notWritten() const;
+    };
 };
 
 } // namespace platform

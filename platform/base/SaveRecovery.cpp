@@ -163,15 +163,14 @@ SaveRecovery recoverInterruptedSave(const std::string &path, bool restore)
     if (canonical.empty() || !detail::anyLeftBehind(folder, detail::recordsOf(folder, canonical)))
         return SaveRecovery::Nothing;
     FileError error = FileError::None;
-    int fd = detail::openLockedTarget(canonical, restore ? O_RDWR : O_RDONLY, error);
-    if (fd < 0 && error == FileError::AccessDenied && restore)
+    detail::LockedTarget fd =
+        detail::openLockedTarget(canonical, restore ? O_RDWR : O_RDONLY, error);
+    if (!fd && error == FileError::AccessDenied && restore)
         fd = detail::openLockedTarget(canonical, O_RDONLY, error);
-    if (fd < 0)
+    if (!fd)
         return error == FileError::Busy ? SaveRecovery::Busy : SaveRecovery::Nothing;
-    const SaveRecovery result = detail::settleRecords(
-        fd, canonical, folder, restore ? detail::Settle::Restore : detail::Settle::Report);
-    ::close(fd);
-    return result;
+    return detail::settleRecords(fd.fd(), canonical, folder,
+                                 restore ? detail::Settle::Restore : detail::Settle::Report);
 }
 
 bool hasSaveRecords(const std::string &path)

@@ -357,7 +357,18 @@ void CFrameWnd::OnDropFiles(const QList<QUrl> &files)
 void CFrameWnd::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    CWinApp *app = AfxGetApp();
+    if (!app || app->m_pMainWnd != this || !app->IsRunning()) {
+        OnClose();
+        return;
+    }
+    // What the program writes as its main window closes is part of the exit's settings.
+    app->BeginExitWrites();
+    const QPointer<CFrameWnd> self(this);
     OnClose();
+    // A close called off (a document the user kept) leaves the program running.
+    if (self && self->isVisible())
+        app->EndExitWrites();
 }
 
 void CFrameWnd::OnClose()

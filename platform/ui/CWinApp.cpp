@@ -20,6 +20,8 @@
 #include <QPrinter>
 #include <QWhatsThis>
 
+#include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <initializer_list>
 #include <memory>
@@ -28,6 +30,7 @@ namespace platform {
 
 namespace {
 CWinApp *g_pApp = nullptr;
+std::atomic<std::chrono::milliseconds::rep> g_exitWriteMilliseconds{10'000};
 
 // The program's resource of this id in one of its tables; nullptr where it has none.
 template <class T> const T *FindEntry(const std::map<UINT, T> &table, UINT id)
@@ -77,9 +80,14 @@ int CWinApp::AfxWinMain(int argc, char **argv, CWinApp &app)
     std::setlocale(LC_NUMERIC, "C");
     app.SetCommandLine(QCoreApplication::arguments().mid(1));
     int result = 1;
-    if (app.InitInstance())
+    if (app.InitInstance()) {
+        app.m_bRunning = true;
         result = app.Run();
+        app.m_bRunning = false;
+    }
+    app.BeginExitWrites();
     const int exitCode = app.ExitInstance();
+    app.EndExitWrites();
     return result == 0 ? exitCode : result;
 }
 
@@ -149,6 +157,41 @@ BOOL CWinApp::WriteProfileString(const QString &section, const QString &entry, c
     return platform::Registry::setString(platform::Hive::CurrentUser, key, Utf8(entry), Utf8(value))
                ? TRUE
                : FALSE;
+}
+
+void CWinApp::BeginExitWrites()
+{
+    if (!m_pExitWrites)
+        m_pExitWrites = std::make_unique<platform::Registry::WriteBatch>(
+            std::chrono::milliseconds(g_exitWriteMilliseconds.load()));
+}
+
+void CWinApp::EndExitWrites()
+{
+    if (!m_pExitWrites)
+        return;
+    const std::vector<std::string> failed = m_pExitWrites->notWritten();
+    m_pExitWrites.reset();
+    // Named as the program names them: section and entry below its profile key.
+    const std::string profile = Utf8(GetProfileKey()) + "\\";
+    std::vector<std::string> names;
+    for (const std::string &what : failed) {
+        std::string name =
+            what.compare(0, profile.size(), profile) == 0 ? what.substr(profile.size()) : what;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    if (names.empty())
+        return;
+    std::string text = "These settings were not saved: ";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    GetMessageSink().show(text, MessageIcon::Warning);
+}
+
+void CWinApp::SetExitWriteTimeForTests(std::chrono::milliseconds total)
+{
+    g_exitWriteMilliseconds = total.count();
 }
 
 void CWinApp::LoadStdProfileSettings(int nMaxMRU)

@@ -8,11 +8,13 @@
 #include "platform/ui/Resources.h"
 
 #include "platform/base/Message.h"
+#include "platform/base/Registry.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -52,6 +54,16 @@ public:
     BOOL WriteProfileInt(const QString &section, const QString &entry, int value);
     BOOL WriteProfileString(const QString &section, const QString &entry, const QString &value);
     QString GetProfileKey() const;
+
+    // The settings one exit writes, from the main window's close through ExitInstance, wait for
+    // their files' locks 10 s in all however many they are; the user is told which were not
+    // written. AfxWinMain begins and ends them; a close the user calls off ends them early.
+    void BeginExitWrites();
+    void EndExitWrites();
+    // Whether AfxWinMain runs the event loop.
+    bool IsRunning() const { return m_bRunning; }
+    // For tests: how long the settings writes of one exit may wait in all.
+    static void SetExitWriteTimeForTests(std::chrono::milliseconds total);
 
     // Reads the recent-file list of nMaxMRU entries (0: none).
     void LoadStdProfileSettings(int nMaxMRU = 4);
@@ -132,6 +144,8 @@ private:
     std::map<UINT, BitmapResource> m_bitmaps;
     std::map<UINT, IconResource> m_icons;
     QStringList m_arguments;
+    std::unique_ptr<platform::Registry::WriteBatch> m_pExitWrites;
+    bool m_bRunning = false; // in AfxWinMain's event loop
 };
 
 CWinApp *AfxGetApp();

@@ -426,3 +426,50 @@ TEST(RegularFileOnly, NamedPipeAndFolderAreRefusedAtOnce)
     EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
     ::close(fd);
 }
+
+// Every name a folder can hold is saved, by rename and in place, and leaves nothing behind: the
+// temporaries and the cache folder's copies of a long name are shortened. A name the system
+// refuses is reported as too long, not as a full disk.
+TEST(AtomicFile, Save_LongNamesUpToTheLimitAndOneBeyond)
+{
+    std::string utf8;
+    while (utf8.size() < 254)
+        utf8 += "\xC3\xA9"; // é: the shortened name must not cut one in two
+    struct Case
+    {
+        const char *what;
+        std::string name;
+        FileError result;
+    };
+    const Case cases[] = {
+        {"250 bytes", std::string(246, 'n') + ".c3d", FileError::None},
+        {"255 bytes", std::string(251, 'n') + ".c3d", FileError::None},
+        {"254 bytes of two-byte characters", utf8, FileError::None},
+        {"256 bytes", std::string(252, 'n') + ".c3d", FileError::NameTooLong},
+    };
+    for (const bool inPlace : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (inPlace ? ", in place" : ", by rename"));
+            ReadOnlyFolder ro("old", 0);
+            const std::string path = ro.folder + "/" + c.name;
+            if (c.result == FileError::None) {
+                ::chmod(ro.folder.c_str(), 0755);
+                ASSERT_EQ(platform::saveFileAtomically(path, "old", false), FileError::None);
+                ::chmod(path.c_str(), 0666);
+            }
+            ::chmod(ro.folder.c_str(), inPlace ? 0555 : 0777);
+            const int result = saveAsOrdinaryUser(ro.cache, [&] {
+                return static_cast<int>(platform::saveFileAtomically(path, "new contents"));
+            });
+            if (result == platform_test::kChildCannotDropRights)
+                GTEST_SKIP() << "cannot run a child as an ordinary user here";
+            EXPECT_EQ(result, static_cast<int>(c.result));
+            if (c.result == FileError::None) {
+                EXPECT_EQ(readFile(path), "new contents");
+            }
+            EXPECT_EQ(entriesIn(ro.folder), c.result == FileError::None ? 1u : 0u);
+            EXPECT_EQ(ro.leftInCache(), 0u);
+        }
+    }
+    EXPECT_EQ(platform::fileErrorText(FileError::NameTooLong), "the file name is too long");
+}

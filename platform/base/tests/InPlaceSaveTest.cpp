@@ -1,6 +1,7 @@
 // In-place saves killed at any moment, recovered afterwards; two saves of one file at once; a
 // save lock held too long.
 #include "platform/base/FileIO.h"
+#include "platform/base/PrivateLock.h"
 
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -56,10 +58,15 @@ struct InPlaceTarget
         ::chmod(folder.c_str(), 0555);
     }
     ~InPlaceTarget() { ::chmod(folder.c_str(), 0755); }
-    // What saves left in the cache folder.
+    // What saves left in the cache folder, but for their lock files: a save releasing its lock
+    // removes the file, and one killed leaves it (empty) until the next save of the same file.
     std::size_t leftInCache() const
     {
-        return fs::exists(cache + "/KVQ") ? testing_support::entriesIn(cache + "/KVQ") : 0;
+        std::size_t left = 0;
+        if (fs::exists(cache + "/KVQ"))
+            for (const auto &entry : fs::directory_iterator(cache + "/KVQ"))
+                left += entry.path().extension() != ".lock";
+        return left;
     }
 };
 
@@ -401,6 +408,22 @@ TEST(InPlaceSave, TwoSavesAtOnce_LeaveOneCompleteWinner)
     }
 }
 
+namespace {
+
+// In a child as the saving user: takes the save lock of the target, as a save does, and keeps it.
+platform::PrivateLock g_held;
+bool holdSaveLock(const InPlaceTarget &t)
+{
+    ::setenv("XDG_CACHE_HOME", t.cache.c_str(), 1);
+    struct stat st
+    {
+    };
+    return ::stat(t.path.c_str(), &st) == 0 &&
+           g_held.take(platform::saveLockName(st), platform::LockClock::now()) == FileError::None;
+}
+
+} // namespace
+
 TEST(InPlaceSave, LockHeldTooLong_FailsTheSaveAndLeavesTheFile)
 {
     for (const bool inPlace : {true, false}) {
@@ -408,17 +431,19 @@ TEST(InPlaceSave, LockHeldTooLong_FailsTheSaveAndLeavesTheFile)
         InPlaceTarget t(kOld);
         if (!inPlace)
             ::chmod(t.folder.c_str(), 0777);
-        // Another save that does not end.
-        const int held = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(held, 0);
-        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        // Another save of the same user that does not end.
+        auto held = std::make_unique<platform_test::HeldInChild>([&] { return holdSaveLock(t); },
+                                                                 platform_test::kOrdinaryUser);
+        if (held->cannotDropRights())
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        ASSERT_TRUE(held->held());
         const auto start = std::chrono::steady_clock::now();
         const int result = asSaver(t, [&] {
             platform::setSaveLockTimeoutForTests(300);
             return saveInChild(t.path, kNew);
         });
         const auto waited = std::chrono::steady_clock::now() - start;
-        ::close(held);
+        held.reset();
         if (result == platform_test::kChildCannotDropRights)
             GTEST_SKIP() << "cannot run a child as an ordinary user here";
         EXPECT_EQ(result, static_cast<int>(FileError::Busy));
@@ -537,10 +562,9 @@ TEST(InPlaceSave, AProgramStartedDuringTheSave_DoesNotKeepTheFilesLock)
     const int result = asSaver(t, [&] {
         platform::setSavePhaseHookForTests(startProgramInCopyOver);
         const int saved = saveInChild(t.path, kNew);
-        const int fd = ::open(t.path.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (fd >= 0)
-            ::close(fd);
+        // The save lock of the file is free again: another save takes it without a wait.
+        const bool free = holdSaveLock(t);
+        g_held.release();
         if (g_started > 0) {
             ::kill(g_started, SIGKILL);
             ::waitpid(g_started, nullptr, 0);

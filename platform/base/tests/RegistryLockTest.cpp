@@ -3,6 +3,7 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/FileIO.h"
+#include "platform/base/PrivateLock.h"
 
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,4 +221,95 @@ TEST(RegistryLock, AStoreFileTornByAKilledWrite_IsReadBackWhole)
     EXPECT_TRUE(readFile(file) == old);
     for (const auto &entry : fs::directory_iterator(cache.file("cache/KVQ")))
         EXPECT_TRUE(entry.path().extension() == ".lock") << entry.path();
+}
+
+namespace {
+
+// In a child of the same user: the lock of a store file, as a write of that file takes it.
+platform::PrivateLock g_storeLock;
+bool holdStoreLock(const std::string &file)
+{
+    const fs::path path(file);
+    return g_storeLock.takeIn(path.parent_path().string() + "/", path.filename().string() + ".lock",
+                              platform::LockClock::now()) == platform::FileError::None;
+}
+
+} // namespace
+
+// A store file too large to be a store, or to take one more value, is refused before its lock
+// is waited for (reading it to know better takes seconds): a write fails at once even while
+// another program of the user holds the lock.
+TEST(RegistryLock, AStoreAtTheSizeLimit_FailsAtOnceWhileItsLockIsHeld)
+{
+    using namespace std::chrono;
+    const testing_support::ScopedAlarm watchdog(60);
+    struct Case
+    {
+        const char *what;
+        std::size_t size;
+        bool removalRefused; // a value's removal is refused at once too (else it may shrink it)
+    };
+    const Case cases[] = {{"over 16 MB", (std::size_t(16) << 20) + 1, true},
+                          {"a few bytes under 16 MB", (std::size_t(16) << 20) - 8, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedConfigHome home;
+        const char key[] = "Software\\KVQ\\Kinora\\Settings";
+        ASSERT_TRUE(Registry::setString(Hive::CurrentUser, key, "Title", "old"));
+        const std::string file = Registry::fileOfKey(Hive::CurrentUser, key);
+        const std::size_t head = fs::file_size(file);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::app);
+            out << ";" << std::string(c.size - head - 3, 'x') << "\r\n";
+        }
+        ASSERT_EQ(fs::file_size(file), c.size);
+        const platform_test::HeldInChild other([&] { return holdStoreLock(file); });
+        ASSERT_TRUE(other.held());
+        Registry::setLockWait(seconds(5));
+        const auto started = steady_clock::now();
+        EXPECT_FALSE(Registry::setString(Hive::CurrentUser, key, "Title", "new"));
+        EXPECT_FALSE(Registry::setNumber(Hive::CurrentUser, key, "Plots", 1));
+        if (c.removalRefused) {
+            EXPECT_FALSE(Registry::deleteValue(Hive::CurrentUser, key, "Title"));
+        }
+        const auto waited = steady_clock::now() - started;
+        Registry::setLockWait(seconds(10));
+        EXPECT_LT(waited, milliseconds(500));
+    }
+}
+
+// The writes of one exit share one deadline: under a lock another program of the user holds,
+// thirty writes wait no longer in all than the deadline, and each is named as not written; a
+// write to a free file before the deadline is written. Afterwards writes wait as before.
+TEST(RegistryLock, TheWritesOfABatch_ShareOneDeadlineAndNameWhatWasNotWritten)
+{
+    using namespace std::chrono;
+    const testing_support::ScopedAlarm watchdog(60);
+    ScopedConfigHome home;
+    const char locked[] = "Software\\KVQ\\Kinora\\View";
+    const char unlocked[] = "Software\\KVQ\\Stavlo\\View";
+    ASSERT_TRUE(Registry::createKey(Hive::CurrentUser, locked));
+    auto other = std::make_unique<platform_test::HeldInChild>(
+        [&] { return holdStoreLock(Registry::fileOfKey(Hive::CurrentUser, locked)); });
+    ASSERT_TRUE(other->held());
+    std::vector<std::string> expected;
+    const auto started = steady_clock::now();
+    {
+        const Registry::WriteBatch batch(milliseconds(300));
+        EXPECT_TRUE(Registry::setNumber(Hive::CurrentUser, unlocked, "Plots", 1));
+        for (int i = 0; i < 30; ++i) {
+            const std::string name = "Value" + std::to_string(i);
+            EXPECT_FALSE(Registry::setNumber(Hive::CurrentUser, locked, name, 1));
+            expected.push_back(std::string(locked) + "\\" + name);
+        }
+        EXPECT_EQ(batch.notWritten(), expected);
+    }
+    const auto waited = steady_clock::now() - started;
+    RecordProperty("thirty writes under a held lock, ms",
+                   static_cast<int>(duration_cast<milliseconds>(waited).count()));
+    EXPECT_LT(waited, seconds(2));
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, unlocked, "Plots"), 1u);
+    other.reset();
+    EXPECT_TRUE(Registry::setNumber(Hive::CurrentUser, locked, "Value0", 2));
+    EXPECT_EQ(Registry::getNumber(Hive::CurrentUser, locked, "Value0"), 2u);
 }

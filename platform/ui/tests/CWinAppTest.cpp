@@ -5,16 +5,21 @@
 #include "platform/ui/tests/FrameworkTestDocs.h"
 #include "testing/UiTestSupport.h"
 
+#include "platform/base/PrivateLock.h"
 #include "platform/base/Registry.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <chrono>
 #include <clocale>
 #include <cstring>
+#include <memory>
 
 using namespace platform;
 
@@ -162,3 +167,70 @@ TEST_F(CWinAppTest, MessageBox_EachStyleAndAnswer)
 }
 
 } // namespace
+
+namespace {
+
+// In a child of the same user: the lock of the program's profile file, as a write takes it.
+platform::PrivateLock g_profileLock;
+
+// Writes twenty settings at its exit.
+struct SettingsApp : CWinApp
+{
+    SettingsApp() : CWinApp("Prog") { SetRegistryKey("KVQ"); }
+    BOOL InitInstance() override { return FALSE; }
+    int ExitInstance() override
+    {
+        for (int i = 0; i < 20; ++i)
+            WriteProfileInt("View", QString("Setting%1").arg(i), i);
+        return CWinApp::ExitInstance();
+    }
+};
+
+} // namespace
+
+// The settings of one exit wait for their file's lock no longer in all than the exit's time,
+// however many they are, and the user is told which were not written; with the lock free they
+// are all written and nothing is said.
+TEST_F(CWinAppTest, Exit_WaitsForTheSettingsLockOnceAndNamesWhatWasNotWritten)
+{
+    const testing_support::ScopedAlarm watchdog(60);
+    char arg0[] = "prog";
+    char *argv[] = {arg0, nullptr};
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "free");
+        // Short under the lock, so that the test need not wait long; ample where nothing waits.
+        CWinApp::SetExitWriteTimeForTests(locked ? std::chrono::milliseconds(300)
+                                                 : std::chrono::milliseconds(10'000));
+        testing_support::ScopedConfigHome config;
+        ASSERT_TRUE(Registry::createKey(Hive::CurrentUser, "Software\\KVQ\\Prog"));
+        const std::string file = Registry::fileOfKey(Hive::CurrentUser, "Software\\KVQ\\Prog");
+        std::unique_ptr<platform_test::HeldInChild> other;
+        if (locked) {
+            other = std::make_unique<platform_test::HeldInChild>([&] {
+                return g_profileLock.takeIn(config.userFolder() + "/KVQ/", "Prog.ini.lock",
+                                            platform::LockClock::now()) == FileError::None;
+            });
+            ASSERT_TRUE(other->held());
+        }
+        SettingsApp app;
+        testing_support::RecordingMessageSink sink;
+        app.SetMessageSink(&sink);
+        QElapsedTimer exit;
+        exit.start();
+        CWinApp::AfxWinMain(1, argv, app);
+        const qint64 took = exit.elapsed();
+        if (!locked) {
+            EXPECT_TRUE(sink.texts().empty());
+            EXPECT_EQ(app.GetProfileInt("View", "Setting19", -1), 19);
+            continue;
+        }
+        RecordProperty("exit under a held lock, ms", static_cast<int>(took));
+        EXPECT_LT(took, 2000);
+        QString names;
+        for (int i = 0; i < 20; ++i)
+            names += QString(i == 0 ? "" : ", ") + QString("View\\Setting%1").arg(i);
+        EXPECT_EQ(sink.texts(), std::vector<std::string>{"These settings were not saved: " +
+                                                         names.toStdString()});
+    }
+    CWinApp::SetExitWriteTimeForTests(std::chrono::seconds(10));
+}
