@@ -84,6 +84,11 @@ struct SaveRecord
     std::string path;   // the target's canonical path
 };
 
+// The record as text: "KVQ in-place save 2", then the lines "pid", "started", "device", "inode"
+// with a number, "old" and "new" with the size and checksum, "restoring" 0 or 1, "backup",
+// "copy" and "path" with the value's length in bytes and the value, and "end". Records of the
+// first format ("KVQ in-place save 1": no restoring or copy line, the backup's name as it is) are
+// read as well.
 std::string recordText(const SaveRecord &r);
 bool readRecord(int fd, SaveRecord &r);
 // Writes r as the record "<name>.rec" of folder: whole under "<name>.rec.new", held by this

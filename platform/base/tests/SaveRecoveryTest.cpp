@@ -184,98 +184,14 @@ TEST(InPlaceSave, RecoveryKilledWhilePuttingTheOldContentsBack_IsFinishedByTheNe
     }
 }
 
-namespace {
-
-int g_toParent = -1;
-int g_fromParent = -1;
-// The n-th time a child's save reaches g_pauseAt it tells the parent, then waits for the word
-// to go on (or, with g_pauseForMs, that long).
-SavePhase g_pauseAt = SavePhase::CopyingOver;
-int g_pauseAfter = 1;
-long g_pauseForMs = -1;
-void pauseAtPhase(SavePhase phase)
-{
-    if (phase != g_pauseAt || --g_pauseAfter != 0)
-        return;
-    char c = 'p';
-    if (::write(g_toParent, &c, 1) != 1)
-        return;
-    if (g_pauseForMs >= 0) {
-        const timespec pause{g_pauseForMs / 1000, (g_pauseForMs % 1000) * 1000000};
-        ::nanosleep(&pause, nullptr);
-        return;
-    }
-    while (::read(g_fromParent, &c, 1) < 0 && errno == EINTR) {
-    }
-}
-
-// A child's in-place save of kNew over the target, stopped part-way through its copy-over.
-class PausedSave
-{
-public:
-    PausedSave(const InPlaceTarget &t, long pauseForMs = -1)
-    {
-        int up[2];
-        int down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                ::_exit(platform_test::kChildCannotDropRights);
-            ::setenv("XDG_CACHE_HOME", t.cache.c_str(), 1);
-            ::close(up[0]);
-            ::close(down[1]);
-            g_toParent = up[1];
-            g_fromParent = down[0];
-            g_pauseAt = SavePhase::CopyingOver;
-            g_pauseAfter = 3;
-            g_pauseForMs = pauseForMs;
-            platform::setSavePhaseHookForTests(pauseAtPhase);
-            ::_exit(saveInChild(t.path, kNew));
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        m_up = up[0];
-        m_down = down[1];
-        char c = 0;
-        m_paused = ::read(m_up, &c, 1) == 1;
-    }
-    ~PausedSave() { finish(); }
-    bool paused() const { return m_paused; }
-    // Lets the save go on and waits for it: its exit code, -1 when it did not exit.
-    int finish()
-    {
-        if (m_down >= 0)
-            ::close(m_down);
-        m_down = -1;
-        if (m_pid > 0) {
-            int status = 0;
-            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
-                           ? WEXITSTATUS(status)
-                           : -1;
-            ::close(m_up);
-            m_pid = 0;
-        }
-        return m_result;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_up = -1;
-    int m_down = -1;
-    bool m_paused = false;
-    int m_result = -1;
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST(InPlaceSave, FileOpenedDuringAnotherProcessesSave_IsWaitedForOrRefused)
 {
     {
         SCOPED_TRACE("the save ends in time: waited for");
         InPlaceTarget t(kOld);
-        PausedSave save(t, 300);
+        testing_support::SaveUnderWay save(t.path, t.cache, kNew, 300);
         if (!save.paused())
             GTEST_SKIP() << "cannot run a child as an ordinary user here";
         // What the program reads next.
@@ -288,7 +204,7 @@ TEST(InPlaceSave, FileOpenedDuringAnotherProcessesSave_IsWaitedForOrRefused)
     {
         SCOPED_TRACE("the save goes on too long: refused");
         InPlaceTarget t(kOld);
-        PausedSave save(t);
+        testing_support::SaveUnderWay save(t.path, t.cache, kNew);
         ASSERT_TRUE(save.paused());
         const std::string torn = readFile(t.path);
         const Told told = recoverAndTell(t, 300);
@@ -330,7 +246,7 @@ TEST(InPlaceSave, RecordOfASaveThatEndedComingBack_NeverUndoesWhatCameAfter)
         InPlaceTarget t(kOld);
         TempDir backup;
         {
-            PausedSave save(t);
+            testing_support::SaveUnderWay save(t.path, t.cache, kNew);
             if (!save.paused())
                 GTEST_SKIP() << "cannot run a child as an ordinary user here";
             copyFiles(t.cache + "/KVQ", backup.file("KVQ"));
@@ -389,6 +305,8 @@ TEST(InPlaceSave, KilledAnywhereInTheCopyOverThenCopiedOver_KeepsEveryCopy)
         if (random() % 4 == 0)
             later.assign(1 + random() % 600000, static_cast<char>('A' + random() % 26));
         copyOverKeepingInode(t.path, later);
+        // Opened as it is by a caller that cannot tell the user, then by a program.
+        EXPECT_EQ(recoverInChild(t, false), static_cast<int>(SaveRecovery::Changed));
         const Told told = recoverAndTell(t);
         expectKeptAndToldOnce(t, told, later);
         kept += told.what == static_cast<int>(SaveRecovery::Changed) && readFile(t.path) == later
