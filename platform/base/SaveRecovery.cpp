@@ -291,27 +291,32 @@ bool anyLeftBehind(const std::string &folder, const std::vector<std::string> &na
     return false;
 }
 
-// Waits while a process holds one of the named records (its save is under way), at most as
-// long as a save waits for another; false when one still does then.
-bool waitForSaves(const std::string &folder, const std::vector<std::string> &names)
+// Waits while a process holds a record of path (its save is under way), at most as long as a
+// save waits for another; false when one still does then. records are path's records as they
+// are then.
+bool waitForSaves(const std::string &folder, const std::string &path, RecordNames &records)
 {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(saveLockTimeoutMs());
-    for (const std::string &name : names) {
-        const int fd = openOwnFile(folder + name, O_RDONLY);
-        if (fd < 0)
-            continue; // gone: that save has ended
-        bool free = lockIfFree(fd);
-        while (!free && std::chrono::steady_clock::now() < deadline) {
-            const timespec pause{0, 2000000};
-            ::nanosleep(&pause, nullptr);
-            free = lockIfFree(fd);
+    for (;;) {
+        bool held = false;
+        for (const std::string &name : records.readable) {
+            const int fd = openOwnFile(folder + name, O_RDONLY);
+            held = fd >= 0 && !lockIfFree(fd);
+            if (fd >= 0)
+                ::close(fd);
+            if (held)
+                break;
         }
-        ::close(fd);
-        if (!free)
+        if (!held)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        const timespec pause{0, 5000000};
+        ::nanosleep(&pause, nullptr);
+        // Looked at again: a save that puts the old contents back renames a new record in.
+        records = recordsOf(folder, path);
     }
-    return true;
 }
 
 void tell(std::string *where, const std::string &what)
@@ -372,11 +377,8 @@ SaveRecovery recoverInterruptedSave(const std::string &path, bool restore, std::
     }
     detail::sweepLeftOvers(folder);
     detail::RecordNames records = detail::recordsOf(folder, canonical);
-    if (!records.readable.empty()) {
-        if (!detail::waitForSaves(folder, records.readable))
-            return SaveRecovery::Busy;
-        records = detail::recordsOf(folder, canonical);
-    }
+    if (!detail::waitForSaves(folder, canonical, records))
+        return SaveRecovery::Busy;
     SaveRecovery result = SaveRecovery::Nothing;
     if (detail::anyLeftBehind(folder, records.readable)) {
         FileError error = FileError::None;

@@ -163,7 +163,9 @@ TEST(InPlaceSave, RecoveryKilledWhilePuttingTheOldContentsBack_IsFinishedByTheNe
     // Where the copy-over and the putting back were killed (the how-many-th block): old contents
     // before the new ones and after them; none written back yet; old before longer new ones.
     const std::pair<int, int> kills[] = {{4, 2}, {7, 1}, {7, 4}};
-    for (const auto &[copying, reached] : kills) {
+    for (const auto &kill : kills) {
+        const int copying = kill.first;
+        const int reached = kill.second; // captured below, as a binding may not be
         SCOPED_TRACE(std::to_string(copying) + ", " + std::to_string(reached));
         InPlaceTarget t(kOld);
         const int killed = saveKilledAt(t, SavePhase::CopyingOver, copying);
