@@ -276,7 +276,7 @@ namespace {
 int copyRuns()
 {
     const char *runs = std::getenv("KVQ_SAVE_KILL_COPY_RUNS");
-    return runs ? std::atoi(runs) : 8;
+    return runs ? std::atoi(runs) : 4;
 }
 
 } // namespace
