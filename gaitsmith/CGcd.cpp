@@ -42,7 +42,9 @@ CGcd::~CGcd()
 
 bool CGcd::Open()
 {
-    platform::recoverBeforeUse(m_strFileName, *m_messages);
+    // Not while another program is saving it (the user is told).
+    if (platform::recoverBeforeUse(m_strFileName, *m_messages) == platform::SaveRecovery::Busy)
+        return false;
     m_reader.style = readStyle(m_bQuiet);
     return openFile();
 }

@@ -28,13 +28,24 @@ namespace {
 // The error source clients see: the class's program identifier.
 constexpr const char *kErrorSource = "Kestrum.C3D.1";
 
-// A save of the file killed part-way left it incomplete: the object opens and saves it no more,
-// and leaves the copy of its old contents for a program of the suite, which restores them and
-// tells the user.
-bool InterruptedSave(const std::string &path)
+// 0, or why the object does not open or save the file: a save of it killed part-way may have
+// left it incomplete (2000), and the object leaves the copy of its old contents for a program of
+// the suite, which restores them or says why not and tells the user; or another program's save of
+// it is still under way (2059). A file changed after a killed save is opened as it is.
+int InterruptedSave(const std::string &path)
 {
-    const platform::SaveRecovery what = platform::recoverInterruptedSave(path, false);
-    return what == platform::SaveRecovery::Interrupted || what == platform::SaveRecovery::Failed;
+    switch (platform::recoverInterruptedSave(path, false)) {
+    case platform::SaveRecovery::Busy:
+        return ErrorFileBusy;
+    case platform::SaveRecovery::Uncertain:
+    case platform::SaveRecovery::Interrupted:
+    case platform::SaveRecovery::Failed:
+    case platform::SaveRecovery::Unreadable:
+    case platform::SaveRecovery::Untrusted:
+        return ErrorOpenFile;
+    default:
+        return ErrorNone;
+    }
 }
 
 // Limits of a new file: the parameter dimensions that count channels and points are one byte,
@@ -190,8 +201,8 @@ HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
         };
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return Error(ErrorOpenFile);
-        if (InterruptedSave(path))
-            return Error(ErrorOpenFile);
+        if (const int code = InterruptedSave(path); code != ErrorNone)
+            return Error(code);
         m_file.Close();
         if (const int code = m_file.Open(path, nMode); code != 0)
             return Error(code);
@@ -265,8 +276,10 @@ HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
         if (DataMissing())
             return Error(ErrorNotLoaded);
         std::string name;
-        if (!Path(sFilename, name) || (!name.empty() && InterruptedSave(name)))
+        if (!Path(sFilename, name))
             return Error(ErrorOpenFile);
+        if (const int code = name.empty() ? ErrorNone : InterruptedSave(name); code != ErrorNone)
+            return Error(code);
         if (const int code = m_file.SaveFile(name, nFiletype, !m_bNoSourceFile); code != 0)
             return Error(code);
         m_bModified = false;

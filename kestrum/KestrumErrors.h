@@ -1,5 +1,5 @@
 // Result codes of the engine and the automation object (0 is success); the texts of 2000 to
-// 2058 are the module's string table.
+// 2059 are the module's string table.
 #pragma once
 
 namespace kestrum {
@@ -63,6 +63,8 @@ enum KestrumError : int {
     ErrorMomentData = 2056,
     ErrorChannelsExist = 2057,
     ErrorNegativeRatio = 2058,
+    ErrorFileBusy = 2059, // Open, SaveFile: another program's save of the file in place is under
+                          // way after as long as a save waits for another
 };
 
 } // namespace kestrum

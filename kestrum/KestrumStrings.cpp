@@ -10,7 +10,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 58> kStrings = {{
+constexpr std::array<std::pair<int, std::string_view>, 59> kStrings = {{
     {ErrorOpenFile, "Could not open the selected file"},
     {ErrorReadHeader, "Could not read the header information"},
     {ErrorNotC3d, "Selected file is not a C3D file"},
@@ -69,6 +69,7 @@ constexpr std::array<std::pair<int, std::string_view>, 58> kStrings = {{
     {ErrorMomentData, "Could not calculate moment data"},
     {ErrorChannelsExist, "Analog channels already exists in the file"},
     {ErrorNegativeRatio, "You have to provide a ratio greater than or equal to zero"},
+    {ErrorFileBusy, "The file is being saved by another program"},
 }};
 
 } // namespace

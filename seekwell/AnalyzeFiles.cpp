@@ -25,8 +25,10 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
         text.assign("Analyzing File ").append(path);
         progress.setProgressText(text);
         c3d.m_strFileName = path;
-        platform::recoverBeforeUse(path, messages ? *messages : platform::silentMessages());
-        if (!c3d.Open(filter.Scope()))
+        // Not while another program is saving it (the user is told).
+        if (platform::recoverBeforeUse(path, messages ? *messages : platform::silentMessages()) ==
+                platform::SaveRecovery::Busy ||
+            !c3d.Open(filter.Scope()))
             continue;
         const bool passed = filter.Passes(c3d);
         c3d.Close();

@@ -77,7 +77,9 @@ bool CSearchData::OnNewDocument(std::string_view title)
 bool CSearchData::OnOpenDocument(const std::string &path, platform::MessageSink &messages)
 {
     std::string bytes;
-    platform::recoverBeforeUse(path, messages);
+    // Not while another program is saving it (the user is told).
+    if (platform::recoverBeforeUse(path, messages) == platform::SaveRecovery::Busy)
+        return false;
     if (platform::readWholeFile(path, bytes) != platform::FileError::None) {
         messages.show(platform::formatv("Could not open %s", path), platform::MessageIcon::Warning);
         return false;

@@ -242,8 +242,9 @@ void CGcdConversion::logInterruptedSave(const std::string &target)
 {
     // Old contents that could not be put back (kept elsewhere, or gone): an error the user is
     // asked to look at. Contents put back are replaced by this file at once.
-    const platform::SaveRecovery what = platform::recoverInterruptedSave(target);
-    const std::string text = platform::saveRecoveryMessage(what, target);
+    std::string where;
+    const platform::SaveRecovery what = platform::recoverInterruptedSave(target, true, &where);
+    const std::string text = platform::saveRecoveryMessage(what, target, where);
     if (!text.empty())
         m_log.AddLogLine(what == platform::SaveRecovery::Failed ||
                                  what == platform::SaveRecovery::Lost

@@ -31,10 +31,12 @@ bool CMappingSet::Load()
     std::error_code error;
     if (m_strIniPath.empty() || !std::filesystem::exists(m_strIniPath, error))
         return saved;
-    platform::recoverBeforeUse(m_strIniPath,
-                               m_pMessages ? *m_pMessages : platform::silentMessages());
+    platform::MessageSink &messages = m_pMessages ? *m_pMessages : platform::silentMessages();
+    // Not read while another program is saving it (the user is told).
+    const bool busy =
+        platform::recoverBeforeUse(m_strIniPath, messages) == platform::SaveRecovery::Busy;
     CIniFile ini;
-    if (ini.Open(m_strIniPath)) {
+    if (!busy && ini.Open(m_strIniPath)) {
         int budget = kMaxSetVariables;
         for (const auto &section : ini.GetSections()) {
             auto mapping = std::make_unique<CVariableMapping>();

@@ -22,10 +22,12 @@ void CStridekoLog::AddLogLine(std::string_view text)
 bool CStridekoLog::FlushLog(platform::MessageSink &messages)
 {
     // A flush killed while it wrote the log in place left it torn: its old lines come back first.
-    if (!m_strLogPath.empty())
-        platform::recoverBeforeUse(m_strLogPath, messages);
+    // While another program is saving it, the lines wait for the next flush.
+    const bool busy = !m_strLogPath.empty() && platform::recoverBeforeUse(m_strLogPath, messages) ==
+                                                   platform::SaveRecovery::Busy;
     std::string content;
-    const platform::FileError read = platform::readWholeFile(m_strLogPath, content);
+    const platform::FileError read =
+        busy ? platform::FileError::Busy : platform::readWholeFile(m_strLogPath, content);
     bool ok = !m_strLogPath.empty() &&
               (read == platform::FileError::None || read == platform::FileError::NotFound);
     if (ok) {

@@ -1,5 +1,6 @@
 // A file that a save in place (a file the user may write in a folder the user may not) left torn,
-// killed part-way, for the tests of what the programs do with such a file before they use it.
+// killed part-way, or that such a save of another process is still writing, for the tests of
+// what the programs do with such a file before they use it.
 #pragma once
 
 #include "platform/base/FileIO.h"
@@ -13,7 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include <cerrno>
+#include <ctime>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -68,6 +73,93 @@ struct TornFile
             left += entry.path().extension() != ".lock";
         return left;
     }
+};
+
+inline int g_toSaveWatcher = -1;
+inline int g_fromSaveWatcher = -1;
+inline long g_pauseForMs = -1;
+// The second time the save reaches the copy-over (a block written) it tells the test, then waits
+// for the word to go on (or, with g_pauseForMs, that long).
+inline void pauseInCopyOver(platform::SavePhase phase)
+{
+    static int reached = 0;
+    if (phase != platform::SavePhase::CopyingOver || ++reached != 2)
+        return;
+    char c = 'p';
+    if (::write(g_toSaveWatcher, &c, 1) != 1)
+        return;
+    if (g_pauseForMs >= 0) {
+        const timespec pause{g_pauseForMs / 1000, (g_pauseForMs % 1000) * 1000000};
+        ::nanosleep(&pause, nullptr);
+        return;
+    }
+    while (::read(g_fromSaveWatcher, &c, 1) < 0 && errno == EINTR) {
+    }
+}
+
+// An in-place save of replacement over the file at path (in a folder the saver may not write)
+// by a child as an ordinary user with cache as its XDG_CACHE_HOME, stopped part-way through its
+// copy-over until finish() (or, with pauseForMs, for that long). paused() stays false where no
+// child can run as an ordinary user.
+class SaveUnderWay
+{
+public:
+    SaveUnderWay(const std::string &path, const std::string &cache, const std::string &replacement,
+                 long pauseForMs = -1)
+    {
+        int up[2];
+        int down[2];
+        if (::pipe(up) != 0 || ::pipe(down) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(platform_test::kChildCannotDropRights);
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::close(up[0]);
+            ::close(down[1]);
+            g_toSaveWatcher = up[1];
+            g_fromSaveWatcher = down[0];
+            g_pauseForMs = pauseForMs;
+            platform::setSavePhaseHookForTests(pauseInCopyOver);
+            ::_exit(static_cast<int>(platform::saveFileAtomically(path, replacement)));
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        m_up = up[0];
+        m_down = down[1];
+        char c = 0;
+        m_paused = m_pid > 0 && ::read(m_up, &c, 1) == 1;
+    }
+    ~SaveUnderWay() { finish(); }
+    SaveUnderWay(const SaveUnderWay &) = delete;
+    SaveUnderWay &operator=(const SaveUnderWay &) = delete;
+    bool paused() const { return m_paused; }
+    // Lets the save go on and waits for it: its result (a FileError), -1 when it did not exit.
+    int finish()
+    {
+        if (m_down >= 0)
+            ::close(m_down);
+        m_down = -1;
+        if (m_pid > 0) {
+            int status = 0;
+            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
+                           ? WEXITSTATUS(status)
+                           : -1;
+            m_pid = 0;
+        }
+        if (m_up >= 0)
+            ::close(m_up);
+        m_up = -1;
+        return m_result;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_up = -1;
+    int m_down = -1;
+    bool m_paused = false;
+    int m_result = -1;
 };
 
 } // namespace testing_support

@@ -1,15 +1,19 @@
 // Reading DST/GCD files into Gaitsmith's model: the sections every reader of the format sees,
-// quiet and shown reads, Cancel, look-ups and the files that cannot be read.
+// quiet and shown reads, Cancel, look-ups, the files that cannot be read and a file another
+// program is still saving.
 #include "gaitsmith/CGcd.h"
 
 #include "kinora/models/CGcd.h"
 #include "platform/base/NumberText.h"
+#include "testing/ChildProcess.h"
 #include "testing/GcdBuilder.h"
 #include "testing/GcdSecondRead.h"
 #include "testing/TestSupport.h"
+#include "testing/TornFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -189,4 +193,33 @@ TEST(GaitsmithGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
         EXPECT_EQ(r.gcd.m_timeModified, std::filesystem::last_write_time(r.gcd.m_strFileName));
         EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
     }
+}
+
+TEST(GaitsmithGcdRead, FileAnotherProgramIsSaving_IsNotReadHalfWritten)
+{
+    const std::string old = testing_support::gcdWorkedExample();
+    const std::string fresh = "#!DST-2.0 short\r\n!Cadence\r\n1\r\n";
+    TempDir dir;
+    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.gcd", old, 0666);
+    testing_support::SaveUnderWay save(path, dir.file("cache"), fresh);
+    if (!save.paused())
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    // The user's Gaitsmith opens it meanwhile, and gives up after a short wait.
+    const int opened = platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+            platform::setSaveLockTimeoutForTests(300);
+            Reader r(false);
+            r.gcd.m_strFileName = path;
+            if (r.gcd.Open())
+                return 1;
+            return r.messages.texts() ==
+                           std::vector<std::string>{path + " is being saved by another program"}
+                       ? 0
+                       : 2;
+        },
+        true);
+    EXPECT_EQ(opened, 0) << "1: the half-written file was read";
+    EXPECT_EQ(save.finish(), 0);
+    EXPECT_EQ(testing_support::readFile(path), fresh);
 }

@@ -109,13 +109,14 @@ TEST(ObjectInterface, TypeLibrary_Has87MethodsUnderTheirDispids)
 TEST(ObjectInterface, StringTable_HoldsEveryErrorText)
 {
     int entries = 0;
-    for (int id = 2000; id <= 2058; ++id)
+    for (int id = 2000; id <= 2059; ++id)
         entries += kestrum::LoadKestrumString(id).empty() ? 0 : 1;
-    EXPECT_EQ(entries, 58);
+    EXPECT_EQ(entries, 59);
     EXPECT_TRUE(kestrum::LoadKestrumString(2014).empty());
     EXPECT_EQ(kestrum::LoadKestrumString(2040), "1.142");
     EXPECT_EQ(kestrum::LoadKestrumString(2015),
               "The requested data is not available in the mode the file was opened in");
+    EXPECT_EQ(kestrum::LoadKestrumString(2059), "The file is being saved by another program");
     EXPECT_EQ(kestrum::LoadKestrumString(2036),
               "The frame limit of 65535 frames has been exceeded by this request");
 }

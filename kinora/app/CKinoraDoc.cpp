@@ -23,7 +23,9 @@ CKinoraDoc::CKinoraDoc(UINT optionsCommand, const CRuntimeClass *treeClass)
 
 BOOL CKinoraDoc::OnOpenDocument(const QString &path)
 {
-    platform::recoverBeforeUse(path.toStdString(), Messages());
+    // Not while another program is saving it (the user is told).
+    if (platform::recoverBeforeUse(path.toStdString(), Messages()) == platform::SaveRecovery::Busy)
+        return FALSE;
     if (!ReadFile(path.toStdString()))
         return FALSE;
     if (CKinoraApp *app = KinoraApp())

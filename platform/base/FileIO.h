@@ -81,11 +81,12 @@ private:
 // A file the user may write in a folder where no temporary can be made beside it is replaced in
 // place instead: the bytes go to an unnamed temporary in the user's cache folder
 // ($XDG_CACHE_HOME/KVQ/, default ~/.cache/KVQ/), and commit() first copies the old contents to a
-// file there and flushes it, writes a record beside it (the target's device, inode and path, the
-// sizes and checksums of the old and the new contents), then writes the new contents over the
-// target and flushes them, and only then removes the record and the copy. A failure puts the old
-// contents back. A process killed at any moment leaves the record and the copy for
-// recoverInterruptedSave, which tells whether the target holds the new contents whole.
+// file there and flushes it, keeps the new contents beside it, writes a record (the target's
+// device, inode and path, the sizes and checksums of the old and the new contents), then writes
+// the new contents over the target and flushes them, and only then removes the record and the
+// copies. A failure puts the old contents back. A process killed at any moment leaves the record
+// and the copies for recoverInterruptedSave, which tells whether the target holds the new
+// contents whole, what the killed save tore, or contents written since.
 //
 // Saves of one file are serialised by its save lock, which only the user's own programs can take
 // (a lock file in the cache folder named by the file's device and inode; see PrivateLock.h): an
@@ -130,32 +131,57 @@ private:
 // What recoverInterruptedSave found: no record of an interrupted save (Nothing); the target
 // holds the new contents whole, or another file has replaced it since (Completed, nothing to
 // tell); the target holds its previous contents again (Restored: the user is told); the target
-// is incomplete and was left so (Interrupted, without restoring); putting the old contents back
-// failed and they stay in the cache folder (Failed); the copy of the old contents is gone from
-// the cache folder, so the incomplete target stays as it is (Lost: the user is told once); a save
-// holding the file's lock too long kept the recovery from looking (Busy).
-enum class SaveRecovery { Nothing, Completed, Restored, Interrupted, Failed, Busy, Lost };
+// was changed after the save was interrupted, so it is left as it is and its contents before
+// that save are kept apart for the user (Changed: the user is told once where; without restoring
+// nothing is kept yet); the same where a record of an earlier version has no copy of the new
+// contents to tell a torn target from a changed one (Uncertain); the target is torn and was left
+// so (Interrupted, without restoring); putting the old contents back failed and they stay in the
+// cache folder (Failed); another process's save of the file is still under way after as long as
+// a save waits for another (Busy: the file is not to be used); the copy of the old contents is
+// gone from the cache folder, so the incomplete target stays as it is (Lost: the user is told
+// once); a record of the file cannot be read (Unreadable); the cache folder holds a record of the
+// file but others may write the folder, so nothing in it is used (Untrusted). Each but Nothing,
+// Completed and Interrupted is told the user.
+enum class SaveRecovery {
+    Nothing,
+    Completed,
+    Restored,
+    Changed,
+    Uncertain,
+    Interrupted,
+    Failed,
+    Busy,
+    Lost,
+    Unreadable,
+    Untrusted
+};
 
 // Looks for the record of an in-place save of path left by a process that is gone, and settles
-// it: the record and the copy of the old contents go once the target holds either the new or
-// the old contents whole; otherwise, with restore, the old contents are written back (as
-// recoverably as a save). Without restore an incomplete target is left with its record and copy
-// (for a caller that cannot tell the user). Also removes what killed saves left in the cache
-// folder that no record needs (partial copies, unfinished records). Called by every program
-// before it opens or saves a file.
-SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true);
+// it: the record and the copies go once the target holds either the new or the old contents
+// whole; a target the save tore is, with restore, given its old contents back (as recoverably
+// as a save); a target changed since is never written. Without restore a torn target is left
+// with its record and copies (for a caller that cannot tell the user). A save of path by another
+// process still under way is waited for, as long as a save waits for another. Also removes what
+// killed saves left in the cache folder that no record needs (partial copies, unfinished
+// records). where, if given, receives the path the message names (the kept old contents, the
+// unreadable record, the untrusted folder). Called by every program before it opens or saves a
+// file.
+SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true,
+                                    std::string *where = nullptr);
 
 // Whether the cache folder holds a record of an in-place save of path (one in progress, or one
 // a killed process left): what a reader that runs before recoverInterruptedSave reads may be
 // half saved. Changes nothing.
 bool hasSaveRecords(const std::string &path);
 
-// The message to show the user after recoverInterruptedSave of the file named fileName; empty
-// when there is nothing to tell.
-std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName);
+// The message to show the user after recoverInterruptedSave of the file named fileName, with
+// the path it gave as where; empty when there is nothing to tell.
+std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName,
+                                std::string_view where = {});
 
 // recoverInterruptedSave(path), then the message, if any, shown through messages with the file
-// named as path names it: the one call a program makes before it opens or saves a file.
+// named as path names it: the one call a program makes before it opens or saves a file. Busy:
+// the file is not to be read now.
 SaveRecovery recoverBeforeUse(const std::string &path, MessageSink &messages);
 
 // The steps of an in-place commit, for tests that stop or kill a save between them. BackingUp,

@@ -47,6 +47,7 @@ public:
 
 private:
     bool backUp();
+    bool keepNewContents();
     bool writeRecord();
     bool putBack();
     void forget();
@@ -58,15 +59,15 @@ private:
     std::string m_stem; // the cache folder's names of this save, without their endings
     SaveRecord m_record;
     int m_backupFd = -1;
+    int m_copyFd = -1; // the new contents' copy, where the staging file could not be named
     int m_recordFd = -1;
 };
 
 InPlaceCommit::~InPlaceCommit()
 {
-    if (m_backupFd >= 0)
-        ::close(m_backupFd);
-    if (m_recordFd >= 0)
-        ::close(m_recordFd);
+    for (const int fd : {m_backupFd, m_copyFd, m_recordFd})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 FileError InPlaceCommit::run(const std::string &targetPath)
@@ -90,9 +91,11 @@ FileError InPlaceCommit::run(const std::string &targetPath)
     if (!backUp())
         return failureOf(errno);
     reach(SavePhase::BackupWritten);
-    if (!writeRecord()) {
+    if (!keepNewContents() || !writeRecord()) {
         const int err = errno;
         ::unlink((m_folder + m_record.backup).c_str());
+        if (!m_record.copy.empty())
+            ::unlink((m_folder + m_record.copy).c_str());
         return failureOf(err);
     }
     reach(SavePhase::RecordWritten);
@@ -124,7 +127,7 @@ bool InPlaceCommit::backUp()
 {
     std::string path;
     for (int attempt = 0; m_backupFd < 0 && attempt < 100; ++attempt) {
-        m_stem = detail::nameStem(baseOf(m_record.path)) + detail::saveNameSuffix();
+        m_stem = saveNameStem(m_record.path) + detail::saveNameSuffix();
         path = m_folder + m_stem + ".old";
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -150,40 +153,55 @@ bool InPlaceCommit::backUp()
     return true;
 }
 
+// The new contents beside the backup, so that the recovery can tell a target this save tore from
+// one changed after it: the staging file itself given a name where the system allows it, else a
+// copy; held by this process and flushed.
+bool InPlaceCommit::keepNewContents()
+{
+    const std::string path = m_folder + m_stem + ".new";
+    const std::string staging = "/proc/self/fd/" + std::to_string(m_staging);
+    bool ok = false;
+    if (::linkat(AT_FDCWD, staging.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        m_record.copy = m_stem + ".new";
+        ok = holdOwnFile(m_staging, path) && (!m_sync || ::fsync(m_staging) == 0);
+    } else {
+        m_copyFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_copyFd < 0)
+            return false;
+        m_record.copy = m_stem + ".new";
+        Checksum copied;
+        ok = holdOwnFile(m_copyFd, path) &&
+             copyOver(m_staging, m_copyFd, &copied, SavePhase::BackingUp) &&
+             (!m_sync || ::fsync(m_copyFd) == 0);
+    }
+    return ok;
+}
+
 // The record, written whole under a temporary name and renamed, held by this process.
 bool InPlaceCommit::writeRecord()
 {
     if (!checksumOf(m_staging, m_record.fresh))
         return false;
-    const std::string text = recordText(m_record);
-    const std::string temp = m_folder + m_stem + ".rec.new";
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = holdOwnFile(fd, temp) && detail::writeAllBytes(fd, text.data(), text.size()) &&
-                    (!m_sync || ::fsync(fd) == 0) &&
-                    ::rename(temp.c_str(), (m_folder + m_stem + ".rec").c_str()) == 0;
-    if (!ok) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        ::close(fd);
-        errno = err;
-        return false;
-    }
-    if (m_sync)
-        syncFolder(m_folder);
-    m_recordFd = fd;
-    return true;
+    m_recordFd = writeRecordFile(m_folder, m_stem, m_record, m_sync);
+    return m_recordFd >= 0;
 }
 
+// The record says first that the old contents are going back, so that a target torn by this
+// too is still told from one changed later.
 bool InPlaceCommit::putBack()
 {
+    m_record.restoring = true;
+    const int marked = writeRecordFile(m_folder, m_stem, m_record, true);
+    if (marked < 0)
+        return false;
+    ::close(m_recordFd);
+    m_recordFd = marked;
     Checksum copied;
     return copyOver(m_backupFd, m_target, &copied, SavePhase::Restoring) &&
            copied == m_record.old && ::fsync(m_target) == 0;
 }
 
-// The record first: a backup without its record is a leftover.
+// The record first: copies without their record are leftovers.
 void InPlaceCommit::forget()
 {
     ::unlink((m_folder + m_stem + ".rec").c_str());
@@ -191,6 +209,7 @@ void InPlaceCommit::forget()
         syncFolder(m_folder);
     reach(SavePhase::RecordRemoved);
     ::unlink((m_folder + m_record.backup).c_str());
+    ::unlink((m_folder + m_record.copy).c_str());
 }
 
 } // namespace
@@ -276,6 +295,11 @@ std::string detail::canonicalPath(const std::string &path)
 void setSaveLockTimeoutForTests(int milliseconds)
 {
     g_lockTimeoutMs = milliseconds;
+}
+
+int detail::saveLockTimeoutMs()
+{
+    return g_lockTimeoutMs.load();
 }
 
 } // namespace platform

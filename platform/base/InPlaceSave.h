@@ -56,16 +56,21 @@ private:
 // locks gives an unlocked file.
 LockedTarget openLockedTarget(const std::string &path, int flags, FileError &error);
 
+// How long a save waits for another save of the file, in milliseconds.
+int saveLockTimeoutMs();
+
 // Writes the staging file's bytes over the file at target in place, recoverably (see AtomicFile).
 FileError commitInPlace(int staging, const std::string &target, bool sync);
 
-// How settleRecords deals with a record whose saver has gone: puts the old contents back over an
-// incomplete target (Restore), leaves an incomplete target with its record and copy (Report), or
-// forgets the record, the target having been replaced (Drop).
+// How settleRecords deals with a record whose saver has gone: puts the old contents back over a
+// target the save tore (Restore), leaves a torn target with its record and copies (Report), or
+// forgets the record, the target having been replaced (Drop). A target changed since the save
+// is never written: Restore and Drop keep its old contents for the user, Report leaves them.
 enum class Settle { Restore, Report, Drop };
-// The records of path in folder whose savers have gone, with path's file locked as target.
+// The records of path in folder whose savers have gone, with path's file locked as target. where,
+// if given, receives the path of the old contents kept for the user (Changed, Uncertain).
 SaveRecovery settleRecords(int target, const std::string &path, const std::string &folder,
-                           Settle how);
+                           Settle how, std::string *where = nullptr);
 
 // After lockedFd's file, canonically named path, was replaced by a rename: the records that
 // earlier interrupted saves left of it no longer apply and go with their copies.

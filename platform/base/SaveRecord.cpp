@@ -2,6 +2,7 @@
 #include "platform/base/SaveRecord.h"
 
 #include "platform/base/FileIO.h"
+#include "platform/base/InPlaceSave.h"
 
 #include <atomic>
 #include <cerrno>
@@ -30,7 +31,10 @@ template <class T> bool parseNumber(std::string_view text, T &value)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-constexpr std::string_view kRecordMagic = "KVQ in-place save 1\n";
+// The first format wrote the backup's name as it was, which a name with a line break defeats;
+// its records are still read.
+constexpr std::string_view kRecordMagic1 = "KVQ in-place save 1\n";
+constexpr std::string_view kRecordMagic = "KVQ in-place save 2\n";
 
 // Takes the line "key value..." from the front of text.
 bool takeLine(std::string_view &text, std::string_view key, std::string_view &value)
@@ -60,29 +64,54 @@ bool takeChecksum(std::string_view &text, std::string_view key, Checksum &sum)
            parseNumber(v.substr(space + 1), sum.hash);
 }
 
+// Takes "key <length> <bytes>\n" from the front of text: a value that may hold any byte.
+bool takeCounted(std::string_view &text, std::string_view key, std::string &value)
+{
+    if (text.substr(0, key.size()) != key || text.size() <= key.size() || text[key.size()] != ' ')
+        return false;
+    text.remove_prefix(key.size() + 1);
+    const std::size_t space = text.find(' ');
+    std::uint64_t length = 0;
+    if (space == std::string_view::npos || !parseNumber(text.substr(0, space), length) ||
+        length >= text.size() - space - 1 || text[space + 1 + length] != '\n')
+        return false;
+    value = std::string(text.substr(space + 1, length));
+    text.remove_prefix(space + 2 + length);
+    return true;
+}
+
+// A name of the cache folder (no folder, not a dot entry).
+bool plainName(const std::string &name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 bool parseRecord(std::string_view text, SaveRecord &r)
 {
-    if (text.substr(0, kRecordMagic.size()) != kRecordMagic)
+    const bool first = text.substr(0, kRecordMagic1.size()) == kRecordMagic1;
+    if (!first && text.substr(0, kRecordMagic.size()) != kRecordMagic)
         return false;
     text.remove_prefix(kRecordMagic.size());
     std::uint64_t pid = 0;
-    std::string_view backup;
-    std::uint64_t length = 0;
+    std::uint64_t restoring = 0;
     if (!takeNumber(text, "pid", pid) || !takeNumber(text, "started", r.started) ||
         !takeNumber(text, "device", r.device) || !takeNumber(text, "inode", r.inode) ||
-        !takeChecksum(text, "old", r.old) || !takeChecksum(text, "new", r.fresh) ||
-        !takeLine(text, "backup", backup) || text.substr(0, 5) != "path ")
+        !takeChecksum(text, "old", r.old) || !takeChecksum(text, "new", r.fresh) || pid > LONG_MAX)
         return false;
-    text.remove_prefix(5);
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos || !parseNumber(text.substr(0, space), length) ||
-        length > text.size() - space - 1 || pid > LONG_MAX ||
-        text.substr(space + 1 + length) != "\nend\n" || backup.find('/') != std::string::npos)
+    if (first) {
+        std::string_view backup;
+        if (!takeLine(text, "backup", backup))
+            return false;
+        r.backup = std::string(backup);
+        r.copy.clear();
+    } else if (!takeNumber(text, "restoring", restoring) || restoring > 1 ||
+               !takeCounted(text, "backup", r.backup) || !takeCounted(text, "copy", r.copy) ||
+               (!r.copy.empty() && !plainName(r.copy))) {
         return false;
+    }
     r.pid = static_cast<long>(pid);
-    r.backup = std::string(backup);
-    r.path = std::string(text.substr(space + 1, length));
-    return true;
+    r.restoring = restoring == 1;
+    return plainName(r.backup) && takeCounted(text, "path", r.path) && text == "end\n";
 }
 
 } // namespace
@@ -262,11 +291,15 @@ std::string recordText(const SaveRecord &r)
         return std::string(key) + " " + std::to_string(sum.size) + " " + std::to_string(sum.hash) +
                "\n";
     };
-    // The path last and counted: a file name may hold any byte but NUL.
+    // Names counted: a file name may hold any byte but NUL.
+    const auto counted = [](const char *key, const std::string &value) {
+        return std::string(key) + " " + std::to_string(value.size()) + " " + value + "\n";
+    };
     return std::string(kRecordMagic) + line("pid", static_cast<std::uint64_t>(r.pid)) +
            line("started", r.started) + line("device", r.device) + line("inode", r.inode) +
-           pair("old", r.old) + pair("new", r.fresh) + "backup " + r.backup + "\n" + "path " +
-           std::to_string(r.path.size()) + " " + r.path + "\nend\n";
+           pair("old", r.old) + pair("new", r.fresh) + line("restoring", r.restoring ? 1 : 0) +
+           counted("backup", r.backup) + counted("copy", r.copy) + counted("path", r.path) +
+           "end\n";
 }
 
 bool readRecord(int fd, SaveRecord &r)
@@ -286,10 +319,88 @@ bool readRecord(int fd, SaveRecord &r)
     return parseRecord(std::string_view(buffer, got), r);
 }
 
-// The names of the records in folder that name path (whatever their state).
-std::vector<std::string> recordsOf(const std::string &folder, const std::string &path)
+int writeRecordFile(const std::string &folder, const std::string &name, const SaveRecord &r,
+                    bool sync)
 {
-    std::vector<std::string> names;
+    const std::string text = recordText(r);
+    const std::string temp = folder + name + ".rec.new";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd =
+            ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) {
+            // Left by a process that rewrote this record and was killed: nobody holds it.
+            const int left = openOwnFile(temp, O_RDONLY);
+            if (left >= 0 && lockIfFree(left) && stillNamed(left, temp))
+                ::unlink(temp.c_str());
+            if (left >= 0)
+                ::close(left);
+            continue;
+        }
+        if (fd < 0)
+            return -1;
+        if (!holdOwnFile(fd, temp)) { // taken for a leftover and removed: another
+            ::close(fd);
+            continue;
+        }
+        if (!detail::writeAllBytes(fd, text.data(), text.size()) || (sync && ::fsync(fd) != 0) ||
+            ::rename(temp.c_str(), (folder + name + ".rec").c_str()) != 0) {
+            const int err = errno;
+            ::unlink(temp.c_str());
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+        if (sync)
+            syncFolder(folder);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+std::string saveNameStem(const std::string &path)
+{
+    // Well within NAME_MAX with ".<hash>.<pid>.<8 hex>.rec.new" after it.
+    constexpr std::size_t kMaxStart = 100;
+    std::string start = baseOf(path);
+    if (start.size() > kMaxStart) {
+        std::size_t cut = kMaxStart;
+        while (cut > 0 && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 character
+        start.resize(cut);
+    }
+    for (char &c : start) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
+    }
+    Checksum hash;
+    hash.add(path.data(), path.size());
+    char hex[17];
+    for (int i = 0; i < 16; ++i)
+        hex[i] = "0123456789abcdef"[(hash.hash >> (60 - 4 * i)) & 0xF];
+    hex[16] = '\0';
+    return start + "." + hex;
+}
+
+namespace {
+
+// Whether a record's name "<start>.<pid>.<8 hex>.rec" is one of path's: of this format (the
+// stem) or of the first (the whole file name).
+bool namedFor(std::string_view name, const std::string &path)
+{
+    if (ownerInName(name, ".rec") <= 0)
+        return false;
+    name.remove_suffix(4);
+    name = name.substr(0, name.rfind('.'));
+    name = name.substr(0, name.rfind('.'));
+    return name == saveNameStem(path) || name == baseOf(path);
+}
+
+} // namespace
+
+RecordNames recordsOf(const std::string &folder, const std::string &path)
+{
+    RecordNames names;
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return names;
@@ -299,10 +410,13 @@ std::vector<std::string> recordsOf(const std::string &folder, const std::string 
             continue;
         const int fd = openOwnFile(folder + name, O_RDONLY);
         SaveRecord r;
-        if (fd >= 0 && readRecord(fd, r) && r.path == path)
-            names.push_back(name);
+        const bool read = fd >= 0 && readRecord(fd, r);
         if (fd >= 0)
             ::close(fd);
+        if (read && r.path == path)
+            names.readable.push_back(name);
+        else if (!read && namedFor(name, path))
+            names.unreadable.push_back(name);
     }
     ::closedir(dir);
     return names;

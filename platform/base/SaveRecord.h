@@ -2,11 +2,13 @@
 // of a save in progress (its format), the checksum of a file's contents, the copy of one file over
 // another, and whether the process that left a file there still runs.
 //
-// The cache folder holds, for a save in progress, "<name>.<pid>.<hex>.old" (the old contents)
-// and "<name>.<pid>.<hex>.rec" (the record), both locked (flock) by the saving process for as
-// long as it runs; a record is first written as ".rec.new" and renamed once flushed. A record
-// exists only while its backup is complete, and is removed before its backup, so a backup
-// without a record is never needed.
+// The cache folder holds, for a save in progress, "<stem>.<pid>.<hex>.old" (the old contents),
+// "<stem>.<pid>.<hex>.new" (the new contents) and "<stem>.<pid>.<hex>.rec" (the record), locked
+// (flock) by the saving process for as long as it runs; a record is first written as ".rec.new"
+// and renamed once flushed. The stem is the start of the file's name and a hash of its path, so
+// that every name stays within NAME_MAX. A record exists only while its copies are complete, and
+// is removed before them, so copies without a record are never needed. The old contents of a file
+// changed after its save was interrupted are kept as "<stem>.<pid>.<hex>.kept" for the user.
 #pragma once
 
 #include "platform/base/FileIO.h"
@@ -74,14 +76,40 @@ struct SaveRecord
     std::uint64_t inode = 0;
     Checksum old;
     Checksum fresh;
+    // The old contents are being written back over a torn target: it may then hold old contents
+    // before the new ones as well as after them.
+    bool restoring = false;
     std::string backup; // the backup's name in the cache folder
+    std::string copy;   // the new contents' copy there; empty in records of the first format
     std::string path;   // the target's canonical path
 };
 
+// The record as text: "KVQ in-place save 2", then the lines "pid", "started", "device", "inode"
+// with a number, "old" and "new" with the size and checksum, "restoring" 0 or 1, "backup",
+// "copy" and "path" with the value's length in bytes and the value, and "end". Records of the
+// first format ("KVQ in-place save 1": no restoring or copy line, the backup's name as it is) are
+// read as well.
 std::string recordText(const SaveRecord &r);
 bool readRecord(int fd, SaveRecord &r);
-// The names of the records in folder that name path (whatever their state).
-std::vector<std::string> recordsOf(const std::string &folder, const std::string &path);
+// Writes r as the record "<name>.rec" of folder: whole under "<name>.rec.new", held by this
+// process, flushed and renamed over a record of that name. The held descriptor, or -1 (errno
+// set).
+int writeRecordFile(const std::string &folder, const std::string &name, const SaveRecord &r,
+                    bool sync);
+
+// "<the start of path's file name>.<16 hex digits of path's hash>": what the names of the cache
+// folder's files of a save of path start with. Control characters of the file name become '_'.
+std::string saveNameStem(const std::string &path);
+
+// The records of the cache folder that belong to path: those that name it, and those named for
+// it that cannot be read.
+struct RecordNames
+{
+    std::vector<std::string> readable;
+    std::vector<std::string> unreadable;
+    bool empty() const { return readable.empty() && unreadable.empty(); }
+};
+RecordNames recordsOf(const std::string &folder, const std::string &path);
 // The process id in a cache file name "<name>.<pid>.<8 hex digits><suffix>", 0 when not such.
 long ownerInName(std::string_view name, std::string_view suffix);
 

@@ -56,7 +56,9 @@ CDstDoc::~CDstDoc() = default;
 BOOL CDstDoc::OnOpenDocument(const QString &path)
 {
     m_gcd.m_strFileName = path.toStdString();
-    platform::recoverBeforeUse(m_gcd.m_strFileName, Messages());
+    // Not while another program is saving it (the user is told).
+    if (platform::recoverBeforeUse(m_gcd.m_strFileName, Messages()) == platform::SaveRecovery::Busy)
+        return FALSE;
     if (!m_gcd.Open())
         return FALSE;
     if (CStavloApp *app = StavloApp()) {

@@ -206,8 +206,10 @@ void CStridekoApp::BatchExport(const QStringList &paths)
                 QString::fromStdString(platform::formatv("Batch Export %d of %d", i + 1, n)));
         CSKXls xls;
         xls.SetNameSink([this](const std::string &name) { AddKnownName(name); });
-        platform::recoverBeforeUse(paths[i].toStdString(), GetMessageSink());
-        if (!xls.Open(paths[i].toStdString()))
+        // Not while another program is saving it (the user is told).
+        if (platform::recoverBeforeUse(paths[i].toStdString(), GetMessageSink()) ==
+                platform::SaveRecovery::Busy ||
+            !xls.Open(paths[i].toStdString()))
             continue;
         if (ConvertToGcd(xls) == 1)
             break;

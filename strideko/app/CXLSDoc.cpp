@@ -31,8 +31,11 @@ BOOL CXLSDoc::OnOpenDocument(const QString &path)
         m_bShowGcdNames = app->m_bShowGcdNamesOption;
         m_xls.SetNameSink([app](const std::string &name) { app->AddKnownName(name); });
     }
-    if (CWinApp *winApp = AfxGetApp())
-        platform::recoverBeforeUse(path.toStdString(), winApp->GetMessageSink());
+    // Not while another program is saving it (the user is told).
+    if (CWinApp *winApp = AfxGetApp();
+        winApp && platform::recoverBeforeUse(path.toStdString(), winApp->GetMessageSink()) ==
+                      platform::SaveRecovery::Busy)
+        return FALSE;
     if (!m_xls.Open(path.toStdString())) {
         AfxMessageBox(FromWindows1252(m_xls.GetError()), MB_OK);
         return FALSE;

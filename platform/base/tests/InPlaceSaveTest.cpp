@@ -35,106 +35,9 @@ using platform::SaveRecovery;
 using testing_support::readFile;
 using testing_support::TempDir;
 
-namespace {
+#include "platform/base/tests/InPlaceSaveSupport.h"
 
-// A folder the user may not write holding data.bin (writable by all), and the cache folder the
-// children's in-place saves use. The children run as an ordinary user, since root ignores folder
-// permissions.
-struct InPlaceTarget
-{
-    TempDir dir;
-    std::string folder = dir.file("ro");
-    std::string path = dir.file("ro/data.bin");
-    std::string cache = dir.file("cache");
-
-    explicit InPlaceTarget(const std::string &old)
-    {
-        ::chmod(dir.path().c_str(), 0755);
-        fs::create_directory(folder);
-        fs::create_directory(cache);
-        ::chmod(cache.c_str(), 0777);
-        dir.write("ro/data.bin", old);
-        ::chmod(path.c_str(), 0666);
-        ::chmod(folder.c_str(), 0555);
-    }
-    ~InPlaceTarget() { ::chmod(folder.c_str(), 0755); }
-    // What saves left in the cache folder, but for their lock files: a save releasing its lock
-    // removes the file, and one killed leaves it (empty) until the next save of the same file.
-    std::size_t leftInCache() const
-    {
-        std::size_t left = 0;
-        if (fs::exists(cache + "/KVQ"))
-            for (const auto &entry : fs::directory_iterator(cache + "/KVQ"))
-                left += entry.path().extension() != ".lock";
-        return left;
-    }
-};
-
-// Runs body in a child as an ordinary user with the target's cache folder; the child's exit
-// code, or -1 when it was killed.
-int asSaver(const InPlaceTarget &t, const std::function<int()> &body)
-{
-    return platform_test::runInChild(
-        [&] {
-            ::setenv("XDG_CACHE_HOME", t.cache.c_str(), 1);
-            return body();
-        },
-        true);
-}
-
-int saveInChild(const std::string &path, const std::string &bytes)
-{
-    AtomicFile file;
-    if (const FileError e = file.open(path); e != FileError::None)
-        return 100 + static_cast<int>(e);
-    if (!file.write(bytes))
-        return 99;
-    return static_cast<int>(file.commit());
-}
-
-// The recovery as a program of the suite runs it before opening the file.
-int recoverInChild(const InPlaceTarget &t, bool restore = true)
-{
-    return asSaver(
-        t, [&] { return static_cast<int>(platform::recoverInterruptedSave(t.path, restore)); });
-}
-
-// The child's save dies (SIGKILL) when it reaches g_killAt for the g_killAfter-th time.
-SavePhase g_killAt = SavePhase::BackingUp;
-int g_killAfter = 1;
-void killAtPhase(SavePhase phase)
-{
-    if (phase == g_killAt && --g_killAfter == 0)
-        ::kill(::getpid(), SIGKILL);
-}
-
-// In a child saver (before its save): the save dies the reached-th time it reaches phase.
-void dieAt(SavePhase phase, int reached)
-{
-    g_killAt = phase;
-    g_killAfter = reached;
-    platform::setSavePhaseHookForTests(killAtPhase);
-}
-
-const std::string kOld = [] {
-    std::string s(300000, 'o');
-    for (std::size_t i = 0; i < s.size(); i += 97)
-        s[i] = static_cast<char>('a' + i % 26);
-    return s;
-}();
-const std::string kNew(500000, 'n');
-
-// A child's save of kNew over the target that dies the reached-th time it reaches phase: -1
-// when it was killed, else the child's exit code.
-int saveKilledAt(const InPlaceTarget &t, SavePhase phase, int reached)
-{
-    return asSaver(t, [&] {
-        dieAt(phase, reached);
-        return saveInChild(t.path, kNew);
-    });
-}
-
-} // namespace
+using namespace inplace_test;
 
 TEST(InPlaceSave, KilledAtEachPhase_RecoveryLeavesOldOrNewContentsAndNoCopies)
 {
@@ -167,7 +70,7 @@ TEST(InPlaceSave, KilledAtEachPhase_RecoveryLeavesOldOrNewContentsAndNoCopies)
             // A caller that cannot tell the user leaves it, with what restores it.
             EXPECT_EQ(recoverInChild(t, false), static_cast<int>(SaveRecovery::Interrupted));
             EXPECT_EQ(readFile(t.path), torn);
-            EXPECT_EQ(t.leftInCache(), 2u);
+            EXPECT_EQ(t.leftInCache(), 3u); // the old and the new contents, the record
         }
         EXPECT_EQ(recoverInChild(t), static_cast<int>(c.recovery));
         EXPECT_TRUE(readFile(t.path) == *c.after);
@@ -208,7 +111,7 @@ TEST_F(KilledInPlaceSave, CopyOfTheOldContentsGone_TellsTheyCouldNotBePutBackOnc
     for (const auto &entry : fs::directory_iterator(t.cache + "/KVQ"))
         if (entry.path().extension() == ".old")
             fs::remove(entry.path());
-    ASSERT_EQ(t.leftInCache(), 1u);
+    ASSERT_EQ(t.leftInCache(), 2u);
     EXPECT_EQ(recoverInChild(t), static_cast<int>(SaveRecovery::Lost));
     EXPECT_EQ(readFile(t.path), torn);
     EXPECT_EQ(t.leftInCache(), 0u);
@@ -500,7 +403,11 @@ TEST(InPlaceSave, Recovery_LeavesASaveInProgressAlone)
     int recovered = -1;
     std::size_t during = 0;
     if (paused) {
-        recovered = recoverInChild(t);
+        // The recovery waits for the save, here no longer than a short lock wait.
+        recovered = asSaver(t, [&] {
+            platform::setSaveLockTimeoutForTests(300);
+            return static_cast<int>(platform::recoverInterruptedSave(t.path));
+        });
         during = t.leftInCache();
     }
     ::close(down[1]); // go on
@@ -510,8 +417,8 @@ TEST(InPlaceSave, Recovery_LeavesASaveInProgressAlone)
     if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     ASSERT_TRUE(paused);
-    EXPECT_EQ(recovered, static_cast<int>(SaveRecovery::Nothing));
-    EXPECT_EQ(during, 2u); // its backup and record
+    EXPECT_EQ(recovered, static_cast<int>(SaveRecovery::Busy));
+    EXPECT_EQ(during, 3u); // its copies and record
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(readFile(t.path) == kNew);
     EXPECT_EQ(t.leftInCache(), 0u);
@@ -526,8 +433,22 @@ TEST(InPlaceSave, RecoveryMessage_NamesTheFileOnlyWhenThereIsSomethingToTell)
     // A copy that is gone is not said to be kept anywhere.
     EXPECT_EQ(platform::saveRecoveryMessage(SaveRecovery::Lost, "walk.gcd"),
               "walk.gcd was not saved completely, and its previous contents could not be put back");
-    for (SaveRecovery quiet : {SaveRecovery::Nothing, SaveRecovery::Completed,
-                               SaveRecovery::Interrupted, SaveRecovery::Busy})
+    const std::pair<SaveRecovery, const char *> told[] = {
+        {SaveRecovery::Changed, "walk.gcd was changed after a save of it was interrupted; its "
+                                "contents before that save are kept in /c/walk.kept"},
+        {SaveRecovery::Uncertain, "walk.gcd was not saved completely or was changed since; its "
+                                  "contents before that save are kept in /c/walk.kept"},
+        {SaveRecovery::Busy, "walk.gcd is being saved by another program"},
+        {SaveRecovery::Unreadable, "walk.gcd may not have been saved completely: the record of a "
+                                   "save of it, /c/walk.kept, cannot be read"},
+        {SaveRecovery::Untrusted, "walk.gcd may not have been saved completely: the record of a "
+                                  "save of it is in /c/walk.kept, which others may change, so it "
+                                  "was not used"},
+    };
+    for (const auto &[what, text] : told)
+        EXPECT_EQ(platform::saveRecoveryMessage(what, "walk.gcd", "/c/walk.kept"), text);
+    for (SaveRecovery quiet :
+         {SaveRecovery::Nothing, SaveRecovery::Completed, SaveRecovery::Interrupted})
         EXPECT_EQ(platform::saveRecoveryMessage(quiet, "walk.gcd"), "");
 }
 
