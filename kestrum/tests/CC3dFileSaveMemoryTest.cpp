@@ -166,11 +166,15 @@ std::string Summary(const std::vector<Outcome> &rows)
     return s.str();
 }
 
-// Saves c's file once for each allocation the save makes, that allocation failing.
+// Saves c's file once for each allocation the save makes, that allocation failing. The saves
+// are not flushed, which keeps the table fast; the object's table (ObjectSaveMemoryTest.cpp)
+// goes through the flushed save.
 void RunTable(const SaveCase &c)
 {
     TempDir dir;
-    testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.file("cache"));
+    // The user's save cache folder, private and empty, as every save looks into it.
+    testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.path());
+    ASSERT_EQ(::mkdir(dir.file("KVQ").c_str(), 0700), 0);
     const ShortLockWait wait;
     const std::string oldBytes = OldContents(dir);
     const std::string folder = dir.file("saves");
@@ -187,7 +191,7 @@ void RunTable(const SaveCase &c)
         ASSERT_NO_FATAL_FAILURE(c.make(f, target));
         before = Dump(f);
         AllocationFailure count(0);
-        ASSERT_EQ(f.SaveFile("", c.fileType, c.hasSource), 0);
+        ASSERT_EQ(f.SaveFile("", c.fileType, c.hasSource, false), 0);
         allocations = count.Count();
         after = Dump(f);
         newBytes = testing_support::readFile(target);
@@ -208,7 +212,7 @@ void RunTable(const SaveCase &c)
         bool failed = false;
         {
             AllocationFailure fail(n);
-            row.result = f.SaveFile("", c.fileType, c.hasSource);
+            row.result = f.SaveFile("", c.fileType, c.hasSource, false);
             failed = fail.Failed();
         }
         const std::string bytes = testing_support::readFile(target);
@@ -227,7 +231,7 @@ void RunTable(const SaveCase &c)
         EXPECT_EQ(OpenDescriptors(), descriptors);
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"trial.c3d"});
 
-        row.nextSaved = f.SaveFile("", c.fileType, c.hasSource) == 0;
+        row.nextSaved = f.SaveFile("", c.fileType, c.hasSource, false) == 0;
         EXPECT_TRUE(row.nextSaved);
         EXPECT_TRUE(testing_support::readFile(target) == newBytes);
         EXPECT_EQ(Dump(f), after);

@@ -6,7 +6,11 @@
 #include "kestrum/CC3dFile.h"
 #include "kestrum/tests/AllocationFailure.h"
 
+#include <cstdio>
+#include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace kestrum_test;
 
@@ -72,7 +76,9 @@ std::string LongFile(const testing_support::TempDir &dir)
 TEST(ObjectSaveMemory, EachFailedAllocation_IsTheMemoryErrorAndChangesNothing)
 {
     testing_support::TempDir dir;
-    testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.file("cache"));
+    // The user's save cache folder, private and empty, as every save looks into it.
+    testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.path());
+    ASSERT_EQ(::mkdir(dir.file("KVQ").c_str(), 0700), 0);
     const std::string target = dir.file("trial.c3d");
     const std::string oldBytes = LongFile(dir);
 
@@ -93,12 +99,16 @@ TEST(ObjectSaveMemory, EachFailedAllocation_IsTheMemoryErrorAndChangesNothing)
     ASSERT_NE(before, after);
     ASSERT_GT(allocations, 0);
 
-    int failures = 0;
-    for (long n = 1; n <= allocations; ++n) {
+    // How the calls that failed ended: E_FAIL (the engine's code) or E_OUTOFMEMORY (the object's
+    // own allocation), with the old file or, past the rename, the new one.
+    std::map<std::string, int> failures;
+    long n = 1;
+    for (; n <= allocations; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(allocations));
         dir.write("trial.c3d", oldBytes);
         Ref<IC3D> c3d = OpenShortened(target);
         const BstrHolder name = text(target);
+        const std::size_t descriptors = testing_support::entriesIn("/proc/self/fd");
         INT ret = -1;
         HRESULT hr = S_OK;
         bool failed = false;
@@ -107,6 +117,7 @@ TEST(ObjectSaveMemory, EachFailedAllocation_IsTheMemoryErrorAndChangesNothing)
             hr = c3d->SaveFile(name.get(), 0, &ret);
             failed = fail.Failed();
         }
+        EXPECT_EQ(testing_support::entriesIn("/proc/self/fd"), descriptors);
         const std::string bytes = testing_support::readFile(target);
         EXPECT_TRUE(bytes == oldBytes || bytes == newBytes);
         if (SUCCEEDED(hr)) {
@@ -114,7 +125,8 @@ TEST(ObjectSaveMemory, EachFailedAllocation_IsTheMemoryErrorAndChangesNothing)
             EXPECT_TRUE(bytes == newBytes);
             EXPECT_EQ(State(c3d.get()), after);
         } else {
-            ++failures;
+            ++failures[std::string(hr == E_FAIL ? "E_FAIL" : "E_OUTOFMEMORY") + " and 2007, " +
+                       (bytes == oldBytes ? "old file" : "new file")];
             EXPECT_TRUE(failed);
             EXPECT_TRUE(hr == E_FAIL || hr == E_OUTOFMEMORY) << hr;
             EXPECT_EQ(ret, 0);
@@ -131,5 +143,9 @@ TEST(ObjectSaveMemory, EachFailedAllocation_IsTheMemoryErrorAndChangesNothing)
         EXPECT_TRUE(testing_support::readFile(target) == newBytes);
         EXPECT_EQ(State(c3d.get()), after);
     }
-    EXPECT_GT(failures, 0);
+    EXPECT_FALSE(failures.empty());
+    std::printf("SaveFile: %ld allocations, the next save ok after each of the first %ld\n",
+                allocations, n - 1);
+    for (const auto &[how, count] : failures)
+        std::printf("  %d failed with %s\n", count, how.c_str());
 }
