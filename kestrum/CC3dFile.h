@@ -81,10 +81,11 @@ public:
     // Writes the file in memory to fileName (empty: m_strFileName; both empty: 2041) through an
     // atomic save, so a failure leaves the old file. fileType 1-3 overrides the processor format
     // for this save only. hasSource: the first blocks are taken from m_strFileName (else a fresh
-    // header block). 0 or 2000, 2001, 2010, 2015, 2041; a file the format cannot hold is
-    // refused before anything is written: 2019 (group number outside -1..-127), 2020 (group
-    // name empty or over 127 bytes), 2023 (parameter name), 2024 (parameter's group number
-    // outside 0..127), 2030 (a record, the parameter section or the data start too large).
+    // header block). 0 or 2000, 2001, 2007 (memory ran out), 2010, 2015, 2041; a file the
+    // format cannot hold is refused before anything is written: 2019 (group number outside
+    // -1..-127), 2020 (group name empty or over 127 bytes), 2023 (parameter name), 2024
+    // (parameter's group number outside 0..127), 2030 (a record, the parameter section or the
+    // data start too large). A save that fails changes nothing in memory and leaves the old file.
     // sync: flush to the device before the new file replaces the old (off only for timing).
     int SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync = true);
     void UpdateTrialFrames();
@@ -241,6 +242,8 @@ private:
 
     // Steps of reading.
     void DetectSignedData();
+    // What DetectSignedData sets: no ANALOG:FORMAT of UNSIGNED and no negative integer value.
+    bool HasSignedData() const;
     void ReadTrialFrames();
     int AllocateData();
     void FreeData();

@@ -107,20 +107,22 @@ void CC3dFile::ReadGapBlocks()
 
 void CC3dFile::DetectSignedData()
 {
-    m_bSigned = true;
-    if (text::EqualNoCase(text::Trim(GetParameterText("ANALOG", "FORMAT", 0, 0)), "UNSIGNED")) {
-        m_bSigned = false;
-        return;
-    }
+    m_bSigned = HasSignedData();
+}
+
+bool CC3dFile::HasSignedData() const
+{
+    const CParam *format = FindParam("ANALOG", "FORMAT");
+    if (format && text::EqualNoCase(text::Trim(format->GetValueText(0, 0, true)), "UNSIGNED"))
+        return false;
     for (const CParam &p : m_arParams) {
         if (p.m_nType != PARAM_INTEGER)
             continue;
         for (int i = 0; i < p.m_nElements; ++i)
-            if (static_cast<std::int16_t>(p.GetWord(i)) < 0) {
-                m_bSigned = false;
-                return;
-            }
+            if (static_cast<std::int16_t>(p.GetWord(i)) < 0)
+                return false;
     }
+    return true;
 }
 
 void CC3dFile::ReadTrialFrames()

@@ -32,6 +32,33 @@ struct FileTypeRestore
     ~FileTypeRestore() { type = saved; }
 };
 
+// Puts the groups and parameters back as they were when a save ends in any way but success,
+// by an error result or by an exception alike; Keep() once the new file has replaced the old.
+class RecordsRestore
+{
+public:
+    RecordsRestore(std::vector<CGroup> &groups, std::vector<CParam> &params)
+        : m_groups(groups), m_params(params), m_groupsBefore(groups), m_paramsBefore(params)
+    {}
+    ~RecordsRestore()
+    {
+        if (m_kept)
+            return;
+        m_groups.swap(m_groupsBefore);
+        m_params.swap(m_paramsBefore);
+    }
+    RecordsRestore(const RecordsRestore &) = delete;
+    RecordsRestore &operator=(const RecordsRestore &) = delete;
+    void Keep() { m_kept = true; }
+
+private:
+    std::vector<CGroup> &m_groups;
+    std::vector<CParam> &m_params;
+    std::vector<CGroup> m_groupsBefore;
+    std::vector<CParam> m_paramsBefore;
+    bool m_kept = false;
+};
+
 int RecordErrorCode(common::C3dRecordError e, bool group)
 {
     switch (e) {
@@ -313,44 +340,34 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     front[0] = std::byte{layout.paramStart};
     front[1] = std::byte{common::kC3dKey};
 
-    // The TRIAL frame parameters are brought up to date for the save; a save that fails puts
-    // the groups and parameters back as they were, so that it changes nothing in memory.
-    std::vector<CGroup> groupsBefore = m_arGroups;
-    std::vector<CParam> paramsBefore = m_arParams;
-    auto undo = [&] {
-        m_arGroups.swap(groupsBefore);
-        m_arParams.swap(paramsBefore);
-    };
+    // The TRIAL frame parameters are brought up to date for the save, and DATA_START once the
+    // section is laid out; until the new file has replaced the old, the guard puts the groups
+    // and parameters back however the save ends, so that a failed save changes nothing in memory.
+    RecordsRestore records(m_arGroups, m_arParams);
     UpdateTrialFrames();
     WriteHeader(front, layout.paramStart);
-    if (const int result = WriteParameterSection(front, layout); result != ErrorNone) {
-        undo();
+    if (const int result = WriteParameterSection(front, layout); result != ErrorNone)
         return result;
-    }
+    SetParameterText("POINT", "DATA_START", platform::formatInt(layout.dataStart));
+    const bool isSigned = HasSignedData();
 
+    // Destroyed on every way out: an uncommitted temporary goes with it.
     platform::AtomicFile out;
-    if (out.open(target) != platform::FileError::None) {
-        undo();
+    if (out.open(target) != platform::FileError::None)
         return ErrorOpenFile;
-    }
     if (!out.write(front.data(), front.size()) || !WriteFrames(out) ||
-        (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size()))) {
-        out.cancel();
-        undo();
+        (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size())))
         return ErrorOpenFile;
-    }
-    if (out.commit(sync) != platform::FileError::None) {
-        undo();
+    if (out.commit(sync) != platform::FileError::None)
         return ErrorOpenFile;
-    }
-    // Written: the file in memory now describes the file on disk.
+    // Written: the file in memory now describes the file on disk (nothing here can fail).
+    records.Keep();
     m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
     m_fScale = m_fResidualScale;
     m_nParamStart = layout.paramStart;
     m_nParamBlocks = layout.paramBlocks;
     m_nDataStart = layout.dataStart;
-    SetParameterText("POINT", "DATA_START", platform::formatInt(layout.dataStart));
-    DetectSignedData();
+    m_bSigned = isSigned;
     return ErrorNone;
 }
 

@@ -5,12 +5,17 @@
 #include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include "testing/C3dSecondRead.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -475,4 +480,49 @@ TEST(CC3dFileWrite, FailedSave_ChangesNothingInMemory)
     ASSERT_EQ(fresh.SaveFile(dir.file("fresh.c3d"), 2, true), 0);
     EXPECT_TRUE(testing_support::readFile(dir.file("after.c3d")) ==
                 testing_support::readFile(dir.file("fresh.c3d")));
+}
+
+// A write that fails part-way (the file size limit, as a full disk) fails the save with the old
+// file kept and the file in memory as it was (no TRIAL group yet); the next save, with room
+// again, writes it. The limit is set in a child, which reports the first check that failed.
+TEST(CC3dFileWrite, WriteFailingPartWay_ChangesNothingInMemory)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.write("long.c3d", "the old contents");
+    CC3dFile f;
+    ASSERT_EQ(f.NewFile(path, 1, 1, 1, 1, 0, 100.0f, 0.1f, 70000), 1);
+    const std::size_t groups = f.GetGroups().size(), params = f.GetParams().size();
+    const int dataStart = f.GetDataStart();
+    const int result = platform_test::runInChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 100;
+            const rlim_t room = limit.rlim_cur;
+            limit.rlim_cur = 64 * 1024; // the file takes 140 KB
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 100;
+            if (f.SaveFile("", 0, false) != CC3dFile::ErrorOpenFile)
+                return 1;
+            std::ostringstream onDisk;
+            onDisk << std::ifstream(path).rdbuf();
+            if (onDisk.str() != "the old contents")
+                return 4;
+            if (f.GetGroups().size() != groups || f.GetParams().size() != params ||
+                f.GetGroupIndex("TRIAL") != -1 || f.GetDataStart() != dataStart)
+                return 2;
+            limit.rlim_cur = room;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 100;
+            if (f.SaveFile("", 0, false) != 0 || f.GetGroupIndex("TRIAL") < 0)
+                return 3;
+            return 0;
+        },
+        false);
+    EXPECT_EQ(result, 0);
+    // The child's first save left the old file; its second one wrote the new file.
+    CC3dFile back;
+    ASSERT_EQ(back.Open(path, 3), 0);
+    EXPECT_EQ(back.GetFrameCount(), 70000);
 }
