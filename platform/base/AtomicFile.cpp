@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,11 +98,13 @@ void removeStaleTemporaries(const std::string &target)
 {
     const std::string folder = folderWithSlash(target);
     const std::string base = detail::nameStem(baseOf(target));
-    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    // Closed however this ends (a name's allocation can fail).
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                                   ::closedir);
     if (!dir)
         return;
     const long self = static_cast<long>(::getpid());
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         const long pid = tempOwner(entry->d_name, base);
         if (pid <= 0 || pid == self || pid > INT_MAX)
             continue;
@@ -113,7 +117,6 @@ void removeStaleTemporaries(const std::string &target)
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(path.c_str());
     }
-    ::closedir(dir);
 }
 
 std::string procPathOf(int fd)
@@ -308,11 +311,15 @@ FileError AtomicFile::commit(bool sync)
     }
     m_temp.clear();
     if (sync) {
-        // Makes the rename itself durable; a folder that cannot be synced changes nothing.
-        const int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
+        // Makes the rename itself durable; a folder that cannot be synced (or named, for want of
+        // memory) changes nothing: the new contents are in place.
+        try {
+            const int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        } catch (const std::bad_alloc &) {
         }
     }
     return FileError::None;
@@ -333,8 +340,12 @@ FileError AtomicFile::renameLocked()
     const std::string replaced = locked ? detail::canonicalPath(m_target) : std::string();
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return detail::fileErrorFromErrno(errno, FileError::WriteFailed);
+    // The new contents are in place: what is left is tidying, which cannot fail the save.
     if (locked)
-        detail::dropInterruptedSaves(locked.fd(), replaced);
+        try {
+            detail::dropInterruptedSaves(locked.fd(), replaced);
+        } catch (const std::bad_alloc &) {
+        }
     return FileError::None;
 }
 

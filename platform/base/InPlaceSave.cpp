@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 #include <fcntl.h>
@@ -242,22 +243,29 @@ detail::LockedTarget detail::openLockedTarget(const std::string &path, int flags
     const auto deadline = lockDeadline(std::chrono::milliseconds(g_lockTimeoutMs.load()));
     for (;;) {
         // Without O_NONBLOCK, a named pipe would wait for its other end.
-        const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        struct Opened
+        {
+            int fd;
+            ~Opened()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } opened{::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC)};
+        if (opened.fd < 0) {
             error = fileErrorFromErrno(errno, FileError::WriteFailed);
             return {};
         }
         struct stat st
         {
         };
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
+        if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             error = FileError::Other;
             return {};
         }
+        // Closed however this ends, a lock name that cannot be made for want of memory too.
         PrivateLock lock;
         if (const FileError e = lock.take(saveLockName(st), deadline); e != FileError::None) {
-            ::close(fd);
             error = e;
             return {};
         }
@@ -267,8 +275,7 @@ detail::LockedTarget detail::openLockedTarget(const std::string &path, int flags
         };
         if (::stat(path.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
             named.st_ino == st.st_ino)
-            return LockedTarget(fd, std::move(lock));
-        ::close(fd);
+            return LockedTarget(std::exchange(opened.fd, -1), std::move(lock));
     }
 }
 
@@ -284,12 +291,12 @@ FileError detail::commitInPlace(int staging, const std::string &target, bool syn
 
 std::string detail::canonicalPath(const std::string &path)
 {
-    char *real = ::realpath(path.c_str(), nullptr);
+    // Freed however this ends (the string's allocation can fail).
+    const std::unique_ptr<char, void (*)(void *)> real(::realpath(path.c_str(), nullptr),
+                                                       std::free);
     if (!real)
         return std::string();
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+    return std::string(real.get());
 }
 
 void setSaveLockTimeoutForTests(int milliseconds)

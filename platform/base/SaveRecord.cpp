@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -401,24 +402,30 @@ bool namedFor(std::string_view name, const std::string &path)
 RecordNames recordsOf(const std::string &folder, const std::string &path)
 {
     RecordNames names;
-    DIR *dir = ::opendir(folder.c_str());
+    // Closed however this ends (a name's allocation can fail).
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir)
         return names;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (!endsWith(name, ".rec"))
             continue;
-        const int fd = openOwnFile(folder + name, O_RDONLY);
+        struct Opened
+        {
+            int fd;
+            ~Opened()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } const record{openOwnFile(folder + name, O_RDONLY)};
         SaveRecord r;
-        const bool read = fd >= 0 && readRecord(fd, r);
-        if (fd >= 0)
-            ::close(fd);
+        const bool read = record.fd >= 0 && readRecord(record.fd, r);
         if (read && r.path == path)
             names.readable.push_back(name);
         else if (!read && namedFor(name, path))
             names.unreadable.push_back(name);
     }
-    ::closedir(dir);
     return names;
 }
 

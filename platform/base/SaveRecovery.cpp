@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -50,11 +51,12 @@ void removeIfLeftOver(const std::string &folder, const std::string &name, std::s
 
 void sweepLeftOvers(const std::string &folder)
 {
-    DIR *dir = ::opendir(folder.c_str());
+    // Closed however this ends (a name's allocation can fail).
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir)
         return;
     std::vector<std::pair<std::string, std::string_view>> found;
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         // ".rec.new" before ".new"; the old contents kept for the user (".kept") stay.
         for (std::string_view suffix : {".old", ".rec.new", ".new", ".tmp"}) {
@@ -64,7 +66,6 @@ void sweepLeftOvers(const std::string &folder)
             }
         }
     }
-    ::closedir(dir);
     for (const auto &[name, suffix] : found)
         removeIfLeftOver(folder, name, suffix);
 }
