@@ -58,10 +58,11 @@ BOOL CAverageDlg::OnInitDialog()
     m_arFiles.clear();
     m_pList->DeleteAllItems();
     if (m_pDoc) {
-        for (const auto &file : m_pDoc->m_arFiles) {
-            if (!AddFile(file->m_strPath))
+        for (std::size_t i = 0; i < m_pDoc->GetFileCount(); ++i) {
+            const CFileList &file = m_pDoc->GetFile(i);
+            if (!AddFile(file.m_strPath))
                 continue;
-            if (file->m_bChecked)
+            if (file.m_bChecked)
                 m_pList->SetItemState(m_pList->GetItemCount() - 1, LVIS_SELECTED, LVIS_SELECTED);
         }
     }

@@ -49,8 +49,8 @@ BOOL CExportDlg::OnInitDialog()
 {
     m_pDataFiles->ResetContent();
     if (m_pDoc)
-        for (const auto &file : m_pDoc->m_arFiles)
-            m_pDataFiles->AddString(file->m_strName);
+        for (std::size_t i = 0; i < m_pDoc->GetFileCount(); ++i)
+            m_pDataFiles->AddString(m_pDoc->GetFile(i).m_strName);
     m_pDataFiles->SetCurSel(-1);
     m_nDataFile = -1;
     m_pSide->ResetContent();
@@ -78,14 +78,15 @@ void CExportDlg::OnSelChangeDataFile()
     m_arSingleTitles.clear();
     m_pMulti->DeleteAllItems();
     m_pSingle->DeleteAllItems();
-    if (!m_pDoc || m_nDataFile < 0 || m_nDataFile >= static_cast<int>(m_pDoc->m_arFiles.size()))
+    if (!m_pDoc || m_nDataFile < 0 ||
+        static_cast<std::size_t>(m_nDataFile) >= m_pDoc->GetFileCount())
         return;
     CGaitsmithApp *app = GaitsmithApp();
     CGcd file(AfxGetApp()->GetMessageSink(),
               app ? app->GetProgressSink() : platform::silentProgress());
     file.m_bQuiet = false;
     file.m_strFileName =
-        m_pDoc->m_arFiles[static_cast<std::size_t>(m_nDataFile)]->m_strPath.toStdString();
+        m_pDoc->GetFile(static_cast<std::size_t>(m_nDataFile)).m_strPath.toStdString();
     if (!file.Open())
         return;
     for (const auto &section : file.m_arSections) {

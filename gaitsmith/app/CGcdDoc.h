@@ -56,6 +56,16 @@ public:
     // Writes every file's log into the Log column of the view's rows.
     void RefreshLog();
 
+    // The listed files, in the order of the view's rows: row i is file i.
+    std::size_t GetFileCount() const { return m_arFiles.size(); }
+    const CFileList &GetFile(std::size_t index) const { return *m_arFiles[index]; }
+    const QStringList &GetExtensions() const { return m_arExtensions; }
+    const QString &GetFolder() const { return m_strFolder; }
+    const QString &GetMultiVariable() const { return m_strMultiVariable; }
+    const QStringList &GetSingleVariables() const { return m_arSingleVariables; }
+    // The list was rebuilt and the view has not refilled its rows yet.
+    BOOL GetListChanged() const { return m_bListChanged; }
+
     // What the view and the dialogs tell the document.
     void SetListChanged(BOOL changed) { m_bListChanged = changed; }
     void SetFileChecked(std::size_t index, BOOL checked) { m_arFiles[index]->m_bChecked = checked; }
@@ -67,7 +77,10 @@ public:
     }
     void AddExtension(const QString &ext) { m_arExtensions << ext; }
     void RemoveExtension(int index) { m_arExtensions.removeAt(index); }
+    // The extension list as the options page would leave it.
+    void SetExtensionsForTests(const QStringList &extensions) { m_arExtensions = extensions; }
 
+private:
     std::vector<std::unique_ptr<CFileList>> m_arFiles;
     QStringList m_arExtensions;
     QString m_strFolder; // ends in "/"

@@ -82,14 +82,14 @@ void CGcdView::OnUpdate(CView *, long, CObject *)
     if (!m_bColumnsCreated)
         CreateColumns();
     CGcdDoc *doc = GetDocument();
-    if (!doc || !doc->m_bListChanged)
+    if (!doc || !doc->GetListChanged())
         return;
     doc->SetListChanged(FALSE);
     CListCtrl &list = GetListCtrl();
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
-    for (std::size_t i = 0; i < doc->m_arFiles.size(); ++i) {
-        const CFileList &file = *doc->m_arFiles[i];
+    for (std::size_t i = 0; i < doc->GetFileCount(); ++i) {
+        const CFileList &file = doc->GetFile(i);
         const int row = list.InsertItem(static_cast<int>(i), file.m_strName);
         list.SetCheck(row, file.m_bChecked);
         list.SetItemText(row, 1, file.GetSizeText());
@@ -139,7 +139,7 @@ void CGcdView::OnDeselect()
 void CGcdView::OnUpdateNeedsFiles(CCmdUI *pUI)
 {
     const CGcdDoc *doc = GetDocument();
-    pUI->Enable(doc && !doc->m_arFiles.empty() ? TRUE : FALSE);
+    pUI->Enable(doc && doc->GetFileCount() > 0 ? TRUE : FALSE);
 }
 
 int CGcdView::CountChecked()
@@ -155,9 +155,9 @@ void CGcdView::OnProperties()
 {
     CGcdDoc *doc = GetDocument();
     const int row = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
-    if (!doc || row < 0 || row >= static_cast<int>(doc->m_arFiles.size()))
+    if (!doc || row < 0 || row >= static_cast<int>(doc->GetFileCount()))
         return;
-    CPropertiesDlg dialog(doc->m_arFiles[static_cast<std::size_t>(row)]->m_strPath);
+    CPropertiesDlg dialog(doc->GetFile(static_cast<std::size_t>(row)).m_strPath);
     dialog.DoModal();
 }
 
@@ -165,9 +165,9 @@ void CGcdView::OpenInViewer()
 {
     CGcdDoc *doc = GetDocument();
     const int row = GetListCtrl().GetNextItem(-1, LVNI_SELECTED);
-    if (!doc || row < 0 || row >= static_cast<int>(doc->m_arFiles.size()))
+    if (!doc || row < 0 || row >= static_cast<int>(doc->GetFileCount()))
         return;
-    const QString path = doc->m_arFiles[static_cast<std::size_t>(row)]->m_strPath;
+    const QString path = doc->GetFile(static_cast<std::size_t>(row)).m_strPath;
     const std::optional<std::string> exe = ViewerProgramFromSettings();
     const QString program = exe ? QString::fromStdString(*exe) : QString();
     switch (DecideViewerLaunch(exe, exe && AfxIsExecutableFile(program))) {
@@ -200,15 +200,15 @@ void CGcdView::OnExport()
     QCoreApplication::processEvents();
     doc->SetExportChoice(dialog.m_arSingleVariables, dialog.m_strMultiVariable);
     ExportChoice choice;
-    choice.m_strMultiVariable = ToWindows1252(doc->m_strMultiVariable);
-    for (const QString &title : doc->m_arSingleVariables)
+    choice.m_strMultiVariable = ToWindows1252(doc->GetMultiVariable());
+    for (const QString &title : doc->GetSingleVariables())
         choice.m_arSingleVariables.push_back(ToWindows1252(title));
     choice.m_nGaitCycleDecimals = app->m_nGaitCycleDecimals;
     std::vector<ExportEntry> entries;
     CListCtrl &list = GetListCtrl();
-    for (std::size_t i = 0; i < doc->m_arFiles.size(); ++i) {
+    for (std::size_t i = 0; i < doc->GetFileCount(); ++i) {
         ExportEntry entry;
-        entry.m_strPath = doc->m_arFiles[i]->m_strPath.toStdString();
+        entry.m_strPath = doc->GetFile(i).m_strPath.toStdString();
         entry.m_bChecked = list.GetCheck(static_cast<int>(i)) != FALSE;
         entries.push_back(std::move(entry));
     }
@@ -226,7 +226,7 @@ void CGcdView::OnAverageFiles()
     if (!doc || !app)
         return;
     CListCtrl &list = GetListCtrl();
-    for (std::size_t i = 0; i < doc->m_arFiles.size(); ++i)
+    for (std::size_t i = 0; i < doc->GetFileCount(); ++i)
         doc->SetFileChecked(i, list.GetCheck(static_cast<int>(i)));
     CAverageDlg dialog(doc, this);
     if (dialog.DoModal() != IDOK)

@@ -37,7 +37,7 @@ BOOL COptions_Ext::OnInitDialog()
 {
     m_pList->ResetContent();
     if (m_pDoc)
-        for (const QString &ext : m_pDoc->m_arExtensions)
+        for (const QString &ext : m_pDoc->GetExtensions())
             m_pList->AddString(ext);
     return TRUE;
 }
@@ -48,7 +48,7 @@ void COptions_Ext::OnAdd()
         return;
     const QString ext = GetDlgItemText(IDC_EXT_EDIT).trimmed();
     std::vector<std::string> listed;
-    for (const QString &held : m_pDoc->m_arExtensions)
+    for (const QString &held : m_pDoc->GetExtensions())
         listed.push_back(held.toStdString());
     const std::string refusal = CheckNewExtension(ext.toStdString(), listed);
     if (!refusal.empty()) {
@@ -63,7 +63,7 @@ void COptions_Ext::OnAdd()
 void COptions_Ext::OnDelete()
 {
     const int row = m_pList->GetCurSel();
-    if (!m_pDoc || row < 0 || row >= m_pDoc->m_arExtensions.size())
+    if (!m_pDoc || row < 0 || row >= m_pDoc->GetExtensions().size())
         return;
     m_pDoc->RemoveExtension(row);
     m_pList->DeleteString(row);

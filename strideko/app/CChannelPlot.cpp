@@ -15,7 +15,7 @@ using namespace platform;
 PlotChannel PlotChannelOf(const CXLSDoc &doc)
 {
     PlotChannel channel;
-    const CSKData *column = doc.m_xls.GetColumn(doc.GetChannel());
+    const CSKData *column = doc.GetXls().GetColumn(doc.GetChannel());
     if (!column)
         return channel;
     const int n = column->GetCount();
@@ -32,14 +32,14 @@ PlotChannel PlotChannelOf(const CXLSDoc &doc)
 PlotEvents PlotEventsOf(const CXLSDoc &doc)
 {
     PlotEvents events;
-    const CSKData *column = doc.m_xls.GetColumn(doc.GetChannel());
+    const CSKData *column = doc.GetXls().GetColumn(doc.GetChannel());
     if (!column)
         return events;
     const int side = column->GetSide();
     if (side != 1 && side != 2)
         return events;
     auto collect = [&doc](const char *name, std::vector<double> &frames) {
-        const CSKHeader *row = doc.m_xls.GetHeaderRow(doc.m_xls.FindHeaderRow(name));
+        const CSKHeader *row = doc.GetXls().GetHeaderRow(doc.GetXls().FindHeaderRow(name));
         if (!row)
             return;
         for (int i = 0; i < row->GetCount(); ++i)

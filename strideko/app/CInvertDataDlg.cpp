@@ -30,7 +30,7 @@ BOOL CInvertDataDlg::OnInitDialog()
     m_pList->InsertColumn(0, "Channel", LVCFMT_CENTER, m_pList->width() - 10);
     m_pList->SetExtendedStyle(LVS_EX_FLATSB | LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT |
                               LVS_EX_CHECKBOXES);
-    for (int i = 0; i < m_doc.m_xls.GetColumns(); ++i)
+    for (int i = 0; i < m_doc.GetXls().GetColumns(); ++i)
         m_pList->InsertItem(i, m_doc.GetChannelDisplayName(i));
     return TRUE;
 }

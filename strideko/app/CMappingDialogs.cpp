@@ -35,9 +35,9 @@ using namespace platform;
 namespace {
 const char *const kIniFilter = "INI Files (*.ini)|*.ini|All Files (*.*)|*.*||";
 
-CMappingSet &Mappings()
+const CMappingSet &Mappings()
 {
-    return StridekoApp()->m_mappings;
+    return StridekoApp()->GetMappings();
 }
 } // namespace
 
@@ -54,7 +54,7 @@ CXlsVariableDlg::CXlsVariableDlg(QWidget *pParent)
     AddControl(new QLineEdit, IDC_XLS_FACTOR, 70, 27, 60, 13);
     AddOkCancelButtons(43, 50, 107, 50);
     if (const CStridekoApp *app = StridekoApp())
-        m_arKnownNames = app->m_knownNames.GetNames();
+        m_arKnownNames = app->GetKnownNames().GetNames();
 }
 
 BOOL CXlsVariableDlg::OnInitDialog()
@@ -290,11 +290,7 @@ void CConfigurationDlg::OnBrowse()
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName().toStdString();
-    CMappingSet &set = Mappings();
-    if (!set.Clear())
-        AfxMessageBox(FromWindows1252(set.GetError()), MB_OK);
-    set.SetPath(path);
-    set.Load();
+    app->LoadMappingFile(path);
     SetDlgItemText(IDC_CONFIG_PATH, QString::fromStdString(path));
     app->WriteProfileString(
         kSectionSettings, kEntryMappingFolder,
@@ -323,7 +319,7 @@ void CConfigurationDlg::OnAdd()
 
 void CConfigurationDlg::Edit(int index)
 {
-    CMappingSet &set = Mappings();
+    const CMappingSet &set = Mappings();
     CDataVariableDlg dialog(set, index, this);
     if (index >= 0) {
         const CVariableMapping *mapping = set.GetAt(index);
@@ -335,15 +331,10 @@ void CConfigurationDlg::Edit(int index)
     }
     if (dialog.DoModal() != IDOK)
         return;
-    if (index < 0) {
-        auto mapping = std::make_unique<CVariableMapping>();
-        mapping->CopyFrom(dialog.m_mapping);
-        set.Add(std::move(mapping));
-        index = set.GetCount() - 1;
-    } else {
-        set.GetAt(index)->CopyFrom(dialog.m_mapping);
-        set.SetModified();
-    }
+    if (index < 0)
+        index = StridekoApp()->AddMapping(dialog.m_mapping);
+    else
+        StridekoApp()->ReplaceMapping(index, dialog.m_mapping);
     Fill(index);
 }
 
@@ -361,9 +352,8 @@ void CConfigurationDlg::OnDelete()
                       "continue?",
                       MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return;
-    CMappingSet &set = Mappings();
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it)
-        set.Remove(*it);
+        StridekoApp()->RemoveMapping(*it);
     Fill(-1);
 }
 

@@ -137,6 +137,36 @@ std::string CStridekoApp::GetMappingFilePath() const
     return DefaultMappingReadPath();
 }
 
+void CStridekoApp::LoadMappingFile(const std::string &path)
+{
+    if (!m_mappings.Clear())
+        AfxMessageBox(FromWindows1252(m_mappings.GetError()), MB_OK);
+    m_mappings.SetPath(path);
+    m_mappings.Load();
+}
+
+int CStridekoApp::AddMapping(const CVariableMapping &mapping)
+{
+    auto copy = std::make_unique<CVariableMapping>();
+    copy->CopyFrom(mapping);
+    m_mappings.Add(std::move(copy));
+    return m_mappings.GetCount() - 1;
+}
+
+void CStridekoApp::ReplaceMapping(int index, const CVariableMapping &mapping)
+{
+    CVariableMapping *held = m_mappings.GetAt(index);
+    if (!held)
+        return;
+    held->CopyFrom(mapping);
+    m_mappings.SetModified();
+}
+
+void CStridekoApp::RemoveMapping(int index)
+{
+    m_mappings.Remove(index);
+}
+
 CDocument *CStridekoApp::OpenDocumentFile(const QString &path)
 {
     return OpenFileByExtension(path);

@@ -57,6 +57,30 @@ public:
 
     CMainFrame *MainFrame() const;
 
+    // The options: the log emptied before each export, GCD names shown in spreadsheets opened
+    // from now on, and Lock Channel Selection.
+    BOOL GetClearLog() const { return m_bClearLog; }
+    BOOL GetShowGcdNamesOption() const { return m_bShowGcdNamesOption; }
+    BOOL GetLockChannelSelection() const { return m_bLockChannelSelection; }
+    void SetLockChannelSelection(BOOL lock) { m_bLockChannelSelection = lock; }
+
+    const CKnownNames &GetKnownNames() const { return m_knownNames; }
+
+    // The log of the exports: a line beginning with "ERROR :" sets the error flag.
+    void AddLogLine(std::string_view text) { m_log.AddLogLine(text); }
+    void SetLogErrors(bool errors) { m_log.SetLogErrors(errors); }
+
+    // The mapping set and the Configuration dialog's edits of it; each edit marks it modified,
+    // so that it is saved when another file is loaded or the program ends.
+    const CMappingSet &GetMappings() const { return m_mappings; }
+    // Saves the set when modified (a failed save is shown), then reads the file at path.
+    void LoadMappingFile(const std::string &path);
+    // A copy of the mapping at the end of the set; its index.
+    int AddMapping(const CVariableMapping &mapping);
+    void ReplaceMapping(int index, const CVariableMapping &mapping);
+    void RemoveMapping(int index);
+
+private:
     BOOL m_bClearLog = platform::TRUE;
     BOOL m_bLockChannelSelection = platform::FALSE;
     platform::CDocTemplate *m_pXlsTemplate = nullptr;
@@ -69,7 +93,6 @@ public:
     // The show command the program was started with (restoring the window placement).
     int m_nCmdShow = 1;
 
-private:
     // The options, the known names and the log's place, read at start and written at exit.
     void LoadSettings();
     void SaveSettings();

@@ -28,7 +28,7 @@ BOOL CXLSDoc::OnOpenDocument(const QString &path)
 {
     CStridekoApp *app = StridekoApp();
     if (app) {
-        m_bShowGcdNames = app->m_bShowGcdNamesOption;
+        m_bShowGcdNames = app->GetShowGcdNamesOption();
         m_xls.SetNameSink([app](const std::string &name) { app->AddKnownName(name); });
     }
     // Not while another program is saving it (the user is told).
@@ -79,7 +79,7 @@ QString CXLSDoc::GetChannelDisplayName(int index) const
     const CStridekoApp *app = StridekoApp();
     if (!m_bShowGcdNames || !app)
         return name;
-    const std::string gcd = app->m_mappings.FindGcdName(column->GetBaseName());
+    const std::string gcd = app->GetMappings().FindGcdName(column->GetBaseName());
     if (gcd.empty())
         return name;
     switch (column->GetSide()) {
@@ -136,9 +136,9 @@ void CXLSDoc::OnExport()
     CSelectCyclesDlg dialog(m_xls);
     if (dialog.DoModal() != IDOK)
         return;
-    if (app->m_bClearLog)
+    if (app->GetClearLog())
         app->ClearLog();
-    app->m_log.SetLogErrors(false);
+    app->SetLogErrors(false);
     app->ConvertToGcd(m_xls);
     app->FlushLog();
     app->AskToShowLog();

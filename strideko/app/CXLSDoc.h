@@ -34,10 +34,16 @@ public:
     // Negates the channels (all views rebuild); the document is marked modified when one was.
     void InvertChannels(const std::vector<int> &channels);
     void Rebuild();
-    // The view took in the rebuild or the synchronised channel.
+    // The spreadsheet, read as it was opened and changed by the document's commands.
+    const CSKXls &GetXls() const { return m_xls; }
+    // The views must rebuild their lists and plot; the selection was changed by another
+    // document (Lock Channel Selection). The view clears each once it took it in.
+    BOOL GetRebuild() const { return m_bRebuild; }
+    BOOL GetSelectionSynced() const { return m_bSelectionSynced; }
     void SetRebuild(BOOL rebuild) { m_bRebuild = rebuild; }
     void SetSelectionSynced(BOOL synced) { m_bSelectionSynced = synced; }
     // Show GCD Names for this document: mapped names in place of the names as read, or back.
+    BOOL GetShowGcdNames() const { return m_bShowGcdNames; }
     void ToggleShowGcdNames()
     {
         m_bShowGcdNames = m_bShowGcdNames ? platform::FALSE : platform::TRUE;
@@ -48,6 +54,7 @@ public:
     void OnConvertType();
     void OnUpdateConvertType(platform::CCmdUI *pUI);
 
+private:
     CSKXls m_xls;
     BOOL m_bShowGcdNames = platform::FALSE;
     BOOL m_bRebuild = platform::FALSE;

@@ -66,11 +66,11 @@ void CXLSView::OnUpdate(CView *, long, CObject *)
     CXLSDoc *doc = GetDocument();
     if (!m_bInitialised || !doc)
         return;
-    if (doc->m_bRebuild) {
+    if (doc->GetRebuild()) {
         Fill();
         doc->SetRebuild(FALSE);
     }
-    if (doc->m_bSelectionSynced) {
+    if (doc->GetSelectionSynced()) {
         if (m_pCombo->GetCurSel() != doc->GetChannel()) {
             m_pCombo->SetCurSel(doc->GetChannel());
             m_pPlot->Invalidate();
@@ -89,7 +89,7 @@ void CXLSView::BuildColumns()
         m_pHeaderList->DeleteColumn(0);
     m_pCombo->ResetContent();
     m_pSampleList->InsertColumn(0, "Sample");
-    const CSKXls &xls = doc->m_xls;
+    const CSKXls &xls = doc->GetXls();
     for (int i = 0; i < xls.GetColumns(); ++i) {
         const QString name = doc->GetChannelDisplayName(i);
         m_pSampleList->InsertColumn(i + 1, name, LVCFMT_CENTER);
@@ -116,7 +116,7 @@ void CXLSView::Fill()
     CWaitCursor wait;
     if (!m_bBuilt)
         BuildColumns();
-    const CSKXls &xls = doc->m_xls;
+    const CSKXls &xls = doc->GetXls();
     m_pSampleList->SetRedraw(FALSE);
     m_pSampleList->DeleteAllItems();
     for (int r = 0; r < xls.GetRows(); ++r) {
@@ -156,7 +156,7 @@ void CXLSView::OnChannelChosen()
     doc->SelectChannel(channel);
     m_pPlot->Invalidate();
     if (CStridekoApp *app = StridekoApp())
-        app->SyncChannelSelection(doc->GetChannelDisplayName(channel), doc->m_xls.GetPathName());
+        app->SyncChannelSelection(doc->GetChannelDisplayName(channel), doc->GetXls().GetPathName());
 }
 
 void CXLSView::OnSampleDblClk(int, int col)
@@ -196,7 +196,7 @@ void CXLSView::OnUpdateShowGcdNames(CCmdUI *pUI)
 {
     const CXLSDoc *doc = GetDocument();
     pUI->Enable(doc ? TRUE : FALSE);
-    pUI->SetCheck(doc && doc->m_bShowGcdNames ? 1 : 0);
+    pUI->SetCheck(doc && doc->GetShowGcdNames() ? 1 : 0);
 }
 
 } // namespace strideko

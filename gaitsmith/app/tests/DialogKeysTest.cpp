@@ -84,7 +84,7 @@ TEST_F(DialogKeysTest, OptionsSheet_EnterIsOkAndEscapeIsCancel_FromEveryControlO
     };
     for (const Case &c : cases) {
         m_app->m_nGaitCycleDecimals = 0;
-        Doc()->m_arExtensions = {"gcd"};
+        Doc()->SetExtensionsForTests({"gcd"});
         bool stillOpen = false;
         onNextModal([&](QWidget *modal) {
             auto *sheet = dynamic_cast<COptions *>(modal);
@@ -122,7 +122,7 @@ TEST_F(DialogKeysTest, OptionsSheet_EnterIsOkAndEscapeIsCancel_FromEveryControlO
         ASSERT_TRUE(Main()->ExecuteCommand(ID_OPTIONS));
         EXPECT_EQ(stillOpen, c.ends == Ends::Open) << c.name;
         EXPECT_EQ(m_app->m_nGaitCycleDecimals, c.ends == Ends::Ok ? 2 : 0) << c.name;
-        EXPECT_EQ(Doc()->m_arExtensions, QStringList{"gcd"}) << c.name; // Enter added nothing
+        EXPECT_EQ(Doc()->GetExtensions(), QStringList{"gcd"}) << c.name; // Enter added nothing
         EXPECT_TRUE(m_messages.texts().empty()) << c.name;
     }
 }

@@ -167,7 +167,7 @@ protected:
 
 TEST_F(GaitsmithUiTest, OptionsExtensionsAddRefuseAndDelete)
 {
-    Doc()->m_arExtensions.clear();
+    Doc()->SetExtensionsForTests({});
     onNextModal([&](QWidget *modal) {
         auto *sheet = dynamic_cast<COptions *>(modal);
         ASSERT_NE(sheet, nullptr);
@@ -192,7 +192,7 @@ TEST_F(GaitsmithUiTest, OptionsExtensionsAddRefuseAndDelete)
         sheet->GetCancelButton()->click();
     });
     ASSERT_TRUE(Main()->ExecuteCommand(ID_OPTIONS));
-    EXPECT_EQ(Doc()->m_arExtensions, QStringList{"gcd"});
+    EXPECT_EQ(Doc()->GetExtensions(), QStringList{"gcd"});
     EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{
                                       "The Extension does not need to contain the '.'",
                                       "This Extension already exists in the list",
@@ -225,16 +225,16 @@ TEST_F(GaitsmithUiTest, ExportPageKeepsTheDecimalsWithinItsItems)
 TEST_F(GaitsmithUiTest, SelectDirectoryListsTheFilesWithSizesDatesAndCount)
 {
     WriteFolder();
-    Doc()->m_arExtensions = {"gcd"};
+    Doc()->SetExtensionsForTests({"gcd"});
     SelectFolder("gaitsmith-folder-picker");
-    EXPECT_EQ(Doc()->m_strFolder.toStdString(), m_folder.toStdString());
+    EXPECT_EQ(Doc()->GetFolder().toStdString(), m_folder.toStdString());
     EXPECT_EQ(m_app->m_strExportDir, m_folder);
     // The four files (".GCD" too), not the folder named folder.gcd nor notes.txt.
     ASSERT_EQ(List().GetItemCount(), 4);
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(1).toStdString(), "4 Files");
     EXPECT_EQ(Doc()->GetTitle(), m_folder);
     for (int i = 0; i < 4; ++i) {
-        const CFileList &file = *Doc()->m_arFiles[static_cast<std::size_t>(i)];
+        const CFileList &file = Doc()->GetFile(static_cast<std::size_t>(i));
         EXPECT_EQ(List().GetItemText(i, 0), file.m_strName);
         EXPECT_TRUE(List().GetCheck(i));
         const auto size = QFileInfo(file.m_strPath).size();
@@ -251,7 +251,7 @@ TEST_F(GaitsmithUiTest, SelectDirectoryListsTheFilesWithSizesDatesAndCount)
         testing_support::PrintToPngPages(View(), "gaitsmith-file-list-print"), List(), 1);
 
     // Without extensions: the message, an empty list, "0 Files".
-    Doc()->m_arExtensions.clear();
+    Doc()->SetExtensionsForTests({});
     SelectFolder();
     EXPECT_EQ(List().GetItemCount(), 0);
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(1).toStdString(), "0 Files");
@@ -265,7 +265,7 @@ TEST_F(GaitsmithUiTest, SelectDirectoryListsTheFilesWithSizesDatesAndCount)
 TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
 {
     WriteFolder();
-    Doc()->m_arExtensions = {"gcd"};
+    Doc()->SetExtensionsForTests({"gcd"});
     SelectFolder();
     // Only the builder's two trials.
     for (const char *name : {"converted_L1.GCD", "converted_L2.GCD"})
@@ -364,7 +364,7 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
 TEST_F(GaitsmithUiTest, ExportWritesTheTableAndLogsWhyAFileFailed)
 {
     WriteFolder();
-    Doc()->m_arExtensions = {"gcd"};
+    Doc()->SetExtensionsForTests({"gcd"});
     SelectFolder();
     const QString output = m_folder + "table.txt";
     onNextModal([&](QWidget *modal) {
@@ -425,11 +425,11 @@ TEST_F(GaitsmithUiTest, ExportWritesTheTableAndLogsWhyAFileFailed)
 TEST_F(GaitsmithUiTest, PropertiesShowSizeTimesAttributesAndSections)
 {
     WriteFolder();
-    Doc()->m_arExtensions = {"gcd"};
+    Doc()->SetExtensionsForTests({"gcd"});
     SelectFolder();
     const int row = RowOf("trial01.gcd");
     ASSERT_GE(row, 0);
-    const QString path = Doc()->m_arFiles[static_cast<std::size_t>(row)]->m_strPath;
+    const QString path = Doc()->GetFile(static_cast<std::size_t>(row)).m_strPath;
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     SelectOnly(row);
     const auto size = QFileInfo(path).size();
@@ -465,7 +465,7 @@ TEST_F(GaitsmithUiTest, DoubleClickStartsTheViewerWithThePathAsOneArgument)
     const QString odd = "a \"b\" $HOME; c.gcd";
     m_dir.write(odd.toStdString(), GcdBuilder().numeric("!Cadence", {{1}}).str());
     m_dir.write("plain.gcd", GcdBuilder().numeric("!Cadence", {{1}}).str());
-    Doc()->m_arExtensions = {"gcd"};
+    Doc()->SetExtensionsForTests({"gcd"});
     SelectFolder();
     const int row = RowOf(odd);
     ASSERT_GE(row, 0);

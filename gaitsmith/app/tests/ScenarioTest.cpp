@@ -132,7 +132,7 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
     EXPECT_TRUE(Enabled({"File", "Select Directory..."}));
 
     // 2. View > Options: the gcd extension on the first page, two decimals on the second.
-    Doc()->m_arExtensions.clear();
+    Doc()->SetExtensionsForTests({});
     onNextModal([](QWidget *modal) {
         auto *sheet = dynamic_cast<COptions *>(modal);
         ASSERT_NE(sheet, nullptr);
@@ -152,7 +152,7 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
         static_cast<QDialog *>(sheet)->accept();
     });
     ASSERT_TRUE(Choose({"View", "Options..."}));
-    EXPECT_EQ(Doc()->m_arExtensions, QStringList{"gcd"});
+    EXPECT_EQ(Doc()->GetExtensions(), QStringList{"gcd"});
     EXPECT_EQ(m_app->m_nGaitCycleDecimals, 2);
 
     // 3. File > Select Directory through the folder picker: the folder's three GCD files.
@@ -172,7 +172,7 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
         select->click();
     });
     ASSERT_TRUE(Choose({"File", "Select Directory..."}));
-    EXPECT_EQ(Doc()->m_strFolder.toStdString(), folder.toStdString());
+    EXPECT_EQ(Doc()->GetFolder().toStdString(), folder.toStdString());
     ASSERT_EQ(List().GetItemCount(), 3);
     EXPECT_GE(RowOf("trial01.gcd"), 0);
     EXPECT_GE(RowOf("broken.gcd"), 0);

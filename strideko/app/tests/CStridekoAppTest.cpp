@@ -125,7 +125,7 @@ TEST_F(CStridekoAppTest, KnownNames_FromTheColumnsWithoutPrefixes_WrittenAtExit)
 {
     ASSERT_TRUE(Start());
     Open(Write("knee.xls", "Version\t2\r\nL_Knee\tR_Knee\tKnee\t12\tHip\r\n0\t1\t2\t3\t4\r\n"));
-    EXPECT_EQ(m_app->m_knownNames.GetNames(), (std::vector<std::string>{"Knee", "Hip"}));
+    EXPECT_EQ(m_app->GetKnownNames().GetNames(), (std::vector<std::string>{"Knee", "Hip"}));
     m_app->ExitInstance();
     EXPECT_EQ(testing_support::readFile(strideko::KnownNamesWritePath()), "Knee\r\nHip\r\n");
 }
@@ -172,7 +172,7 @@ TEST_F(CStridekoAppTest, ConvertType_MissingColumns_Messages)
     ASSERT_TRUE(Main()->ExecuteCommand(ID_TOOLS_CONVERT_TYPE));
     EXPECT_EQ(m_messages.texts(),
               (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt"}));
-    EXPECT_FLOAT_EQ(doc->m_xls.m_fVersion, 3.0f);
+    EXPECT_FLOAT_EQ(doc->GetXls().m_fVersion, 3.0f);
     m_messages.entries.clear();
     CXLSDoc *none = Open(Write("none.xls", "Version\t2\r\nFrame\tKnee\r\n0\t1\r\n"));
     ASSERT_TRUE(Main()->ExecuteCommand(ID_TOOLS_CONVERT_TYPE));
@@ -243,11 +243,11 @@ TEST_F(CStridekoAppTest, Options_ShowAndStoreBothChecks_AppliedToTheNextSpreadsh
         modal->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
     Main()->ExecuteCommand(ID_TOOLS_OPTIONS);
-    EXPECT_FALSE(m_app->m_bClearLog);
-    EXPECT_TRUE(m_app->m_bShowGcdNamesOption);
-    EXPECT_FALSE(before->m_bShowGcdNames);
+    EXPECT_FALSE(m_app->GetClearLog());
+    EXPECT_TRUE(m_app->GetShowGcdNamesOption());
+    EXPECT_FALSE(before->GetShowGcdNames());
     CXLSDoc *after = Open(Write("two.xls", strideko::fixture::Walk(2)));
-    EXPECT_TRUE(after->m_bShowGcdNames);
+    EXPECT_TRUE(after->GetShowGcdNames());
     EXPECT_EQ(after->GetChannelDisplayName(3), "LeftAngles");
     m_app->ExitInstance();
     EXPECT_EQ(m_app->GetProfileInt(kSectionSettings, kEntryClearLog, 1), 0);
@@ -278,7 +278,7 @@ TEST_F(CStridekoAppTest, Dialogs_KeepTheirSize)
     ASSERT_TRUE(Start());
     CXLSDoc *doc = Open(Write("walk.xls", strideko::fixture::Walk(2)));
     ASSERT_NE(doc, nullptr);
-    CMappingSet &set = m_app->m_mappings;
+    const CMappingSet &set = m_app->GetMappings();
     struct Case
     {
         const char *name;
@@ -292,9 +292,7 @@ TEST_F(CStridekoAppTest, Dialogs_KeepTheirSize)
         {"XLS Variable", [&] { CXlsVariableDlg(Main()).DoModal(); }, {IDOK, IDCANCEL}},
         {"Options", [&] { Main()->ExecuteCommand(ID_TOOLS_OPTIONS); }, {IDOK, IDCANCEL}},
         {"Invert Data", [&] { CInvertDataDlg(*doc, Main()).DoModal(); }, {IDOK, IDCANCEL}},
-        {"Select Cycles",
-         [&] { CSelectCyclesDlg(doc->m_xls, Main()).DoModal(); },
-         {IDOK, IDCANCEL}},
+        {"Select Cycles", [&] { Main()->ExecuteCommand(ID_FILE_EXPORT); }, {IDOK, IDCANCEL}},
     };
     for (const Case &c : cases) {
         bool seen = false;

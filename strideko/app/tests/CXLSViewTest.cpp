@@ -231,7 +231,7 @@ TEST_F(CXLSViewTest, LockChannelSelection_ChoosesTheSameNameInTheOtherDocuments)
         {true, 6, 6, 0},
     };
     for (const Case &c : cases) {
-        m_app->m_bLockChannelSelection = c.locked ? TRUE : FALSE;
+        m_app->SetLockChannelSelection(c.locked ? TRUE : FALSE);
         ChooseChannel(ViewOf(first), c.chosen);
         EXPECT_EQ(first->GetChannel(), c.chosen);
         EXPECT_EQ(second->GetChannel(), c.second) << c.chosen;
@@ -239,10 +239,10 @@ TEST_F(CXLSViewTest, LockChannelSelection_ChoosesTheSameNameInTheOtherDocuments)
         EXPECT_EQ(third->GetChannel(), c.third) << c.chosen;
     }
     // The menu item toggles the lock and shows it.
-    m_app->m_bLockChannelSelection = FALSE;
+    m_app->SetLockChannelSelection(FALSE);
     Main()->ExecuteCommand(ID_VIEW_LOCK_CHANNELS);
     Main()->UpdateCmdUI();
-    EXPECT_TRUE(m_app->m_bLockChannelSelection);
+    EXPECT_TRUE(m_app->GetLockChannelSelection());
     EXPECT_TRUE(Main()->GetCommandAction(ID_VIEW_LOCK_CHANNELS)->isChecked());
 }
 
@@ -255,9 +255,9 @@ TEST_F(CXLSViewTest, SeedSpreadsheets_OpenWithEveryRowAndAPlotThatStaysInside)
         ASSERT_NE(doc, nullptr) << name;
         CXLSView *view = ViewOf(doc);
         ASSERT_NE(view, nullptr) << name;
-        EXPECT_EQ(view->m_pSampleList->GetItemCount(), doc->m_xls.GetRows()) << name;
-        EXPECT_EQ(view->m_pCombo->GetCount(), doc->m_xls.GetColumns()) << name;
-        for (int c = 0; c < doc->m_xls.GetColumns(); ++c) {
+        EXPECT_EQ(view->m_pSampleList->GetItemCount(), doc->GetXls().GetRows()) << name;
+        EXPECT_EQ(view->m_pCombo->GetCount(), doc->GetXls().GetColumns()) << name;
+        for (int c = 0; c < doc->GetXls().GetColumns(); ++c) {
             doc->SelectChannel(c);
             const PlotGeometry g =
                 ComputePlotGeometry(PlotChannelOf(*doc), PlotEventsOf(*doc), view->m_pPlot->width(),

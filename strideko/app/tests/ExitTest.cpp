@@ -28,7 +28,7 @@ TEST(StridekoExit, FileExitAndCloseBox_EndNormallyWithTheOptionsAndPlacementWrit
         testing_support::leaveAsChild(app, [&] {
             EXPECT_TRUE(testing_support::chooseMenuCommand(*app.m_pMainWnd, ID_VIEW_LOCK_CHANNELS));
             testing_support::processEvents();
-            EXPECT_TRUE(app.m_bLockChannelSelection);
+            EXPECT_TRUE(app.GetLockChannelSelection());
         });
         return;
     }

@@ -236,7 +236,7 @@ TEST_F(ExportTest, Export_AllCyclesUnchecked_WritesNothingAndAsksNothing)
         dialog->findChild<QPushButton *>(QString::number(IDCANCEL))->click();
     });
     ASSERT_TRUE(Main()->ExecuteCommand(ID_FILE_EXPORT));
-    EXPECT_FALSE(doc->m_xls.GetCycles(0)[0].m_bSelected);
+    EXPECT_FALSE(doc->GetXls().GetCycles(0)[0].m_bSelected);
 }
 
 TEST_F(ExportTest, BatchExport_ConvertsTheSpreadsheets_SkipsTheOtherFile_ShowsItsCount)
@@ -326,7 +326,7 @@ TEST_F(ExportTest, LogCommands_OpenOnlyAnExistingLog_ClearEmptiesIt)
 {
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_LOG_FILE));
     EXPECT_TRUE(m_opened.empty()); // no log yet: nothing opens
-    m_app->m_log.AddLogLine("ERROR : something");
+    m_app->AddLogLine("ERROR : something");
     m_app->FlushLog();
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_LOG_FILE));
     ASSERT_EQ(m_opened.size(), 1u);

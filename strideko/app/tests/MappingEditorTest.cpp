@@ -264,7 +264,7 @@ TEST_F(MappingEditorTest, AddSortedByTheFirstVariable_ThenDeleteAfterTheQuestion
     EXPECT_EQ(afterDelete.size(), 6);
     EXPECT_FALSE(afterDelete.contains("Fine"));
     // What was removed is gone from the set, which is saved when the program ends.
-    CMappingSet &set = m_app->m_mappings;
+    const CMappingSet &set = m_app->GetMappings();
     EXPECT_EQ(set.GetCount(), 6);
     EXPECT_TRUE(set.IsModified());
     m_app->ExitInstance();
@@ -279,8 +279,8 @@ TEST_F(MappingEditorTest, DoubleClick_EditsTheMappingOfThatRow_AndItsVariable)
     Registry::setNumber(Hive::CurrentUser, "Software\\KVQ\\Strideko\\Settings", "DlgXls2Gcd", 0);
     ASSERT_TRUE(Start());
     Open(Write("walk.xls", strideko::fixture::Walk(2)));
-    CMappingSet &set = m_app->m_mappings;
-    set.SetModified(false);
+    const CMappingSet &set = m_app->GetMappings();
+    ASSERT_FALSE(set.IsModified()); // as read at start
     testing_support::onNextModal([&](QWidget *modal) {
         auto *dialog = dynamic_cast<CConfigurationDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -342,7 +342,7 @@ TEST_F(MappingEditorTest, Browse_LoadsTheChosenFile_AndKeepsItsFolder)
     });
     Main()->ExecuteCommand(ID_TOOLS_CONFIGURATION);
     EXPECT_EQ(names, (QStringList{"Angles", "Speed"}));
-    EXPECT_EQ(m_app->m_mappings.GetPath(), other);
+    EXPECT_EQ(m_app->GetMappings().GetPath(), other);
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, kEntryMappingFolder),
               QFileInfo(QString::fromStdString(other)).absolutePath() + "/");
     // The start-up choice stays as it was.
@@ -353,8 +353,8 @@ TEST_F(MappingEditorTest, Browse_LoadsTheChosenFile_AndKeepsItsFolder)
 TEST_F(MappingEditorTest, DataVariable_RefusesAndKeepsTheDialog_CancelLeavesTheSet)
 {
     ASSERT_TRUE(Start());
-    CMappingSet &set = m_app->m_mappings;
-    set.SetModified(false);
+    const CMappingSet &set = m_app->GetMappings();
+    ASSERT_FALSE(set.IsModified()); // as read at start
     const int count = set.GetCount();
     std::vector<std::string> shown;
     CDataVariableDlg dialog(set, -1, Main());
@@ -446,7 +446,7 @@ TEST_F(MappingEditorTest, HeaderClicks_SortByTheColumnAndTheChoiceIsKept)
     ASSERT_TRUE(Start());
     // The running application's set: the second start below has a set of its own.
     auto firstRow = [&](int column, bool ascending) {
-        const CMappingSet &set = m_app->m_mappings;
+        const CMappingSet &set = m_app->GetMappings();
         return QString::fromStdString(
             set.GetAt(SortedMappingIndexes(set, column, ascending).front())->GetGcdName());
     };
@@ -547,7 +547,7 @@ TEST_F(NewMappingFileTest, AMappingMadeFromScratch_IsThereAtTheNextStart)
 
     m_app.reset();
     ASSERT_TRUE(Start());
-    const CMappingSet &set = m_app->m_mappings;
+    const CMappingSet &set = m_app->GetMappings();
     ASSERT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.GetAt(0)->GetGcdName(), "Cadence");
     EXPECT_EQ(set.GetAt(0)->GetXlsName(0), "CADENCE");

@@ -286,7 +286,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     m_messages.entries.clear();
     Choose({"&Tools", "Configuration..."});
     EXPECT_EQ(m_messages.entries.size(), 1u); // the delete question
-    EXPECT_EQ(m_app->m_mappings.GetCount(), 6);
+    EXPECT_EQ(m_app->GetMappings().GetCount(), 6);
     m_messages.entries.clear();
     m_opened.clear();
 
@@ -317,8 +317,8 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
         modal->findChild<QPushButton *>(QString::number(IDOK))->click();
     });
     Choose({"&Tools", "&Options..."});
-    EXPECT_FALSE(m_app->m_bClearLog);
-    EXPECT_TRUE(m_app->m_bShowGcdNamesOption);
+    EXPECT_FALSE(m_app->GetClearLog());
+    EXPECT_TRUE(m_app->GetShowGcdNamesOption());
     EXPECT_EQ(view->m_pCombo->GetLBText(3), "L_Knee_Angle"); // this one keeps its names
     // Export with the log kept: the new run is added after the last one.
     SelectCyclesNext();
