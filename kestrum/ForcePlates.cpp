@@ -180,8 +180,7 @@ bool plates::PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes)
     return true;
 }
 
-int plates::PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy,
-                          float &angle)
+int GetPlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy, float &angle)
 {
     Corners c;
     if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
@@ -191,16 +190,6 @@ int plates::PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, 
     angle = axis == 0 ? Angle(c.y[1] - c.y[2], c.x[1] - c.x[2])
                       : Angle(c.x[2] - c.x[3], c.y[2] - c.y[3]);
     return 1;
-}
-
-int GetPlateGeometryX(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
-{
-    return plates::PlateGeometry(file, plate, 0, cx, cy, angle);
-}
-
-int GetPlateGeometryY(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
-{
-    return plates::PlateGeometry(file, plate, 1, cx, cy, angle);
 }
 
 int GetPlateOrientation(const CC3dFile &file, int plate, int axis)
@@ -219,6 +208,24 @@ int GetPlateOrientation(const CC3dFile &file, int plate, int axis)
     if (std::fabs(c.y[2] - c.y[3]) >= 10.0f)
         return c.y[2] > c.y[3] ? 1 : -1;
     return c.y[1] > c.y[2] ? 1 : -1;
+}
+
+int ComputePlateQuantity(PlateQuantity quantity, int axis, bool eight, const CC3dFile &file,
+                         int plate, float *out, std::int64_t first, std::int64_t count)
+{
+    return plates::Guarded(out, count, [&] {
+        switch (quantity) {
+        case PlateQuantity::Force:
+            return plates::ForceAlong(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::LocalCop:
+            return plates::GatedLocalCop(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::Cop:
+            return plates::CopAlong(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::ForceGate:
+            return plates::GateByVerticalForce(file, plate, eight, out, first, count);
+        }
+        return 0;
+    });
 }
 
 bool plates::ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,

@@ -69,10 +69,10 @@ Results Compute(const CC3dFile &f, bool eight)
     Results r{};
     float v[8];
     using Op = int (*)(const CC3dFile &, int, float *, std::int64_t, std::int64_t);
-    const Op six[] = {&ComputeForceX, &ComputeForceY, &ComputeForceZ,
-                      &ComputeCopX,   &ComputeCopY,   &ComputeFreeMoment};
-    const Op ate[] = {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8,
-                      &ComputeCopX8,   &ComputeCopY8,   &ComputeFreeMoment8};
+    const Op six[] = {ComputeForceX, ComputeForceY, ComputeForceZ,
+                      ComputeCopX,   ComputeCopY,   &ComputeFreeMoment};
+    const Op ate[] = {ComputeForceX8, ComputeForceY8, ComputeForceZ8,
+                      ComputeCopX8,   ComputeCopY8,   &ComputeFreeMoment8};
     float *out[] = {&r.f[0], &r.f[1], &r.f[2], &r.cop[0], &r.cop[1], &r.tz};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ((eight ? ate : six)[i](f, 0, v, 0, 8), 1) << i;
