@@ -129,7 +129,7 @@ static void SurfaceCentreOffset(const CC3dFile &file, int plate, float &ox, floa
 {
     ox = oy = 0.0f;
     const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
-    if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->m_nElements)
+    if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->GetElementCount())
         return;
     ox = GetForcePlateOrigin(file, plate, 0);
     oy = GetForcePlateOrigin(file, plate, 1);

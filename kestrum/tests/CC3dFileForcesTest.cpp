@@ -130,10 +130,11 @@ TEST(CC3dFileForces, TypeFour_AppliesTheCalibrationMatrixFirst)
         }
         CC3dFile f;
         Plate(f, 4, raw, {0, 0, -40});
-        CParam &cal = PutParam(f, "FORCE_PLATFORM", "CAL_MATRIX", PARAM_REAL, {6, 6});
+        CParam cal("CAL_MATRIX", 0, PARAM_REAL, {6, 6});
         for (int row = 0; row < 6; ++row)
             for (int col = 0; col < 6; ++col)
                 cal.SetReal(row + 6 * col, m(row, col));
+        PutParam(f, "FORCE_PLATFORM", std::move(cal));
         f.AssignForcePlateChannels();
         ExpectLoad(Compute(f, false), l, 0.05f, 0.05f, 0.5f);
     }
