@@ -88,10 +88,11 @@ public:
         return static_cast<int>(IsNumeric() ? m_pData.size() : m_arStrings.size());
     }
 
-    // The values of a record as read. Numeric: the cells in element order, as many as the
-    // element count (0 for any the record does not hold). Character: element i is the bytes of
-    // the first dimension's length from i x that length, up to their own first zero byte and
-    // trimmed of white space at both ends; the bytes are kept for CharDataAsRead.
+    // The values of a record as read, each for its kind of parameter only (nothing changes for
+    // the other). Numeric: the cells in element order, as many as the element count (0 for any
+    // the record does not hold). Character: element i is the bytes of the first dimension's
+    // length from i x that length, up to their own first zero byte and trimmed of white space at
+    // both ends; the bytes are kept for CharDataAsRead.
     void SetCells(std::vector<std::uint32_t> cells);
     void SetCharData(std::span<const std::byte> data);
     // The bytes kept by SetCharData when the parameter still holds exactly what they read as.
