@@ -284,7 +284,7 @@ private:
     bool ValidGroup(int index) const;
     // Parameter index check; -1 names the held copy where allowed and while a copy is held.
     bool ValidParam(int index, bool copyAllowed) const;
-    CParam &Param(int index);
+    const CParam &Param(int index) const;
     // "The same" name: without regard to case, only the first 6 characters when strict.
     bool SameName(const std::string &a, const std::string &b) const;
     // 0-based first frame index and frame count of a client's nStart/nEnd (count 0: none).

@@ -151,8 +151,7 @@ HRESULT CC3DObject::SetAnalogData(INT nChannel, INT nFrame, INT nSubframe, VARIA
             const bool integer = m_file.IsIntegerData();
             CValue value;
             if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-                !m_file.Analog(nChannel).SetSample(static_cast<std::size_t>(sample), integer,
-                                                   value))
+                !m_file.SetAnalogSample(nChannel, static_cast<std::size_t>(sample), value))
                 return Error(ErrorArgumentType);
             return S_OK;
         });
@@ -171,12 +170,12 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
             }
             if (!array)
                 return Error(ErrorArgumentType);
-            CAnalog &channel = m_file.Analog(nChannel);
+            const CAnalog &channel = m_file.GetAnalog()[nChannel];
             const bool integer = m_file.IsIntegerData();
             const std::size_t first =
                 std::size_t(nFrame - m_file.GetFirstFrame()) * m_file.GetAVRatio();
             const std::size_t samples = std::min<std::size_t>(
-                static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.m_pData.Size());
+                static_cast<std::size_t>(m_file.GetAnalogSampleCount()), channel.GetData().Size());
             const std::size_t n =
                 first < samples ? std::min(support::ElementCount(array), samples - first) : 0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -190,7 +189,7 @@ HRESULT CC3DObject::SetAnalogDataEx(INT nChannel, INT nFrame, VARIANT vData, INT
                 // An element that does not fit the file's sample type is skipped.
                 CValue value;
                 if (support::ToValue(element, integer ? VT_I2 : VT_R4, value))
-                    channel.SetSample(first + i, integer, value);
+                    m_file.SetAnalogSample(nChannel, first + i, value);
             }
             return S_OK;
         });

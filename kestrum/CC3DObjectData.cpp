@@ -161,7 +161,7 @@ HRESULT CC3DObject::GetPointDataEx(INT nChannel, INT nCord, INT nStart, INT nEnd
 {
     return PointFrames(nChannel, nCord, nStart, nEnd, pData, true,
                        [&](VARIANT *out, std::int64_t start, std::int64_t count) {
-                           FillCoordinate(out, m_file.GetPoints3d()[nChannel].m_pData,
+                           FillCoordinate(out, m_file.GetPoints3d()[nChannel].GetData(),
                                           std::size_t(start), nCord, std::size_t(count),
                                           m_file.IsIntegerData(), byScaled != 0, m_file.GetScale());
                        });
@@ -205,21 +205,20 @@ HRESULT CC3DObject::SetPointData(INT nChannel, INT nCord, INT nFrame, VARIANT vD
     return Edit(
         pReturn, [&] { return SetPointChecks(nChannel, nCord, nFrame, frame); },
         [&]() -> HRESULT {
-            CVideo &point = m_file.Point(nChannel);
             const bool integer = m_file.IsIntegerData();
             CValue value;
             if (nCord <= 2) {
                 if (!support::ToValue(vData, integer ? VT_I2 : VT_R4, value) ||
-                    !point.SetRawValue(frame, nCord, integer, value))
+                    !m_file.SetPointRawValue(nChannel, frame, nCord, value))
                     return Error(ErrorArgumentType);
             } else if (nCord == 3) {
                 if (!support::ToValue(vData, VT_R4, value))
                     return Error(ErrorArgumentType);
-                point.SetResidual(frame, integer, value.m_fValue, m_file.GetResidualScale());
+                m_file.SetPointResidual(nChannel, frame, value.m_fValue);
             } else {
                 if (!support::ToValue(vData, VT_BSTR, value))
                     return Error(ErrorArgumentType);
-                point.SetMask(frame, value.m_strValue, integer, m_file.GetResidualScale());
+                m_file.SetPointMask(nChannel, frame, value.m_strValue);
             }
             return S_OK;
         });
@@ -262,25 +261,24 @@ HRESULT CC3DObject::SetPointArray(INT nChannel, INT nCord, INT nFrame, const VAR
             SAFEARRAY *array = support::ArrayOf(vData, pointArrayType(nCord, integer, floats));
             if (!array)
                 return Error(ErrorArgumentType);
-            CVideo &point = m_file.Point(nChannel);
             const std::size_t frames = static_cast<std::size_t>(m_file.GetFrameCount());
             const std::size_t n = std::min(support::ElementCount(array), frames - frame);
-            const float scale = m_file.GetResidualScale();
             for (std::size_t i = 0; i < n; ++i) {
                 const std::size_t f = frame + i;
                 if (nCord == 3) {
-                    point.SetResidual(f, integer, support::Elements<float>(array)[i], scale);
+                    m_file.SetPointResidual(nChannel, f, support::Elements<float>(array)[i]);
                 } else if (nCord == 4) {
-                    point.SetMask(f, support::Text(support::Elements<BSTR>(array)[i]), integer,
-                                  scale);
+                    m_file.SetPointMask(nChannel, f,
+                                        support::Text(support::Elements<BSTR>(array)[i]));
                 } else if (floats) {
-                    point.SetValue(f, nCord, integer, support::Elements<float>(array)[i]);
+                    m_file.SetPointValue(nChannel, f, nCord, support::Elements<float>(array)[i]);
                 } else if (integer) {
-                    point.SetRawValue(f, nCord, true,
-                                      CValue::Int16(support::Elements<std::int16_t>(array)[i]));
+                    m_file.SetPointRawValue(
+                        nChannel, f, nCord,
+                        CValue::Int16(support::Elements<std::int16_t>(array)[i]));
                 } else {
-                    point.SetRawValue(f, nCord, false,
-                                      CValue::Real(support::Elements<float>(array)[i]));
+                    m_file.SetPointRawValue(nChannel, f, nCord,
+                                            CValue::Real(support::Elements<float>(array)[i]));
                 }
             }
             return S_OK;

@@ -4,8 +4,6 @@
 
 #include "kestrum/CC3DObjectSupport.h"
 
-#include "common/C3dHeader.h"
-
 #include <cmath>
 
 namespace kestrum {
@@ -17,7 +15,6 @@ using support::Text;
 namespace {
 
 constexpr std::size_t kMaxEvents = 18;
-constexpr std::size_t kLabelLength = 4;
 
 } // namespace
 
@@ -44,21 +41,21 @@ HRESULT CC3DObject::GetEventTime(INT nIndex, float *fTime)
 {
     return Get(
         fTime, 0, [&] { return EventChecks(nIndex, false); },
-        [&] { return m_file.GetEvents()[nIndex].m_fTime; });
+        [&] { return m_file.GetEvents()[nIndex].GetTime(); });
 }
 
 HRESULT CC3DObject::GetEventLabel(INT nIndex, BSTR *sLabel)
 {
     return GetText(
         sLabel, [&] { return EventChecks(nIndex, true); },
-        [&] { return m_file.GetEvents()[nIndex].m_strLabel; });
+        [&] { return m_file.GetEvents()[nIndex].GetLabel(); });
 }
 
 HRESULT CC3DObject::GetEventStatus(INT nIndex, BYTE *pbyStatus)
 {
     return Get(
         pbyStatus, 0, [&] { return EventChecks(nIndex, false); },
-        [&] { return m_file.GetEvents()[nIndex].m_bDisplay; });
+        [&] { return m_file.GetEvents()[nIndex].GetDisplay(); });
 }
 
 HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pReturn)
@@ -72,15 +69,9 @@ HRESULT CC3DObject::AddEvent(BSTR sLabel, BYTE byStatus, float fTime, INT *pRetu
             return Error(ErrorEventsFull);
         if (!(fTime >= 0) || !std::isfinite(fTime))
             return Error(ErrorEventTime);
-        CEvent event;
-        event.m_strLabel = Text(sLabel).substr(0, kLabelLength);
-        event.m_fTime = fTime;
-        event.m_bDisplay = byStatus;
-        // The frame of the event, counted as the reader counts it (word 150 on: times in seconds).
-        event.m_nFrame = common::c3dEventFrame(fTime, m_file.GetFrameRate());
-        m_file.AddEvent(std::move(event));
+        const int index = m_file.AddEvent(Text(sLabel), byStatus, fTime);
         m_bModified = true;
-        *pReturn = static_cast<INT>(m_file.GetEvents().size()) - 1;
+        *pReturn = index;
         return S_OK;
     });
 }
@@ -96,27 +87,27 @@ HRESULT CC3DObject::SetEventLabel(INT nIndex, BSTR sLabel, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.Event(nIndex).m_strLabel = Text(sLabel).substr(0, kLabelLength); });
+        [&] { m_file.SetEventLabel(nIndex, Text(sLabel)); });
 }
 
 HRESULT CC3DObject::SetEventTime(INT nIndex, float fTime, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.Event(nIndex).m_fTime = fTime; });
+        [&] { m_file.SetEventTime(nIndex, fTime); });
 }
 
 HRESULT CC3DObject::SetEventStatus(INT nIndex, BYTE byStatus, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return EventSetterChecks(nIndex); },
-        [&] { m_file.Event(nIndex).m_bDisplay = byStatus != 0 ? 1 : 0; });
+        [&] { m_file.SetEventStatus(nIndex, byStatus != 0 ? 1 : 0); });
 }
 
 HRESULT CC3DObject::DeleteEvent(INT nIndex, INT *pReturn)
 {
     return Edit(
-        pReturn, [&] { return EventSetterChecks(nIndex); }, [&] { m_file.RemoveEvent(nIndex); });
+        pReturn, [&] { return EventSetterChecks(nIndex); }, [&] { m_file.DeleteEvent(nIndex); });
 }
 
 } // namespace kestrum

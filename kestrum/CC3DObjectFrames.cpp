@@ -76,11 +76,11 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
         [&] { return support::SetOutEmpty(pData); }, [&] { return ForceChecks(nCord, nFP, type); },
         [&]() -> HRESULT {
             static constexpr Compute kForces[2][3] = {
-                {&ComputeForceX, &ComputeForceY, &ComputeForceZ},
-                {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8}};
+                {ComputeForceX, ComputeForceY, ComputeForceZ},
+                {ComputeForceX8, ComputeForceY8, ComputeForceZ8}};
             static constexpr Compute kMoments[2][3] = {
-                {&ComputeCopX, &ComputeCopY, &ComputeFreeMoment},
-                {&ComputeCopX8, &ComputeCopY8, &ComputeFreeMoment8}};
+                {ComputeCopX, ComputeCopY, &ComputeFreeMoment},
+                {ComputeCopX8, ComputeCopY8, &ComputeFreeMoment8}};
             const int eight = type == 3 ? 1 : 0;
             const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
 

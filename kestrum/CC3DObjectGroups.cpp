@@ -103,7 +103,7 @@ HRESULT CC3DObject::SetGroupName(INT nIndex, BSTR sName, INT *pReturn)
             }
             return S_OK;
         },
-        [&] { m_file.Group(nIndex).m_strName = name; }, true);
+        [&] { m_file.SetGroupName(nIndex, name); }, true);
 }
 
 HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
@@ -123,21 +123,21 @@ HRESULT CC3DObject::SetGroupNumber(INT nIndex, INT nNumber, INT *pReturn)
             }
             return S_OK;
         },
-        [&] { m_file.Group(nIndex).m_nNumber = nNumber; }, true);
+        [&] { m_file.SetGroupNumber(nIndex, nNumber); }, true);
 }
 
 HRESULT CC3DObject::SetGroupDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
-        [&] { m_file.Group(nIndex).m_strDescription = Text(sDesc); });
+        [&] { m_file.SetGroupDescription(nIndex, Text(sDesc)); });
 }
 
 HRESULT CC3DObject::SetGroupLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
-        [&] { m_file.Group(nIndex).m_bLocked = byLock != 0; });
+        [&] { m_file.SetGroupLock(nIndex, byLock != 0); });
 }
 
 HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, INT *pReturn)
@@ -171,10 +171,10 @@ HRESULT CC3DObject::AddGroup(INT nNumber, BSTR sName, BSTR sDesc, BYTE byLock, I
         group.m_strDescription = Trim(Text(sDesc));
         group.m_nNumber = nNumber;
         group.m_bLocked = byLock != 0;
-        m_file.AddGroup(std::move(group));
+        const int index = m_file.AddGroup(std::move(group));
         m_bModified = true;
         Roles();
-        *pReturn = m_file.GetGroupCount() - 1;
+        *pReturn = index;
         return S_OK;
     });
 }
@@ -183,14 +183,7 @@ HRESULT CC3DObject::DeleteGroup(INT nIndex, BYTE byDeleteParams, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return GroupSetterChecks(nIndex); },
-        [&] {
-            const int number = std::abs(m_file.GetGroups()[nIndex].m_nNumber);
-            m_file.RemoveGroup(nIndex);
-            if (byDeleteParams != 0) {
-                m_file.RemoveParamsOfGroup(number);
-            }
-        },
-        true);
+        [&] { m_file.DeleteGroup(nIndex, byDeleteParams != 0); }, true);
 }
 
 } // namespace kestrum

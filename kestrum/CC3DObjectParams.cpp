@@ -43,9 +43,9 @@ bool CC3DObject::ValidParam(int index, bool copyAllowed) const
     return index >= 0 && index < m_file.GetParameterCount();
 }
 
-CParam &CC3DObject::Param(int index)
+const CParam &CC3DObject::Param(int index) const
 {
-    return index == -1 ? *m_file.GetCopiedParam() : m_file.Param(index);
+    return *m_file.GetParam(index);
 }
 
 HRESULT CC3DObject::GetNumberParameters(INT *pNumber)
@@ -72,34 +72,35 @@ HRESULT CC3DObject::ParamSetterChecks(INT nIndex, bool copyAllowed)
 HRESULT CC3DObject::GetParameterName(INT nIndex, BSTR *pName)
 {
     return GetText(
-        pName, [&] { return ParamChecks(nIndex, true); }, [&] { return Param(nIndex).m_strName; });
+        pName, [&] { return ParamChecks(nIndex, true); }, [&] { return Param(nIndex).GetName(); });
 }
 
 HRESULT CC3DObject::GetParameterDescription(INT nIndex, BSTR *pDesc)
 {
     return GetText(
         pDesc, [&] { return ParamChecks(nIndex, true); },
-        [&] { return Param(nIndex).m_strDescription; });
+        [&] { return Param(nIndex).GetDescription(); });
 }
 
 HRESULT CC3DObject::GetParameterNumber(INT nIndex, INT *pNumber)
 {
     return Get(
         pNumber, 0, [&] { return ParamChecks(nIndex, true); },
-        [&] { return Param(nIndex).m_nGroupNumber; });
+        [&] { return Param(nIndex).GetGroupNumber(); });
 }
 
 HRESULT CC3DObject::GetParameterType(INT nIndex, INT *pType)
 {
     return Get(
-        pType, 0, [&] { return ParamChecks(nIndex, true); }, [&] { return Param(nIndex).m_nType; });
+        pType, 0, [&] { return ParamChecks(nIndex, true); },
+        [&] { return Param(nIndex).GetType(); });
 }
 
 HRESULT CC3DObject::GetParameterNumberDim(INT nIndex, INT *pNumDim)
 {
     return Get(
         pNumDim, -1, [&] { return ParamChecks(nIndex, true); },
-        [&] { return Param(nIndex).m_pDims.size(); });
+        [&] { return Param(nIndex).GetDimCount(); });
 }
 
 HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
@@ -110,10 +111,9 @@ HRESULT CC3DObject::GetParameterDimension(INT nIndex, INT nDim, INT *pValue)
             if (const HRESULT hr = ParamChecks(nIndex, false); FAILED(hr))
                 return hr;
             const CParam &p = Param(nIndex);
-            return nDim < 0 || nDim >= static_cast<INT>(p.m_pDims.size()) ? Error(ErrorBadIndex)
-                                                                          : S_OK;
+            return nDim < 0 || nDim >= p.GetDimCount() ? Error(ErrorBadIndex) : S_OK;
         },
-        [&] { return Param(nIndex).m_pDims[nDim]; });
+        [&] { return Param(nIndex).GetDims()[nDim]; });
 }
 
 HRESULT CC3DObject::GetParameterLength(INT nIndex, INT *pLength)
@@ -137,7 +137,7 @@ HRESULT CC3DObject::GetParameterLock(INT nIndex, BYTE *byLock)
 {
     return Get(
         byLock, 0, [&] { return ParamChecks(nIndex, true); },
-        [&] { return Param(nIndex).m_bLocked ? 1 : 0; });
+        [&] { return Param(nIndex).IsLocked() ? 1 : 0; });
 }
 
 HRESULT CC3DObject::GetParameterIndex(BSTR sGroup, BSTR sParam, INT *pIndex)
@@ -159,17 +159,17 @@ HRESULT CC3DObject::SetParameterName(INT nIndex, BSTR sName, INT *pReturn)
             if (!ValidParam(nIndex, true))
                 return Error(ErrorBadIndex);
             if (nIndex != -1) {
-                const int group = m_file.GetParams()[nIndex].m_nGroupNumber;
+                const int group = m_file.GetParams()[nIndex].GetGroupNumber();
                 for (int i = 0; i < m_file.GetParameterCount(); ++i) {
                     const CParam &other = m_file.GetParams()[i];
-                    if (i != nIndex && other.m_nGroupNumber == group &&
-                        SameName(other.m_strName, name))
+                    if (i != nIndex && other.GetGroupNumber() == group &&
+                        SameName(other.GetName(), name))
                         return Error(ErrorParamExists);
                 }
             }
             return S_OK;
         },
-        [&] { Param(nIndex).m_strName = name; }, true);
+        [&] { m_file.SetParameterName(nIndex, name); }, true);
 }
 
 HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
@@ -184,21 +184,21 @@ HRESULT CC3DObject::SetParameterNumber(INT nIndex, INT nNumber, INT *pReturn)
             // The record keeps the number in one byte.
             return nNumber <= 0 || nNumber > kMaxGroupNumber ? Error(ErrorParamNumber) : S_OK;
         },
-        [&] { Param(nIndex).m_nGroupNumber = nNumber; }, true);
+        [&] { m_file.SetParameterNumber(nIndex, nNumber); }, true);
 }
 
 HRESULT CC3DObject::SetParameterLock(INT nIndex, BYTE byLock, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return ParamSetterChecks(nIndex, true); },
-        [&] { Param(nIndex).m_bLocked = byLock != 0; });
+        [&] { m_file.SetParameterLock(nIndex, byLock != 0); });
 }
 
 HRESULT CC3DObject::SetParameterDescription(INT nIndex, BSTR sDesc, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return ParamSetterChecks(nIndex, true); },
-        [&] { Param(nIndex).m_strDescription = Text(sDesc); });
+        [&] { m_file.SetParameterDescription(nIndex, Text(sDesc)); });
 }
 
 HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
@@ -212,7 +212,7 @@ HRESULT CC3DObject::SetParameterType(INT nIndex, INT nType, INT *pReturn)
                 return Error(ErrorDataType);
             return ValidParam(nIndex, true) ? S_OK : Error(ErrorBadIndex);
         },
-        [&] { Param(nIndex).SetType(nType); }, true);
+        [&] { m_file.SetParameterType(nIndex, nType); }, true);
 }
 
 HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT *pReturn)
@@ -220,12 +220,12 @@ HRESULT CC3DObject::SetParameterValue(INT nIndex, INT nItem, VARIANT vValue, INT
     return Method([&] { return SetOut(pReturn, 0); },
                   [&] { return ParamSetterChecks(nIndex, true); },
                   [&]() -> HRESULT {
-                      CParam &p = Param(nIndex);
+                      const CParam &p = Param(nIndex);
                       if (nItem < 0 || nItem >= p.GetElementCount())
                           return Error(ErrorBadIndex);
                       CValue value;
-                      if (support::ToValue(vValue, valueType(p.m_nType), value) &&
-                          p.SetValueVariant(nItem, value))
+                      if (support::ToValue(vValue, valueType(p.GetType()), value) &&
+                          m_file.SetParameterValue(nIndex, nItem, value))
                           *pReturn = 1;
                       Roles();
                       return S_OK;
@@ -271,7 +271,7 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
         if (!CC3dFile::IsValidName(name))
             return Error(ErrorParamName);
         for (const CParam &other : m_file.GetParams()) {
-            if (other.m_nGroupNumber == number && SameName(other.m_strName, name))
+            if (other.GetGroupNumber() == number && SameName(other.GetName(), name))
                 return Error(ErrorParamExists);
         }
         // A parameter of an unknown type, or with more dimensions than a record can hold, is
@@ -281,33 +281,25 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
         if (nNumDim < 0 || nNumDim > kMaxDims)
             return Error(ErrorDimensionCount);
 
-        CParam p;
-        p.m_strName = name;
-        p.m_strDescription = Trim(Text(sDesc));
-        p.m_nGroupNumber = number;
-        p.m_bLocked = byLock != 0;
-        p.m_nType = static_cast<std::int16_t>(nType);
-        p.m_pDims.assign(static_cast<std::size_t>(nNumDim), 1);
+        const auto type = static_cast<std::int16_t>(nType);
+        std::vector<std::uint8_t> dimensions(static_cast<std::size_t>(nNumDim), 1);
         if (SAFEARRAY *dims = support::ArrayOf(vDimList, VT_I2);
             dims && support::ElementCount(dims) >= static_cast<std::size_t>(nNumDim)) {
             const std::int16_t *d = support::Elements<std::int16_t>(dims);
             for (int i = 0; i < nNumDim; ++i) {
                 if (d[i] >= 0)
-                    p.m_pDims[i] = static_cast<std::uint8_t>(d[i] & 0xFF);
+                    dimensions[i] = static_cast<std::uint8_t>(d[i] & 0xFF);
             }
         }
-        if (!CParam::FitsRecord(p.m_nType, p.m_pDims, p.m_strDescription.size()))
+        std::string description = Trim(Text(sDesc));
+        if (!CParam::FitsRecord(type, dimensions, description.size()))
             return Error(ErrorTooLarge);
-        p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
-        p.m_nElements = static_cast<int>(CParam::ElementCountOf(p.m_nType, p.m_pDims));
-        if (p.IsNumeric())
-            p.m_pData.assign(static_cast<std::size_t>(p.m_nElements), 0);
-        else
-            p.m_arStrings.assign(static_cast<std::size_t>(p.m_nElements), std::string());
+        CParam p(name, number, type, std::move(dimensions), std::move(description), byLock != 0);
 
-        const VARTYPE vt = valueType(p.m_nType);
+        const VARTYPE vt = valueType(p.GetType());
         if (SAFEARRAY *data = support::ArrayOf(vData, vt)) {
-            const std::size_t n = std::min<std::size_t>(support::ElementCount(data), p.m_nElements);
+            const std::size_t n = std::min<std::size_t>(
+                support::ElementCount(data), static_cast<std::size_t>(p.GetElementCount()));
             for (std::size_t i = 0; i < n; ++i) {
                 VARIANT element;
                 VariantInit(&element);
@@ -321,9 +313,9 @@ HRESULT CC3DObject::AddParameter(BSTR sName, BSTR sDesc, BSTR sGroup, BYTE byLoc
                 VariantClear(&element);
             }
         }
-        m_file.AddParam(std::move(p));
+        const int index = m_file.AddParameter(std::move(p));
         Roles();
-        *pIndex = m_file.GetParameterCount() - 1;
+        *pIndex = index;
         return S_OK;
     });
 }
@@ -332,7 +324,7 @@ HRESULT CC3DObject::DeleteParameter(INT nIndex, INT *pReturn)
 {
     return Edit(
         pReturn, [&] { return ParamSetterChecks(nIndex, false); },
-        [&] { m_file.RemoveParam(nIndex); }, true);
+        [&] { m_file.DeleteParameter(nIndex); }, true);
 }
 
 HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
@@ -346,19 +338,19 @@ HRESULT CC3DObject::AddParameterData(INT nIndex, INT nItems, INT *pReturn)
                       return ValidParam(nIndex, true) ? S_OK : Error(ErrorBadIndex);
                   },
                   [&]() -> HRESULT {
-                      CParam &p = Param(nIndex);
-                      if (!p.m_pDims.empty()) {
+                      const CParam &p = Param(nIndex);
+                      if (!p.GetDims().empty()) {
                           // A dimension is one byte: growing past 255 would cut it and lose the
                           // values beyond.
-                          const int last = static_cast<int>(p.m_pDims.size()) - 1;
-                          const std::int64_t grown = std::int64_t(p.m_pDims[last]) + nItems;
-                          std::vector<std::uint8_t> dims = p.m_pDims;
+                          const int last = p.GetDimCount() - 1;
+                          const std::int64_t grown = std::int64_t(p.GetDims()[last]) + nItems;
+                          std::vector<std::uint8_t> dims = p.GetDims();
                           if (grown > 255)
                               return Error(ErrorTooLarge);
                           dims[last] = static_cast<std::uint8_t>(grown);
-                          if (!CParam::FitsRecord(p.m_nType, dims, p.m_strDescription.size()))
+                          if (!CParam::FitsRecord(p.GetType(), dims, p.GetDescription().size()))
                               return Error(ErrorTooLarge);
-                          p.SetDimension(last, static_cast<int>(grown));
+                          m_file.SetParameterDimension(nIndex, last, static_cast<int>(grown));
                           *pReturn = 1;
                       }
                       Roles();
@@ -373,9 +365,9 @@ HRESULT CC3DObject::RemoveParameterData(INT nIndex, INT nItem, INT *pReturn)
                   [&] {
                       // An item at or past the last dimension is none to remove: nothing changes,
                       // and that is no failure. Only a negative item is refused.
-                      CParam &p = Param(nIndex);
-                      const bool past = !p.m_pDims.empty() && nItem >= p.m_pDims.back();
-                      *pReturn = past || p.RemoveItem(nItem) ? 1 : 0;
+                      const CParam &p = Param(nIndex);
+                      const bool past = !p.GetDims().empty() && nItem >= p.GetDims().back();
+                      *pReturn = past || m_file.RemoveParameterItem(nIndex, nItem) ? 1 : 0;
                       Roles();
                       return S_OK;
                   });

@@ -72,8 +72,8 @@ int CC3dFile::GetParameterIndex(const std::string &group, const std::string &nam
     const int number =
         m_arGroups[g].m_nNumber < 0 ? -m_arGroups[g].m_nNumber : m_arGroups[g].m_nNumber;
     for (std::size_t i = 0; i < m_arParams.size(); ++i)
-        if (m_arParams[i].m_nGroupNumber == number &&
-            text::EqualNoCase(m_arParams[i].m_strName, name))
+        if (m_arParams[i].GetGroupNumber() == number &&
+            text::EqualNoCase(m_arParams[i].GetName(), name))
             return static_cast<int>(i);
     return -1;
 }

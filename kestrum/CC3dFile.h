@@ -36,8 +36,9 @@ namespace kestrum {
 
 enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 
-// No operation lets an exception out: memory that cannot be had fails the operation with its
-// result (an error code, 0 or -1) and, where the operation changes the file, changes nothing.
+// Memory that cannot be had fails an operation with its result (an error code, 0 or -1), and no
+// exception leaves it, but for the record operations that add a record or store a name or text:
+// they let std::bad_alloc out, having changed nothing.
 class CC3dFile
 {
 public:
@@ -163,7 +164,6 @@ public:
     const std::vector<std::byte> &GetGapBlocks() const { return m_pGapBlocks; }
     // The parameter CopyParameter holds, or null.
     const CParam *GetCopiedParam() const { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
-    CParam *GetCopiedParam() { return m_pCopiedParam ? &*m_pCopiedParam : nullptr; }
 
     // ---- The file's records, in file order ----
     const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
@@ -173,25 +173,56 @@ public:
     const std::vector<CAnalog> &GetAnalog() const { return m_arAnalog; }
     const std::vector<CVideo> &GetPoints3d() const { return m_arPoints; }
     const std::vector<CCalMatrix> &GetCalMatrices() const { return m_arCalMatrices; }
-    // A record to change in place (the index must be valid).
-    CGroup &Group(int index) { return m_arGroups[index]; }
-    CParam &Param(int index) { return m_arParams[index]; }
-    CEvent &Event(int index) { return m_arEvents[index]; }
-    CAnalog &Analog(int index) { return m_arAnalog[index]; }
-    CVideo &Point(int index) { return m_arPoints[index]; }
-    // Records added at the end (the new record's index is the old count) or removed by index,
-    // the rest unchanged: no count, channel or group number is kept in step with them.
-    void AddGroup(CGroup group) { m_arGroups.push_back(std::move(group)); }
-    void RemoveGroup(int index) { m_arGroups.erase(m_arGroups.begin() + index); }
-    void AddParam(CParam param) { m_arParams.push_back(std::move(param)); }
-    void RemoveParam(int index) { m_arParams.erase(m_arParams.begin() + index); }
-    // Removes every parameter of the group with this number (without its sign).
-    void RemoveParamsOfGroup(int number)
-    {
-        std::erase_if(m_arParams, [number](const CParam &p) { return p.m_nGroupNumber == number; });
-    }
-    void AddEvent(CEvent event) { m_arEvents.push_back(std::move(event)); }
-    void RemoveEvent(int index) { m_arEvents.erase(m_arEvents.begin() + index); }
+
+    // ---- Changing the records ----
+    // The records change only through these and the structural edits above, which keep the
+    // counts, the channels' and points' sample counts and the parameters' element counts in step
+    // with what they change. Each takes an index and changes nothing, returning false, when there
+    // is no such record. A name, number or value is stored as given: the automation object checks
+    // them first, and a save refuses what a file cannot hold.
+
+    // Groups. A new group goes after the last (its index is returned). A group's number can
+    // change without its parameters: they keep the number they name. Deleting a group with
+    // deleteParams deletes every parameter whose group number is its number without the sign.
+    int AddGroup(CGroup group);
+    bool SetGroupName(int index, std::string name);
+    bool SetGroupNumber(int index, int number);
+    bool SetGroupDescription(int index, std::string description);
+    bool SetGroupLock(int index, bool locked);
+    bool DeleteGroup(int index, bool deleteParams);
+
+    // Parameters, index -1 naming the one CopyParameter holds (false when none is held). A new
+    // parameter goes after the last (its index is returned); it cannot be the held one.
+    const CParam *GetParam(int index) const;
+    int AddParameter(CParam param);
+    bool DeleteParameter(int index);
+    bool SetParameterName(int index, std::string name);
+    bool SetParameterNumber(int index, int groupNumber);
+    bool SetParameterLock(int index, bool locked);
+    bool SetParameterDescription(int index, std::string description);
+    // CParam::SetType, SetValueVariant, SetDimension and RemoveItem on the parameter.
+    bool SetParameterType(int index, int type);
+    bool SetParameterValue(int index, int element, const CValue &value);
+    bool SetParameterDimension(int index, int dimension, int value);
+    bool RemoveParameterItem(int index, int item);
+
+    // Header events. A new event goes after the last (its index is returned), its frame counted
+    // from the time as a read counts it; labels are cut to 4 characters.
+    int AddEvent(const std::string &label, std::uint8_t display, float time);
+    bool SetEventLabel(int index, const std::string &label);
+    bool SetEventTime(int index, float time);
+    bool SetEventStatus(int index, std::uint8_t display);
+    bool DeleteEvent(int index);
+
+    // Samples of a channel and frames of a point (0-based frame indexes, coordinate 0 X, 1 Y,
+    // 2 Z, 3 the residual word), as CAnalog::SetSample and CVideo's setters store them with the
+    // file's data type and residual scale; false past the channel's samples or the point's
+    // frames, and for a value of another kind than the file's.
+    bool SetAnalogSample(int channel, std::size_t sample, const CValue &value);
+    bool SetPointRawValue(int point, std::size_t frame, int coordinate, const CValue &value);
+    bool SetPointValue(int point, std::size_t frame, int coordinate, float value);
+    bool SetPointResidual(int point, std::size_t frame, float residual);
+    bool SetPointMask(int point, std::size_t frame, const std::string &mask);
 
 private:
     // The tests and fuzz targets set the signedness, name, frame range and block count of a file
@@ -279,6 +310,8 @@ private:
     bool WriteFrames(platform::AtomicFile &out) const;
 
     CParam *FindParam(const std::string &group, const std::string &name);
+    CParam *EditParam(int index);
+    CVideo *EditPoint(int point, std::size_t frame);
 };
 
 } // namespace kestrum

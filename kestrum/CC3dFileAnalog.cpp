@@ -20,11 +20,11 @@ namespace {
 // file's signedness, reals as stored. False when missing, character, or past the end.
 bool ScalingValue(const CParam *p, int element, bool integerSigned, float &value)
 {
-    if (!p || !p->IsNumeric() || element < 0 || element >= p->m_nElements)
+    if (!p || !p->IsNumeric() || element < 0 || element >= p->GetElementCount())
         return false;
-    if (p->m_nType == PARAM_BYTE)
+    if (p->GetType() == PARAM_BYTE)
         value = static_cast<std::int8_t>(p->GetByte(element));
-    else if (p->m_nType == PARAM_INTEGER)
+    else if (p->GetType() == PARAM_INTEGER)
         value = integerSigned ? static_cast<float>(static_cast<std::int16_t>(p->GetWord(element)))
                               : static_cast<float>(p->GetWord(element));
     else
@@ -54,7 +54,7 @@ float CC3dFile::GetAnalogGenScale() const
 
 std::string CC3dFile::FormatParameterValue(const CParam &param, int element, int decimals) const
 {
-    if (element < 0 || element >= param.m_nElements || param.m_nType == PARAM_CHAR)
+    if (element < 0 || element >= param.GetElementCount() || param.GetType() == PARAM_CHAR)
         return {};
     return param.GetValueText(element, decimals, m_bSigned);
 }
@@ -71,11 +71,11 @@ int CC3dFile::GetAnalogValues(int channel, std::int64_t first, std::int64_t coun
     const float g = GetAnalogGenScale();
     auto offsetOf = [&](int c) { return zero ? GetZeroOffset(c) : GetAnalogOffset(c); };
 
-    if (a.m_nPlateType == 4) {
+    if (a.GetPlateType() == 4) {
         // The channel is one component of a calibrated plate: every input channel must exist.
-        if (a.m_nPlate < 0 || a.m_nPlate >= static_cast<int>(m_arCalMatrices.size()))
+        if (a.GetPlate() < 0 || a.GetPlate() >= static_cast<int>(m_arCalMatrices.size()))
             return -1;
-        const CCalMatrix &m = m_arCalMatrices[a.m_nPlate];
+        const CCalMatrix &m = m_arCalMatrices[a.GetPlate()];
         int c[6];
         for (int t = 0; t < 6; ++t) {
             c[t] = platform::saturatingCast<int>(m.m_fChannels[t]);
@@ -94,7 +94,7 @@ int CC3dFile::GetAnalogValues(int channel, std::int64_t first, std::int64_t coun
                     s[t] = g * callerScale;
                 }
             }
-            const int k = a.m_nComponent < 6 ? a.m_nComponent : 0;
+            const int k = a.GetComponent() < 6 ? a.GetComponent() : 0;
             for (std::int64_t i = 0; i < count; ++i) {
                 float sum = 0.0f;
                 for (int t = 0; t < 6; ++t)
@@ -219,18 +219,15 @@ void CC3dFile::AssignForcePlateChannels()
         AssignRoles();
     } catch (const std::bad_alloc &) {
         for (CAnalog &a : m_arAnalog)
-            a.m_nPlate = -1, a.m_nPlateType = 0, a.m_nComponent = 0;
+            a.SetRole(-1, 0, 0);
         m_arCalMatrices.clear();
     }
 }
 
 void CC3dFile::AssignRoles()
 {
-    for (CAnalog &a : m_arAnalog) {
-        a.m_nPlate = -1;
-        a.m_nPlateType = 0;
-        a.m_nComponent = 0;
-    }
+    for (CAnalog &a : m_arAnalog)
+        a.SetRole(-1, 0, 0);
     m_arCalMatrices.clear();
     const std::string used = text::Trim(GetParameterText("FORCE_PLATFORM", "USED", 0, 1));
     if (used.empty() || text::IntValue(used) <= 0)
@@ -245,7 +242,8 @@ void CC3dFile::AssignRoles()
     };
     // A USED that asks for more plates than TYPE and CHANNEL could describe is cut there: the
     // plates past it would all re-read the same CHANNEL elements.
-    const int plates = std::min(text::IntValue(used), type->m_nElements + channel->m_nElements);
+    const int plates =
+        std::min(text::IntValue(used), type->GetElementCount() + channel->GetElementCount());
     int base = 0;
     for (int p = 0; p < plates; ++p) {
         const std::string typeText = textOf(type, p, 1);
@@ -259,10 +257,8 @@ void CC3dFile::AssignRoles()
                 continue;
             const int c = text::IntValue(ct) - 1;
             if (c >= 0 && c < m_nAnalogChannels && c < static_cast<int>(m_arAnalog.size())) {
-                CAnalog &a = m_arAnalog[c];
-                a.m_nPlate = p;
-                a.m_nPlateType = static_cast<std::uint8_t>(t);
-                a.m_nComponent = static_cast<std::uint8_t>(filled);
+                m_arAnalog[c].SetRole(p, static_cast<std::uint8_t>(t),
+                                      static_cast<std::uint8_t>(filled));
                 slots[filled] = c;
             } else {
                 slots[filled] = -1;

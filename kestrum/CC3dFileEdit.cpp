@@ -18,11 +18,11 @@ namespace {
 // type cannot hold saturates (0xFFFF, like the header's frame words, or 255).
 void StoreCount(CParam *p, std::int64_t count)
 {
-    if (!p || !p->IsNumeric() || p->m_nElements < 1)
+    if (!p || !p->IsNumeric() || p->GetElementCount() < 1)
         return;
-    if (p->m_nType == PARAM_BYTE)
+    if (p->GetType() == PARAM_BYTE)
         p->SetByte(0, static_cast<std::uint8_t>(std::min<std::int64_t>(count, 255)));
-    else if (p->m_nType == PARAM_INTEGER)
+    else if (p->GetType() == PARAM_INTEGER)
         p->SetWord(0, static_cast<std::uint16_t>(std::min<std::int64_t>(count, 0xFFFF)));
     else
         p->SetReal(0, static_cast<float>(count));
@@ -31,7 +31,7 @@ void StoreCount(CParam *p, std::int64_t count)
 // Element 0 of a numeric parameter without dimensions (the USED counts).
 void StoreUsed(CParam *p, std::int64_t count)
 {
-    if (p && p->IsNumeric() && p->m_pDims.empty())
+    if (p && p->IsNumeric() && p->GetDims().empty())
         StoreCount(p, count);
 }
 
@@ -71,11 +71,11 @@ void CC3dFile::SetParameterText(const std::string &group, const std::string &nam
                                 const std::string &textValue)
 {
     CParam *p = FindParam(group, name);
-    if (!p || !p->IsNumeric() || !p->m_pDims.empty() || p->m_nElements < 1)
+    if (!p || !p->IsNumeric() || !p->GetDims().empty() || p->GetElementCount() < 1)
         return;
-    if (p->m_nType == PARAM_REAL)
+    if (p->GetType() == PARAM_REAL)
         p->SetReal(0, static_cast<float>(text::RealValue(textValue)));
-    else if (p->m_nType == PARAM_BYTE)
+    else if (p->GetType() == PARAM_BYTE)
         p->SetByte(0, static_cast<std::uint8_t>(platform::parseLong(textValue)));
     else
         p->SetWord(0, static_cast<std::uint16_t>(platform::parseLong(textValue)));
@@ -228,9 +228,9 @@ bool CC3dFile::DeleteMarker(int point)
 static std::size_t BufferFrames(const CC3dFile &f)
 {
     if (!f.GetPoints3d().empty())
-        return f.GetPoints3d().front().m_pData.Size() / 4;
+        return f.GetPoints3d().front().GetData().Size() / 4;
     if (!f.GetAnalog().empty() && f.GetAVRatio() > 0)
-        return f.GetAnalog().front().m_pData.Size() / f.GetAVRatio();
+        return f.GetAnalog().front().GetData().Size() / f.GetAVRatio();
     return static_cast<std::size_t>(std::max(f.GetFrameCount(), 1));
 }
 
@@ -244,8 +244,8 @@ int CC3dFile::AddAnalogChannel()
     float fill = 2048.0f;
     if (const CParam *offset = FindParam("ANALOG", "OFFSET")) {
         const int channels = static_cast<int>(m_arAnalog.size());
-        const int e = offset->m_nElements > channels ? channels : channels - 1;
-        if (e >= 0 && e < offset->m_nElements)
+        const int e = offset->GetElementCount() > channels ? channels : channels - 1;
+        if (e >= 0 && e < offset->GetElementCount())
             fill = static_cast<float>(offset->GetValue(e, m_bSigned));
     }
     CAnalog a;

@@ -14,20 +14,7 @@ namespace {
 CParam Numeric(int group, const char *name, std::int16_t type, std::vector<std::uint8_t> dims,
                const char *description)
 {
-    CParam p;
-    p.m_strName = name;
-    p.m_bLocked = true;
-    p.m_nGroupNumber = group;
-    p.m_strDescription = description;
-    p.m_nType = type;
-    p.m_pDims = std::move(dims);
-    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
-    p.m_nElements = static_cast<int>(CParam::ElementCountOf(type, p.m_pDims));
-    if (type == PARAM_CHAR)
-        p.m_arStrings.resize(p.m_nElements);
-    else
-        p.m_pData.assign(p.m_nElements, 0);
-    return p;
+    return CParam(name, group, type, std::move(dims), description, true);
 }
 
 CParam Real(int group, const char *name, float value, const char *description)
@@ -52,7 +39,7 @@ CParam Labels(int group, const char *name, int length, int count, const char *fo
                 {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(count)}, description);
     if (format)
         for (int i = 0; i < count; ++i)
-            p.m_arStrings[i] = platform::formatv(format, i + 1);
+            p.SetValueVariant(i, CValue::Text(platform::formatv(format, i + 1)));
     return p;
 }
 

@@ -22,25 +22,14 @@ constexpr std::uint64_t kBlock = common::kC3dBlockSize;
 // know, or more elements than a record can describe): the record is then skipped.
 bool MakeParam(const common::C3dRecord &r, common::C3dNumbers numbers, CParam &p)
 {
-    if (!CParam::IsValidType(r.type))
+    if (!CParam::IsValidType(r.type) ||
+        CParam::ElementCountOf(r.type, r.dimensions) > CParam::kMaxElements)
         return false;
-    p.m_strName = r.name;
-    p.m_bLocked = r.locked();
-    p.m_nGroupNumber = r.id;
-    p.m_strDescription = r.description;
-    p.m_nType = r.type;
-    p.m_pDims = r.dimensions;
-    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
-    const std::int64_t elements = CParam::ElementCountOf(p.m_nType, p.m_pDims);
-    if (elements > CParam::kMaxElements)
-        return false;
-    p.m_nElements = static_cast<int>(elements);
-    if (p.m_nType == PARAM_CHAR) {
+    p = CParam(r.name, r.id, r.type, r.dimensions, r.description, r.locked());
+    if (p.IsNumeric())
+        p.SetCells(common::decodeC3dCells(r, numbers));
+    else
         p.SetCharData(r.data);
-    } else {
-        p.m_pData = common::decodeC3dCells(r, numbers);
-        p.m_pData.resize(static_cast<std::size_t>(p.m_nElements), 0);
-    }
     return true;
 }
 
@@ -116,9 +105,9 @@ bool CC3dFile::HasSignedData() const
     if (format && text::EqualNoCase(text::Trim(format->GetValueText(0, 0, true)), "UNSIGNED"))
         return false;
     for (const CParam &p : m_arParams) {
-        if (p.m_nType != PARAM_INTEGER)
+        if (p.GetType() != PARAM_INTEGER)
             continue;
-        for (int i = 0; i < p.m_nElements; ++i)
+        for (int i = 0; i < p.GetElementCount(); ++i)
             if (static_cast<std::int16_t>(p.GetWord(i)) < 0)
                 return false;
     }
@@ -131,8 +120,8 @@ void CC3dFile::ReadTrialFrames()
     m_nLastFrame = m_wHeaderLastFrame;
     const CParam *start = FindParam("TRIAL", "ACTUAL_START_FIELD");
     const CParam *end = FindParam("TRIAL", "ACTUAL_END_FIELD");
-    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2 ||
-        end->m_nElements < 2)
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() ||
+        start->GetElementCount() < 2 || end->GetElementCount() < 2)
         return;
     // Each frame number is two unsigned 16-bit words: element 0 + 65536 x element 1.
     auto word = [](const CParam *p, int i) {

@@ -153,15 +153,10 @@ void CC3dFile::ReadEvents()
         common::decodeC3dEvents(h, common::C3dNumbers(static_cast<common::C3dFormat>(m_nFileType)));
     if (!block.inUse())
         return;
-    for (int i = 0; i < block.count; ++i) {
-        CEvent e;
-        e.m_strLabel = block.label(i);
-        e.m_strLabelBytes = block.labelSlotBytes(i);
-        e.m_fTime = block.times[i];
-        e.m_bDisplay = block.flags[i];
-        e.m_nFrame = common::c3dEventFrame(e.m_fTime, m_fFrameRate);
-        m_arEvents.push_back(std::move(e));
-    }
+    for (int i = 0; i < block.count; ++i)
+        m_arEvents.emplace_back(block.label(i), block.times[i],
+                                common::c3dEventFrame(block.times[i], m_fFrameRate), block.flags[i],
+                                block.labelSlotBytes(i));
 }
 
 void CC3dFile::ComputeFileStamp(const std::string &fileName)

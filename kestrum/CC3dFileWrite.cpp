@@ -100,36 +100,27 @@ void CC3dFile::UpdateTrialFrames()
             m_arGroups.push_back(g);
         }
         const int group = -m_arGroups[GetGroupIndex("TRIAL")].m_nNumber;
-        for (const char *name : {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"}) {
-            CParam p;
-            p.m_strName = name;
-            p.m_nGroupNumber = group;
-            p.m_nType = PARAM_INTEGER;
-            p.m_pDims = {2};
-            p.m_nDims = 1;
-            p.m_nElements = 2;
-            p.m_pData.assign(2, 0);
-            m_arParams.push_back(p);
-        }
+        for (const char *name : {"ACTUAL_START_FIELD", "ACTUAL_END_FIELD"})
+            m_arParams.emplace_back(name, group, PARAM_INTEGER, std::vector<std::uint8_t>{2});
         start = FindParam("TRIAL", "ACTUAL_START_FIELD");
         end = FindParam("TRIAL", "ACTUAL_END_FIELD");
     }
-    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() || start->m_nElements < 2 ||
-        end->m_nElements < 2)
+    if (!start || !end || !start->IsNumeric() || !end->IsNumeric() ||
+        start->GetElementCount() < 2 || end->GetElementCount() < 2)
         return;
     // Two 16-bit words each, low word first, handed over as 16-bit bit patterns.
     auto store = [](CParam *p, std::uint32_t frame) {
         p->SetValueVariant(0, CValue::Int16(static_cast<std::int16_t>(frame & 0xFFFF)));
         p->SetValueVariant(1, CValue::Int16(static_cast<std::int16_t>(frame >> 16)));
     };
-    if (start->m_nType != PARAM_INTEGER || end->m_nType != PARAM_INTEGER) {
+    if (start->GetType() != PARAM_INTEGER || end->GetType() != PARAM_INTEGER) {
         // Byte or real TRIAL parameters hold the words as their own numbers.
         for (auto [p, frame] : {std::pair{start, m_nFirstFrame}, std::pair{end, m_nLastFrame}}) {
             const auto f = static_cast<std::uint32_t>(frame);
-            if (p->m_nType == PARAM_REAL) {
+            if (p->GetType() == PARAM_REAL) {
                 p->SetReal(0, static_cast<float>(f & 0xFFFF));
                 p->SetReal(1, static_cast<float>(f >> 16));
-            } else if (p->m_nType == PARAM_BYTE) {
+            } else if (p->GetType() == PARAM_BYTE) {
                 p->SetByte(0, static_cast<std::uint8_t>(f & 0xFF));
                 p->SetByte(1, static_cast<std::uint8_t>(f >> 16));
             } else {
@@ -159,13 +150,13 @@ int CC3dFile::CheckWritable() const
             return RecordErrorCode(e, true);
     }
     for (const CParam &p : m_arParams) {
-        if (p.m_nGroupNumber < 1 || p.m_nGroupNumber > 127)
+        if (p.GetGroupNumber() < 1 || p.GetGroupNumber() > 127)
             return ErrorParamNumber;
-        if (p.m_strName.empty() || p.m_strName.size() > 127)
+        if (p.GetName().empty() || p.GetName().size() > 127)
             return ErrorParamName;
-        if (!CParam::IsValidType(p.m_nType) ||
-            !CParam::FitsRecord(p.m_nType, p.m_pDims,
-                                std::min<std::size_t>(p.m_strDescription.size(), 127)))
+        if (!CParam::IsValidType(p.GetType()) ||
+            !CParam::FitsRecord(p.GetType(), p.GetDims(),
+                                std::min<std::size_t>(p.GetDescription().size(), 127)))
             return ErrorTooLarge;
     }
     return ErrorNone;
@@ -202,8 +193,8 @@ void CC3dFile::WriteEvents(std::vector<std::byte> &front) const
         return;
     }
     for (std::size_t i = 0; i < 18; ++i) {
-        numbers.putReal(&front[h::EventTimes + 4 * i], i < e ? m_arEvents[i].m_fTime : 0.0f);
-        front[h::EventFlags + i] = std::byte{i < e ? m_arEvents[i].m_bDisplay : std::uint8_t(0)};
+        numbers.putReal(&front[h::EventTimes + 4 * i], i < e ? m_arEvents[i].GetTime() : 0.0f);
+        front[h::EventFlags + i] = std::byte{i < e ? m_arEvents[i].GetDisplay() : std::uint8_t(0)};
     }
     // Labels blank-padded to 4 characters, an unchanged one as it was read; the slots after the
     // last event keep the first block's bytes.
@@ -233,34 +224,33 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
         data.clear();
         if (const std::vector<std::byte> *read = p.CharDataAsRead()) {
             data = *read; // unchanged since it was read: its bytes as they were
-        } else if (p.m_nType == PARAM_CHAR) {
+        } else if (p.GetType() == PARAM_CHAR) {
             // Each string padded with blanks to the first dimension; without dimensions the
             // record holds one character.
-            const std::size_t len = p.m_pDims.empty() ? 1 : p.m_pDims[0];
-            const int strings = p.m_pDims.empty() ? 1 : p.m_nElements;
-            for (int e = 0; e < strings; ++e) {
-                std::string v =
-                    e < static_cast<int>(p.m_arStrings.size()) ? p.m_arStrings[e] : std::string();
+            const std::vector<std::string> &values = p.GetStrings();
+            const std::size_t len = p.GetDims().empty() ? 1 : p.GetDims()[0];
+            const std::size_t strings = p.GetDims().empty() ? 1 : values.size();
+            for (std::size_t e = 0; e < strings; ++e) {
+                std::string v = e < values.size() ? values[e] : std::string();
                 v.resize(len, ' ');
                 for (char c : v)
                     data.push_back(static_cast<std::byte>(c));
             }
         } else {
-            for (int e = 0; e < p.m_nElements; ++e) {
-                const bool have = e < static_cast<int>(p.m_pData.size());
-                if (p.m_nType == PARAM_BYTE)
-                    data.push_back(std::byte{have ? p.GetByte(e) : std::uint8_t(0)});
-                else if (p.m_nType == PARAM_INTEGER)
-                    numbers.appendWord(data, have ? p.GetWord(e) : 0);
+            for (int e = 0; e < p.GetElementCount(); ++e) {
+                if (p.GetType() == PARAM_BYTE)
+                    data.push_back(std::byte{p.GetByte(e)});
+                else if (p.GetType() == PARAM_INTEGER)
+                    numbers.appendWord(data, p.GetWord(e));
                 else
-                    numbers.appendReal(data, have ? p.GetReal(e) : 0.0f);
+                    numbers.appendReal(data, p.GetReal(e));
             }
         }
         common::C3dParameterRecordLayout record;
         const auto e = common::appendC3dParameterRecordAt(
-            s, numbers, p.m_strName, p.m_bLocked, p.m_nGroupNumber,
-            static_cast<std::int8_t>(p.m_nType), p.m_pDims, data,
-            std::string_view(p.m_strDescription).substr(0, 127), record);
+            s, numbers, p.GetName(), p.IsLocked(), p.GetGroupNumber(),
+            static_cast<std::int8_t>(p.GetType()), p.GetDims(), data,
+            std::string_view(p.GetDescription()).substr(0, 127), record);
         if (e != common::C3dRecordError::None)
             return RecordErrorCode(e, false);
         if (static_cast<int>(i) == dataStartIndex)
@@ -285,8 +275,8 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
     header.processorByte = common::processorByte(static_cast<common::C3dFormat>(m_nFileType));
     common::encodeC3dSectionHeader(std::span<std::byte, 4>(s.data(), 4), header);
 
-    if (dataStartIndex >= 0 && m_arParams[dataStartIndex].m_nType == PARAM_INTEGER &&
-        m_arParams[dataStartIndex].m_nElements >= 1)
+    if (dataStartIndex >= 0 && m_arParams[dataStartIndex].GetType() == PARAM_INTEGER &&
+        m_arParams[dataStartIndex].GetElementCount() >= 1)
         numbers.putWord(&s[dataStartPos], layout.dataStart);
     numbers.putWord(&front[common::c3d_header::DataStart], layout.dataStart);
 

@@ -34,14 +34,26 @@ std::int64_t CParam::ElementCountOf(std::int16_t type, const std::vector<std::ui
     return count;
 }
 
+CParam::CParam(std::string name, int groupNumber, std::int16_t type, std::vector<std::uint8_t> dims,
+               std::string description, bool locked)
+    : m_strName(std::move(name)), m_bLocked(locked), m_nGroupNumber(groupNumber),
+      m_strDescription(std::move(description)), m_nType(type), m_pDims(std::move(dims))
+{
+    const auto count = static_cast<std::size_t>(ElementCountOf(m_nType, m_pDims));
+    if (IsNumeric())
+        m_pData.assign(count, 0);
+    else
+        m_arStrings.assign(count, std::string());
+}
+
 std::int64_t CParam::GetDataSize() const
 {
     if (m_nType == PARAM_CHAR) {
         if (m_pDims.empty())
             return 1;
-        return static_cast<std::int64_t>(m_pDims[0]) * m_nElements;
+        return static_cast<std::int64_t>(m_pDims[0]) * GetElementCount();
     }
-    return static_cast<std::int64_t>(std::abs(m_nType)) * m_nElements;
+    return static_cast<std::int64_t>(std::abs(m_nType)) * GetElementCount();
 }
 
 bool CParam::FitsRecord(std::int16_t type, const std::vector<std::uint8_t> &dims,
@@ -65,21 +77,30 @@ bool CParam::FitsRecord(std::int16_t type, const std::vector<std::uint8_t> &dims
 
 namespace {
 
-void ReadStrings(std::span<const std::byte> data, std::size_t length, int count,
+void ReadStrings(std::span<const std::byte> data, std::size_t length,
                  std::vector<std::string> &strings)
 {
-    strings.assign(static_cast<std::size_t>(count), std::string());
     for (std::size_t i = 0; i < strings.size(); ++i)
         strings[i] = text::Trim(common::c3dCharElement(data, i, length));
 }
 
 } // namespace
 
+void CParam::SetCells(std::vector<std::uint32_t> cells)
+{
+    if (!IsNumeric())
+        return;
+    cells.resize(m_pData.size(), 0);
+    m_pData = std::move(cells);
+}
+
 void CParam::SetCharData(std::span<const std::byte> data)
 {
+    if (IsNumeric())
+        return;
     // Without dimensions the record holds one string of its single data byte.
     const std::size_t length = m_pDims.empty() ? 1 : m_pDims[0];
-    ReadStrings(data, length, m_nElements, m_arStrings);
+    ReadStrings(data, length, m_arStrings);
     m_pCharData.assign(data.begin(), data.end());
 }
 
@@ -88,8 +109,8 @@ const std::vector<std::byte> *CParam::CharDataAsRead() const
     if (m_nType != PARAM_CHAR || m_pCharData.empty() ||
         static_cast<std::int64_t>(m_pCharData.size()) != GetDataSize())
         return nullptr;
-    std::vector<std::string> strings;
-    ReadStrings(m_pCharData, m_pDims.empty() ? 1 : m_pDims[0], m_nElements, strings);
+    std::vector<std::string> strings(m_arStrings.size());
+    ReadStrings(m_pCharData, m_pDims.empty() ? 1 : m_pDims[0], strings);
     return strings == m_arStrings ? &m_pCharData : nullptr;
 }
 
@@ -105,7 +126,7 @@ void CParam::SetReal(int element, float v)
 
 std::string CParam::GetValueText(int element, int decimals, bool bSigned) const
 {
-    if (element < 0 || element >= m_nElements)
+    if (element < 0 || element >= GetElementCount())
         return {};
     switch (m_nType) {
     case PARAM_CHAR:
@@ -125,7 +146,7 @@ std::string CParam::GetValueText(int element, int decimals, bool bSigned) const
 
 double CParam::GetValue(int element, bool bSigned) const
 {
-    if (element < 0 || element >= m_nElements || m_nType == PARAM_CHAR)
+    if (element < 0 || element >= GetElementCount() || m_nType == PARAM_CHAR)
         return 0.0;
     switch (m_nType) {
     case PARAM_BYTE:
@@ -141,7 +162,7 @@ double CParam::GetValue(int element, bool bSigned) const
 
 CValue CParam::GetValueVariant(int element, bool bSigned) const
 {
-    const bool inRange = element >= 0 && element < m_nElements;
+    const bool inRange = element >= 0 && element < GetElementCount();
     switch (m_nType) {
     case PARAM_BYTE:
         return CValue::Byte(inRange ? GetByte(element) : 0);
@@ -161,7 +182,7 @@ CValue CParam::GetValueVariant(int element, bool bSigned) const
 
 bool CParam::SetValueVariant(int element, const CValue &value)
 {
-    if (element < 0 || element >= m_nElements)
+    if (element < 0 || element >= GetElementCount())
         return false;
     switch (m_nType) {
     case PARAM_BYTE:
@@ -212,7 +233,6 @@ bool CParam::SetDimension(int dimension, int value)
     } else {
         m_pData.resize(count, 0);
     }
-    m_nElements = count;
     return true;
 }
 
@@ -239,7 +259,6 @@ bool CParam::RemoveItem(int item)
         eraseItem(m_arStrings);
     else
         eraseItem(m_pData);
-    m_nElements -= k;
     m_pDims.back() = static_cast<std::uint8_t>(last - 1);
     return true;
 }
@@ -262,10 +281,9 @@ bool CParam::SetType(int type)
         else
             m_pData.assign(count, 0);
         m_nType = newType;
-        m_nElements = count;
         return true;
     }
-    for (int i = 0; i < m_nElements; ++i) {
+    for (int i = 0; i < GetElementCount(); ++i) {
         double v = 0.0;
         if (m_nType == PARAM_BYTE)
             v = GetByte(i);

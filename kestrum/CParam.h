@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrum {
@@ -18,19 +19,31 @@ enum : std::int16_t { PARAM_CHAR = -1, PARAM_BYTE = 1, PARAM_INTEGER = 2, PARAM_
 class CParam
 {
 public:
-    std::string m_strName;
-    bool m_bLocked = false; // the stored name length was negative
-    int m_nGroupNumber = 0; // number of the owning group, positive (1 .. 127)
-    std::string m_strDescription;
-    std::int16_t m_nType = PARAM_CHAR;
-    std::vector<std::uint32_t> m_pData;   // one cell per element; empty for character parameters
-    std::vector<std::string> m_arStrings; // one string per element; empty for numeric ones
-    std::uint8_t m_nDims = 0;             // always m_pDims.size()
-    std::vector<std::uint8_t> m_pDims;    // first (fastest varying) first
-    int m_nElements = 0;                  // element count (see ElementCountOf)
-    // A character parameter's data bytes as read from the file, written back as they are while
-    // the strings, dimensions and type still read from them (see CharDataAsRead).
-    std::vector<std::byte> m_pCharData;
+    // An empty character parameter: no name, dimensions, elements or values.
+    CParam() = default;
+    // A parameter of this type and these dimensions with the element count they give, every value
+    // 0 or every string empty. The caller has checked that the count is one a record can hold
+    // (FitsRecord, or at most kMaxElements).
+    CParam(std::string name, int groupNumber, std::int16_t type, std::vector<std::uint8_t> dims,
+           std::string description = {}, bool locked = false);
+
+    const std::string &GetName() const { return m_strName; }
+    void SetName(std::string name) { m_strName = std::move(name); }
+    // The stored name length was negative.
+    bool IsLocked() const { return m_bLocked; }
+    void SetLocked(bool locked) { m_bLocked = locked; }
+    // The number of the owning group without its sign; a group of that number need not exist.
+    int GetGroupNumber() const { return m_nGroupNumber; }
+    void SetGroupNumber(int number) { m_nGroupNumber = number; }
+    const std::string &GetDescription() const { return m_strDescription; }
+    void SetDescription(std::string description) { m_strDescription = std::move(description); }
+    std::int16_t GetType() const { return m_nType; }
+    // The dimensions, first (fastest varying) first.
+    const std::vector<std::uint8_t> &GetDims() const { return m_pDims; }
+    int GetDimCount() const { return static_cast<int>(m_pDims.size()); }
+    // The cells of a numeric parameter and the strings of a character one, one per element.
+    const std::vector<std::uint32_t> &GetCells() const { return m_pData; }
+    const std::vector<std::string> &GetStrings() const { return m_arStrings; }
 
     // Element count of a parameter of this type and these dimensions: numeric, the product of
     // all dimensions (1 with none); character, the product from the second on (1 with fewer
@@ -61,18 +74,26 @@ public:
     // end and for character parameters.
     double GetValue(int element, bool bSigned) const;
     // The element as the automation layer hands it out: Byte, Int32 (the 16-bit value read signed
-    // or unsigned), Real or Text; outside 0 .. m_nElements - 1 a zero (or empty text) of that type.
+    // or unsigned), Real or Text; outside 0 .. the element count - 1 a zero (or empty text) of that
+    // type.
     CValue GetValueVariant(int element, bool bSigned) const;
     // Stores a value already converted to this parameter's kind (Byte, Int16, Real, Text; Int32
     // is accepted for an integer parameter when it holds -32768 .. 65535). False, storing
-    // nothing, when the kind does not match, the element is outside 0 .. m_nElements - 1, or a
-    // character parameter has no dimensions. Texts are cut to the first dimension.
+    // nothing, when the kind does not match, the element is outside 0 .. the element count - 1, or
+    // a character parameter has no dimensions. Texts are cut to the first dimension.
     bool SetValueVariant(int element, const CValue &value);
-    int GetElementCount() const { return m_nElements; }
+    // The element count (see ElementCountOf): one cell or one string per element.
+    int GetElementCount() const
+    {
+        return static_cast<int>(IsNumeric() ? m_pData.size() : m_arStrings.size());
+    }
 
-    // Character data of a record (the element count and dimensions set): element i is the bytes
-    // of the first dimension's length from i x that length, up to their own first zero byte and
-    // trimmed of white space at both ends. The bytes are kept in m_pCharData.
+    // The values of a record as read, each for its kind of parameter only (nothing changes for
+    // the other). Numeric: the cells in element order, as many as the element count (0 for any
+    // the record does not hold). Character: element i is the bytes of the first dimension's
+    // length from i x that length, up to their own first zero byte and trimmed of white space at
+    // both ends; the bytes are kept for CharDataAsRead.
+    void SetCells(std::vector<std::uint32_t> cells);
     void SetCharData(std::span<const std::byte> data);
     // The bytes kept by SetCharData when the parameter still holds exactly what they read as.
     const std::vector<std::byte> *CharDataAsRead() const;
@@ -91,6 +112,22 @@ public:
     // Bytes of the data field of the parameter's record (|type| x elements, or strings x the
     // first dimension; a character parameter without dimensions holds one byte).
     std::int64_t GetDataSize() const;
+
+private:
+    // The counts follow the containers: the dimension count is m_pDims.size(), the element count
+    // the number of cells (numeric) or strings (character), and every operation that changes the
+    // type or the dimensions resizes them with it.
+    std::string m_strName;
+    bool m_bLocked = false;
+    int m_nGroupNumber = 0;
+    std::string m_strDescription;
+    std::int16_t m_nType = PARAM_CHAR;
+    std::vector<std::uint32_t> m_pData;   // one cell per element; empty for character parameters
+    std::vector<std::string> m_arStrings; // one string per element; empty for numeric ones
+    std::vector<std::uint8_t> m_pDims;
+    // A character parameter's data bytes as read from the file, written back as they are while
+    // the strings, dimensions and type still read from them (see CharDataAsRead).
+    std::vector<std::byte> m_pCharData;
 };
 
 } // namespace kestrum

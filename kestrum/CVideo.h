@@ -11,11 +11,18 @@
 
 namespace kestrum {
 
+class CC3dFile;
+
 class CVideo
 {
 public:
-    CSampleBuffer m_pData; // 4 values per frame
+    CVideo() = default;
+    // A point on its own with frames frames of zeros (16-bit words, or floats when not integer);
+    // throws std::bad_alloc when the memory cannot be had.
+    CVideo(std::size_t frames, bool integer) { m_pData.Allocate(frames * 4, integer); }
 
+    // X, Y, Z and the residual word of every frame, in that order.
+    const CSampleBuffer &GetData() const { return m_pData; }
     std::size_t GetFrameCount() const { return m_pData.Size() / 4; }
 
     // frame: 0-based frame index; coordinate: 0 X, 1 Y, 2 Z, 3 the residual word.
@@ -38,6 +45,12 @@ public:
 
     // Mask text to bits 0-6: character i = '1' sets bit i.
     static std::uint8_t MaskBits(const std::string &mask);
+
+private:
+    // The file sizes the frames with its frame range.
+    friend class CC3dFile;
+
+    CSampleBuffer m_pData; // 4 values per frame
 };
 
 } // namespace kestrum

@@ -1,6 +1,12 @@
 // The dispatch identifiers of IC3D's methods, stated once: the interface's clients, the object's
 // dispatch and the compiled-in type library all take them from this table, so that they cannot
-// drift apart. A new method gets its entry here, in the place of its declaration in IC3D.
+// drift apart.
+//
+// A new method is appended: its entry goes after the last one here, as its declaration goes after
+// the last method of IC3D (clients built against an older header call the methods by their slot
+// in the interface, so a method put before others would move them). Its id is the next after the
+// largest in the table; an id is never reused and the gaps stay (60, 61, 77, 78, 79, 85 and 88
+// were never given).
 #pragma once
 
 #include "platform/com/Interfaces.h"
@@ -19,6 +25,7 @@ struct DispIdEntry
 
 // In the order of IC3D's methods, which is the type library's order.
 inline constexpr std::array kC3DDispIds = {
+    // The methods of the interface's first release.
     DispIdEntry{"Open", 1},
     DispIdEntry{"Close", 2},
     DispIdEntry{"NewFile", 83},
@@ -106,7 +113,11 @@ inline constexpr std::array kC3DDispIds = {
     DispIdEntry{"DeleteAnalogChannel", 68},
     DispIdEntry{"AddMarker", 71},
     DispIdEntry{"DeleteMarker", 69},
+    // Methods added since, in the order they were added.
 };
+
+// The number of methods of the interface's first release, the table's first entries.
+inline constexpr std::size_t kC3DFirstReleaseMethods = 87;
 
 // The entry of the method called name (as IC3D spells it); a name not in the table does not
 // compile.
@@ -149,8 +160,24 @@ constexpr bool AllDistinct()
     return true;
 }
 
+// Every entry after the first release's takes the next id after the largest before it.
+constexpr bool AppendedTakeTheNextId()
+{
+    if (kC3DDispIds.size() < kC3DFirstReleaseMethods)
+        return false;
+    platform::com::DISPID largest = 0;
+    for (std::size_t i = 0; i < kC3DDispIds.size(); ++i) {
+        if (i >= kC3DFirstReleaseMethods && kC3DDispIds[i].id != largest + 1)
+            return false;
+        largest = kC3DDispIds[i].id > largest ? kC3DDispIds[i].id : largest;
+    }
+    return true;
+}
+
 } // namespace dispids
 
 static_assert(dispids::AllDistinct(), "each IC3D method has a name and a positive id of its own");
+static_assert(dispids::AppendedTakeTheNextId(),
+              "a method added to IC3D is appended and takes the next id after the largest");
 
 } // namespace kestrum

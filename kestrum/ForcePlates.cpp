@@ -21,13 +21,13 @@ constexpr float kDegrees = 0.31830988619288864f * 180.0f; // radians to degrees:
 // real cut toward zero. False past the end.
 bool IntegerElement(const CParam &p, int e, int &value)
 {
-    if (e < 0 || e >= p.m_nElements)
+    if (e < 0 || e >= p.GetElementCount())
         return false;
-    if (p.m_nType == PARAM_CHAR)
-        value = e < static_cast<int>(p.m_arStrings.size()) ? text::IntValue(p.m_arStrings[e]) : 0;
-    else if (p.m_nType == PARAM_BYTE)
+    if (p.GetType() == PARAM_CHAR)
+        value = text::IntValue(p.GetStrings()[e]);
+    else if (p.GetType() == PARAM_BYTE)
         value = static_cast<std::int8_t>(p.GetByte(e));
-    else if (p.m_nType == PARAM_INTEGER)
+    else if (p.GetType() == PARAM_INTEGER)
         value = static_cast<std::int16_t>(p.GetWord(e));
     else
         value = platform::saturatingCast<int>(p.GetReal(e));
@@ -91,14 +91,12 @@ float GetForcePlateOrigin(const CC3dFile &file, int plate, int k)
     if (!origin)
         return 0.0f;
     const std::int64_t e = 3 * static_cast<std::int64_t>(plate) + k;
-    if (e < 0 || e >= origin->m_nElements)
-        return origin->m_nType == PARAM_CHAR ? 0.0f : -1.0f;
+    if (e < 0 || e >= origin->GetElementCount())
+        return origin->GetType() == PARAM_CHAR ? 0.0f : -1.0f;
     const int i = static_cast<int>(e);
-    switch (origin->m_nType) {
+    switch (origin->GetType()) {
     case PARAM_CHAR:
-        return i < static_cast<int>(origin->m_arStrings.size())
-                   ? static_cast<float>(text::RealValue(origin->m_arStrings[i]))
-                   : 0.0f;
+        return static_cast<float>(text::RealValue(origin->GetStrings()[i]));
     case PARAM_BYTE:
         return static_cast<std::int8_t>(origin->GetByte(i));
     case PARAM_INTEGER:
@@ -112,7 +110,7 @@ float GetForcePlateOrigin(const CC3dFile &file, int plate, int k)
 // character parameter; -1: a text is empty; 1: read.
 static int ReadCorners(const CC3dFile &f, const CParam *corners, int plate, Corners &c)
 {
-    if (!corners || corners->m_nType == PARAM_CHAR)
+    if (!corners || corners->GetType() == PARAM_CHAR)
         return 0;
     for (int i = 1; i <= 4; ++i) {
         const std::int64_t e = 12 * static_cast<std::int64_t>(plate) + 3 * (i - 1);
@@ -180,8 +178,7 @@ bool plates::PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes)
     return true;
 }
 
-int plates::PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy,
-                          float &angle)
+int GetPlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy, float &angle)
 {
     Corners c;
     if (ReadCorners(file, file.FindParam("FORCE_PLATFORM", "CORNERS"), plate, c) != 1)
@@ -191,16 +188,6 @@ int plates::PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, 
     angle = axis == 0 ? Angle(c.y[1] - c.y[2], c.x[1] - c.x[2])
                       : Angle(c.x[2] - c.x[3], c.y[2] - c.y[3]);
     return 1;
-}
-
-int GetPlateGeometryX(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
-{
-    return plates::PlateGeometry(file, plate, 0, cx, cy, angle);
-}
-
-int GetPlateGeometryY(const CC3dFile &file, int plate, float &cx, float &cy, float &angle)
-{
-    return plates::PlateGeometry(file, plate, 1, cx, cy, angle);
 }
 
 int GetPlateOrientation(const CC3dFile &file, int plate, int axis)
@@ -219,6 +206,24 @@ int GetPlateOrientation(const CC3dFile &file, int plate, int axis)
     if (std::fabs(c.y[2] - c.y[3]) >= 10.0f)
         return c.y[2] > c.y[3] ? 1 : -1;
     return c.y[1] > c.y[2] ? 1 : -1;
+}
+
+int ComputePlateQuantity(PlateQuantity quantity, int axis, bool eight, const CC3dFile &file,
+                         int plate, float *out, std::int64_t first, std::int64_t count)
+{
+    return plates::Guarded(out, count, [&] {
+        switch (quantity) {
+        case PlateQuantity::Force:
+            return plates::ForceAlong(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::LocalCop:
+            return plates::GatedLocalCop(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::Cop:
+            return plates::CopAlong(file, plate, axis, eight, out, first, count);
+        case PlateQuantity::ForceGate:
+            return plates::GateByVerticalForce(file, plate, eight, out, first, count);
+        }
+        return 0;
+    });
 }
 
 bool plates::ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,

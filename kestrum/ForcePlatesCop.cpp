@@ -18,7 +18,6 @@ using plates::kMinRotation;
 using plates::PairSum;
 using plates::PlateAxes;
 using plates::PlateFrame;
-using plates::PlateGeometry;
 using plates::Radians;
 using plates::ReadPlateChannels;
 using plates::VerticalForce;
@@ -38,8 +37,8 @@ float UsedAngle(int ok, float angle)
 
 // Centre of pressure in plate coordinates of a six- or eight-channel plate, not yet gated.
 // Unrotated (rotate false) for a plate taken in its own axes.
-static bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t first,
-                     std::int64_t count, std::vector<float> &out, bool rotate = true)
+static bool UngatedLocalCop(const CC3dFile &file, int plate, int axis, std::int64_t first,
+                            std::int64_t count, std::vector<float> &out, bool rotate = true)
 {
     // X needs Fx, Fy, Fz and My (components 0, 1, 2, 4); Y needs Fx, Fy, Fz and Mx (0 to 3).
     std::vector<float> fx, fy, fz, m;
@@ -49,7 +48,7 @@ static bool LocalCop(const CC3dFile &file, int plate, int axis, std::int64_t fir
         !ReadPlateChannel(file, plate, axis == 0 ? 4 : 3, first, count, m))
         return false;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
+    const int ok = GetPlateGeometry(file, plate, axis, cx, cy, angle);
     const float r = rotate ? Radians(UsedAngle(ok, angle)) : 0.0f;
     const float h = std::fabs(GetForcePlateOrigin(file, plate, 2));
     out.assign(static_cast<std::size_t>(count), 0.0f);
@@ -83,8 +82,8 @@ static bool EightChannelOrigin(const CC3dFile &file, int plate, int n, float *o)
     return true;
 }
 
-static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first,
-                      std::int64_t count, std::vector<float> &out)
+static bool UngatedLocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t first,
+                             std::int64_t count, std::vector<float> &out)
 {
     float o[3];
     if (!EightChannelOrigin(file, plate, 3, o))
@@ -110,45 +109,17 @@ static bool LocalCop8(const CC3dFile &file, int plate, int axis, std::int64_t fi
     return true;
 }
 
-static int GatedLocalCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
-                         std::int64_t first, std::int64_t count)
+int plates::GatedLocalCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                          std::int64_t first, std::int64_t count)
 {
     Zero(out, count);
     std::vector<float> v;
-    if (!(eight ? LocalCop8(file, plate, axis, first, count, v)
-                : LocalCop(file, plate, axis, first, count, v)))
+    if (!(eight ? UngatedLocalCop8(file, plate, axis, first, count, v)
+                : UngatedLocalCop(file, plate, axis, first, count, v)))
         return 0;
     std::copy(v.begin(), v.end(), out);
     return eight ? ApplyForceGate8(file, plate, out, first, count)
                  : ApplyForceGate(file, plate, out, first, count);
-}
-
-int ComputeLocalCopX(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                     std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return GatedLocalCop(file, plate, 0, false, out, first, count); });
-}
-
-int ComputeLocalCopY(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                     std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return GatedLocalCop(file, plate, 1, false, out, first, count); });
-}
-
-int ComputeLocalCopX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                      std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return GatedLocalCop(file, plate, 0, true, out, first, count); });
-}
-
-int ComputeLocalCopY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                      std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return GatedLocalCop(file, plate, 1, true, out, first, count); });
 }
 
 // Where the top surface's centre lies from the transducer origin, in plate x and y, for a
@@ -158,7 +129,7 @@ static void SurfaceCentreOffset(const CC3dFile &file, int plate, float &ox, floa
 {
     ox = oy = 0.0f;
     const CParam *origin = file.FindParam("FORCE_PLATFORM", "ORIGIN");
-    if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->m_nElements)
+    if (!origin || 3 * static_cast<std::int64_t>(plate) + 1 >= origin->GetElementCount())
         return;
     ox = GetForcePlateOrigin(file, plate, 0);
     oy = GetForcePlateOrigin(file, plate, 1);
@@ -174,8 +145,8 @@ static bool SurfaceCop(const CC3dFile &file, int plate, int axis, bool eight, bo
                        std::int64_t first, std::int64_t count, std::vector<float> &out)
 {
     std::vector<float> fz;
-    const bool local = eight ? LocalCop8(file, plate, axis, first, count, out)
-                             : LocalCop(file, plate, axis, first, count, out, rotate);
+    const bool local = eight ? UngatedLocalCop8(file, plate, axis, first, count, out)
+                             : UngatedLocalCop(file, plate, axis, first, count, out, rotate);
     if (!local || !VerticalForce(file, plate, eight, first, count, fz))
         return false;
     // The local centre of pressure is taken from the transducer origin; the surface's centre
@@ -205,8 +176,8 @@ static int FrameCop(const CC3dFile &file, int plate, int axis, bool eight, const
 }
 
 // The lab centre of pressure from the local one: rotated, signed and moved to the centre.
-static int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
-                  std::int64_t first, std::int64_t count)
+int plates::CopAlong(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                     std::int64_t first, std::int64_t count)
 {
     PlateAxes frame;
     if (PlateFrame(file, plate, frame))
@@ -216,7 +187,7 @@ static int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *
     if (!SurfaceCop(file, plate, axis, eight, true, first, count, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
+    const int ok = GetPlateGeometry(file, plate, axis, cx, cy, angle);
     if (!ok)
         cx = cy = 0.0f;
     if (ok && angle > kMinRotation) {
@@ -232,28 +203,6 @@ static int LabCop(const CC3dFile &file, int plate, int axis, bool eight, float *
     for (std::int64_t i = 0; i < count; ++i)
         out[i] = s == 1 ? centre + own[i] : (s == -1 ? centre - own[i] : own[i]);
     return 1;
-}
-
-int ComputeCopX(const CC3dFile &file, int plate, float *out, std::int64_t first, std::int64_t count)
-{
-    return Guarded(out, count, [&] { return LabCop(file, plate, 0, false, out, first, count); });
-}
-
-int ComputeCopY(const CC3dFile &file, int plate, float *out, std::int64_t first, std::int64_t count)
-{
-    return Guarded(out, count, [&] { return LabCop(file, plate, 1, false, out, first, count); });
-}
-
-int ComputeCopX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                 std::int64_t count)
-{
-    return Guarded(out, count, [&] { return LabCop(file, plate, 0, true, out, first, count); });
-}
-
-int ComputeCopY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                 std::int64_t count)
-{
-    return Guarded(out, count, [&] { return LabCop(file, plate, 1, true, out, first, count); });
 }
 
 int ComputeFreeMoment(const CC3dFile &file, int plate, float *out, std::int64_t first,

@@ -12,12 +12,10 @@
 namespace kestrum {
 
 using plates::Gate;
-using plates::Guarded;
 using plates::kMinRotation;
 using plates::PairSum;
 using plates::PlateAxes;
 using plates::PlateFrame;
-using plates::PlateGeometry;
 using plates::Radians;
 using plates::VerticalForce;
 using plates::Zero;
@@ -71,7 +69,7 @@ static int HorizontalForce(const CC3dFile &file, int plate, int axis, bool eight
     if (!force(axis, own))
         return 0;
     float cx = 0, cy = 0, angle = 0;
-    const int ok = PlateGeometry(file, plate, axis, cx, cy, angle);
+    const int ok = GetPlateGeometry(file, plate, axis, cx, cy, angle);
     if (!ok || !(angle >= kMinRotation)) {
         std::copy(own.begin(), own.end(), out);
         return 1;
@@ -128,71 +126,22 @@ void plates::Gate(const std::vector<float> &fz, float *out, std::int64_t count)
     }
 }
 
-int ComputeForceX(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                  std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return HorizontalForce(file, plate, 0, false, out, first, count); });
-}
-
-int ComputeForceY(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                  std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return HorizontalForce(file, plate, 1, false, out, first, count); });
-}
-
-int ComputeForceZ(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                  std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return VerticalForceOut(file, plate, false, out, first, count); });
-}
-
-int ComputeForceX8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                   std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return HorizontalForce(file, plate, 0, true, out, first, count); });
-}
-
-int ComputeForceY8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                   std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return HorizontalForce(file, plate, 1, true, out, first, count); });
-}
-
-int ComputeForceZ8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                   std::int64_t count)
-{
-    return Guarded(out, count,
-                   [&] { return VerticalForceOut(file, plate, true, out, first, count); });
-}
-
 // The gate of a six- or eight-channel plate over what out holds.
-static int GateByVerticalForce(const CC3dFile &file, int plate, bool eight, float *out,
-                               std::int64_t first, std::int64_t count)
+int plates::GateByVerticalForce(const CC3dFile &file, int plate, bool eight, float *out,
+                                std::int64_t first, std::int64_t count)
 {
-    return Guarded(out, count, [&]() -> int {
-        std::vector<float> fz;
-        if (!VerticalForce(file, plate, eight, first, count, fz))
-            return 0;
-        Gate(fz, out, count);
-        return 1;
-    });
+    std::vector<float> fz;
+    if (!VerticalForce(file, plate, eight, first, count, fz))
+        return 0;
+    Gate(fz, out, count);
+    return 1;
 }
 
-int ApplyForceGate(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                   std::int64_t count)
+int plates::ForceAlong(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                       std::int64_t first, std::int64_t count)
 {
-    return GateByVerticalForce(file, plate, false, out, first, count);
-}
-
-int ApplyForceGate8(const CC3dFile &file, int plate, float *out, std::int64_t first,
-                    std::int64_t count)
-{
-    return GateByVerticalForce(file, plate, true, out, first, count);
+    return axis == 2 ? VerticalForceOut(file, plate, eight, out, first, count)
+                     : HorizontalForce(file, plate, axis, eight, out, first, count);
 }
 
 } // namespace kestrum

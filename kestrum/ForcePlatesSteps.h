@@ -27,6 +27,7 @@
 #pragma once
 
 #include "kestrum/CC3dFile.h"
+#include "kestrum/ForcePlates.h"
 
 #include <cstdint>
 #include <new>
@@ -71,10 +72,6 @@ struct PlateAxes
 // describe it (not level in a Z-up lab, or mirrored); false for such plates and no corners.
 bool PlateFrame(const CC3dFile &file, int plate, PlateAxes &axes);
 
-// GetPlateGeometryX (axis 0) or GetPlateGeometryY (axis 1): the centre of the corners and the
-// rotation angle of that axis, from the edge 1-2 for x and the edge 2-3 for y.
-int PlateGeometry(const CC3dFile &file, int plate, int axis, float &cx, float &cy, float &angle);
-
 // The scaled, zero-based channel values of a plate's first n components over the samples asked
 // for; false when a channel is missing or cannot be read.
 bool ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int64_t first,
@@ -89,5 +86,17 @@ bool VerticalForce(const CC3dFile &file, int plate, bool eight, std::int64_t fir
 // Clears output sample i (from 5 on) when any of the samples i - 5 to i has |Fz| below 0.3 of
 // the largest |Fz| of the run.
 void Gate(const std::vector<float> &fz, float *out, std::int64_t count);
+
+// The computations ComputePlateQuantity guards, of a six- or eight-channel plate: the force along
+// a lab axis, the gated centre of pressure in plate coordinates and in the lab, and the gate
+// applied to what out holds.
+int ForceAlong(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+               std::int64_t first, std::int64_t count);
+int GatedLocalCop(const CC3dFile &file, int plate, int axis, bool eight, float *out,
+                  std::int64_t first, std::int64_t count);
+int CopAlong(const CC3dFile &file, int plate, int axis, bool eight, float *out, std::int64_t first,
+             std::int64_t count);
+int GateByVerticalForce(const CC3dFile &file, int plate, bool eight, float *out, std::int64_t first,
+                        std::int64_t count);
 
 } // namespace kestrum::plates

@@ -3,6 +3,11 @@
 // Every method returns S_OK, or E_FAIL with its error code kept for GetLastError. The methods'
 // dispatch identifiers, for a client that calls C3D late-bound, are the table of DispIds.h,
 // in the order of the methods here.
+//
+// A client calls the methods early-bound by their slot in this interface: a new method is
+// declared after the last one, never among the others (a client built against the older header
+// would then call the wrong method), and its entry is appended to kC3DDispIds with the next id
+// after the largest there (DispIds.h). kestrum/tests/DispIdsTest.cpp pins the slots.
 #pragma once
 
 #include "kestrum/DispIds.h"

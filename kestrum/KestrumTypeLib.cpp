@@ -1,6 +1,6 @@
 // The type library KESTRUMLib, compiled in: the coclass C3D and the dual interface IC3D with its
-// 87 methods, their help texts and argument names, each under the name and dispatch identifier
-// of its entry in DispIds.h.
+// methods, their help texts and argument names, each under the name and dispatch identifier of
+// its entry in DispIds.h and in the table's order (a new method's line goes after the last).
 #include "kestrum/KestrumTypeLib.h"
 
 #include "kestrum/DispIds.h"

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         back.GetEvents().size() != file.GetEvents().size() || back.GetFileType() != format)
         __builtin_trap();
     for (std::size_t p = 0; p < file.GetPoints3d().size(); ++p)
-        Same(file.GetPoints3d()[p].m_pData, back.GetPoints3d()[p].m_pData);
+        Same(file.GetPoints3d()[p].GetData(), back.GetPoints3d()[p].GetData());
     for (std::size_t c = 0; c < file.GetAnalog().size(); ++c)
-        Same(file.GetAnalog()[c].m_pData, back.GetAnalog()[c].m_pData);
+        Same(file.GetAnalog()[c].GetData(), back.GetAnalog()[c].GetData());
     return 0;
 }

@@ -27,8 +27,12 @@ TEST(CC3dFileAnalog, OffsetsAndScales_ComeFromParametersOrDefaults)
          },
          2048, 1, 1},
         {"byte OFFSET read signed",
-         [](CC3dFile &f) { PutParam(f, "ANALOG", "OFFSET", PARAM_BYTE, {2}).SetByte(1, 200); }, -56,
-         1, 1},
+         [](CC3dFile &f) {
+             CParam offset("OFFSET", 0, PARAM_BYTE, {2});
+             offset.SetByte(1, 200);
+             PutParam(f, "ANALOG", std::move(offset));
+         },
+         -56, 1, 1},
         {"integer OFFSET, signed file",
          [](CC3dFile &f) {
              PutInts(f, "ANALOG", "OFFSET", {0, 0xFFFF});
@@ -124,10 +128,10 @@ void TypeFourPlate(CC3dFile &f, int calElements, std::vector<int> channels = {1,
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     // CAL_MATRIX holds 6 x 6 x plates with the row index running fastest: element
     // row + 6 x col is M[row][col] = 10 x row + col + 1, which is not symmetric.
-    CParam &cal = PutParam(f, "FORCE_PLATFORM", "CAL_MATRIX", PARAM_REAL,
-                           {static_cast<std::uint8_t>(calElements)});
+    CParam cal("CAL_MATRIX", 0, PARAM_REAL, {static_cast<std::uint8_t>(calElements)});
     for (int e = 0; e < calElements; ++e)
         cal.SetReal(e, static_cast<float>(10 * (e % 6) + e / 6 + 1));
+    PutParam(f, "FORCE_PLATFORM", std::move(cal));
     f.AssignForcePlateChannels();
 }
 
@@ -162,7 +166,7 @@ TEST(CC3dFileAnalog, TypeFourPlate_CombinesChannelsThroughTheMatrix)
     ASSERT_EQ(f.GetAnalogValues(2, 0, 1, true, false, 2.0f, 2048.0f + 30, true, &v), 0);
     EXPECT_FLOAT_EQ(v, Combined(2) - (10.0f * 2 + 2 + 1) * 30.0f);
     // The seventh channel is on no plate.
-    EXPECT_EQ(f.GetAnalog()[6].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[6].GetPlate(), -1);
     ASSERT_EQ(f.GetAnalogValues(6, 0, 1, true, false, 0, 0, false, &v), 0);
     EXPECT_FLOAT_EQ(v, 70.0f);
 }
@@ -189,9 +193,9 @@ TEST(CC3dFileAnalog, TypeFourPlate_WithBadChannel_RefusesEveryRequest)
         EXPECT_EQ(f.GetAnalogValues(0, 0, 3, true, false, 0, 0, false, v), -1);
         EXPECT_EQ(f.GetAnalogValues(1, 0, 3, false, false, 0, 0, false, v), -1);
         EXPECT_EQ(v[0], 7.0f); // nothing written
-        const std::uint16_t before = f.GetAnalog()[0].m_pData.Word(0);
+        const std::uint16_t before = f.GetAnalog()[0].GetData().Word(0);
         f.ZeroAnalogChannel(0, 1, 0);
-        EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(0), before);
+        EXPECT_EQ(f.GetAnalog()[0].GetData().Word(0), before);
     }
 }
 
@@ -226,7 +230,7 @@ TEST(CC3dFileAnalog, Zeroing_ShiftsTheWholeChannelByTheSpanMean)
         FillChannel(f, 0, [](std::size_t i) { return 10 * static_cast<int>(i + 1); });
         f.ZeroAnalogChannel(0, c.method, c.frames);
         for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(i, true), static_cast<float>(c.after[i]))
+            EXPECT_FLOAT_EQ(f.GetAnalog()[0].GetData().Raw(i, true), static_cast<float>(c.after[i]))
                 << c.name << " " << i;
     }
 }
@@ -255,7 +259,7 @@ TEST(CC3dFileAnalog, Zeroing_SaturatesAtTheSixteenBitBounds)
         FillChannel(f, 0, [&](std::size_t i) { return c.before[i]; });
         f.ZeroAnalogChannel(0, 3, 1);
         for (int i = 0; i < 2; ++i)
-            EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(i, c.isSigned),
+            EXPECT_FLOAT_EQ(f.GetAnalog()[0].GetData().Raw(i, c.isSigned),
                             static_cast<float>(c.after[i]))
                 << c.name;
     }
@@ -271,7 +275,7 @@ TEST(CC3dFileAnalog, ZeroingARealFile_LeavesWholeNumbers)
     const float expect[] = {-1.0f, 0.0f, 0.0f,
                             1.0f}; // trunc(-1.875), trunc(-0.625), trunc(0.625), trunc(1.875)
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Real(i), expect[i]);
+        EXPECT_FLOAT_EQ(f.GetAnalog()[0].GetData().Real(i), expect[i]);
 }
 
 TEST(CC3dFileAnalog, Roles_FollowTypeAndChannelBlocks)
@@ -286,23 +290,23 @@ TEST(CC3dFileAnalog, Roles_FollowTypeAndChannelBlocks)
     PutInts(f, "FORCE_PLATFORM", "CHANNEL", channels);
     f.AssignForcePlateChannels();
     ASSERT_EQ(f.GetCalMatrices().size(), 2u);
-    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, 0);
-    EXPECT_EQ(f.GetAnalog()[14].m_nComponent, 5);
-    EXPECT_EQ(f.GetAnalog()[13].m_nPlate, 1); // CHANNEL element 6
-    EXPECT_EQ(f.GetAnalog()[13].m_nPlateType, 3);
-    EXPECT_EQ(f.GetAnalog()[6].m_nComponent, 7);
-    EXPECT_EQ(f.GetAnalog()[5].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[19].GetPlate(), 0);
+    EXPECT_EQ(f.GetAnalog()[14].GetComponent(), 5);
+    EXPECT_EQ(f.GetAnalog()[13].GetPlate(), 1); // CHANNEL element 6
+    EXPECT_EQ(f.GetAnalog()[13].GetPlateType(), 3);
+    EXPECT_EQ(f.GetAnalog()[6].GetComponent(), 7);
+    EXPECT_EQ(f.GetAnalog()[5].GetPlate(), -1);
     EXPECT_FLOAT_EQ(f.GetCalMatrices()[1].m_fChannels[5], 8.0f); // only the first six positions
     EXPECT_FLOAT_EQ(f.GetCalMatrices()[1].m_fMatrix[0][0], 0.0f);
 
     // An empty TYPE is type 2 for its plate but moves the next plate by nothing.
     PutStrings(f, "FORCE_PLATFORM", "TYPE", {"", "2"}, 1);
     f.AssignForcePlateChannels();
-    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, 1);
-    EXPECT_EQ(f.GetAnalog()[19].m_nPlateType, 2);
-    EXPECT_EQ(f.GetAnalog()[13].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[19].GetPlate(), 1);
+    EXPECT_EQ(f.GetAnalog()[19].GetPlateType(), 2);
+    EXPECT_EQ(f.GetAnalog()[13].GetPlate(), -1);
 
     PutInts(f, "FORCE_PLATFORM", "USED", {0});
     f.AssignForcePlateChannels();
-    EXPECT_EQ(f.GetAnalog()[19].m_nPlate, -1);
+    EXPECT_EQ(f.GetAnalog()[19].GetPlate(), -1);
 }

@@ -47,11 +47,11 @@ void ExpectSameSamples(const CC3dFile &a, const CC3dFile &b)
     };
     for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p) {
         SCOPED_TRACE(testing::Message() << "point " << p);
-        same(a.GetPoints3d()[p].m_pData, b.GetPoints3d()[p].m_pData);
+        same(a.GetPoints3d()[p].GetData(), b.GetPoints3d()[p].GetData());
     }
     for (std::size_t c = 0; c < a.GetAnalog().size(); ++c) {
         SCOPED_TRACE(testing::Message() << "channel " << c);
-        same(a.GetAnalog()[c].m_pData, b.GetAnalog()[c].m_pData);
+        same(a.GetAnalog()[c].GetData(), b.GetAnalog()[c].GetData());
     }
 }
 
@@ -74,8 +74,8 @@ TEST(CC3dFileArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
                 CC3dFile inArena, onHeap;
                 ASSERT_EQ(Open(inArena, bytes, true), 0);
                 ASSERT_EQ(Open(onHeap, bytes, false), 0);
-                EXPECT_TRUE(inArena.GetPoints3d()[0].m_pData.InArena());
-                EXPECT_FALSE(onHeap.GetPoints3d()[0].m_pData.InArena());
+                EXPECT_TRUE(inArena.GetPoints3d()[0].GetData().InArena());
+                EXPECT_FALSE(onHeap.GetPoints3d()[0].GetData().InArena());
                 ExpectSameSamples(inArena, onHeap);
             }
 }
@@ -96,9 +96,9 @@ TEST(CC3dFileArena, ThresholdPicksTheArenaByTheFilesSampleBytes)
         CC3dFileTestAccess::SetSampleArenaThreshold(f, c.threshold);
         ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "arena.c3d", 3), 0);
         for (const CVideo &v : f.GetPoints3d())
-            EXPECT_EQ(v.m_pData.InArena(), c.arena) << c.threshold;
+            EXPECT_EQ(v.GetData().InArena(), c.arena) << c.threshold;
         for (const CAnalog &a : f.GetAnalog())
-            EXPECT_EQ(a.m_pData.InArena(), c.arena) << c.threshold;
+            EXPECT_EQ(a.GetData().InArena(), c.arena) << c.threshold;
     }
 }
 
@@ -157,8 +157,8 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
          true},
         {"store values",
          [](CC3dFile &f) {
-             f.Point(1).SetValue(39, 2, f.IsIntegerData(), 12.0f);
-             f.Point(1).SetResidual(39, f.IsIntegerData(), 2.5f, f.GetResidualScale());
+             f.SetPointValue(1, 39, 2, 12.0f);
+             f.SetPointResidual(1, 39, 2.5f);
          },
          true},
     };
@@ -173,7 +173,7 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
             c.edit(onHeap);
             EXPECT_EQ(inArena.GetFrameCount(), onHeap.GetFrameCount());
             ExpectSameSamples(inArena, onHeap);
-            EXPECT_EQ(inArena.GetPoints3d()[0].m_pData.InArena(), c.pointStaysInArena);
+            EXPECT_EQ(inArena.GetPoints3d()[0].GetData().InArena(), c.pointStaysInArena);
             // Saved and read back, the edited file is the same either way.
             const std::string dir = ::testing::TempDir();
             const std::string a = dir + "/arena-edit-a.c3d", h = dir + "/arena-edit-h.c3d";
@@ -192,7 +192,7 @@ TEST(CC3dFileArena, ClosingTheFileUnmapsItsArena)
     const std::string bytes = C3dBuilder::arenaFile(C3dProcessor::Pc, false).build();
     CC3dFile f;
     ASSERT_EQ(Open(f, bytes, true), 0);
-    const float *values = f.GetPoints3d()[0].m_pData.Reals();
+    const float *values = f.GetPoints3d()[0].GetData().Reals();
     ASSERT_TRUE(testing_support::pageMapped(values));
     f.Close();
     EXPECT_FALSE(testing_support::pageMapped(values));
@@ -220,7 +220,7 @@ TEST(CC3dFileArena, MemoryThatCannotBeHad_FailsAsAnAllocationDoes)
         EXPECT_TRUE(f.GetPoints3d().empty());
         // With the memory there, the same file opens.
         ASSERT_EQ(f.OpenMemory(AsBytes(bytes), "big.c3d", 3), 0);
-        EXPECT_EQ(f.GetPoints3d()[63].m_pData.InArena(), arena);
+        EXPECT_EQ(f.GetPoints3d()[63].GetData().InArena(), arena);
         EXPECT_EQ(f.GetPoints3d()[63].GetResidual(65534, false, 1.0f), -1.0f);
     }
 #endif
@@ -244,11 +244,11 @@ namespace {
         if (f.OpenMemory(AsBytes(bytes), "large.c3d", 3) != 0)
             std::_Exit(2);
         for (const auto &point : f.GetPoints3d()) {
-            if (!point.m_pData.InArena())
+            if (!point.GetData().InArena())
                 std::_Exit(3);
-            const auto *p = reinterpret_cast<const std::byte *>(point.m_pData.Reals());
+            const auto *p = reinterpret_cast<const std::byte *>(point.GetData().Reals());
             lo = lo == nullptr || p < lo ? p : lo;
-            hi = std::max(hi, p + point.m_pData.Size() * sizeof(float));
+            hi = std::max(hi, p + point.GetData().Size() * sizeof(float));
         }
         if (testing_support::residentBytes(lo, std::size_t(hi - lo)) < kOpen)
             std::_Exit(4);

@@ -121,7 +121,7 @@ void CheckFile(const Expect &e)
                     const float want = inFile ? value(base + frame * record +
                                                       (4u * points + k * channels + j) * valueSize)
                                               : 0.0f;
-                    if (f.GetAnalog()[j].m_pData.Raw(frame * ratio + k, true) != want)
+                    if (f.GetAnalog()[j].GetData().Raw(frame * ratio + k, true) != want)
                         ADD_FAILURE() << "channel " << j << " frame " << frame << " sample " << k;
                 }
         }
@@ -162,8 +162,8 @@ TEST(CC3dFileCorpus, FpType3_TwoEightChannelPlates)
     for (int e = 0; e < 16; ++e) {
         const int c = static_cast<int>(f.GetParams()[ch].GetValue(e, true)) - 1;
         ASSERT_GE(c, 0);
-        EXPECT_EQ(f.GetAnalog()[c].m_nPlate, e / 8);
-        EXPECT_EQ(f.GetAnalog()[c].m_nComponent, e % 8);
-        EXPECT_EQ(f.GetAnalog()[c].m_nPlateType, 3);
+        EXPECT_EQ(f.GetAnalog()[c].GetPlate(), e / 8);
+        EXPECT_EQ(f.GetAnalog()[c].GetComponent(), e % 8);
+        EXPECT_EQ(f.GetAnalog()[c].GetPlateType(), 3);
     }
 }

@@ -11,21 +11,24 @@ namespace {
 
 CParam Reals(std::vector<std::uint8_t> dims)
 {
-    CParam p;
-    p.m_nType = PARAM_REAL;
-    p.m_pDims = dims;
-    p.m_nDims = static_cast<std::uint8_t>(dims.size());
-    p.m_nElements = static_cast<int>(CParam::ElementCountOf(PARAM_REAL, dims));
-    p.m_pData.resize(p.m_nElements);
-    for (int i = 0; i < p.m_nElements; ++i)
+    CParam p("REALS", 1, PARAM_REAL, std::move(dims));
+    for (int i = 0; i < p.GetElementCount(); ++i)
         p.SetReal(i, static_cast<float>(i));
+    return p;
+}
+
+CParam Strings(std::vector<std::uint8_t> dims, const std::vector<std::string> &strings)
+{
+    CParam p("STRINGS", 1, PARAM_CHAR, std::move(dims));
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        p.SetValueVariant(static_cast<int>(i), CValue::Text(strings[i]));
     return p;
 }
 
 std::vector<float> Values(const CParam &p)
 {
     std::vector<float> v;
-    for (int i = 0; i < p.m_nElements; ++i)
+    for (int i = 0; i < p.GetElementCount(); ++i)
         v.push_back(static_cast<float>(p.GetValue(i, true)));
     return v;
 }
@@ -34,24 +37,20 @@ std::vector<float> Values(const CParam &p)
 
 TEST(CC3dFileEdit, SetDimension_ResizesValuesAndStrings)
 {
-    CParam labels;
-    labels.m_nType = PARAM_CHAR;
-    labels.m_pDims = {8, 5};
-    labels.m_nDims = 2;
-    labels.m_nElements = 5;
-    labels.m_arStrings = {"LHEEL", "RHEEL", "LTOE", "RTOE", "SACRUM"};
+    const CParam labels = Strings({8, 5}, {"LHEEL", "RHEEL", "LTOE", "RTOE", "SACRUM"});
     CParam cut = labels;
     ASSERT_TRUE(cut.SetDimension(0, 3));
-    EXPECT_EQ(cut.m_arStrings, (std::vector<std::string>{"LHE", "RHE", "LTO", "RTO", "SAC"}));
+    EXPECT_EQ(cut.GetStrings(), (std::vector<std::string>{"LHE", "RHE", "LTO", "RTO", "SAC"}));
     CParam grown = labels;
     ASSERT_TRUE(grown.SetDimension(1, 7));
-    EXPECT_EQ(grown.m_nElements, 7);
-    EXPECT_EQ(grown.m_arStrings[6], "");
+    EXPECT_EQ(grown.GetElementCount(), 7);
+    EXPECT_EQ(grown.GetStrings()[6], "");
 
     CParam r = Reals({3, 4});
     ASSERT_TRUE(r.SetDimension(1, 4 + 2));
-    EXPECT_EQ(r.m_pDims, (std::vector<std::uint8_t>{3, 6}));
-    ASSERT_EQ(r.m_nElements, 18);
+    EXPECT_EQ(r.GetDims(), (std::vector<std::uint8_t>{3, 6}));
+    ASSERT_EQ(r.GetElementCount(), 18);
+    EXPECT_EQ(r.GetCells().size(), 18u);
     EXPECT_EQ(r.GetReal(11), 11.0f);
     EXPECT_EQ(r.GetReal(17), 0.0f);
 
@@ -59,7 +58,7 @@ TEST(CC3dFileEdit, SetDimension_ResizesValuesAndStrings)
     for (int bad : {0, -1, 256, 300}) {
         CParam q = Reals({3, 4});
         EXPECT_FALSE(q.SetDimension(1, bad)) << bad;
-        EXPECT_EQ(q.m_pDims[1], 4);
+        EXPECT_EQ(q.GetDims()[1], 4);
     }
     CParam q = Reals({3, 4});
     EXPECT_FALSE(q.SetDimension(2, 1)); // no third dimension
@@ -85,27 +84,19 @@ TEST(CC3dFileEdit, RemoveItem_DropsOneItemOfTheLastDimension)
         CParam p = Reals({3, 4});
         EXPECT_EQ(p.RemoveItem(c.item), c.result) << c.item;
         EXPECT_EQ(Values(p), c.values) << c.item;
-        EXPECT_EQ(p.m_pDims[1], c.result ? 3 : 4);
+        EXPECT_EQ(p.GetDims()[1], c.result ? 3 : 4);
+        EXPECT_EQ(p.GetElementCount(), c.result ? 9 : 12);
     }
     CParam none = Reals({});
     EXPECT_FALSE(none.RemoveItem(0));
-    CParam chars;
-    chars.m_nType = PARAM_CHAR;
-    chars.m_pDims = {2, 2, 3};
-    chars.m_nDims = 3;
-    chars.m_nElements = 6;
-    chars.m_arStrings = {"a", "b", "c", "d", "e", "f"};
+    CParam chars = Strings({2, 2, 3}, {"a", "b", "c", "d", "e", "f"});
     ASSERT_TRUE(chars.RemoveItem(1));
-    EXPECT_EQ(chars.m_arStrings, (std::vector<std::string>{"a", "b", "e", "f"}));
-    EXPECT_EQ(chars.m_pDims[2], 2);
-    CParam one;
-    one.m_nType = PARAM_CHAR;
-    one.m_pDims = {6};
-    one.m_nDims = 1;
-    one.m_nElements = 1;
-    one.m_arStrings = {"ABCDEF"};
+    EXPECT_EQ(chars.GetStrings(), (std::vector<std::string>{"a", "b", "e", "f"}));
+    EXPECT_EQ(chars.GetDims()[2], 2);
+    EXPECT_EQ(chars.GetElementCount(), 4);
+    CParam one = Strings({6}, {"ABCDEF"});
     EXPECT_TRUE(one.RemoveItem(0));
-    EXPECT_EQ(one.m_arStrings[0], "ABCDEF");
+    EXPECT_EQ(one.GetStrings(), std::vector<std::string>{"ABCDEF"});
 }
 
 TEST(CC3dFileEdit, SetType_ConvertsValues)
@@ -126,20 +117,19 @@ TEST(CC3dFileEdit, SetType_ConvertsValues)
         {PARAM_INTEGER, 0x1234, PARAM_BYTE, 0x34},
     };
     for (const Case &c : cases) {
-        CParam p;
-        p.m_nType = c.from;
-        p.m_nElements = 1;
-        p.m_pData = {c.cell};
+        CParam p("ONE", 1, c.from, {});
+        p.SetCells({c.cell});
         ASSERT_TRUE(p.SetType(c.to));
-        EXPECT_EQ(p.m_nType, c.to);
+        EXPECT_EQ(p.GetType(), c.to);
         EXPECT_EQ(p.GetValue(0, true), c.value) << int(c.from) << " to " << int(c.to);
     }
     CParam n = Reals({4, 2});
     ASSERT_TRUE(n.SetType(PARAM_CHAR));
-    EXPECT_EQ(n.m_arStrings, (std::vector<std::string>{"", ""}));
-    EXPECT_TRUE(n.m_pData.empty());
+    EXPECT_EQ(n.GetStrings(), (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(n.GetCells().empty());
     ASSERT_TRUE(n.SetType(PARAM_INTEGER));
-    EXPECT_EQ(n.m_nElements, 8);
+    EXPECT_EQ(n.GetElementCount(), 8);
+    EXPECT_TRUE(n.GetStrings().empty());
     EXPECT_EQ(Values(n), std::vector<float>(8, 0.0f));
     EXPECT_FALSE(n.SetType(3));
     EXPECT_TRUE(n.SetType(PARAM_INTEGER));
@@ -152,14 +142,16 @@ TEST(CC3dFileEdit, CopyAndRetrieve_HoldADeepCopy)
     const int labels = f.GetParameterIndex("ANALOG", "LABELS");
     EXPECT_EQ(f.RetrieveParameter(labels), 0); // nothing held yet
     ASSERT_EQ(f.CopyParameter(labels), 1);
-    f.Param(labels).m_arStrings[0] = "CHANGED";
+    ASSERT_TRUE(f.SetParameterValue(labels, 0, CValue::Text("CHANGED")));
+    EXPECT_EQ(f.GetParams()[labels].GetStrings()[0], "CHANGE"); // cut to the first dimension
     ASSERT_EQ(f.RetrieveParameter(labels), 1);
-    EXPECT_EQ(f.GetParams()[labels].m_arStrings[0], "CH001");
+    EXPECT_EQ(f.GetParams()[labels].GetStrings()[0], "CH001");
     ASSERT_EQ(f.RetrieveParameter(0), 1); // retrieved again, over another parameter
-    EXPECT_EQ(f.GetParams()[0].m_strName, "LABELS");
+    EXPECT_EQ(f.GetParams()[0].GetName(), "LABELS");
     ASSERT_EQ(f.CopyParameter(999), 1); // out of range: an empty parameter is held
     ASSERT_NE(f.GetCopiedParam(), nullptr);
-    EXPECT_EQ(f.GetCopiedParam()->m_strName, "");
+    EXPECT_EQ(f.GetCopiedParam()->GetName(), "");
+    EXPECT_EQ(f.GetCopiedParam()->GetElementCount(), 0);
 }
 
 TEST(CC3dFileEdit, SetParameterText_SetsElementZeroOfDimensionlessNumbers)
@@ -189,8 +181,8 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
     EXPECT_EQ(f.GetLastFrame(), 90);
     EXPECT_EQ(f.GetHeaderLastFrame(), 90);
     EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "90");
-    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 180u);
-    EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(0), 20);
+    EXPECT_EQ(f.GetAnalog()[0].GetData().Size(), 180u);
+    EXPECT_EQ(f.GetAnalog()[0].GetData().Word(0), 20);
     std::vector<int> all(90);
     for (int i = 0; i < 90; ++i)
         all[i] = i;
@@ -201,7 +193,7 @@ TEST(CC3dFileEdit, DeleteFrames_ClosesUpAndKeepsCountsInStep)
     EXPECT_EQ(f.AddFrames(1, -2), 1);
     EXPECT_EQ(f.GetFrameCount(), 1);
     EXPECT_EQ(f.GetPoints3d()[0].GetFrameCount(), 1u);
-    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 2u);
+    EXPECT_EQ(f.GetAnalog()[0].GetData().Size(), 2u);
 }
 
 TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
@@ -220,7 +212,7 @@ TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
         PutInts(f, "ANALOG", "OFFSET", {77});
         FillChannel(f, 0, [](std::size_t i) { return static_cast<int>(i); });
         for (std::size_t fr = 0; fr < 100; ++fr)
-            f.Point(0).m_pData.SetWord(fr * 4 + 3, static_cast<std::uint16_t>(fr));
+            f.SetPointRawValue(0, fr, 3, CValue::Int16(static_cast<std::int16_t>(fr)));
         EXPECT_EQ(f.AddFrames(c.n, c.position), c.result) << c.position;
         if (c.result < 0) {
             EXPECT_EQ(f.GetFrameCount(), 100);
@@ -229,7 +221,7 @@ TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
         EXPECT_EQ(f.GetFirstFrame(), 1);
         EXPECT_EQ(f.GetLastFrame(), 105);
         EXPECT_EQ(f.GetParameterText("POINT", "FRAMES", 0, 0), "105");
-        const CSampleBuffer &a = f.GetAnalog()[0].m_pData;
+        const CSampleBuffer &a = f.GetAnalog()[0].GetData();
         ASSERT_EQ(a.Size(), 210u);
         for (int k = 0; k < 10; ++k)
             EXPECT_EQ(a.Word(c.newAt * 2 + k), 77) << c.position;
@@ -237,15 +229,15 @@ TEST(CC3dFileEdit, AddFrames_InsertsOffsetSamplesAndInvalidPoints)
         EXPECT_EQ(a.Word(c.newAt == 0 ? 10 : 0), 0);
         EXPECT_EQ(a.Word(209 - (c.newAt == 100 ? 10 : 0)), 199);
         EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetResidual(c.newAt, true, 1.0f), -1.0f);
-        EXPECT_EQ(f.GetPoints3d()[0].m_pData.Word((c.newAt == 0 ? 5 : 0) * 4 + 3), 0);
+        EXPECT_EQ(f.GetPoints3d()[0].GetData().Word((c.newAt == 0 ? 5 : 0) * 4 + 3), 0);
     }
     CC3dFile noOffset;
     NewFile(noOffset, false, 1, 1, 3);
     RemoveParam(noOffset, "ANALOG", "OFFSET");
     ASSERT_EQ(noOffset.AddFrames(2, -2), 5);
-    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[0].m_pData.Real(4), 2048.0f);
+    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[0].GetData().Real(4), 2048.0f);
     ASSERT_EQ(noOffset.AddAnalogChannel(), 1);
-    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[1].m_pData.Real(0), 2048.0f);
+    EXPECT_FLOAT_EQ(noOffset.GetAnalog()[1].GetData().Real(0), 2048.0f);
 }
 
 TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
@@ -255,12 +247,12 @@ TEST(CC3dFileEdit, ChannelsAndPoints_KeepTheirUsedCounts)
     EXPECT_EQ(f.GetAVRatio(), 0);
     ASSERT_EQ(f.AddAnalogChannel(), 0);
     EXPECT_EQ(f.GetAVRatio(), 1);
-    EXPECT_EQ(f.GetAnalog()[0].m_pData.Size(), 4u);
-    EXPECT_EQ(f.GetAnalog()[0].m_pData.Word(3), 2048); // OFFSET has no element: 2048
+    EXPECT_EQ(f.GetAnalog()[0].GetData().Size(), 4u);
+    EXPECT_EQ(f.GetAnalog()[0].GetData().Word(3), 2048); // OFFSET has no element: 2048
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "1");
     PutInts(f, "ANALOG", "OFFSET", {10, 20, 30});
     ASSERT_EQ(f.AddAnalogChannel(), 1);
-    EXPECT_EQ(f.GetAnalog()[1].m_pData.Word(0), 20); // element at the channel count
+    EXPECT_EQ(f.GetAnalog()[1].GetData().Word(0), 20); // element at the channel count
     f.SetAVRatio(2);
     EXPECT_EQ(f.GetAnalogPerFrame(), 2);
     EXPECT_TRUE(f.DeleteAnalogChannel(0));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kestrum/CC3dFile.h"
+#include "kestrum/tests/CC3dFileTestAccess.h"
 
 #include "testing/C3dBuilder.h"
 
@@ -25,10 +26,8 @@ inline int OpenBytes(kestrum::CC3dFile &file, const std::string &bytes, int mode
 }
 
 // Sets a parameter of the file in memory (the group is made when missing; an existing
-// parameter of the name is replaced). Dimensions default to (count), none for one value.
-inline kestrum::CParam &PutParam(kestrum::CC3dFile &f, const std::string &group,
-                                 const std::string &name, std::int16_t type,
-                                 std::vector<std::uint8_t> dims)
+// parameter of the name is replaced in its place). The parameter's group number is set.
+inline void PutParam(kestrum::CC3dFile &f, const std::string &group, kestrum::CParam p)
 {
     using namespace kestrum;
     int g = f.GetGroupIndex(group);
@@ -36,29 +35,17 @@ inline kestrum::CParam &PutParam(kestrum::CC3dFile &f, const std::string &group,
         int number = -1;
         for (const CGroup &x : f.GetGroups())
             number = std::min(number, x.m_nNumber - 1);
-        f.AddGroup({group, false, number, ""});
-        g = static_cast<int>(f.GetGroups().size()) - 1;
+        g = f.AddGroup({group, false, number, ""});
     }
-    int i = f.GetParameterIndex(group, name);
-    if (i < 0) {
-        f.AddParam(CParam());
-        i = static_cast<int>(f.GetParams().size()) - 1;
-    }
-    CParam &p = f.Param(i);
-    p = CParam();
-    p.m_strName = name;
-    p.m_nGroupNumber = -f.GetGroups()[g].m_nNumber;
-    p.m_nType = type;
-    p.m_pDims = std::move(dims);
-    p.m_nDims = static_cast<std::uint8_t>(p.m_pDims.size());
-    p.m_nElements = static_cast<int>(CParam::ElementCountOf(type, p.m_pDims));
-    if (type == PARAM_CHAR)
-        p.m_arStrings.resize(p.m_nElements);
+    p.SetGroupNumber(-f.GetGroups()[g].m_nNumber);
+    const int i = f.GetParameterIndex(group, p.GetName());
+    if (i < 0)
+        f.AddParameter(std::move(p));
     else
-        p.m_pData.assign(p.m_nElements, 0);
-    return p;
+        CC3dFileTestAccess::ReplaceParam(f, i, std::move(p));
 }
 
+// Dimensions default to (count), none for one value.
 inline std::vector<std::uint8_t> DimsFor(std::size_t count)
 {
     return count == 1 ? std::vector<std::uint8_t>{}
@@ -68,33 +55,37 @@ inline std::vector<std::uint8_t> DimsFor(std::size_t count)
 inline void PutReals(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
                      const std::vector<float> &values)
 {
-    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_REAL, DimsFor(values.size()));
+    kestrum::CParam p(name, 0, kestrum::PARAM_REAL, DimsFor(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
         p.SetReal(static_cast<int>(i), values[i]);
+    PutParam(f, group, std::move(p));
 }
 
 inline void PutInts(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
                     const std::vector<int> &values)
 {
-    kestrum::CParam &p = PutParam(f, group, name, kestrum::PARAM_INTEGER, DimsFor(values.size()));
+    kestrum::CParam p(name, 0, kestrum::PARAM_INTEGER, DimsFor(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
         p.SetWord(static_cast<int>(i), static_cast<std::uint16_t>(values[i]));
+    PutParam(f, group, std::move(p));
 }
 
 inline void PutStrings(kestrum::CC3dFile &f, const std::string &group, const std::string &name,
                        const std::vector<std::string> &values, int length)
 {
-    kestrum::CParam &p =
-        PutParam(f, group, name, kestrum::PARAM_CHAR,
-                 {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(values.size())});
-    p.m_arStrings = values;
+    kestrum::CParam p(
+        name, 0, kestrum::PARAM_CHAR,
+        {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(values.size())});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        p.SetValueVariant(static_cast<int>(i), kestrum::CValue::Text(values[i]));
+    PutParam(f, group, std::move(p));
 }
 
 inline void RemoveParam(kestrum::CC3dFile &f, const std::string &group, const std::string &name)
 {
     const int i = f.GetParameterIndex(group, name);
     if (i >= 0)
-        f.RemoveParam(i);
+        f.DeleteParameter(i);
 }
 
 // A new file in memory with its default parameters.
@@ -107,12 +98,14 @@ inline void NewFile(kestrum::CC3dFile &f, bool integer, int channels, int ratio,
 // Sets every sample of a channel from a function of the sample index.
 template <typename F> void FillChannel(kestrum::CC3dFile &f, int channel, F value)
 {
-    kestrum::CSampleBuffer &b = f.Analog(channel).m_pData;
-    for (std::size_t i = 0; i < b.Size(); ++i) {
-        if (b.IsInteger())
-            b.SetWord(i, static_cast<std::uint16_t>(static_cast<int>(value(i))));
+    const std::size_t samples = f.GetAnalog()[channel].GetData().Size();
+    for (std::size_t i = 0; i < samples; ++i) {
+        if (f.IsIntegerData())
+            f.SetAnalogSample(channel, i,
+                              kestrum::CValue::Int16(static_cast<std::int16_t>(
+                                  static_cast<std::uint16_t>(static_cast<int>(value(i))))));
         else
-            b.SetReal(i, static_cast<float>(value(i)));
+            f.SetAnalogSample(channel, i, kestrum::CValue::Real(static_cast<float>(value(i))));
     }
 }
 

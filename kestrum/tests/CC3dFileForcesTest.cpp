@@ -69,10 +69,10 @@ Results Compute(const CC3dFile &f, bool eight)
     Results r{};
     float v[8];
     using Op = int (*)(const CC3dFile &, int, float *, std::int64_t, std::int64_t);
-    const Op six[] = {&ComputeForceX, &ComputeForceY, &ComputeForceZ,
-                      &ComputeCopX,   &ComputeCopY,   &ComputeFreeMoment};
-    const Op ate[] = {&ComputeForceX8, &ComputeForceY8, &ComputeForceZ8,
-                      &ComputeCopX8,   &ComputeCopY8,   &ComputeFreeMoment8};
+    const Op six[] = {ComputeForceX, ComputeForceY, ComputeForceZ,
+                      ComputeCopX,   ComputeCopY,   &ComputeFreeMoment};
+    const Op ate[] = {ComputeForceX8, ComputeForceY8, ComputeForceZ8,
+                      ComputeCopX8,   ComputeCopY8,   &ComputeFreeMoment8};
     float *out[] = {&r.f[0], &r.f[1], &r.f[2], &r.cop[0], &r.cop[1], &r.tz};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ((eight ? ate : six)[i](f, 0, v, 0, 8), 1) << i;
@@ -130,10 +130,11 @@ TEST(CC3dFileForces, TypeFour_AppliesTheCalibrationMatrixFirst)
         }
         CC3dFile f;
         Plate(f, 4, raw, {0, 0, -40});
-        CParam &cal = PutParam(f, "FORCE_PLATFORM", "CAL_MATRIX", PARAM_REAL, {6, 6});
+        CParam cal("CAL_MATRIX", 0, PARAM_REAL, {6, 6});
         for (int row = 0; row < 6; ++row)
             for (int col = 0; col < 6; ++col)
                 cal.SetReal(row + 6 * col, m(row, col));
+        PutParam(f, "FORCE_PLATFORM", std::move(cal));
         f.AssignForcePlateChannels();
         ExpectLoad(Compute(f, false), l, 0.05f, 0.05f, 0.5f);
     }

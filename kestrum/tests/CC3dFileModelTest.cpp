@@ -9,7 +9,9 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 using namespace kestrum;
 
@@ -17,16 +19,20 @@ namespace {
 
 CParam MakeNumeric(std::int16_t type, std::vector<std::uint8_t> dims)
 {
-    CParam p;
-    p.m_nType = type;
-    p.m_pDims = dims;
-    p.m_nDims = static_cast<std::uint8_t>(dims.size());
-    p.m_nElements = static_cast<int>(CParam::ElementCountOf(type, dims));
-    if (type == PARAM_CHAR)
-        p.m_arStrings.resize(p.m_nElements);
-    else
-        p.m_pData.assign(p.m_nElements, 0);
-    return p;
+    return CParam("VALUES", 1, type, std::move(dims));
+}
+
+// A point of one frame (two for frames 2) whose words or floats are as given.
+CVideo Point(bool integer, std::initializer_list<std::pair<int, float>> values, int frames = 1)
+{
+    CVideo v(static_cast<std::size_t>(frames), integer);
+    for (auto [i, value] : values) {
+        const CValue stored = integer ? CValue::Int16(static_cast<std::int16_t>(
+                                            static_cast<std::uint16_t>(static_cast<int>(value))))
+                                      : CValue::Real(value);
+        EXPECT_TRUE(v.SetRawValue(static_cast<std::size_t>(i / 4), i % 4, integer, stored));
+    }
+    return v;
 }
 
 } // namespace
@@ -64,7 +70,8 @@ TEST(CC3dFileModel, ValuesOutOfRange_GiveTypedZeros)
     EXPECT_EQ(r.GetValueText(0, 3, true), "2.500");
     EXPECT_EQ(r.GetValueVariant(-1, true).m_fValue, 0.0f);
     CParam c = MakeNumeric(PARAM_CHAR, {4, 2});
-    c.m_arStrings = {"AB", "CD"};
+    c.SetValueVariant(0, CValue::Text("AB"));
+    c.SetValueVariant(1, CValue::Text("CD"));
     EXPECT_EQ(c.GetValueVariant(1, true).m_strValue, "CD");
     EXPECT_EQ(c.GetValueVariant(2, true).m_type, CValue::Type::Text);
     EXPECT_EQ(c.GetValue(0, true), 0.0);
@@ -101,7 +108,7 @@ TEST(CC3dFileModel, SetValueVariant_StoresOnlyMatchingKindsInRange)
     EXPECT_EQ(i.GetWord(0), 40000);
     CParam s = MakeNumeric(PARAM_CHAR, {4, 3});
     ASSERT_TRUE(s.SetValueVariant(0, CValue::Text("LONGTEXT")));
-    EXPECT_EQ(s.m_arStrings[0], "LONG");
+    EXPECT_EQ(s.GetStrings()[0], "LONG");
     CParam none = MakeNumeric(PARAM_CHAR, {});
     EXPECT_FALSE(none.SetValueVariant(0, CValue::Text("A")));
 }
@@ -123,16 +130,12 @@ TEST(CC3dFileModel, Residual_DecodesWordTable)
         {0x7F00, 1.0f, 0.0f, "1111111"},
     };
     for (const Case &c : cases) {
-        CVideo v;
-        v.m_pData.Allocate(4, true);
-        v.m_pData.SetWord(3, c.word);
+        const CVideo v = Point(true, {{3, c.word}});
         std::string mask;
         EXPECT_FLOAT_EQ(v.GetMask(0, mask, true, c.scale), c.residual) << std::hex << c.word;
         EXPECT_EQ(mask, c.mask) << std::hex << c.word;
         // The same word stored as a float in a real file.
-        CVideo r;
-        r.m_pData.Allocate(4, false);
-        r.m_pData.SetReal(3, static_cast<float>(static_cast<std::int16_t>(c.word)));
+        const CVideo r = Point(false, {{3, static_cast<float>(static_cast<std::int16_t>(c.word))}});
         EXPECT_FLOAT_EQ(r.GetMask(0, mask, false, -c.scale), c.residual) << std::hex << c.word;
         EXPECT_EQ(mask, c.mask);
     }
@@ -160,35 +163,28 @@ TEST(CC3dFileModel, SetResidualAndMask_EncodeWordTable)
         {0x0300, true, 5.0f, nullptr, 0.0f, 0x0300},   // scale 0: nothing to divide by
     };
     for (const Case &c : cases) {
-        CVideo v;
-        v.m_pData.Allocate(4, true);
-        v.m_pData.SetWord(3, c.before);
+        CVideo v = Point(true, {{3, c.before}});
         if (c.residual)
             v.SetResidual(0, true, c.value, c.scale);
         else
             v.SetMask(0, c.mask, true, c.scale);
-        EXPECT_EQ(v.m_pData.Word(3), c.after) << std::hex << c.before;
+        EXPECT_EQ(v.GetData().Word(3), c.after) << std::hex << c.before;
     }
-    CVideo r;
-    r.m_pData.Allocate(4, false);
-    r.m_pData.SetReal(3, 256.0f); // mask bit 0, residual 0
+    CVideo r = Point(false, {{3, 256.0f}}); // mask bit 0, residual 0
     r.SetResidual(0, false, 2.5f, -0.5f);
-    EXPECT_EQ(r.m_pData.Real(3), 256.0f + 5.0f);
+    EXPECT_EQ(r.GetData().Real(3), 256.0f + 5.0f);
 }
 
 TEST(CC3dFileModel, PointValue_ScalesOnlyIntegerData)
 {
-    CVideo v;
-    v.m_pData.Allocate(8, true);
+    CVideo v = Point(true, {{4, -200.0f}}, 2);
     v.SetValue(1, 2, true, -70000.9f); // truncated, low 16 bits kept
-    EXPECT_EQ(v.m_pData.Word(6), static_cast<std::uint16_t>(-70000));
-    v.m_pData.SetWord(4, static_cast<std::uint16_t>(-200));
+    EXPECT_EQ(v.GetData().Word(6), static_cast<std::uint16_t>(-70000));
     EXPECT_FLOAT_EQ(v.GetValue(1, 0, 0.5f, true, true), -100.0f);
     EXPECT_FLOAT_EQ(v.GetValue(1, 0, 0.5f, true, false), -200.0f);
     EXPECT_FALSE(v.SetRawValue(0, 0, true, CValue::Real(1.0f)));
     EXPECT_TRUE(v.SetRawValue(0, 0, true, CValue::Int16(-3)));
-    CVideo r;
-    r.m_pData.Allocate(4, false);
+    CVideo r(1, false);
     r.SetValue(0, 1, false, 1.75f);
     EXPECT_FLOAT_EQ(r.GetValue(0, 1, 10.0f, false, true), 1.75f);
 }
@@ -198,14 +194,9 @@ TEST(CC3dFileModel, ParameterLookup_SearchesFirstGroupOfNameOnly)
     CC3dFile f;
     f.AddGroup({"POINT", false, -1, ""});
     f.AddGroup({"point", false, -2, ""});
-    CParam used;
-    used.m_strName = "USED";
-    used.m_nGroupNumber = 2;
-    f.AddParam(used);
+    ASSERT_EQ(f.AddParameter(CParam("USED", 2, PARAM_INTEGER, {})), 0);
     EXPECT_EQ(f.GetParameterIndex("point", "used"), -1); // USED belongs to the second POINT
-    used.m_nGroupNumber = 1;
-    used.m_strName = "Used";
-    f.AddParam(used);
+    ASSERT_EQ(f.AddParameter(CParam("Used", 1, PARAM_INTEGER, {})), 1);
     EXPECT_EQ(f.GetParameterIndex("point", "USED"), 1);
     EXPECT_EQ(f.GetGroupIndex("Point"), 0);
     EXPECT_EQ(f.GetGroupIndex("ANALOG"), -1);
@@ -239,7 +230,7 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
         values.push_back(std::bit_cast<float>(seed));
     }
     for (std::size_t i = 0; i < values.size(); ++i)
-        f.Point(0).m_pData.SetReal(i, values[i]);
+        ASSERT_TRUE(f.SetPointRawValue(0, i / 4, static_cast<int>(i % 4), CValue::Real(values[i])));
     testing_support::TempDir dir;
     ASSERT_EQ(f.SaveFile(dir.file("dec.c3d"), 0, false), 0);
     const std::string bytes = testing_support::readFile(dir.file("dec.c3d"));
@@ -250,7 +241,7 @@ TEST(CC3dFileModel, DecFrameValues_MatchTheSharedConversion)
         const auto stored = common::PcToDecFloat(values[i]).bytes;
         EXPECT_EQ(std::memcmp(bytes.data() + data + 4 * i, stored.data(), 4), 0) << i;
         const float want = common::DecToPcFloat(std::span<const std::byte, 4>(stored)).value;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.GetPoints3d()[0].m_pData.Real(i)),
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.GetPoints3d()[0].GetData().Real(i)),
                   std::bit_cast<std::uint32_t>(want))
             << i;
     }

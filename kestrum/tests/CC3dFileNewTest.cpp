@@ -54,11 +54,11 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
         const Row &r = rows[i];
         const CParam &p = f.GetParams()[i];
         EXPECT_EQ(f.GetParameterIndex(r.group, r.name), static_cast<int>(i));
-        EXPECT_EQ(p.m_nType, r.type) << r.name;
-        EXPECT_EQ(p.m_pDims, r.dims) << r.name;
+        EXPECT_EQ(p.GetType(), r.type) << r.name;
+        EXPECT_EQ(p.GetDims(), r.dims) << r.name;
         EXPECT_EQ(p.GetValueText(0, 4, true), r.first) << r.name;
-        EXPECT_EQ(p.m_strDescription, r.description);
-        EXPECT_TRUE(p.m_bLocked);
+        EXPECT_EQ(p.GetDescription(), r.description);
+        EXPECT_TRUE(p.IsLocked());
     }
     EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 2, 0), "CH003");
     EXPECT_EQ(f.GetParameterText("POINT", "DESCRIPTIONS", 1, 0), "Marker 002");
@@ -71,7 +71,7 @@ TEST(CC3dFileNew, DefaultParameters_HaveTheirNamesTypesAndValues)
     std::string mask;
     EXPECT_FLOAT_EQ(f.GetPointMask(1, 199, mask), -1.0f);
     EXPECT_EQ(mask, "0000000");
-    EXPECT_EQ(f.GetAnalog()[2].m_pData.Word(399), 0);
+    EXPECT_EQ(f.GetAnalog()[2].GetData().Word(399), 0);
 }
 
 TEST(CC3dFileNew, Variants_OfTypesCountsAndFrames)
@@ -81,8 +81,8 @@ TEST(CC3dFileNew, Variants_OfTypesCountsAndFrames)
     EXPECT_EQ(f.GetAnalogChannels(), 0);
     EXPECT_EQ(f.GetParameterText("ANALOG", "USED", 0, 0), "0");
     EXPECT_EQ(f.GetParameterText("ANALOG", "RATE", 0, 1), "0.0");
-    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "LABELS")].m_nElements, 0);
-    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "OFFSET")].m_nElements, 0);
+    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "LABELS")].GetElementCount(), 0);
+    EXPECT_EQ(f.GetParams()[f.GetParameterIndex("ANALOG", "OFFSET")].GetElementCount(), 0);
 
     ASSERT_EQ(f.NewFile("n.c3d", 1, 2, 1, 1, 1, 100.0f, 0.1f, 5), 1);
     EXPECT_FALSE(f.IsIntegerData());
@@ -112,8 +112,8 @@ TEST(CC3dFileNew, FirstSave_WritesAFreshHeaderAndReadsBack)
         for (int data : {1, 2}) {
             CC3dFile f;
             ASSERT_EQ(f.NewFile(dir.file("new.c3d"), type, data, 2, 3, 2, 120.0f, 0.0f, 4), 1);
-            f.Point(1).SetValue(2, 0, f.IsIntegerData(), 12.0f);
-            f.Point(1).SetResidual(2, f.IsIntegerData(), 0.0f, f.GetResidualScale());
+            f.SetPointValue(1, 2, 0, 12.0f);
+            f.SetPointResidual(1, 2, 0.0f);
             ASSERT_EQ(f.SaveFile("", 0, false), 0);
             CC3dFile back;
             ASSERT_EQ(back.Open(dir.file("new.c3d"), 3), 0);

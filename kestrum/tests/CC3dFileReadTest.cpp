@@ -60,7 +60,7 @@ TEST(CC3dFileRead, EveryFormatAndDataKind_GivesTheBuiltValues)
             for (int frame = 0; frame < 5; ++frame)
                 for (int k = 0; k < 2; ++k)
                     for (int j = 0; j < 3; ++j)
-                        EXPECT_FLOAT_EQ(f.GetAnalog()[j].m_pData.Raw(frame * 2 + k, true),
+                        EXPECT_FLOAT_EQ(f.GetAnalog()[j].GetData().Raw(frame * 2 + k, true),
                                         static_cast<float>(C3dBuilder::analogDefault(frame, k, j)));
             EXPECT_EQ(f.GetParameterText("POINT", "USED", 0, 0), "2");
             EXPECT_EQ(f.GetParameterText("ANALOG", "LABELS", 2, 0), "A003");
@@ -87,7 +87,7 @@ TEST(CC3dFileRead, OpenModes_ReadTheirDepthOnly)
         EXPECT_EQ(f.GetOpenMode(), c.stored);
         EXPECT_EQ(f.GetPoints(), 2);
         ASSERT_EQ(f.GetEvents().size(), 1u);
-        EXPECT_EQ(f.GetEvents()[0].m_nFrame, 2); // ceil(0.02 x 50 + 1)
+        EXPECT_EQ(f.GetEvents()[0].GetFrame(), 2); // ceil(0.02 x 50 + 1)
         EXPECT_EQ(!f.GetParams().empty(), c.params) << c.mode;
         EXPECT_EQ(f.IsDataAllocated(), c.data) << c.mode;
         EXPECT_EQ(f.GetPoints3d().size(), c.data ? 2u : 0u);
@@ -145,7 +145,7 @@ TEST(CC3dFileRead, Signedness_FollowsFormatAndNegativeIntegers)
         CC3dFile f;
         ASSERT_EQ(OpenBytes(f, b.build()), 0);
         EXPECT_EQ(f.IsSigned(), c.isSigned) << (c.format ? c.format : "-");
-        EXPECT_FLOAT_EQ(f.GetAnalog()[0].m_pData.Raw(0, f.IsSigned()),
+        EXPECT_FLOAT_EQ(f.GetAnalog()[0].GetData().Raw(0, f.IsSigned()),
                         c.isSigned ? -25536.0f : 40000.0f);
     }
 }
@@ -188,12 +188,12 @@ TEST(CC3dFileRead, Events_KeepLabelsAndFlagsAsStored)
     CC3dFile f;
     ASSERT_EQ(OpenBytes(f, b.build(), 1), 0);
     ASSERT_EQ(f.GetEvents().size(), 2u);
-    EXPECT_EQ(f.GetEvents()[0].m_strLabel, "HS  ");
-    EXPECT_EQ(f.GetEvents()[1].m_strLabel, "TO");
-    EXPECT_FLOAT_EQ(f.GetEvents()[1].m_fTime, 1.0f);
-    EXPECT_EQ(f.GetEvents()[0].m_bDisplay, 1);
-    EXPECT_EQ(f.GetEvents()[1].m_bDisplay, 0);
-    EXPECT_EQ(f.GetEvents()[1].m_nFrame, 51);
+    EXPECT_EQ(f.GetEvents()[0].GetLabel(), "HS  ");
+    EXPECT_EQ(f.GetEvents()[1].GetLabel(), "TO");
+    EXPECT_FLOAT_EQ(f.GetEvents()[1].GetTime(), 1.0f);
+    EXPECT_EQ(f.GetEvents()[0].GetDisplay(), 1);
+    EXPECT_EQ(f.GetEvents()[1].GetDisplay(), 0);
+    EXPECT_EQ(f.GetEvents()[1].GetFrame(), 51);
 
     b.eventCount = 19;
     CC3dFile g;
@@ -214,16 +214,16 @@ TEST(CC3dFileRead, ParameterRecords_FollowTheEngineRules)
     ASSERT_EQ(OpenBytes(f, b.build(), 2), 0);
     EXPECT_EQ(f.GetGroupIndex(""), -1);
     const auto chars = std::find_if(f.GetParams().begin(), f.GetParams().end(),
-                                    [](const CParam &p) { return p.m_strName == "CHARS"; });
+                                    [](const CParam &p) { return p.GetName() == "CHARS"; });
     ASSERT_NE(chars, f.GetParams().end());
-    EXPECT_EQ(chars->m_nGroupNumber, 5);
-    ASSERT_EQ(chars->m_arStrings.size(), 2u);
-    EXPECT_EQ(chars->m_arStrings[0], "AB");
-    EXPECT_EQ(chars->m_arStrings[1], "");
+    EXPECT_EQ(chars->GetGroupNumber(), 5);
+    ASSERT_EQ(chars->GetStrings().size(), 2u);
+    EXPECT_EQ(chars->GetStrings()[0], "AB");
+    EXPECT_EQ(chars->GetStrings()[1], "");
     for (const CParam &p : f.GetParams()) {
-        EXPECT_NE(p.m_strName, "ODD");
-        EXPECT_NE(p.m_strName, "HUGE");
-        EXPECT_NE(p.m_strName, "AFTER");
+        EXPECT_NE(p.GetName(), "ODD");
+        EXPECT_NE(p.GetName(), "HUGE");
+        EXPECT_NE(p.GetName(), "AFTER");
     }
 }
 

@@ -42,20 +42,20 @@ std::string Dump(const CC3dFile &f)
         s << "group " << g.m_nNumber << ' ' << g.m_strName << ' ' << g.m_bLocked << ' '
           << g.m_strDescription << '\n';
     for (const CParam &p : f.GetParams()) {
-        s << "param " << p.m_nGroupNumber << ' ' << p.m_strName << ' ' << p.m_bLocked << ' '
-          << p.m_nType << ' ' << p.m_nElements << ' ' << p.m_strDescription << " as read "
+        s << "param " << p.GetGroupNumber() << ' ' << p.GetName() << ' ' << p.IsLocked() << ' '
+          << p.GetType() << ' ' << p.GetElementCount() << ' ' << p.GetDescription() << " as read "
           << (p.CharDataAsRead() != nullptr) << " dims";
-        for (std::uint8_t d : p.m_pDims)
+        for (std::uint8_t d : p.GetDims())
             s << ' ' << int{d};
         s << " values";
-        for (std::uint32_t v : p.m_pData)
+        for (std::uint32_t v : p.GetCells())
             s << ' ' << v;
-        for (const std::string &t : p.m_arStrings)
+        for (const std::string &t : p.GetStrings())
             s << " '" << t << '\'';
         s << '\n';
     }
     for (const CEvent &e : f.GetEvents())
-        s << "event " << e.m_strLabel << ' ' << e.m_fTime << ' ' << int{e.m_bDisplay} << '\n';
+        s << "event " << e.GetLabel() << ' ' << e.GetTime() << ' ' << int{e.GetDisplay()} << '\n';
     auto samples = [&s](const CSampleBuffer &b) {
         s << "samples " << b.Size() << ' '
           << std::hash<std::string_view>()(std::string_view(
@@ -63,9 +63,9 @@ std::string Dump(const CC3dFile &f)
           << '\n';
     };
     for (const CVideo &v : f.GetPoints3d())
-        samples(v.m_pData);
+        samples(v.GetData());
     for (const CAnalog &a : f.GetAnalog())
-        samples(a.m_pData);
+        samples(a.GetData());
     return s.str();
 }
 
@@ -107,7 +107,7 @@ const std::vector<SaveCase> &SaveCases()
          [](CC3dFile &f, const std::string &target) {
              ASSERT_EQ(f.NewFile(target, 1, 1, 1, 1, 0, 100.0f, 0.1f, kFrames), 1);
              ASSERT_EQ(f.GetGroupIndex("TRIAL"), -1);
-             f.Analog(0).m_pData.SetWord(kFrames - 1, 1234);
+             ASSERT_TRUE(f.SetAnalogSample(0, kFrames - 1, CValue::Int16(1234)));
          }},
         // Read back, lengthened (the save brings TRIAL's range up to date) and saved over
         // itself in another format, its first blocks from itself.
@@ -116,7 +116,7 @@ const std::vector<SaveCase> &SaveCases()
              ASSERT_EQ(f.Open(target, 3), 0);
              ASSERT_EQ(f.GetFrameCount(), kFrames);
              ASSERT_GE(f.AddFrames(10, -2), 0);
-             f.Analog(0).m_pData.SetWord(0, 4321);
+             ASSERT_TRUE(f.SetAnalogSample(0, 0, CValue::Int16(4321)));
          }},
     };
     return cases;

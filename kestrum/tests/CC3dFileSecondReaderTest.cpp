@@ -39,9 +39,9 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     EXPECT_EQ(v.m_bSigned, f.IsSigned());
     ASSERT_EQ(v.m_arEvents.size(), f.GetEvents().size());
     for (std::size_t i = 0; i < f.GetEvents().size(); ++i) {
-        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.GetEvents()[i].m_fTime);
+        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.GetEvents()[i].GetTime());
         EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2),
-                  f.GetEvents()[i].m_strLabel.substr(0, 2));
+                  f.GetEvents()[i].GetLabel().substr(0, 2));
     }
     ASSERT_EQ(v.m_arGroups.size(), f.GetGroups().size());
     for (std::size_t i = 0; i < f.GetGroups().size(); ++i) {
@@ -51,10 +51,10 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     for (std::size_t i = 0; i < f.GetParams().size(); ++i) {
         const CParam &p = f.GetParams()[i];
         const kinora::CParam &q = *v.m_arParams[i];
-        SCOPED_TRACE(p.m_strName);
+        SCOPED_TRACE(p.GetName());
         testing_support::expectSameParameterHead(q, p);
-        ASSERT_EQ(q.m_nElements, p.m_nElements);
-        for (int e = 0; e < p.m_nElements; ++e)
+        ASSERT_EQ(q.m_nElements, p.GetElementCount());
+        for (int e = 0; e < p.GetElementCount(); ++e)
             EXPECT_EQ(q.GetValueText(e, 4, true), p.GetValueText(e, 4, true)) << e;
     }
     const int frames = f.GetFrameCount();
@@ -67,7 +67,7 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     for (int c = 0; c < f.GetAnalogChannels(); ++c)
         for (std::int64_t s = 0; s < f.GetAnalogSampleCount(); ++s)
             ASSERT_EQ(v.GetAnalogValue(c, s, 0, 1, false),
-                      f.GetAnalog()[c].m_pData.Raw(s, f.IsSigned()))
+                      f.GetAnalog()[c].GetData().Raw(s, f.IsSigned()))
                 << c << " " << s;
 }
 
@@ -111,7 +111,7 @@ TEST(CC3dFileSecondReader, NewFiles_ReadTheSameInTheViewer)
             CC3dFile f;
             ASSERT_EQ(f.NewFile(dir.file("new.c3d"), type, data, 3, 2, 2, 100.0f, 0.5f, 10), 1);
             FillChannel(f, 1, [](std::size_t i) { return static_cast<int>(i) * 3 - 7; });
-            f.Point(0).SetValue(4, 1, f.IsIntegerData(), 21.0f);
+            f.SetPointValue(0, 4, 1, 21.0f);
             ASSERT_EQ(f.SaveFile("", 0, false), 0);
             CC3dFile back;
             ASSERT_EQ(back.Open(dir.file("new.c3d"), 3), 0);

@@ -1,7 +1,7 @@
 // What the engine's tests and fuzz targets set directly in a file, past its operations: the
 // signedness, the file name, the frame range and the parameter block count of a file in memory,
-// and the limits a read keeps to (missing frames allowed, the size from which samples go to the
-// arena).
+// a parameter replaced in its place, and the limits a read keeps to (missing frames allowed, the
+// size from which samples go to the arena).
 #pragma once
 
 #include "kestrum/CC3dFile.h"
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace kestrum {
 
@@ -29,6 +30,11 @@ struct CC3dFileTestAccess
     }
     // The parameter section's block count: a save keeps at least as many blocks.
     static void SetParamBlocks(CC3dFile &file, int blocks) { file.m_nParamBlocks = blocks; }
+    // Parameter index (which must exist) becomes param, the others staying where they are.
+    static void ReplaceParam(CC3dFile &file, int index, CParam param)
+    {
+        file.m_arParams[static_cast<std::size_t>(index)] = std::move(param);
+    }
     // Bytes of frames that a file promises but does not hold which a read still keeps (as
     // missing frames) beyond as many as the file holds (common::kC3dMissingFrameAllowance unless
     // set); a header that promises more is refused before anything is allocated.

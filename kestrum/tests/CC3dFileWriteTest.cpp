@@ -72,10 +72,10 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     EXPECT_EQ(a.IsSigned(), b.IsSigned());
     ASSERT_EQ(a.GetEvents().size(), b.GetEvents().size());
     for (std::size_t i = 0; i < a.GetEvents().size(); ++i) {
-        EXPECT_EQ(a.GetEvents()[i].m_strLabel.substr(0, 3),
-                  b.GetEvents()[i].m_strLabel.substr(0, 3));
-        EXPECT_FLOAT_EQ(a.GetEvents()[i].m_fTime, b.GetEvents()[i].m_fTime);
-        EXPECT_EQ(a.GetEvents()[i].m_bDisplay, b.GetEvents()[i].m_bDisplay);
+        EXPECT_EQ(a.GetEvents()[i].GetLabel().substr(0, 3),
+                  b.GetEvents()[i].GetLabel().substr(0, 3));
+        EXPECT_FLOAT_EQ(a.GetEvents()[i].GetTime(), b.GetEvents()[i].GetTime());
+        EXPECT_EQ(a.GetEvents()[i].GetDisplay(), b.GetEvents()[i].GetDisplay());
     }
     ASSERT_EQ(a.GetGroups().size(), b.GetGroups().size());
     for (std::size_t i = 0; i < a.GetGroups().size(); ++i) {
@@ -84,23 +84,24 @@ void ExpectSameModel(const CC3dFile &a, const CC3dFile &b)
     ASSERT_EQ(a.GetParams().size(), b.GetParams().size());
     for (std::size_t i = 0; i < a.GetParams().size(); ++i) {
         const CParam &p = a.GetParams()[i], &q = b.GetParams()[i];
-        SCOPED_TRACE(p.m_strName);
+        SCOPED_TRACE(p.GetName());
         testing_support::expectSameParameterHead(p, q);
-        EXPECT_EQ(p.m_arStrings, q.m_arStrings);
-        if (p.m_strName != "DATA_START") {
-            EXPECT_EQ(p.m_pData, q.m_pData);
+        EXPECT_EQ(p.GetStrings(), q.GetStrings());
+        if (p.GetName() != "DATA_START") {
+            EXPECT_EQ(p.GetCells(), q.GetCells());
         }
     }
     ASSERT_EQ(a.GetPoints3d().size(), b.GetPoints3d().size());
     for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p)
-        for (std::size_t i = 0; i < a.GetPoints3d()[p].m_pData.Size(); ++i)
-            ASSERT_EQ(a.GetPoints3d()[p].m_pData.Raw(i, true),
-                      b.GetPoints3d()[p].m_pData.Raw(i, true))
+        for (std::size_t i = 0; i < a.GetPoints3d()[p].GetData().Size(); ++i)
+            ASSERT_EQ(a.GetPoints3d()[p].GetData().Raw(i, true),
+                      b.GetPoints3d()[p].GetData().Raw(i, true))
                 << p << " " << i;
     ASSERT_EQ(a.GetAnalog().size(), b.GetAnalog().size());
     for (std::size_t c = 0; c < a.GetAnalog().size(); ++c)
-        for (std::size_t i = 0; i < a.GetAnalog()[c].m_pData.Size(); ++i)
-            ASSERT_EQ(a.GetAnalog()[c].m_pData.Raw(i, true), b.GetAnalog()[c].m_pData.Raw(i, true));
+        for (std::size_t i = 0; i < a.GetAnalog()[c].GetData().Size(); ++i)
+            ASSERT_EQ(a.GetAnalog()[c].GetData().Raw(i, true),
+                      b.GetAnalog()[c].GetData().Raw(i, true));
     EXPECT_EQ(a.GetGapBlocks(), b.GetGapBlocks());
     EXPECT_EQ(a.GetTrailer(), b.GetTrailer());
 }
@@ -172,11 +173,11 @@ TEST(CC3dFileWrite, SavedOverItself_AndFailures_KeepTheOldFile)
     const std::string path = dir.write("self.c3d", bytes);
     CC3dFile f;
     ASSERT_EQ(f.Open(path, 3), 0);
-    f.Event(0).m_strLabel = "RHS";
+    f.SetEventLabel(0, "RHS");
     ASSERT_EQ(f.SaveFile("", 0, true), 0); // empty name: the file it was opened with
     CC3dFile back;
     ASSERT_EQ(back.Open(path, 3), 0);
-    EXPECT_EQ(back.GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(back.GetEvents()[0].GetLabel(), "RHS ");
     const std::string saved = testing_support::readFile(path);
 
     // A target that cannot be created: nothing written, the code reported.
@@ -223,15 +224,14 @@ TEST(CC3dFileWrite, FileTheFormatCannotHold_IsRefusedBeforeWriting)
         int code;
     };
     const Case cases[] = {
-        {"group number -128", [](CC3dFile &f) { f.Group(0).m_nNumber = -128; }, 2019},
-        {"positive group number", [](CC3dFile &f) { f.Group(0).m_nNumber = 3; }, 2019},
-        {"group name of 128", [](CC3dFile &f) { f.Group(0).m_strName.assign(128, 'G'); }, 2020},
-        {"empty parameter name", [](CC3dFile &f) { f.Param(0).m_strName.clear(); }, 2023},
-        {"parameter group 128", [](CC3dFile &f) { f.Param(0).m_nGroupNumber = 128; }, 2024},
+        {"group number -128", [](CC3dFile &f) { f.SetGroupNumber(0, -128); }, 2019},
+        {"positive group number", [](CC3dFile &f) { f.SetGroupNumber(0, 3); }, 2019},
+        {"group name of 128", [](CC3dFile &f) { f.SetGroupName(0, std::string(128, 'G')); }, 2020},
+        {"empty parameter name", [](CC3dFile &f) { f.SetParameterName(0, ""); }, 2023},
+        {"parameter group 128", [](CC3dFile &f) { f.SetParameterNumber(0, 128); }, 2024},
         {"record over 32 KB",
          [](CC3dFile &f) {
-             CParam &p = PutParam(f, "ANALOG", "BIG", PARAM_INTEGER, {200, 100});
-             (void)p;
+             PutParam(f, "ANALOG", CParam("BIG", 0, PARAM_INTEGER, {200, 100}));
          },
          2030},
     };
@@ -251,7 +251,7 @@ TEST(CC3dFileWrite, LayoutRules_OfTheParameterSection)
     CC3dFile f;
     NewFile(f, true, 1, 1, 2, 1);
     PutStrings(f, "POINT", "LABELS", {"RHEE", "X"}, 4);
-    f.AddEvent({"HS", 0.5f, 0, 1});
+    f.AddEvent("HS", 1, 0.5f);
     ASSERT_EQ(f.SaveFile(dir.file("a.c3d"), 0, false), 0);
     const std::string a = testing_support::readFile(dir.file("a.c3d"));
     EXPECT_EQ(a[0], 2); // a fresh first block
@@ -286,7 +286,7 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     CC3dFile f;
     ASSERT_EQ(f.NewFile(dir.file("long.c3d"), 1, 1, 1, 1, 1, 100.0f, 1.0f, 70000), 1);
     EXPECT_EQ(f.GetHeaderLastFrame(), 0xFFFF);
-    f.Point(0).m_pData.SetWord(69999 * 4, 1234);
+    ASSERT_TRUE(f.SetPointRawValue(0, 69999, 0, CValue::Int16(1234)));
     ASSERT_EQ(f.SaveFile("", 3, false), 0);
     CC3dFile back;
     ASSERT_EQ(back.Open(dir.file("long.c3d"), 3), 0);
@@ -294,7 +294,7 @@ TEST(CC3dFileWrite, FramesPast65535_CarryTheirRangeInTrial)
     EXPECT_EQ(back.GetLastFrame(), 70000);
     EXPECT_EQ(back.GetHeaderLastFrame(), 0xFFFF);
     EXPECT_EQ(back.GetFileType(), FILETYPE_SGI);
-    EXPECT_EQ(back.GetPoints3d()[0].m_pData.Word(69999 * 4), 1234);
+    EXPECT_EQ(back.GetPoints3d()[0].GetData().Word(69999 * 4), 1234);
 
     // A file whose TRIAL range starts past 65535 writes it back the same way.
     CC3dFileTestAccess::SetFrameRange(back, 100000, 100000 + 69999);
@@ -360,7 +360,7 @@ TEST(CC3dFileWrite, FramesTheFileDoesNotHold_AreReadAndSavedAsInvalid)
                     }
                 for (const CAnalog &a : file.GetAnalog())
                     for (std::size_t s = std::size_t(held) * 3; s < 90; ++s)
-                        EXPECT_EQ(a.m_pData.Raw(s, true), 0.0f) << s;
+                        EXPECT_EQ(a.GetData().Raw(s, true), 0.0f) << s;
             };
             expectMissingFrom(f, 3);
             // Saved, the file holds all 30 frames, and those it lacked say they are not valid.
@@ -396,8 +396,8 @@ TEST(CC3dFileWrite, CharacterElementsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return at == std::string::npos ? std::string() : written.substr(at + 6 + 2 + 1 + 1 + 2, 18);
     };
     EXPECT_EQ(savedData(f), labels);
-    CParam &p = f.Param(f.GetParameterIndex("ANALOG", "PADDED"));
-    ASSERT_TRUE(p.SetValueVariant(1, CValue::Text("AB")));
+    ASSERT_TRUE(
+        f.SetParameterValue(f.GetParameterIndex("ANALOG", "PADDED"), 1, CValue::Text("AB")));
     EXPECT_EQ(savedData(f), std::string("F1x12 AB    F1z12 "));
     CC3dFile again;
     ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
@@ -414,9 +414,9 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
     CC3dFile f;
     ASSERT_EQ(f.Open(source, 3), 0);
     ASSERT_EQ(f.GetEvents().size(), 3u);
-    EXPECT_EQ(f.GetEvents()[0].m_strLabel, "RHS ");
-    EXPECT_EQ(f.GetEvents()[1].m_strLabel, "LTO");
-    EXPECT_EQ(f.GetEvents()[2].m_strLabel, "RTO ");
+    EXPECT_EQ(f.GetEvents()[0].GetLabel(), "RHS ");
+    EXPECT_EQ(f.GetEvents()[1].GetLabel(), "LTO");
+    EXPECT_EQ(f.GetEvents()[2].GetLabel(), "RTO ");
 
     // No event changed: the label block comes back byte for byte; a changed label is padded.
     auto savedLabels = [&](CC3dFile &file) {
@@ -425,15 +425,15 @@ TEST(CC3dFileWrite, HeaderEventLabelsPaddedWithZeros_AreReadEachAndWrittenBackAs
         return testing_support::readFile(path).substr(396, 72);
     };
     EXPECT_EQ(savedLabels(f), C3dBuilder::zeroPaddedEventLabels());
-    f.Event(1).m_strLabel = "LFS";
+    f.SetEventLabel(1, "LFS");
     std::string changed = C3dBuilder::zeroPaddedEventLabels();
     changed.replace(4, 4, "LFS ");
     EXPECT_EQ(savedLabels(f), changed);
     CC3dFile again;
     ASSERT_EQ(again.Open(dir.file("saved.c3d"), 3), 0);
     ASSERT_EQ(again.GetEvents().size(), 3u);
-    EXPECT_EQ(again.GetEvents()[1].m_strLabel, "LFS ");
-    EXPECT_EQ(again.GetEvents()[2].m_strLabel, "RTO ");
+    EXPECT_EQ(again.GetEvents()[1].GetLabel(), "LFS ");
+    EXPECT_EQ(again.GetEvents()[2].GetLabel(), "RTO ");
 }
 
 // A save that fails leaves the file in memory as it was: the parameter section's place and size,

@@ -1,11 +1,15 @@
 // The object's interfaces, its module lock count, its type library and its string table.
 #include "ObjectTestFixture.h"
 
+#include "kestrum/DispIds.h"
 #include "kestrum/KestrumStrings.h"
+#include "kestrum/KestrumTypeLib.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/ErrorInfo.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 using namespace kestrum_test;
 
@@ -67,12 +71,10 @@ TEST(ObjectInterface, TwoObjects_KeepTheirOwnLastError)
     EXPECT_EQ(lastError(b.get()), 0);
 }
 
-TEST(ObjectInterface, TypeLibrary_Has87MethodsUnderTheirDispids)
+TEST(ObjectInterface, TypeLibrary_DispatchesEveryMethodOfTheTableUnderItsId)
 {
     Ref<IC3D> c3d = newC3D();
-    // Every dispid from 1 to 94 but 60, 61, 77, 78, 79, 85 and 88 names one method.
-    const std::set<int> missing = {60, 61, 77, 78, 79, 85, 88};
-    std::set<std::string> names;
+    // Names are found without regard to case; these ids are the published ones.
     struct Known
     {
         const char *name;
@@ -88,20 +90,44 @@ TEST(ObjectInterface, TypeLibrary_Has87MethodsUnderTheirDispids)
         EXPECT_EQ(c3d->GetIDsOfNames(IID_NULL, n, 1, 0, &id), S_OK) << k.name;
         EXPECT_EQ(id, k.id) << k.name;
     }
-    int methods = 0;
-    for (int id = 1; id <= 94; ++id) {
+    // Every method of the table, whatever its id: its name gives its id, and its id is
+    // dispatched (a call without the method's arguments is refused for their count).
+    std::set<DISPID> ids;
+    DISPID largest = 0;
+    for (const kestrum::DispIdEntry &entry : kestrum::kC3DDispIds) {
+        SCOPED_TRACE(std::string(entry.name));
+        ids.insert(entry.id);
+        largest = std::max(largest, entry.id);
+        std::u16string wide = utf16FromUtf8(std::string(entry.name));
+        LPOLESTR n[] = {wide.data()};
+        DISPID id = 0;
+        EXPECT_EQ(c3d->GetIDsOfNames(IID_NULL, n, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, entry.id);
+        const platform::com::MethodInfo *method = kestrum::C3DDispatchTable().find(entry.id);
+        ASSERT_NE(method, nullptr);
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        const HRESULT hr =
+            c3d->Invoke(entry.id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        if (method->params.empty()) {
+            EXPECT_NE(hr, DISP_E_MEMBERNOTFOUND);
+        } else {
+            EXPECT_EQ(hr, DISP_E_BADPARAMCOUNT);
+        }
+    }
+    EXPECT_EQ(ids.size(), kestrum::kC3DDispIds.size());
+    // Of the first release's ids 1 to 94, those never given name no method, and no id around the
+    // table's does either.
+    const std::set<DISPID> gaps = {60, 61, 77, 78, 79, 85, 88};
+    int dispatched = 0;
+    for (DISPID id = -1; id <= largest + 2; ++id) {
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         const HRESULT hr =
             c3d->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
-        if (missing.count(id)) {
-            EXPECT_EQ(hr, DISP_E_MEMBERNOTFOUND) << id;
-        } else {
-            // Close and SetStrictParameterChecking aside, no method takes no arguments.
-            EXPECT_TRUE(hr == DISP_E_BADPARAMCOUNT || id == 2) << id;
-            ++methods;
-        }
+        EXPECT_EQ(hr == DISP_E_MEMBERNOTFOUND, ids.count(id) == 0) << id;
+        EXPECT_TRUE(ids.count(id) == 0 || gaps.count(id) == 0) << id;
+        dispatched += id >= 1 && id <= 94 && hr != DISP_E_MEMBERNOTFOUND ? 1 : 0;
     }
-    EXPECT_EQ(methods, 87);
+    EXPECT_EQ(dispatched, 87);
     UINT count = 9;
     EXPECT_EQ(c3d->GetTypeInfoCount(&count), S_OK);
 }
