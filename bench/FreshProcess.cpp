@@ -14,7 +14,7 @@
 //   Kinora from launch to the first painted table of the C3D window against Kinora's reader
 //   alone, and that reader against the huge-page read;
 // and the engine's peak memory against each file's size.
-// bench_fresh_process [pairs] [folder]
+// bench_fresh_process [pairs (at least; 15 unless given)] [folder]
 #include "bench/PairedRuns.h"
 #include "common/C3dFrames.h"
 #include "platform/base/Processors.h"
@@ -79,7 +79,7 @@ testing_support::C3dBuilder trialFile(std::uint16_t frames, testing_support::C3d
 
 int main(int argc, char **argv)
 {
-    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 7;
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
     std::string folder;
     bool made = false;
     if (argc > 2) {
