@@ -12,7 +12,7 @@
 //   thread beside it;
 //   the engine's Open and Close together against its Open alone (the steps' own times);
 //   Kinora from launch to the first painted table of the C3D window against Kinora's reader
-//   alone, and that reader against the huge-page read;
+//   alone, and that reader against the workers' huge-page read (the one-thread read beside it);
 // and the engine's peak memory against each file's size.
 // bench_fresh_process [pairs (at least; 15 unless given)] [folder]
 #include "bench/PairedRuns.h"
