@@ -3,6 +3,7 @@
 // event and ten samples a row) is filled and painted, against the reader's Open alone. Runs
 // offscreen, with a profile of its own.
 #include "bench/KinoraBench.h"
+#include "bench/PairedRuns.h"
 #include "kinora/app/CC3dDoc.h"
 #include "kinora/app/CC3dLeftView.h"
 #include "kinora/app/CC3dListView.h"
@@ -101,33 +102,34 @@ int main(int argc, char **argv)
                             "samples, 17,000 frames (%ld processors online)\n",
                             megabytes, sysconf(_SC_NPROCESSORS_ONLN)));
 
-    std::vector<double> reads;
-    for (int run = 0; run < kRuns; ++run) {
-        kinora::CC3d c3d;
-        if (!kinora_bench::TimedOpen(c3d, path, reads))
-            return 1;
-    }
-
     kinora::CKinoraApp app;
     if (!app.InitInstance()) {
         print("  the application did not start\n");
         return 1;
     }
-    std::vector<double> windows;
+    // The reader and the window in turn, so that each run's ratio meets the machine as it was.
+    std::vector<double> reads, windows, ratios;
     int rows = 0;
     for (int run = 0; run < kRuns; ++run) {
+        {
+            kinora::CC3d c3d;
+            if (!kinora_bench::TimedOpen(c3d, path, reads))
+                return 1;
+        }
         const double t = openInWindow(app, path, rows);
         if (t < 0) {
             print("  the window did not show the table\n");
             return 1;
         }
         windows.push_back(t);
+        ratios.push_back(t / reads.back());
     }
     const double read = *std::min_element(reads.begin(), reads.end());
     const double window = *std::min_element(windows.begin(), windows.end());
-    print(platform::formatv("  reader's Open alone:           %.3f s\n", read));
-    print(platform::formatv("  open to the shown table (%d rows): %.3f s = %.2f x the reader\n",
-                            rows, window, window / read));
+    print(platform::formatv("  reader's Open alone:           %.3f s (best of %d)\n", read, kRuns));
+    print(
+        platform::formatv("  open to the shown table (%d rows): %.3f s = %.2f x the reader (%s)\n",
+                          rows, window, window / read, paired_runs::ratioSpread(ratios).c_str()));
     app.ExitInstance();
     std::filesystem::remove_all(folder);
     return 0;

@@ -8,6 +8,7 @@
 #include "kinora/models/CGcd.h"
 
 #include "bench/GcdBench.h"
+#include "bench/PairedRuns.h"
 
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,9 +103,11 @@ int main(int argc, char **argv)
     constexpr int runs = 5;
     double readerBest = 1e9;
     double windowBest = 1e9;
+    std::vector<double> ratios;
     std::size_t sections = 0;
     for (int run = 0; run < runs; ++run) {
-        readerBest = std::min(readerBest, timeReader(path));
+        const double reader = timeReader(path);
+        readerBest = std::min(readerBest, reader);
         if (std::getenv("KVQ_BENCH_STEPS"))
             std::printf("    reader with the progress dialog %.3f s\n",
                         timeReader(path, app.GetProgressSink()));
@@ -113,13 +117,14 @@ int main(int argc, char **argv)
             return 1;
         }
         windowBest = std::min(windowBest, window);
+        ratios.push_back(window / reader);
     }
     app.ExitInstance();
     std::filesystem::remove_all(home);
     std::printf("DST open to first plot: %.1f MB, %zu sections, best of %d runs\n", megabytes,
                 sections, runs);
     std::printf("  reader alone:         %.3f s\n", readerBest);
-    std::printf("  open to first plot:   %.3f s (%.2f x the reader)\n", windowBest,
-                windowBest / readerBest);
+    std::printf("  open to first plot:   %.3f s (%.2f x the reader; %s)\n", windowBest,
+                windowBest / readerBest, paired_runs::ratioSpread(ratios).c_str());
     return 0;
 }

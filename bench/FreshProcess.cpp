@@ -4,18 +4,23 @@
 // files of 3.5 MB, 35 MB and 355 MB (1,300 points, 8 analog channels at 4 samples; 170, 1,700 and
 // 17,000 frames), the large one again in DEC floats and as PC integers (177 MB), reads them once
 // into the page cache, then times every comparison as interleaved pairs of fresh processes (see
-// bench/PairedRuns.h): the ratio of each pair, their median and spread, and both sides' median
-// times, the floor's beside the step's:
+// bench/PairedRuns.h): the ratio of each pair, their median and the middle half of them, and both
+// sides' median times, the floor's beside the step's:
 //   the engine's Open through IC3D against a plain read of the file, into ordinary pages for the
-//   small files and into huge-page memory for the large ones;
+//   small files; for the large ones into huge-page memory by as many workers as the engine's own
+//   read of them takes (kC3dMaxWorkers, no more than the processors), the same read on one
+//   thread beside it;
 //   the engine's Open and Close together against its Open alone (the steps' own times);
 //   Kinora from launch to the first painted table of the C3D window against Kinora's reader
-//   alone, and that reader against the huge-page read;
+//   alone, and that reader against the workers' huge-page read (the one-thread read beside it);
 // and the engine's peak memory against each file's size.
-// bench_fresh_process [pairs] [folder]
+// bench_fresh_process [pairs (at least; 15 unless given)] [folder]
 #include "bench/PairedRuns.h"
+#include "common/C3dFrames.h"
+#include "platform/base/Processors.h"
 #include "testing/C3dBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,9 @@ namespace {
 
 using paired_runs::Pairs;
 using paired_runs::Run;
+
+// Pairs are added until a comparison's runs took this long, so that the quick ones steady.
+constexpr double kPairSeconds = 4;
 
 // Reads a file once so that the steps find it in the page cache.
 void warmCache(const std::string &path)
@@ -71,7 +79,7 @@ testing_support::C3dBuilder trialFile(std::uint16_t frames, testing_support::C3d
 
 int main(int argc, char **argv)
 {
-    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 7;
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
     std::string folder;
     bool made = false;
     if (argc > 2) {
@@ -120,11 +128,13 @@ int main(int argc, char **argv)
             load[0] = load[1] = load[2] = 0;
         std::fclose(f);
     }
-    std::printf("Fresh-process benchmark: %d interleaved pairs a ratio; load average %.2f %.2f "
-                "%.2f; huge pages: %s",
-                count, load[0], load[1], load[2], thp);
-    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio (whole processes unless said)",
-                "median", "spread", "target", "step", "floor");
+    std::printf("Fresh-process benchmark: %d or more interleaved pairs a ratio (as many as fill "
+                "%.0f s); load average %.2f %.2f %.2f; huge pages: %s",
+                count, kPairSeconds, load[0], load[1], load[2], thp);
+    std::printf("  the large files' floor: %zu workers (the engine's); the one-thread read and "
+                "the ratio to it under each\n",
+                std::min(common::kC3dMaxWorkers, platform::usableProcessors()));
+    paired_runs::printHeading("ratio (whole processes unless said)", "step", "floor");
 
     const std::string step = beside(argv[0], "bench_fresh_step");
     const std::string kinora = beside(argv[0], "bench_fresh_kinora");
@@ -137,16 +147,18 @@ int main(int argc, char **argv)
     std::vector<std::pair<const Trial *, double>> peaks;
     auto compare = [&](const std::string &what, const std::vector<std::string> &a,
                        const std::vector<std::string> &b, double Run::*field, const char *target,
-                       const Trial *peakOf) {
+                       const Trial *peakOf, const std::vector<std::string> &beside = {},
+                       const char *besideName = "") {
         if (!ok)
             return;
-        const Pairs p = paired_runs::runPairs(a, b, count, field);
+        const Pairs p = paired_runs::runPairs(a, b, count, field, kPairSeconds, beside);
         if (!p.ok) {
             std::printf("  %s failed\n", what.c_str());
             ok = false;
             return;
         }
-        paired_runs::printPairs(what.c_str(), p, field, target);
+        paired_runs::printPairs(what.c_str(), p, field, target, besideName);
+        std::fflush(stdout);
         if (peakOf)
             peaks.emplace_back(peakOf, p.aPeak());
     };
@@ -154,19 +166,24 @@ int main(int argc, char **argv)
             args("read-plain", t3), &Run::wall, "<= 1.3", &t3);
     compare("engine / plain read, " + std::string(t35.title), args("engine", t35),
             args("read-plain", t35), &Run::wall, "<= 1.3", &t35);
-    compare("engine / huge-page read, " + std::string(t355.title), args("engine", t355),
-            args("read-huge", t355), &Run::wall, "<= 1.3", &t355);
-    compare("engine / huge-page read, " + std::string(dec.title), args("engine", dec),
-            args("read-huge", dec), &Run::wall, "<= 1.3", &dec);
-    compare("engine / huge-page read, " + std::string(integer.title), args("engine", integer),
-            args("read-huge", integer), &Run::wall, "<= 1.5", &integer);
+    const char *oneThread = "engine / huge-page read on one thread";
+    compare("engine / workers' huge-page read, " + std::string(t355.title), args("engine", t355),
+            args("read-huge-workers", t355), &Run::wall, "<= 1.3", &t355, args("read-huge", t355),
+            oneThread);
+    compare("engine / workers' huge-page read, " + std::string(dec.title), args("engine", dec),
+            args("read-huge-workers", dec), &Run::wall, "<= 1.3", &dec, args("read-huge", dec),
+            oneThread);
+    compare("engine / workers' huge-page read, " + std::string(integer.title),
+            args("engine", integer), args("read-huge-workers", integer), &Run::wall, "<= 1.5",
+            &integer, args("read-huge", integer), oneThread);
     compare("open+close / open (own times), " + std::string(t355.title), args("engine-close", t355),
             args("engine", t355), &Run::inside, "<= 1.1", nullptr);
     compare("open+close / open (own times), " + std::string(integer.title),
             args("engine-close", integer), args("engine", integer), &Run::inside, "<= 1.1",
             nullptr);
-    compare("Kinora's reader / huge-page read, " + std::string(t355.title),
-            args("kinora-reader", t355), args("read-huge", t355), &Run::wall, "", nullptr);
+    compare("Kinora's reader / workers' huge-page read, " + std::string(t355.title),
+            args("kinora-reader", t355), args("read-huge-workers", t355), &Run::wall, "", nullptr,
+            args("read-huge", t355), "Kinora's reader / huge-page read on one thread");
     if (std::filesystem::exists(kinora))
         compare("kinora FILE to first table / reader, " + std::string(t355.title),
                 {kinora, t355.path}, args("kinora-reader", t355), &Run::wall, "<= 1.3", nullptr);

@@ -1,7 +1,10 @@
 // One step of the fresh-process benchmarks (bench_fresh_process starts it, once a run):
 //   bench_fresh_step read-plain FILE [repeats]   read the file into freshly allocated memory
 //   bench_fresh_step read-huge FILE [repeats]    the same into an anonymous mapping advised as
-//                                                huge pages
+//                                                huge pages, on one thread
+//   bench_fresh_step read-huge-workers FILE [repeats]  the same by as many workers as the
+//                                                engine's large reads use, each a run of the
+//                                                file into a share of the mapping
 //   bench_fresh_step engine FILE [repeats]       IC3D::Open (mode 3) of libkestrum.so, the
 //                                                object made as a client makes it (closed
 //                                                after the time is taken)
@@ -11,8 +14,10 @@
 // It prints "seconds S" (the step's own time, the median of the repeats after the first when
 // there are several: the warm in-process figure) and "first S" (the first repeat's time).
 #include "bench/KestrumBench.h"
+#include "common/C3dFrames.h"
 #include "kestrum/IC3D.h"
 #include "kinora/models/CC3d.h"
+#include "platform/base/Processors.h"
 #include "platform/com/Bstr.h"
 
 #include <dlfcn.h>
@@ -28,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform::com;
@@ -41,21 +47,29 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Reads bytes from..upto of the open file into memory at to; false when it cannot.
+bool readRange(int fd, std::byte *to, std::size_t from, std::size_t upto)
+{
+    std::size_t done = from;
+    while (done < upto) {
+        const ssize_t got =
+            pread(fd, to + (done - from), std::min<std::size_t>(upto - done, 1 << 30), off_t(done));
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done == upto;
+}
+
 // Reads the whole file into memory at to; false when it cannot.
 bool readInto(const std::string &path, std::byte *to, std::size_t size)
 {
     const int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0)
         return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(fd, to + done, std::min<std::size_t>(size - done, 1 << 30));
-        if (got <= 0)
-            break;
-        done += std::size_t(got);
-    }
+    const bool ok = readRange(fd, to, 0, size);
     close(fd);
-    return done == size;
+    return ok;
 }
 
 std::size_t fileSize(const std::string &path)
@@ -74,8 +88,10 @@ bool readPlain(const std::string &path)
     return readInto(path, memory.get(), size);
 }
 
-// The same into an anonymous mapping aligned to 2 MB and advised as huge pages.
-bool readHuge(const std::string &path)
+// The same into an anonymous mapping aligned to 2 MB and advised as huge pages, by workers
+// threads (1: this one alone), each a run of the file into its share of the mapping on huge-page
+// bounds, so that no two fault in the same huge page.
+bool readHuge(const std::string &path, std::size_t workers)
 {
     constexpr std::size_t huge = std::size_t(2) << 20;
     const std::size_t size = fileSize(path);
@@ -86,7 +102,26 @@ bool readHuge(const std::string &path)
     auto *base = reinterpret_cast<std::byte *>((reinterpret_cast<std::uintptr_t>(p) + huge - 1) /
                                                huge * huge);
     madvise(base, size, MADV_HUGEPAGE);
-    const bool ok = readInto(path, base, size);
+    bool ok = false;
+    if (workers <= 1) {
+        ok = readInto(path, base, size);
+    } else if (const int fd = open(path.c_str(), O_RDONLY); fd >= 0) {
+        std::vector<char> done(workers, 0);
+        auto work = [&](std::size_t w) {
+            const std::size_t from = w == 0 ? 0 : size / workers * w / huge * huge;
+            const std::size_t upto =
+                w + 1 == workers ? size : size / workers * (w + 1) / huge * huge;
+            done[w] = readRange(fd, base + from, from, upto);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t w = 1; w < workers; ++w)
+            threads.emplace_back(work, w);
+        work(0);
+        for (std::thread &t : threads)
+            t.join();
+        close(fd);
+        ok = std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
+    }
     munmap(p, mapped);
     return ok;
 }
@@ -98,7 +133,8 @@ int main(int argc, char **argv)
     if (argc < 3) {
         std::fprintf(
             stderr,
-            "usage: %s read-plain|read-huge|engine|engine-close|kinora-reader FILE [repeats]\n",
+            "usage: %s read-plain|read-huge|read-huge-workers|engine|engine-close|kinora-reader "
+            "FILE [repeats]\n",
             argv[0]);
         return 2;
     }
@@ -117,7 +153,10 @@ int main(int argc, char **argv)
         if (step == "read-plain") {
             ok = readPlain(path);
         } else if (step == "read-huge") {
-            ok = readHuge(path);
+            ok = readHuge(path, 1);
+        } else if (step == "read-huge-workers") {
+            // As many as the engine's reads of large data sections take.
+            ok = readHuge(path, std::min(common::kC3dMaxWorkers, platform::usableProcessors()));
         } else if (step == "engine" || step == "engine-close") {
             BstrHolder name(bstrFromUtf8(path));
             INT ret = 1;

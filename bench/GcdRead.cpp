@@ -166,8 +166,7 @@ int main(int argc, char **argv)
                 "same numbers, %d interleaved pairs of fresh processes, the ratio of the reads' "
                 "own times pair by pair; load average %.2f %.2f %.2f\n",
                 fileBytes / 1e6, count, load[0], load[1], load[2]);
-    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio", "median", "spread", "", "read",
-                "floor");
+    paired_runs::printHeading("ratio", "read", "floor");
     const paired_runs::Run idle = paired_runs::spawnStep({self, "--child", "none", path});
     bool ok = true;
     std::vector<std::pair<std::string, double>> peaks;

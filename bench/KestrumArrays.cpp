@@ -2,6 +2,7 @@
 // points x 17,000 frames, 64 channels at 10 samples a frame) through IC3D's array methods, and
 // compares it with the engine's own read of the same file.
 #include "bench/KestrumBench.h"
+#include "bench/PairedRuns.h"
 #include "kestrum/CC3dFile.h"
 #include "kestrum/IC3D.h"
 #include "platform/base/NumberText.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace platform::com;
 
@@ -88,7 +90,9 @@ int main()
     }
     constexpr int kRuns = 3;
     double engineBest = 1e9, openBest = 1e9, arraysBest = 1e9, checksum = 0;
+    std::vector<double> ratios; // the arrays against the engine's read, run by run
     for (int run = 0; run < kRuns; ++run) {
+        double engineTime = 0;
         {
             kestrum::CC3dFile engine;
             const auto start = Clock::now();
@@ -96,7 +100,8 @@ int main()
                 print("The engine could not read the file\n");
                 return 1;
             }
-            engineBest = std::min(engineBest, seconds(start));
+            engineTime = seconds(start);
+            engineBest = std::min(engineBest, engineTime);
         }
         BstrHolder name(bstrFromUtf8(path));
         INT ret = 1;
@@ -107,7 +112,9 @@ int main()
             print("The object could not open the file\n");
             return 1;
         }
-        arraysBest = std::min(arraysBest, readThroughArrays(c3d, checksum));
+        const double arrays = readThroughArrays(c3d, checksum);
+        arraysBest = std::min(arraysBest, arrays);
+        ratios.push_back(arrays / engineTime);
         c3d->Close();
     }
     c3d->Release();
@@ -118,8 +125,9 @@ int main()
     print(platform::formatv("Engine read (CC3dFile::Open, mode 3):        %.3f s\n", engineBest));
     print(platform::formatv("IC3D::Open, mode 3:                          %.3f s\n", openBest));
     print(platform::formatv("All data through GetPointDataEx/GetAnalogDataEx: %.3f s (%.2f x the"
-                            " engine's read)\n",
-                            arraysBest, arraysBest / engineBest));
+                            " engine's read; %s)\n",
+                            arraysBest, arraysBest / engineBest,
+                            paired_runs::ratioSpread(ratios).c_str()));
     print(platform::formatv("Open and arrays together:                    %.3f s (%.2f x)\n",
                             openBest + arraysBest, (openBest + arraysBest) / engineBest));
     print(platform::formatv("(checksum %.1f)\n", checksum));

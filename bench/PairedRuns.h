@@ -1,7 +1,12 @@
 // Timing two programs against each other as whole fresh processes, in interleaved pairs: A B,
 // then B A, then A B ..., the ratio taken pair by pair. What the machine does meanwhile (other
 // work, the free huge pages left by the run before) then falls on both sides of a pair alike,
-// and the spread of the per-pair ratios shows how far a single figure can be trusted.
+// and the spread of the per-pair ratios (the middle half of them, from the lower to the upper
+// quartile) shows how far a single figure can be trusted: where it is wider than a fifth of the
+// median, the line says so, as a second run may then give a ratio more than 20% away. Short
+// programs run more pairs (as many as fill a few seconds), so that their median steadies. A
+// third program may run beside each pair (a second floor), its time and the ratio to it printed
+// under the pair's line. ratioSpread does the same for a step and its floor timed in one process.
 //
 // Each program prints "seconds S" (its own time for the step, inside the process); the runner
 // also takes the whole run, spawn to exit, and the child's peak memory (ru_maxrss).
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -34,12 +40,22 @@ struct Run
     double peak = 0;   // ru_maxrss of the child, bytes
 };
 
-inline double median(std::vector<double> v)
+// The value at q (0 the lowest, 0.5 the median, 1 the highest), between the two nearest values.
+inline double quantile(std::vector<double> v, double q)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    const double at = q * double(v.size() - 1);
+    const std::size_t below = std::size_t(at);
+    if (below + 1 >= v.size())
+        return v.back();
+    return v[below] + (v[below + 1] - v[below]) * (at - double(below));
+}
+
+inline double median(std::vector<double> v)
+{
+    return quantile(std::move(v), 0.5);
 }
 
 // Starts the program with the arguments (argv[0] a path), waits for it (at most two minutes) and
@@ -99,18 +115,16 @@ inline Run spawnStep(const std::vector<std::string> &args)
 struct Pairs
 {
     std::vector<Run> a, b;
-    std::vector<double> ratios; // a / b pair by pair, of the chosen time
+    std::vector<double> ratios;       // a / b pair by pair, of the chosen time
+    std::vector<Run> beside;          // the third program's runs, one a pair, when there is one
+    std::vector<double> besideRatios; // a / beside pair by pair
     bool ok = false;
 
     double ratio() const { return median(ratios); }
-    double lowest() const
-    {
-        return ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
-    }
-    double highest() const
-    {
-        return ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
-    }
+    double lowerQuartile() const { return quantile(ratios, 0.25); }
+    double upperQuartile() const { return quantile(ratios, 0.75); }
+    // The middle half of the ratios is wider than a fifth of their median.
+    bool wide() const { return upperQuartile() - lowerQuartile() > 0.2 * ratio(); }
     static std::vector<double> pick(const std::vector<Run> &runs, double Run::*field)
     {
         std::vector<double> v;
@@ -123,14 +137,20 @@ struct Pairs
     double aPeak() const { return median(pick(a, &Run::peak)); }
 };
 
-// count pairs of a and b, the order alternated (a first in the even pairs); the ratio of each
-// pair from field (the whole run or the step's own time).
+// At least count pairs of a and b, more while all the pairs' runs so far took less than
+// minSeconds (at most 16 times count), the order alternated (a first in the even pairs); the
+// ratio of each pair from field (the whole run or the step's own time). A program beside (when
+// not empty) runs once a pair too, before the pair or after it in turn.
 inline Pairs runPairs(const std::vector<std::string> &a, const std::vector<std::string> &b,
-                      int count, double Run::*field)
+                      int count, double Run::*field, double minSeconds = 0,
+                      const std::vector<std::string> &beside = {})
 {
     Pairs pairs;
-    for (int i = 0; i < count; ++i) {
-        Run ra, rb;
+    double spent = 0;
+    for (int i = 0; i < count || (spent < minSeconds && i < 16 * count); ++i) {
+        Run ra, rb, rc;
+        if (!beside.empty() && i % 2 == 0)
+            rc = spawnStep(beside);
         if (i % 2 == 0) {
             ra = spawnStep(a);
             rb = spawnStep(b);
@@ -138,21 +158,61 @@ inline Pairs runPairs(const std::vector<std::string> &a, const std::vector<std::
             rb = spawnStep(b);
             ra = spawnStep(a);
         }
-        if (!ra.ok || !rb.ok)
+        if (!beside.empty() && i % 2 == 1)
+            rc = spawnStep(beside);
+        if (!ra.ok || !rb.ok || (!beside.empty() && !rc.ok))
             return pairs;
+        spent += ra.wall + rb.wall + rc.wall;
         pairs.a.push_back(ra);
         pairs.b.push_back(rb);
         pairs.ratios.push_back(rb.*field > 0 ? ra.*field / (rb.*field) : 0);
+        if (!beside.empty()) {
+            pairs.beside.push_back(rc);
+            pairs.besideRatios.push_back(rc.*field > 0 ? ra.*field / (rc.*field) : 0);
+        }
     }
     pairs.ok = true;
     return pairs;
 }
 
-// One line: what, the median ratio with its spread, the target, and both sides' median times.
-inline void printPairs(const char *what, const Pairs &p, double Run::*field, const char *target)
+// Ratios of runs made in one process, a step against its floor run by run: the median, the
+// lowest and highest, how many, and "wide" where they spread over more than a fifth of the
+// median (a second run may then give a ratio more than 20% away).
+inline std::string ratioSpread(const std::vector<double> &ratios)
 {
-    std::printf("  %-52s %5.2f  (%4.2f-%4.2f)  %-7s %8.4f s  floor %8.4f s\n", what, p.ratio(),
-                p.lowest(), p.highest(), target, p.aTime(field), p.bTime(field));
+    if (ratios.empty())
+        return "no runs";
+    const double r = median(ratios);
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    char text[128];
+    std::snprintf(text, sizeof text, "run by run %.2f, %.2f-%.2f over %zu runs%s", r, *lo, *hi,
+                  ratios.size(), *hi - *lo > 0.2 * r ? ", wide" : "");
+    return text;
+}
+
+// The heading of printPairs' lines, the step's and the floor's columns named.
+inline void printHeading(const char *what, const char *step, const char *floor)
+{
+    std::printf("  %-56s %5s  %11s  %-7s %10s  %14s  %s\n", what, "median", "middle half", "target",
+                step, floor, "pairs");
+}
+
+// One line: what, the median ratio with the middle half of the ratios, the target, both sides'
+// median times, the number of pairs and "wide" where the middle half is wider than a fifth of
+// the median; under it, when a program ran beside, its median time and the ratio to it.
+inline void printPairs(const char *what, const Pairs &p, double Run::*field, const char *target,
+                       const char *besideName = "")
+{
+    std::printf("  %-56s %5.2f  (%4.2f-%4.2f)  %-7s %8.4f s  floor %8.4f s  %3zu%s\n", what,
+                p.ratio(), p.lowerQuartile(), p.upperQuartile(), target, p.aTime(field),
+                p.bTime(field), p.ratios.size(), p.wide() ? "  wide" : "");
+    if (!p.besideRatios.empty()) {
+        const double r = median(p.besideRatios);
+        const double lo = quantile(p.besideRatios, 0.25), hi = quantile(p.besideRatios, 0.75);
+        std::printf("    %-54s %5.2f  (%4.2f-%4.2f)  %-7s %8s    %-5s %8.4f s%s\n", besideName, r,
+                    lo, hi, "", "", "", median(Pairs::pick(p.beside, field)),
+                    hi - lo > 0.2 * r ? "       wide" : "");
+    }
 }
 
 } // namespace paired_runs

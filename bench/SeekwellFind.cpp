@@ -204,8 +204,7 @@ int main(int argc, char **argv)
     std::printf("Find against a bare scan with its own listing, %d interleaved pairs of fresh "
                 "processes; load average %.2f %.2f %.2f\n",
                 count, load[0], load[1], load[2]);
-    std::printf("  %-52s %5s  %11s  %-7s %10s  %14s\n", "ratio", "median", "spread", "", "Find",
-                "floor");
+    paired_runs::printHeading("ratio", "Find", "floor");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const struct
     {

@@ -107,8 +107,28 @@ function(kvq_add_test)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${labels})
 endfunction()
 
+# kvq_test_timeout(SECONDS <s> TESTS <Suite.Test...>)
+# A limit of their own for tests of this folder whose size is the point (many runs, a large
+# table) and that take far longer than the rest under the sanitizers: set once CTest has listed
+# the executables' tests, so call it after their kvq_add_test.
+function(kvq_test_timeout)
+    cmake_parse_arguments(L "" "SECONDS" "TESTS" ${ARGN})
+    string(MD5 key "${L_SECONDS};${L_TESTS}")
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/kvq_timeout_${key}.cmake")
+    set(content "")
+    foreach(test IN LISTS L_TESTS)
+        string(APPEND content "set_tests_properties(\"${test}\" PROPERTIES TIMEOUT ${L_SECONDS})\n")
+    endforeach()
+    file(WRITE "${file}" "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
 # kvq_add_fuzzer(NAME <exe> SOURCES <files...> LIBS <targets...> [SEEDS <dirs or files...>])
-# Built only with KVQ_FUZZ; runs for KVQ_FUZZ_SECONDS as a CTest test labelled "fuzz".
+# Built only with KVQ_FUZZ; runs for KVQ_FUZZ_SECONDS as a CTest test labelled "fuzz". One input
+# that runs longer than _kvq_fuzz_input_seconds is reported as a hang: the largest seeds take some
+# seconds under the sanitizers on an idle machine, so the limit leaves room for a machine whose
+# every core is busy (libFuzzer counts time on the clock, not the processor).
+set(_kvq_fuzz_input_seconds 60)
 function(kvq_add_fuzzer)
     cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;SEEDS" ${ARGN})
     if(NOT KVQ_FUZZ)
@@ -127,7 +147,7 @@ function(kvq_add_fuzzer)
     endforeach()
     add_test(NAME fuzz.${F_NAME}
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${KVQ_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${work}' \"$@\""
+            sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${KVQ_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=${_kvq_fuzz_input_seconds} -print_final_stats=1 '${work}' \"$@\""
             $<TARGET_FILE:${F_NAME}> ${seeds})
     set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

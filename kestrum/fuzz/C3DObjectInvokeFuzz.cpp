@@ -6,12 +6,11 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
-
-#include <stdlib.h>
-#include <unistd.h>
+#include "testing/FuzzInputFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,17 +21,14 @@ namespace {
 
 const std::string &SmallFile()
 {
+    // In the target's own folder, removed at exit.
     static const std::string path = [] {
-        char name[] = "/tmp/kestrum_invoke_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            abort();
-        close(fd);
+        const std::string name = testing_support::fuzzFolder() + "/small.c3d";
         kestrum::CC3dFile f;
         f.NewFile(name, 1, 2, 3, 2, 4, 50.0f, 0.1f, 8);
         if (f.SaveFile(name, 1, false) != 0)
-            abort();
-        return std::string(name);
+            std::abort();
+        return name;
     }();
     return path;
 }

@@ -5,7 +5,7 @@
 #include "kestrum/CC3dFile.h"
 #include "kestrum/tests/CC3dFileTestAccess.h"
 
-#include <stdlib.h>
+#include "testing/FuzzInputFile.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,14 +14,10 @@
 
 namespace {
 
+// In the target's own folder, removed at exit.
 const std::string &SavePath()
 {
-    static const std::string path = [] {
-        char dir[] = "/tmp/kestrum_save_fuzz_XXXXXX";
-        if (!mkdtemp(dir))
-            abort();
-        return std::string(dir) + "/save.c3d";
-    }();
+    static const std::string path = testing_support::fuzzFolder() + "/save.c3d";
     return path;
 }
 

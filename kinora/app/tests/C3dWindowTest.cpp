@@ -469,19 +469,13 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     testing_support::SaveScreenshot(Main(), "kinora-c3d-channel-samples");
 }
 
-// A record as long as a table may be: every cell the list shows (the last frame's too), copies
-// and prints is that frame's own text, for a point's and a channel's table alike.
+// A record as long as a table may be: every cell the list shows (the last frame's too) and copies
+// is that frame's own text, for a point's and a channel's table alike; and a long table prints
+// every frame page after page up to the last frame's texts. The printing, whose cost grows with
+// the rows and not with where they lie, is shown on a record of a few pages that ends on the last
+// frame a file can number.
 TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
 {
-    testing_support::C3dBuilder builder(
-        testing_support::C3dProcessor::Pc,
-        {.points = 1, .analogChannels = 1, .samplesPerFrame = 2, .lastFrame = 65535});
-    builder.addStandardParameters();
-    CC3dDoc *doc = OpenBuilt("long.c3d", builder);
-    ASSERT_NE(doc, nullptr);
-    doc->SetPlots(FALSE);
-    Window(doc)->showMaximized();
-    testing_support::processEvents();
     using Row = std::vector<std::string> (*)(const CC3d &, int, int, bool, const std::string &);
     const struct
     {
@@ -491,11 +485,34 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
         const char *name;
     } cases[] = {{3, PointSampleRow, 7, "kinora-c3d-long-point"},
                  {2, ChannelSampleRow, 4, "kinora-c3d-long-channel"}};
+    // Shows the case's table of the record's first point or channel.
+    const auto show = [&](CC3dDoc *doc, int topItem) {
+        const QString item = Tree(doc)->GetTreeCtrl().topLevelItem(topItem)->child(0)->text(0);
+        const QString parent = Tree(doc)->GetTreeCtrl().topLevelItem(topItem)->text(0);
+        Select(doc, item, parent);
+    };
+    const auto open = [&](const char *name, std::uint16_t firstFrame) {
+        testing_support::C3dBuilder builder(testing_support::C3dProcessor::Pc,
+                                            {.points = 1,
+                                             .analogChannels = 1,
+                                             .samplesPerFrame = 2,
+                                             .firstFrame = firstFrame,
+                                             .lastFrame = 65535});
+        builder.addStandardParameters();
+        CC3dDoc *doc = OpenBuilt(name, builder);
+        if (doc) {
+            doc->SetPlots(FALSE);
+            Window(doc)->showMaximized();
+            testing_support::processEvents();
+        }
+        return doc;
+    };
+
+    CC3dDoc *doc = open("long.c3d", 1);
+    ASSERT_NE(doc, nullptr);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString item = Tree(doc)->GetTreeCtrl().topLevelItem(c.topItem)->child(0)->text(0);
-        const QString parent = Tree(doc)->GetTreeCtrl().topLevelItem(c.topItem)->text(0);
-        Select(doc, item, parent);
+        show(doc, c.topItem);
         ASSERT_EQ(doc->GetSelIndex(), 0);
         CListCtrl &table = Table(doc);
         ASSERT_EQ(table.GetItemCount(), 65535);
@@ -542,14 +559,26 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
             CopyColumnCount(doc->GetC3d(), doc->GetSelKind(), doc->GetSelIndex());
         EXPECT_EQ(copied, common::ListRowsText({expected(65533), expected(65534)}, copiedColumns));
         testing_support::SaveScreenshot(Main(), c.name);
+    }
 
+    // Frames 65136 to 65535: some pages.
+    constexpr int kPrinted = 400;
+    CC3dDoc *printed = open("long-end.c3d", std::uint16_t(65536 - kPrinted));
+    ASSERT_NE(printed, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(printed, c.topItem);
+        ASSERT_EQ(Table(printed).GetItemCount(), kPrinted);
+        const bool scale = printed->GetScale() != FALSE;
+        const auto expected = [&](int row) { return c.row(printed->GetC3d(), 0, row, scale, ""); };
+        ASSERT_EQ(expected(kPrinted - 1)[0], "65535");
         // Every frame prints, page after page: the last page ends with the last frame's texts.
         const QString pdf = testing_support::ScreenshotDir() + "/" + c.name + "-print.pdf";
         {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            ASSERT_TRUE(Pane(doc)->PrintToPrinter(printer));
+            ASSERT_TRUE(Pane(printed)->PrintToPrinter(printer));
         }
         const QString first = testing_support::PdfPageText(pdf, 1);
         if (first.isEmpty())
@@ -558,13 +587,13 @@ TEST_F(C3dWindowTest, LongRecordSampleTables_ShowCopyAndPrintEveryFramesTexts)
         ASSERT_TRUE(count.hasMatch()) << first.toStdString();
         const int pages = count.captured(1).toInt();
         // Some tens of rows a page.
-        EXPECT_GT(pages, 65535 / 100);
-        EXPECT_LT(pages, 65535 / 20);
+        EXPECT_GT(pages, kPrinted / 100);
+        EXPECT_LT(pages, kPrinted / 20);
         EXPECT_TRUE(first.contains(FromWindows1252(expected(0)[1]))) << first.toStdString();
         const QString lastPage = testing_support::PdfPageText(pdf, pages);
         EXPECT_TRUE(lastPage.contains(QString("Page %1 of %1").arg(pages)))
             << lastPage.toStdString();
-        for (const std::string &cell : expected(65534))
+        for (const std::string &cell : expected(kPrinted - 1))
             EXPECT_TRUE(lastPage.contains(FromWindows1252(cell))) << cell << "\n"
                                                                   << lastPage.toStdString();
         EXPECT_TRUE(testing_support::PdfPageText(pdf, pages + 1).isEmpty());
