@@ -350,6 +350,13 @@ TEST_F(CListCtrlTest, TrackSelect_TheRowTheMouseRestsOnIsSelected)
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     QRect cell;
     list.GetSubItemRect(3, 1, &cell);
+    // A button an earlier test of this process left down would make the move a drag.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTest::mouseRelease(
+            list.viewport(),
+            QGuiApplication::mouseButtons() & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton, {},
+            QPoint(list.viewport()->width() - 1, list.viewport()->height() - 1));
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     QTest::mouseMove(list.viewport(), cell.center());
     QTest::qWait(CListCtrl::hoverTimeMs / 4);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
