@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from)

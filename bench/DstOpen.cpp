@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const double megabytes = static_cast<double>(text.size()) / (1 << 20);
-    constexpr int runs = 5;
+    constexpr int runs = 7;
     double readerBest = 1e9;
     double windowBest = 1e9;
     std::vector<double> ratios;

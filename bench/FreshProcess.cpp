@@ -6,10 +6,10 @@
 // into the page cache, then times every comparison as interleaved pairs of fresh processes (see
 // bench/PairedRuns.h): the ratio of each pair, their median and the middle half of them, and both
 // sides' median times, the floor's beside the step's:
-//   the engine's Open through IC3D against a plain read of the file, into ordinary pages for the
-//   small files; for the large ones into huge-page memory by as many workers as the engine's own
-//   read of them takes (kC3dMaxWorkers, no more than the processors), the same read on one
-//   thread beside it;
+//   the engine's Open through IC3D against a plain read of the file into huge-page memory, as
+//   the engine stores it: for the 3.5 MB file on one thread (a read into ordinary pages beside
+//   it), for the others by as many workers as the engine's own read of them takes
+//   (kC3dMaxWorkers, no more than the processors), the same read on one thread beside it;
 //   the engine's Open and Close together against its Open alone (the steps' own times);
 //   Kinora from launch to the first painted table of the C3D window against Kinora's reader
 //   alone, and that reader against the workers' huge-page read (the one-thread read beside it);
@@ -131,8 +131,9 @@ int main(int argc, char **argv)
     std::printf("Fresh-process benchmark: %d or more interleaved pairs a ratio (as many as fill "
                 "%.0f s); load average %.2f %.2f %.2f; huge pages: %s",
                 count, kPairSeconds, load[0], load[1], load[2], thp);
-    std::printf("  the large files' floor: %zu workers (the engine's); the one-thread read and "
-                "the ratio to it under each\n",
+    std::printf("  floors read into huge pages; of %llu MB of data or more by %zu workers (as "
+                "the engine); a second floor and the ratio to it under the line\n",
+                static_cast<unsigned long long>(common::kC3dWorkerBytes >> 20),
                 std::min(common::kC3dMaxWorkers, platform::usableProcessors()));
     paired_runs::printHeading("ratio (whole processes unless said)", "step", "floor");
 
@@ -162,11 +163,16 @@ int main(int argc, char **argv)
         if (peakOf)
             peaks.emplace_back(peakOf, p.aPeak());
     };
-    compare("engine / plain read, " + std::string(t3.title), args("engine", t3),
-            args("read-plain", t3), &Run::wall, "<= 1.3", &t3);
-    compare("engine / plain read, " + std::string(t35.title), args("engine", t35),
-            args("read-plain", t35), &Run::wall, "<= 1.3", &t35);
+    // The floors read as the engine does: into huge pages (its store is advised so from 2 MB
+    // on), by its workers where its data section is large enough for them (kC3dWorkerBytes). A
+    // read into ordinary pages, each faulted in on its own, is no floor.
     const char *oneThread = "engine / huge-page read on one thread";
+    compare("engine / huge-page read, " + std::string(t3.title), args("engine", t3),
+            args("read-huge", t3), &Run::wall, "<= 1.3", &t3, args("read-plain", t3),
+            "engine / plain read into ordinary pages");
+    compare("engine / workers' huge-page read, " + std::string(t35.title), args("engine", t35),
+            args("read-huge-workers", t35), &Run::wall, "<= 1.3", &t35, args("read-huge", t35),
+            oneThread);
     compare("engine / workers' huge-page read, " + std::string(t355.title), args("engine", t355),
             args("read-huge-workers", t355), &Run::wall, "<= 1.3", &t355, args("read-huge", t355),
             oneThread);

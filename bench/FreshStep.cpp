@@ -95,13 +95,15 @@ bool readHuge(const std::string &path, std::size_t workers)
 {
     constexpr std::size_t huge = std::size_t(2) << 20;
     const std::size_t size = fileSize(path);
-    const std::size_t mapped = (size + huge - 1) / huge * huge + huge;
+    const std::size_t whole = (size + huge - 1) / huge * huge;
+    const std::size_t mapped = whole + huge;
     void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return false;
     auto *base = reinterpret_cast<std::byte *>((reinterpret_cast<std::uintptr_t>(p) + huge - 1) /
                                                huge * huge);
-    madvise(base, size, MADV_HUGEPAGE);
+    // Whole huge pages: advice that ends inside one leaves that page's tail to small pages.
+    madvise(base, whole, MADV_HUGEPAGE);
     bool ok = false;
     if (workers <= 1) {
         ok = readInto(path, base, size);

@@ -88,7 +88,7 @@ int main()
         print("Could not load libkestrum.so\n");
         return 1;
     }
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 7;
     double engineBest = 1e9, openBest = 1e9, arraysBest = 1e9, checksum = 0;
     std::vector<double> ratios; // the arrays against the engine's read, run by run
     for (int run = 0; run < kRuns; ++run) {

@@ -175,18 +175,19 @@ inline Pairs runPairs(const std::vector<std::string> &a, const std::vector<std::
     return pairs;
 }
 
-// Ratios of runs made in one process, a step against its floor run by run: the median, the
-// lowest and highest, how many, and "wide" where they spread over more than a fifth of the
-// median (a second run may then give a ratio more than 20% away).
+// Ratios of runs made in one process, a step against its floor run by run: the median, the middle
+// half of them (the first run, on memory new from the system, often lies outside it), how many,
+// and "wide" where the middle half is wider than a fifth of the median (a second run may then
+// give a ratio more than 20% away).
 inline std::string ratioSpread(const std::vector<double> &ratios)
 {
     if (ratios.empty())
         return "no runs";
     const double r = median(ratios);
-    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    const double lo = quantile(ratios, 0.25), hi = quantile(ratios, 0.75);
     char text[128];
-    std::snprintf(text, sizeof text, "run by run %.2f, %.2f-%.2f over %zu runs%s", r, *lo, *hi,
-                  ratios.size(), *hi - *lo > 0.2 * r ? ", wide" : "");
+    std::snprintf(text, sizeof text, "run by run %.2f, middle half %.2f-%.2f of %zu runs%s", r, lo,
+                  hi, ratios.size(), hi - lo > 0.2 * r ? ", wide" : "");
     return text;
 }
 

@@ -175,8 +175,9 @@ TEST(CC3dFileArena, StructuralEdits_GiveWhatTheyGiveOnTheHeap)
             ExpectSameSamples(inArena, onHeap);
             EXPECT_EQ(inArena.GetPoints3d()[0].GetData().InArena(), c.pointStaysInArena);
             // Saved and read back, the edited file is the same either way.
-            const std::string dir = ::testing::TempDir();
-            const std::string a = dir + "/arena-edit-a.c3d", h = dir + "/arena-edit-h.c3d";
+            // In a folder of this run's own: runs at once on one machine use names of their own.
+            testing_support::TempDir dir;
+            const std::string a = dir.file("arena-edit-a.c3d"), h = dir.file("arena-edit-h.c3d");
             ASSERT_EQ(inArena.SaveFile(a, 0, false, false), 0);
             ASSERT_EQ(onHeap.SaveFile(h, 0, false, false), 0);
             CC3dFile backA, backH;
