@@ -43,20 +43,28 @@ int CGcdData::GetRows() const
                : 0;
 }
 
-std::size_t CGcdData::cellIndex(int row, int column) const
+bool CGcdData::findCell(int row, int column, std::size_t &index) const
 {
-    return static_cast<std::size_t>(row) +
-           static_cast<std::size_t>(column) * static_cast<std::size_t>(GetRows());
+    if (m_bText || row < 0 || column < 0 || column >= m_nValuesPerRow)
+        return false;
+    // One division a look-up: the rows are counted from the block.
+    const std::size_t rows = m_pValues.size() / static_cast<std::size_t>(m_nValuesPerRow);
+    if (static_cast<std::size_t>(row) >= rows)
+        return false;
+    index = static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * rows;
+    return true;
 }
 
 bool CGcdData::HoldsCell(int row, int column) const
 {
-    return !m_bText && row >= 0 && column >= 0 && row < GetRows() && column < m_nValuesPerRow;
+    std::size_t index = 0;
+    return findCell(row, column, index);
 }
 
 float CGcdData::GetValue(int row, int column) const
 {
-    return HoldsCell(row, column) ? m_pValues[cellIndex(row, column)] : 0.0f;
+    std::size_t index = 0;
+    return findCell(row, column, index) ? m_pValues[index] : 0.0f;
 }
 
 void CGcdData::FreeData()
@@ -82,8 +90,11 @@ void CGcdData::CalcRanges()
     const std::size_t rows = m_bText ? 0 : static_cast<std::size_t>(GetRows());
     for (int c = 0; c < n; ++c) {
         // The deviation of column c of an averaged section is column c + n.
-        const float *column = rows > 0 ? &m_pValues[cellIndex(0, c)] : nullptr;
-        const float *deviation = rows > 0 && m_bAverage ? &m_pValues[cellIndex(0, c + n)] : nullptr;
+        const float *column =
+            rows > 0 ? m_pValues.data() + static_cast<std::size_t>(c) * rows : nullptr;
+        const float *deviation = rows > 0 && m_bAverage
+                                     ? m_pValues.data() + static_cast<std::size_t>(c + n) * rows
+                                     : nullptr;
         m_pRanges[static_cast<std::size_t>(c)] = gcdColumnRange(column, deviation, rows);
     }
     if (m_fUserMin == 0.0f && m_fUserMax == 0.0f && n > 0) {
@@ -137,8 +148,9 @@ bool CGcdData::AllocateValues(int valuesPerRow, int rows)
 
 void CGcdData::SetCell(int row, int column, float value)
 {
-    if (HoldsCell(row, column))
-        m_pValues[cellIndex(row, column)] = value;
+    std::size_t index = 0;
+    if (findCell(row, column, index))
+        m_pValues[index] = value;
 }
 
 bool CGcdData::EraseRow(int row)

@@ -110,7 +110,8 @@ protected:
     bool InsertRowOf(int row, float value);
 
 private:
-    std::size_t cellIndex(int row, int column) const;
+    // Whether the section holds value (row, column), and where in the block.
+    bool findCell(int row, int column, std::size_t &index) const;
 
     std::string m_strHeader;
     std::string m_strName;

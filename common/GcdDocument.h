@@ -28,18 +28,6 @@ template <class Section> int gcdRowCount(const Section &section)
     return section.m_bText ? static_cast<int>(section.m_arLines.size()) : section.m_nRows;
 }
 
-// Frees a numeric or text section's lines, dimensions, values and column ranges.
-template <class Section> void gcdFreeSection(Section &section)
-{
-    section.m_arLines.clear();
-    section.m_arDims.clear();
-    section.m_pValues.clear();
-    section.m_pValues.shrink_to_fit();
-    section.m_pRanges.clear();
-    section.m_pRanges.shrink_to_fit();
-    section.m_nRangeCapacity = 0;
-}
-
 // Columns shown of a section: one for text; half the values per row when averaged (the other
 // half are the deviations).
 template <class Section> int gcdColumnCount(const Section &section)
