@@ -86,18 +86,33 @@ std::string readAll(const fs::path &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The header members both readers keep (a template: the readers' classes are their own).
-template <typename Model> std::string headerWords(const Model &c3d)
+// The header members both readers keep.
+std::string headerWords(int paramStart, int points, int analogPerFrame, int firstFrame,
+                        int lastFrame, int maxGap, int avRatio, int dataStart, int channels,
+                        float scale, float rate)
 {
     char text[512];
     std::snprintf(text, sizeof text,
                   "paramstart %d points %d analog/frame %d frames %d-%d maxgap %d avratio %d "
                   "datastart %d channels %d scale %.9g rate %.9g",
-                  c3d.m_nParamStart, c3d.m_nPoints, c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame,
-                  c3d.m_nLastFrame, c3d.m_nMaxGap, c3d.m_nAVRatio, c3d.m_nDataStart,
-                  c3d.m_nAnalogChannels, static_cast<double>(c3d.m_fScale),
-                  static_cast<double>(c3d.m_fFrameRate));
+                  paramStart, points, analogPerFrame, firstFrame, lastFrame, maxGap, avRatio,
+                  dataStart, channels, static_cast<double>(scale), static_cast<double>(rate));
     return text;
+}
+
+std::string headerWords(const kinora::CC3d &c3d)
+{
+    return headerWords(c3d.m_nParamStart, c3d.m_nPoints, c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame,
+                       c3d.m_nLastFrame, c3d.m_nMaxGap, c3d.m_nAVRatio, c3d.m_nDataStart,
+                       c3d.m_nAnalogChannels, c3d.m_fScale, c3d.m_fFrameRate);
+}
+
+std::string headerWords(const seekwell::CC3d &c3d)
+{
+    return headerWords(c3d.GetParamStart(), c3d.GetPoints(), c3d.GetAnalogPerFrame(),
+                       c3d.GetFirstFrame(), c3d.GetLastFrame(), c3d.GetMaxGap(), c3d.GetAVRatio(),
+                       c3d.GetDataStart(), c3d.GetAnalogChannels(), c3d.GetScale(),
+                       c3d.GetFrameRate());
 }
 
 template <typename Event> void eventLine(Dump &d, const Event &e)
@@ -194,19 +209,19 @@ void dumpKinora(Dump &d, const std::string &path)
 void dumpSeekwell(Dump &d, const std::string &path)
 {
     seekwell::CC3d c3d;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     const bool ok = c3d.Open();
     d.section("seekwell");
-    d.line("open %d type %d integer %d %s", ok, c3d.m_nFileType, c3d.m_bIntegerData,
+    d.line("open %d type %d integer %d %s", ok, c3d.GetFileType(), c3d.IsIntegerData(),
            headerWords(c3d).c_str());
-    for (const auto &e : c3d.m_arEvents)
+    for (const auto &e : c3d.GetEvents())
         eventLine(d, e);
-    d.line("groups %d (%zu)", c3d.m_nGroups, c3d.m_arGroups.size());
-    for (const auto &g : c3d.m_arGroups)
+    d.line("groups %d (%zu)", c3d.GetGroupCount(), c3d.GetGroups().size());
+    for (const auto &g : c3d.GetGroups())
         d.line("group %d '%s' locked %d '%s'", g.m_nNumber, g.m_strName.c_str(), g.m_bLocked,
                g.m_strDescription.c_str());
-    d.line("params %d (%zu)", c3d.m_nParams, c3d.m_arParams.size());
-    for (const auto &p : c3d.m_arParams) {
+    d.line("params %d (%zu)", c3d.GetParameterCount(), c3d.GetParams().size());
+    for (const auto &p : c3d.GetParams()) {
         d.line("param %d '%s' locked %d type %d dims %d elements %d '%s'", p.m_nGroupNumber,
                p.m_strName.c_str(), p.m_bLocked, p.m_nType, p.m_nDims, p.m_nElements,
                p.m_strDescription.c_str());

@@ -1,7 +1,7 @@
 // The DST/GCD file as the viewer and the editor both hold it: the members they keep alike (the
 // file's name and time of last change, the header line, the sections in file order and the flags
 // of the last read), the read steps of GcdDocument one by one, opening and closing. Each program's
-// CGcd derives from it with its own section class.
+// CGcd derives from it with its section class: common::CGcdData, or the editor's extension of it.
 #pragma once
 
 #include "common/GcdDocument.h"

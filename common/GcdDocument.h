@@ -1,7 +1,9 @@
 // What every program's DST/GCD file class does the same way: opening from a path or from bytes,
 // taking the sections from the read walk, closing, and the counts of a section. Each program
-// keeps its own CGcd and CGcdData classes with the members the programs use (m_strFileName,
-// m_arSections, m_strHeader, ...); this base reaches them through the derived class.
+// keeps its own CGcd class with the members the programs use (m_strFileName, m_arSections,
+// m_strHeader, ...); this base reaches them through the derived class. The viewer's and the
+// editor's sections are common::CGcdData (the editor's its extension), filled through its
+// operations; Gaitsmith's section is its own, filled member by member.
 #pragma once
 
 #include "common/GcdGrammar.h"
@@ -24,18 +26,6 @@ namespace common {
 template <class Section> int gcdRowCount(const Section &section)
 {
     return section.m_bText ? static_cast<int>(section.m_arLines.size()) : section.m_nRows;
-}
-
-// Frees a numeric or text section's lines, dimensions, values and column ranges.
-template <class Section> void gcdFreeSection(Section &section)
-{
-    section.m_arLines.clear();
-    section.m_arDims.clear();
-    section.m_pValues.clear();
-    section.m_pValues.shrink_to_fit();
-    section.m_pRanges.clear();
-    section.m_pRanges.shrink_to_fit();
-    section.m_nRangeCapacity = 0;
 }
 
 // Columns shown of a section: one for text; half the values per row when averaged (the other
@@ -203,7 +193,10 @@ protected:
         Derived &d = self();
         auto section = std::make_unique<Section>();
         d.m_bHasAverage = d.m_bHasAverage || parsed.averaged;
-        fillGcdSection(*section, title, parsed);
+        if constexpr (layout == GcdValueLayout::Columns)
+            section->SetTitle(title, parsed);
+        else
+            fillGcdSection(*section, title, parsed);
         return section;
     }
 
@@ -215,17 +208,19 @@ protected:
         d.m_bHasAverage = false;
     }
 
-    // Lines as the section keeps them: in one block (GcdLines), or one string a line.
-    static void keepLines(GcdLines &kept, const GcdLines &lines) { kept = lines; }
-    static void keepLines(std::vector<std::string> &kept, const GcdLines &lines)
+    // The section keeps a copy of the reader's lines.
+    static void keepLines(Section &section, const GcdLines &lines)
     {
-        kept = lines.toStrings();
+        if constexpr (layout == GcdValueLayout::Columns)
+            section.SetLines(lines);
+        else
+            section.m_arLines = lines;
     }
 
     void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
     {
         auto section = newSection(title, parsed);
-        keepLines(section->m_arLines, lines);
+        keepLines(*section, lines);
         self().m_arSections.push_back(std::move(section));
     }
 
@@ -238,18 +233,19 @@ protected:
                 return;
         }
         auto section = newSection(title, parsed);
-        keepLines(section->m_arLines, body.lines);
-        section->m_bReal = body.real;
+        keepLines(*section, body.lines);
         if constexpr (layout == GcdValueLayout::Stream) {
+            section->m_bReal = body.real;
             // The values stay in their lines; the rows are counted.
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
             section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
-        } else if (complete) {
-            section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
-            // Rows follow each other in the stream; the section keeps each column contiguous.
-            section->m_nRows = static_cast<int>(
-                gcdColumnsFromStream(body.values, valuesPerRow, section->m_pValues));
-            section->CalcRanges();
+        } else {
+            section->SetReal(body.real);
+            if (complete) {
+                // Rows follow each other in the stream; the section keeps each column contiguous.
+                section->SetValuesFromStream(body.values, static_cast<int>(valuesPerRow));
+                section->CalcRanges();
+            }
         }
         self().m_arSections.push_back(std::move(section));
     }

@@ -24,7 +24,7 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
         const std::string &path = files[index];
         text.assign("Analyzing File ").append(path);
         progress.setProgressText(text);
-        c3d.m_strFileName = path;
+        c3d.SetFileName(path);
         // Not while another program is saving it (the user is told).
         if (platform::recoverBeforeUse(path, messages ? *messages : platform::silentMessages()) ==
                 platform::SaveRecovery::Busy ||

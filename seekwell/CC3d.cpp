@@ -74,8 +74,6 @@ void CC3d::Close()
     m_arGroups.clear();
     m_arParams.clear();
     m_arEvents.clear();
-    m_nGroups = 0;
-    m_nParams = 0;
 }
 
 int CC3d::GetGroupIndex(std::string_view name) const

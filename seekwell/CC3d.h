@@ -43,13 +43,14 @@ struct ReadScope
     std::vector<std::pair<std::string, std::string>> parameters; // group, parameter
 };
 
-class CC3d : public common::C3dHeaderFields<std::uint16_t>
+class CC3d : private common::C3dHeaderFields<std::uint16_t>
 {
 public:
     // Messages for exhausted memory go to messages (none are shown otherwise).
     explicit CC3d(platform::MessageSink *messages = nullptr);
 
-    // Reads m_strFileName. False (after Close) when the file cannot be opened or read.
+    // Reads the file SetFileName named. False (after Close) when the file cannot be opened or
+    // read.
     bool Open();
     // The same over bytes in memory, for tests and fuzzing.
     bool OpenBytes(std::span<const std::byte> bytes);
@@ -59,23 +60,54 @@ public:
     // Empties groups, parameters and events; keeps the header members.
     void Close();
 
-    // Index in m_arGroups of the first group of that name (without regard to case), or -1.
+    // Index in GetGroups() of the first group of that name (without regard to case), or -1.
     int GetGroupIndex(std::string_view name) const;
-    // Index in m_arParams of the parameter of the first group of that name, or -1.
+    // Index in GetParams() of the parameter of the first group of that name, or -1.
     int GetParameterIndex(std::string_view group, std::string_view param) const;
+
+    // ---- The file ----
+    const std::string &GetFileName() const { return m_strFileName; }
+    // The file the next Open reads.
+    void SetFileName(std::string fileName) { m_strFileName = std::move(fileName); }
+    // The last open succeeded.
+    bool IsOpen() const { return m_bOpen; }
+
+    // ---- The header: as the last read left it, the words unsigned ----
+    std::uint8_t GetFileType() const { return m_nFileType; }
+    // The scale factor is 0 or more.
+    bool IsIntegerData() const { return m_bIntegerData; }
+    std::uint8_t GetParamStart() const { return m_nParamStart; }
+    std::uint16_t GetPoints() const { return m_nPoints; }
+    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
+    std::uint16_t GetFirstFrame() const { return m_nFirstFrame; }
+    std::uint16_t GetLastFrame() const { return m_nLastFrame; }
+    std::uint16_t GetMaxGap() const { return m_nMaxGap; }
+    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
+    std::uint16_t GetDataStart() const { return m_nDataStart; }
+    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
+    float GetResidualScale() const { return m_fResidualScale; }
+    float GetScale() const { return m_fScale; }
+    float GetFrameRate() const { return m_fFrameRate; }
+
+    // ---- The records, in file order ----
+    const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
+    const std::vector<CParam> &GetParams() const { return m_arParams; }
+    const std::vector<CEvent> &GetEvents() const { return m_arEvents; }
+    int GetGroupCount() const { return static_cast<int>(m_arGroups.size()); }
+    int GetParameterCount() const { return static_cast<int>(m_arParams.size()); }
+
+private:
+    // The fuzz targets set a model's header counts and records directly
+    // (seekwell/tests/CC3dTestAccess.h); the model's own operations set them only as they read.
+    friend struct CC3dTestAccess;
 
     std::string m_strFileName;
     bool m_bOpen = false;
-    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields, the
-    // words unsigned.
-
-    std::vector<CGroup> m_arGroups;
-    int m_nGroups = 0;
-    std::vector<CParam> m_arParams;
-    int m_nParams = 0;
+    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields.
+    std::vector<CGroup> m_arGroups; // the count is m_arGroups.size()
+    std::vector<CParam> m_arParams; // the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
 
-private:
     bool OpenFile(const ReadScope *scope);
     bool Read(C3dPrefix &source, const ReadScope *scope);
     bool ReadHeader(C3dPrefix &source);

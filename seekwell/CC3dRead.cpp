@@ -247,11 +247,7 @@ bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
     } while (result == common::C3dWalkEnd::Truncated && source.grow());
     if (result == common::C3dWalkEnd::Truncated || result == common::C3dWalkEnd::Stopped)
         return false;
-    if (scope && !ReadScopedParameters(source.bytes(), numbers, *scope))
-        return false;
-    m_nGroups = static_cast<int>(m_arGroups.size());
-    m_nParams = static_cast<int>(m_arParams.size());
-    return true;
+    return !scope || ReadScopedParameters(source.bytes(), numbers, *scope);
 }
 
 // Exhausted memory shows the message and refuses the file, as any record that cannot be

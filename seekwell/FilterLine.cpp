@@ -55,7 +55,7 @@ void assignUpper(std::string &out, std::string_view text)
 
 bool passesEvents(const CC3d &c3d, const Line &line)
 {
-    return !c3d.m_arEvents.empty() == line.exists;
+    return !c3d.GetEvents().empty() == line.exists;
 }
 
 void readHeader(Line &line)
@@ -145,9 +145,9 @@ long long dataLimit(const CC3d &c3d, const Line &line)
 {
     switch (line.limit) {
     case DataLimit::AnalogChannels:
-        return c3d.m_nAnalogChannels;
+        return c3d.GetAnalogChannels();
     case DataLimit::Points:
-        return c3d.m_nPoints;
+        return c3d.GetPoints();
     case DataLimit::Count:
         return line.count;
     case DataLimit::None:
@@ -185,7 +185,8 @@ bool passesParamData(const CC3d &c3d, const Line &line)
     const long long limit = dataLimit(c3d, line);
     const int index = c3d.GetParameterIndex(line.fields[1], line.fields[2]);
     const bool matched =
-        index >= 0 && anyValueMatches(c3d.m_arParams[static_cast<std::size_t>(index)], line, limit);
+        index >= 0 &&
+        anyValueMatches(c3d.GetParams()[static_cast<std::size_t>(index)], line, limit);
     return matched == line.exists;
 }
 
@@ -248,15 +249,15 @@ void SplitFields(std::string_view text, std::vector<std::string> &fields, char s
 float GetHeaderItemValue(std::string_view item, const CC3d &c3d)
 {
     const std::array<std::pair<std::string_view, float>, 9> items{{
-        {"video", c3d.m_nPoints},
-        {"analog", c3d.m_nAnalogChannels},
-        {"firstframe", c3d.m_nFirstFrame},
-        {"lastframe", c3d.m_nLastFrame},
-        {"intgap", c3d.m_nMaxGap},
-        {"scale", c3d.m_fScale},
-        {"datastartrec", c3d.m_nDataStart},
-        {"avratio", c3d.m_nAVRatio},
-        {"rate", c3d.m_fFrameRate},
+        {"video", c3d.GetPoints()},
+        {"analog", c3d.GetAnalogChannels()},
+        {"firstframe", c3d.GetFirstFrame()},
+        {"lastframe", c3d.GetLastFrame()},
+        {"intgap", c3d.GetMaxGap()},
+        {"scale", c3d.GetScale()},
+        {"datastartrec", c3d.GetDataStart()},
+        {"avratio", c3d.GetAVRatio()},
+        {"rate", c3d.GetFrameRate()},
     }};
     for (const auto &[name, value] : items) {
         if (equalNoCase(name, item))

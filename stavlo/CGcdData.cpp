@@ -1,19 +1,15 @@
-// One section of a DST/GCD file in the editor: counts, values, key, column ranges, the title
-// rebuilt from its parts, and the edits of values and rows.
+// One section of a DST/GCD file in the editor: the title rebuilt from its parts, the edits of
+// values and rows, and the lines written back.
 #include "stavlo/CGcdData.h"
 
-#include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
-#include "common/GcdRanges.h"
 #include "common/GcdValues.h"
 #include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
-#include <new>
+#include <vector>
 
 namespace stavlo {
 
@@ -41,166 +37,59 @@ float editorNumber(std::string_view text)
     return common::gcdValueToFloat(value);
 }
 
-// Moves count values to out, the two ranges possibly overlapping; returns the end at out.
-float *moveValues(const float *from, std::size_t count, float *out)
-{
-    if (count > 0 && from != out)
-        std::memmove(out, from, count * sizeof(float));
-    return out + count;
-}
-
 } // namespace
-
-void CGcdData::FreeData()
-{
-    common::gcdFreeSection(*this);
-}
-
-int CGcdData::GetRowCount() const
-{
-    return common::gcdRowCount(*this);
-}
-
-int CGcdData::GetColumnCount() const
-{
-    return common::gcdColumnCount(*this);
-}
-
-bool CGcdData::holdsCell(int row, int column) const
-{
-    return !m_bText && row >= 0 && column >= 0 && row < m_nRows && column < m_nValuesPerRow &&
-           cellIndex(row, column) < m_pValues.size();
-}
-
-std::size_t CGcdData::cellIndex(int row, int column) const
-{
-    return static_cast<std::size_t>(row) +
-           static_cast<std::size_t>(column) * static_cast<std::size_t>(m_nRows);
-}
-
-float CGcdData::GetValue(int row, int column) const
-{
-    return holdsCell(row, column) ? m_pValues[cellIndex(row, column)] : 0.0f;
-}
-
-void CGcdData::MakeKey()
-{
-    m_strKey = common::makeGcdKey(m_strName);
-}
-
-void CGcdData::CalcRanges()
-{
-    const int n = std::max(GetColumnCount(), 0);
-    if (m_nRangeCapacity < 2 * n) {
-        m_pRanges.resize(static_cast<std::size_t>(n));
-        m_nRangeCapacity = 2 * n;
-    }
-    for (int c = 0; c < n; ++c) {
-        // An averaged column spans mean - deviation to mean + deviation; the deviation of
-        // column c is column c + n. Only the rows held in full count.
-        const int farColumn = m_bAverage ? c + n : c;
-        std::size_t rows = 0;
-        if (holdsCell(0, farColumn))
-            rows = std::min(static_cast<std::size_t>(m_nRows),
-                            m_pValues.size() - cellIndex(0, farColumn));
-        const common::GcdValueRange span = common::gcdColumnRange(
-            rows > 0 ? &m_pValues[cellIndex(0, c)] : nullptr,
-            rows > 0 && m_bAverage ? &m_pValues[cellIndex(0, c + n)] : nullptr, rows);
-        GcdColumnRange range;
-        range.fMin = span.fMin;
-        range.fMax = span.fMax;
-        m_pRanges[static_cast<std::size_t>(c)] = range;
-    }
-    if (m_fUserMin == 0.0f && m_fUserMax == 0.0f && n > 0) {
-        m_fUserMin = m_pRanges[0].fMin;
-        m_fUserMax = m_pRanges[0].fMax;
-    }
-}
 
 void CGcdData::BuildTitle()
 {
-    m_strHeader = common::formatGcdTitle(m_bText ? common::GcdSectionKind::Text
-                                                 : common::GcdSectionKind::Numeric,
-                                         m_strName, m_arDims, m_bAverage, m_nFilesAveraged);
+    SetHeader(common::formatGcdTitle(IsText() ? common::GcdSectionKind::Text
+                                              : common::GcdSectionKind::Numeric,
+                                     GetName(), GetDims(), IsAverage(), GetFilesAveraged()));
 }
 
 void CGcdData::SetValue(int row, int column, std::string_view text)
 {
-    if (!holdsCell(row, column))
+    if (!HoldsCell(row, column))
         return;
-    m_pValues[cellIndex(row, column)] = editorNumber(text);
+    SetCell(row, column, editorNumber(text));
     m_bLinesStale = true;
 }
 
 void CGcdData::DeleteRow(int row)
 {
-    if (!holdsCell(row, 0))
-        return;
-    // Columns lie one after the other, each m_nRows long: every column drops its value at row
-    // and moves up to its new start c x (m_nRows - 1). Values only ever move towards the front.
-    const std::size_t rows = static_cast<std::size_t>(m_nRows);
-    const std::size_t r = static_cast<std::size_t>(row);
-    float *block = m_pValues.data();
-    float *out = block;
-    for (int c = 0; c < m_nValuesPerRow; ++c) {
-        const float *column = block + static_cast<std::size_t>(c) * rows;
-        out = moveValues(column, r, out);
-        out = moveValues(column + r + 1, rows - r - 1, out);
-    }
-    --m_nRows;
-    m_pValues.resize(static_cast<std::size_t>(m_nValuesPerRow) * (rows - 1));
-    m_bLinesStale = true;
+    if (EraseRow(row))
+        m_bLinesStale = true;
 }
 
 bool CGcdData::InsertRow(int row, float value)
 {
-    if (m_bText || row < 0 || row > m_nRows || m_nRows == INT_MAX || m_nValuesPerRow <= 0)
+    if (!InsertRowOf(row, value))
         return false;
-    const std::size_t rows = static_cast<std::size_t>(m_nRows);
-    const std::size_t r = static_cast<std::size_t>(row);
-    const std::size_t columns = static_cast<std::size_t>(m_nValuesPerRow);
-    if (m_pValues.size() != columns * rows)
-        return false;
-    try {
-        m_pValues.resize(columns * (rows + 1));
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    // Last column first, each to its new start c x (m_nRows + 1), copied from its end
-    // backwards: every value moves towards the back, so none is overwritten before it moved.
-    float *block = m_pValues.data();
-    for (std::size_t c = columns; c-- > 0;) {
-        const float *from = block + c * rows;
-        float *to = block + c * (rows + 1);
-        moveValues(from + r, rows - r, to + r + 1);
-        moveValues(from, r, to);
-        to[r] = value;
-    }
-    ++m_nRows;
     m_bLinesStale = true;
     return true;
 }
 
 void CGcdData::Write(platform::LineWriter &file)
 {
-    file.writeLine(m_strHeader);
-    if (m_bLinesStale && !m_bText) {
+    file.writeLine(GetHeader());
+    if (m_bLinesStale && !IsText()) {
         // One line a row: the row's values column by column (the means, then the deviations
         // of an averaged section), each as "%.8f ".
-        std::vector<float> row(static_cast<std::size_t>(std::max(m_nValuesPerRow, 0)));
-        m_arLines.clear();
+        const int columns = GetValuesPerRow();
+        std::vector<float> row(static_cast<std::size_t>(std::max(columns, 0)));
+        common::GcdLines lines;
         std::string line;
-        for (int r = 0; r < m_nRows; ++r) {
-            for (int c = 0; c < m_nValuesPerRow; ++c)
+        for (int r = 0; r < GetRows(); ++r) {
+            for (int c = 0; c < columns; ++c)
                 row[static_cast<std::size_t>(c)] = GetValue(r, c);
             line.clear();
             common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
                                  common::GcdRowStyle::BlankAfterEach);
-            m_arLines.push_back(line);
+            lines.push_back(line);
         }
+        SetLines(std::move(lines));
         m_bLinesStale = false;
     }
-    for (const std::string_view line : m_arLines)
+    for (const std::string_view line : GetLines())
         file.writeLine(line);
 }
 
@@ -208,28 +97,31 @@ std::string CGcdData::WriteProblem() const
 {
     // A title read from a file reads back as the members it gave; one built from a name with a
     // blank (or a "-" in a numeric section) does not: "!Knee Angle" reads as averaged, D doubled.
-    const common::GcdTitle title = common::parseGcdTitle(m_strHeader);
+    const std::string &header = GetHeader();
+    const common::GcdTitle title = common::parseGcdTitle(header);
     const bool text = title.kind == common::GcdSectionKind::Text;
-    const bool readsBack =
-        common::isGcdTitleLine(m_strHeader) && m_strHeader.find('\n') == std::string::npos &&
-        text == (m_bText != 0) && title.name == m_strName && (text || title.dims == m_arDims) &&
-        title.averaged == m_bAverage && (!m_bAverage || title.filesAveraged == m_nFilesAveraged);
+    const bool readsBack = common::isGcdTitleLine(header) &&
+                           header.find('\n') == std::string::npos && text == IsText() &&
+                           title.name == GetName() && (text || title.dims == GetDims()) &&
+                           title.averaged == IsAverage() &&
+                           (!IsAverage() || title.filesAveraged == GetFilesAveraged());
     if (!readsBack)
         return platform::formatv("The section %s cannot be saved: its title would not read back "
                                  "as written. A section name holds no blank, and the name of a "
                                  "numeric section no \"-\".",
-                                 m_strHeader);
-    if (!m_bText)
+                                 header);
+    if (!IsText())
         return {};
     // Text lines come back only when they are not empty, are no title line and hold no line end.
-    for (std::size_t i = 0; i < m_arLines.size(); ++i) {
-        const std::string_view line = m_arLines[i];
+    const common::GcdLines &lines = GetLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         if (line.empty() || common::isGcdTitleLine(line) ||
             line.find('\n') != std::string_view::npos)
             return platform::formatv("The section %s cannot be saved: its line %d would not read "
                                      "back as written (an empty line, or one beginning with "
                                      "\"!\" or \"$\").",
-                                     m_strHeader, static_cast<unsigned long long>(i + 1));
+                                     header, static_cast<unsigned long long>(i + 1));
     }
     return {};
 }

@@ -19,7 +19,7 @@ bool CGcd::Save(const std::string &path)
     }
     if (!common::saveGcdFile(
             path, m_strHeader, m_arSections.size(),
-            [this](std::size_t i) -> const std::string & { return m_arSections[i]->m_strHeader; },
+            [this](std::size_t i) -> const std::string & { return m_arSections[i]->GetHeader(); },
             [this](std::size_t i, platform::LineWriter &lines) { m_arSections[i]->Write(lines); },
             *m_messages, *m_progress))
         return false;

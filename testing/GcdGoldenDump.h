@@ -1,8 +1,9 @@
-// The parts of a golden dump that every program's DST/GCD sections share, written from the
-// members the programs' sections have in common.
+// The parts of a golden dump that every program's DST/GCD sections share, written from what the
+// programs' sections have in common.
 #pragma once
 
 #include "testing/GcdGolden.h"
+#include "testing/GcdSectionFacts.h"
 
 #include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
@@ -29,30 +30,27 @@ template <class File> std::string dumpGcdFile(const File &gcd, bool opened)
 // The title members, kind and counts of a section.
 template <class Section> void dumpGcdSectionTitle(std::string &out, const Section &s)
 {
-    gcdGoldenLine(out, "section", gcdGoldenEscape(s.m_strHeader));
+    const GcdSectionFacts f = gcdSectionFacts(s);
+    gcdGoldenLine(out, "section", gcdGoldenEscape(f.header));
     std::string dims;
-    for (const auto dim : s.m_arDims)
+    for (const auto dim : f.dims)
         dims += platform::formatv(" %d", static_cast<int>(dim));
     gcdGoldenLine(out, "  title",
-                  "name=[" + gcdGoldenEscape(s.m_strName) + "] key=[" +
-                      gcdGoldenEscape(s.m_strKey) + "] dims=[" + dims +
-                      platform::formatv(" ] text=%d average=%d files=%d", s.m_bText ? 1 : 0,
-                                        s.m_bAverage ? 1 : 0,
-                                        static_cast<int>(s.m_nFilesAveraged)));
+                  "name=[" + gcdGoldenEscape(f.name) + "] key=[" + gcdGoldenEscape(f.key) +
+                      "] dims=[" + dims +
+                      platform::formatv(" ] text=%d average=%d files=%d", f.text ? 1 : 0,
+                                        f.average ? 1 : 0, f.filesAveraged));
     gcdGoldenLine(out, "  counts",
                   platform::formatv("valuesPerRow=%d rows=%d real=%d rowCount=%d columnCount=%d",
-                                    s.m_nValuesPerRow, s.m_nRows, s.m_bReal ? 1 : 0,
-                                    s.GetRowCount(), s.GetColumnCount()));
+                                    f.valuesPerRow, f.rows, f.real ? 1 : 0, s.GetRowCount(),
+                                    s.GetColumnCount()));
 }
 
 // The section's title (dumpGcdSectionTitle), then the lines it keeps.
 template <class Section> void dumpGcdSectionTitleAndLines(std::string &out, const Section &s)
 {
     dumpGcdSectionTitle(out, s);
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < s.m_arLines.size(); ++i)
-        lines.emplace_back(s.m_arLines[i]);
-    gcdGoldenTexts(out, "  lines", lines);
+    gcdGoldenTexts(out, "  lines", gcdSectionLines(s).toStrings());
 }
 
 // What the section writes back (not const: a section may bring its lines up to date first).
@@ -65,22 +63,22 @@ template <class Section> void dumpGcdSectionWritten(std::string &out, Section &s
 
 // Values (row, column) by GetValue, the value block's size, the column ranges and the user range
 // of a section that keeps its values as floats.
-template <class Section> void dumpGcdSectionValues(std::string &out, const Section &s)
+inline void dumpGcdSectionValues(std::string &out, const common::CGcdData &s)
 {
     std::vector<std::string> values;
-    for (int r = 0; r < s.m_nRows; ++r)
-        for (int c = 0; c < s.m_nValuesPerRow; ++c)
+    for (int r = 0; r < s.GetRows(); ++r)
+        for (int c = 0; c < s.GetValuesPerRow(); ++c)
             values.push_back(gcdGoldenBits(s.GetValue(r, c)));
     gcdGoldenTexts(out, "  values", values);
-    gcdGoldenLine(out, "  block", platform::formatv("%d", s.m_pValues.size()));
+    gcdGoldenLine(out, "  block", platform::formatv("%d", s.GetValues().size()));
     std::vector<std::string> ranges;
-    for (const auto &range : s.m_pRanges)
+    for (const auto &range : s.GetRanges())
         ranges.push_back(gcdGoldenBits(range.fMin) + " " + gcdGoldenBits(range.fMax));
     gcdGoldenTexts(out, "  ranges", ranges);
     gcdGoldenLine(
         out, "  user",
-        platform::formatv("capacity=%d on=%d ", s.m_nRangeCapacity, s.m_bUserRange ? 1 : 0) +
-            gcdGoldenBits(s.m_fUserMin) + " " + gcdGoldenBits(s.m_fUserMax));
+        platform::formatv("capacity=%d on=%d ", s.GetRangeCapacity(), s.IsUserRange() ? 1 : 0) +
+            gcdGoldenBits(s.GetUserMin()) + " " + gcdGoldenBits(s.GetUserMax()));
 }
 
 } // namespace testing_support

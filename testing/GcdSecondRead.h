@@ -4,6 +4,7 @@
 #pragma once
 
 #include "testing/GcdBuilder.h"
+#include "testing/GcdSectionFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,15 @@ namespace testing_support {
 template <class Mine, class Theirs>
 void expectSameSectionTitle(const Mine &mine, const Theirs &theirs)
 {
-    EXPECT_EQ(mine.m_strHeader, theirs.m_strHeader);
-    EXPECT_EQ(mine.m_strName, theirs.m_strName);
-    EXPECT_EQ(mine.m_strKey, theirs.m_strKey);
-    EXPECT_EQ(mine.m_bText, theirs.m_bText);
-    EXPECT_EQ(mine.m_arDims, theirs.m_arDims);
-    EXPECT_EQ(mine.m_bAverage, theirs.m_bAverage);
-    EXPECT_EQ(mine.m_nFilesAveraged, theirs.m_nFilesAveraged);
+    const GcdSectionFacts m = gcdSectionFacts(mine);
+    const GcdSectionFacts t = gcdSectionFacts(theirs);
+    EXPECT_EQ(m.header, t.header);
+    EXPECT_EQ(m.name, t.name);
+    EXPECT_EQ(m.key, t.key);
+    EXPECT_EQ(m.text, t.text);
+    EXPECT_EQ(m.dims, t.dims);
+    EXPECT_EQ(m.average, t.average);
+    EXPECT_EQ(m.filesAveraged, t.filesAveraged);
 }
 
 // Reads each of the given files and of gcdReadAlikeFiles() with a program's reader (a Reader's

@@ -219,14 +219,14 @@ TEST(AverageFiles, WritesTheAveragedFileTheViewerReads)
     ASSERT_TRUE(viewer.Open());
     ASSERT_EQ(viewer.m_arSections.size(), 3u);
     const auto &knee = *viewer.m_arSections[1];
-    EXPECT_TRUE(knee.m_bAverage);
-    EXPECT_EQ(knee.m_nFilesAveraged, 2);
-    EXPECT_EQ(knee.m_strName, "LeftKnee");
-    EXPECT_EQ(knee.m_nRows, 2);
-    EXPECT_EQ(knee.m_nValuesPerRow, 4);
+    EXPECT_TRUE(knee.IsAverage());
+    EXPECT_EQ(knee.GetFilesAveraged(), 2);
+    EXPECT_EQ(knee.GetName(), "LeftKnee");
+    EXPECT_EQ(knee.GetRows(), 2);
+    EXPECT_EQ(knee.GetValuesPerRow(), 4);
     EXPECT_FLOAT_EQ(knee.GetValue(1, 1), 40.0f); // the mean of column 1 at row 1
     EXPECT_FLOAT_EQ(knee.GetValue(1, 3), 20.0f); // its deviation
-    EXPECT_EQ(viewer.m_arSections[2]->m_nFilesAveraged, 1);
+    EXPECT_EQ(viewer.m_arSections[2]->GetFilesAveraged(), 1);
     // positions: the one file step is 50 / 3, the read files advance it, then the groups
     EXPECT_EQ(progress.positions, (std::vector<int>{33, 49, 50, 75, 100}));
     EXPECT_EQ(progress.begins, 2); // the averaging, then the writer's "Saving : "
@@ -260,8 +260,8 @@ TEST(AverageFiles, AveragedInputsGetATitleWithOneCount)
     viewer.m_strFileName = out;
     ASSERT_TRUE(viewer.Open());
     ASSERT_EQ(viewer.m_arSections.size(), 1u);
-    EXPECT_EQ(viewer.m_arSections[0]->m_strHeader, "!LeftKnee-1 2");
-    EXPECT_EQ(viewer.m_arSections[0]->m_nFilesAveraged, 2);
+    EXPECT_EQ(viewer.m_arSections[0]->GetHeader(), "!LeftKnee-1 2");
+    EXPECT_EQ(viewer.m_arSections[0]->GetFilesAveraged(), 2);
 }
 
 TEST(AverageFiles, NoGroupsWriteTheHeaderOnlyWithoutDividingByZero)

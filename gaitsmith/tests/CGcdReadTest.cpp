@@ -47,14 +47,14 @@ void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
     testing_support::expectSameSectionTitle(mine, theirs);
     // The viewer keeps a text section's lines; of a numeric section it keeps the values only.
     if (mine.m_bText)
-        EXPECT_EQ(mine.m_arLines, theirs.m_arLines);
+        EXPECT_EQ(mine.m_arLines, theirs.GetLines());
     else
-        EXPECT_TRUE(theirs.m_arLines.empty());
-    EXPECT_EQ(mine.m_bReal, theirs.m_bReal);
+        EXPECT_TRUE(theirs.GetLines().empty());
+    EXPECT_EQ(mine.m_bReal, theirs.IsReal());
     ASSERT_EQ(mine.GetRowCount(), theirs.GetRowCount());
     if (mine.m_bText)
         return;
-    ASSERT_EQ(mine.m_nValuesPerRow, theirs.m_nValuesPerRow);
+    ASSERT_EQ(mine.m_nValuesPerRow, theirs.GetValuesPerRow());
     const std::vector<float> values = mine.GetValues();
     for (int r = 0; r < mine.m_nRows; ++r) {
         for (int c = 0; c < mine.m_nValuesPerRow; ++c) {

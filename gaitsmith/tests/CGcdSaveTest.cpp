@@ -143,9 +143,9 @@ TEST(GaitsmithGcdSave, RoundTrip_WritesSectionsLineForLineAndTheViewerReadsThem)
             const kinora::CGcdData &shown = *viewer.m_arSections[i];
             // The viewer keeps a numeric section's values, not its lines.
             if (section.m_bText)
-                EXPECT_EQ(shown.m_arLines, section.m_arLines);
+                EXPECT_EQ(shown.GetLines(), section.m_arLines);
             else
-                EXPECT_TRUE(shown.m_arLines.empty());
+                EXPECT_TRUE(shown.GetLines().empty());
             ASSERT_EQ(shown.GetRowCount(), section.GetRowCount());
             for (int r = 0; !section.m_bText && r < section.m_nRows; ++r) {
                 for (int col = 0; col < section.m_nValuesPerRow; ++col)

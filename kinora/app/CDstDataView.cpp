@@ -92,7 +92,7 @@ void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
     if (HasHint(lHint, RedrawPlots))
         InvalidatePlots();
     const CGcdData *section = doc->GetSelectedSection();
-    if (!HasHint(lHint, RefreshPane) || !section || section->m_bText)
+    if (!HasHint(lHint, RefreshPane) || !section || section->IsText())
         return;
     const int rows = section->GetRowCount();
     // The plots need first < last inside the section.

@@ -120,7 +120,7 @@ void CDstDoc::ShowSection()
 {
     const CGcdData *section = GetSelectedSection();
     // Text sections and single rows always stay in the table.
-    if (!section || section->m_bText || section->GetRowCount() < 2)
+    if (!section || section->IsText() || section->GetRowCount() < 2)
         return;
     DstPane pane = DstPane::Table;
     if (m_bPlots) {

@@ -32,9 +32,9 @@ void CDstLeftView::RebuildTree()
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(sections.size()));
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        auto *item = new QTreeWidgetItem(QStringList{FromWindows1252(sections[i]->m_strName)});
+        auto *item = new QTreeWidgetItem(QStringList{FromWindows1252(sections[i]->GetName())});
         if (m_imageList.GetImageCount() > 2)
-            item->setIcon(0, icons[sections[i]->m_bText ? 0 : 1]);
+            item->setIcon(0, icons[sections[i]->IsText() ? 0 : 1]);
         tree.SetItemData(item, quintptr(i + 1));
         items.push_back(item);
     }
@@ -58,7 +58,7 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
     if (index > 0) {
         const CGcdData &section = *sections[index - 1];
         const int rows = section.GetRowCount();
-        if (!section.m_bText && rows > 1 && doc->GetPlots()) {
+        if (!section.IsText() && rows > 1 && doc->GetPlots()) {
             target = DstPane::Plots;
             window = CarryOverWindow(window, rows, doc->GetSelectedSection());
         }

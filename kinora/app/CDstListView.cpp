@@ -31,7 +31,7 @@ void CDstListView::Refill()
     if (!doc)
         return;
     const CGcdData *section = doc->GetSelectedSection();
-    if (section && !section->m_bText) {
+    if (section && !section->IsText()) {
         ShowNumericSection();
         return;
     }

@@ -72,7 +72,7 @@ void CDstPlotPane::OnPaint(CDC &dc)
     dc.FillSolidRect(rect(), colors[1]);
     CDstDoc *doc = m_pDoc;
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText)
+    if (!section || section->IsText())
         return;
     CWaitCursor wait;
     // The layout step ran before this paint; a pane painted before any layout lays out now.
@@ -140,7 +140,7 @@ void CDstValueAxis::OnPaint(CDC &dc)
         const double vt = platform::atof(values[2 * i].toStdString());
         const double vb = platform::atof(values[2 * i + 1].toStdString());
         const common::AxisMarks marks =
-            DstValueAxisMarks(vt, vb, section->m_bReal, edges.top, edges.bottom, paneHeight,
+            DstValueAxisMarks(vt, vb, section->IsReal(), edges.top, edges.bottom, paneHeight,
                               width(), common::ExtentOn(dc));
         common::PaintAxisTexts(dc, marks.texts, DT_RIGHT | DT_SINGLELINE);
         common::PaintAxisLines(dc, marks.lines);

@@ -98,7 +98,7 @@ void DrawColumnCurves(CDC &dc, const CGcdData &section, int column, SampleWindow
     CBrush *oldBrush = dc.SelectObject(&white);
     CPen *oldPen = dc.SelectObject(&meanPen);
     DrawCurve(dc, mean, span, frame, style, style.circles);
-    if (section.m_bAverage) {
+    if (section.IsAverage()) {
         const int deviationColumn = column + section.GetColumnCount();
         std::vector<float> upper(mean.size()), lower(mean.size());
         for (int k = 0; k < n; ++k) {
@@ -170,7 +170,7 @@ void PrintSectionPage(CDC &dc, const CDstDoc &doc, int page, const QRect &printa
                       bool fromPlotView)
 {
     const CGcdData *section = doc.GetSelectedSection();
-    if (!section || section->m_bText)
+    if (!section || section->IsText())
         return;
     SectionPageSetup setup;
     setup.lpx = std::max(dc.GetDeviceCaps(LOGPIXELSX), 1);
@@ -201,7 +201,7 @@ void PrintSectionPage(CDC &dc, const CDstDoc &doc, int page, const QRect &printa
     dc.SelectObject(&labels);
     const PrintedSectionPage layout = LayoutSectionPage(setup, spans, common::ExtentOn(dc));
     dc.SelectObject(&title);
-    dc.DrawText(FromWindows1252(section->m_strName), layout.title,
+    dc.DrawText(FromWindows1252(section->GetName()), layout.title,
                 DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     dc.SelectObject(&labels);
     CPen meanPen(PS_SOLID, 1, fromPlotView ? RGB(0, 0, 0) : RGB(0, 0, 255));
@@ -266,7 +266,7 @@ void DrawCopiedPlots(CDC &dc, const CDstDoc &doc, int plots)
 bool HasPlotsToPrint(const CDstDoc *doc)
 {
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    return section && !section->m_bText && section->GetRowCount() >= 2;
+    return section && !section->IsText() && section->GetRowCount() >= 2;
 }
 
 BOOL PreparePlotPrinting(CView &view, const CDstDoc *doc, CPrintInfo *pInfo)

@@ -12,7 +12,7 @@ namespace kinora {
 
 SampleWindow CarryOverWindow(SampleWindow window, int rows, const CGcdData *previous)
 {
-    const bool sameLength = !previous || previous->m_bText || previous->GetRowCount() == rows;
+    const bool sameLength = !previous || previous->IsText() || previous->GetRowCount() == rows;
     if (!sameLength)
         return {0, std::max(rows - 1, 0)};
     return ValidatePlotWindow(window, rows);
@@ -37,17 +37,17 @@ ValueSpan PlotValueSpan(const CGcdData &section, int column, float zoom)
 {
     double minimum = 0.0;
     double maximum = 0.0;
-    if (column >= 0 && std::size_t(column) < section.m_pRanges.size()) {
-        minimum = section.m_pRanges[std::size_t(column)].fMin;
-        maximum = section.m_pRanges[std::size_t(column)].fMax;
+    if (column >= 0 && std::size_t(column) < section.GetRanges().size()) {
+        minimum = section.GetRanges()[std::size_t(column)].fMin;
+        maximum = section.GetRanges()[std::size_t(column)].fMax;
     }
     if (section.GetRowCount() == 1) {
         const double value = section.GetValue(0, column);
         minimum = value > 0.0 ? 0.0 : value;
         maximum = value > 0.0 ? value : 0.0;
     }
-    if (section.m_bUserRange)
-        return WidenFlatSpan({section.m_fUserMax, section.m_fUserMin});
+    if (section.IsUserRange())
+        return WidenFlatSpan({section.GetUserMax(), section.GetUserMin()});
     const double mid = (maximum + minimum) / 2.0;
     const double z = zoom > 0.0f && std::isfinite(zoom) ? zoom : 1.0;
     const double half = (maximum - minimum) / (2.0 * z);
@@ -140,7 +140,7 @@ ListTable SectionListTable(const CGcd &gcd)
     table.headings = {"Sections"};
     table.rows.push_back({gcd.m_strHeader});
     for (const auto &section : gcd.m_arSections)
-        table.rows.push_back({section->m_strHeader});
+        table.rows.push_back({section->GetHeader()});
     return table;
 }
 
@@ -148,8 +148,8 @@ ListTable TextSectionTable(const CGcdData &section)
 {
     ListTable table;
     table.headings = {"Data"};
-    for (const std::string &line : section.m_arLines)
-        table.rows.push_back({line});
+    for (const std::string_view line : section.GetLines())
+        table.rows.push_back({std::string(line)});
     return table;
 }
 
@@ -159,7 +159,7 @@ std::vector<std::string> NumericHeadings(const CGcdData &section)
     const int d = std::max(section.GetColumnCount(), 0);
     for (int c = 1; c <= d; ++c)
         headings.push_back(platform::formatv("Data %d", c));
-    if (section.m_bAverage)
+    if (section.IsAverage())
         for (int c = 1; c <= d; ++c)
             headings.push_back(platform::formatv("Avg Data %d", c));
     return headings;
@@ -168,7 +168,7 @@ std::vector<std::string> NumericHeadings(const CGcdData &section)
 std::vector<std::string> NumericRow(const CGcdData &section, int row)
 {
     const int d = std::max(section.GetColumnCount(), 0);
-    const int cells = section.m_bAverage ? 2 * d : d;
+    const int cells = section.IsAverage() ? 2 * d : d;
     std::vector<std::string> values;
     values.reserve(std::size_t(cells));
     for (int c = 0; c < cells; ++c)
@@ -178,10 +178,10 @@ std::vector<std::string> NumericRow(const CGcdData &section, int row)
 
 int CopiedCellCount(const CGcdData *section)
 {
-    if (!section || section->m_bText)
+    if (!section || section->IsText())
         return 1;
     const int d = std::max(section->GetColumnCount(), 0);
-    return section->m_bAverage ? 2 * d : d;
+    return section->IsAverage() ? 2 * d : d;
 }
 
 std::vector<C3dTreeItem> BuildPrmTree(const CParFile &file)

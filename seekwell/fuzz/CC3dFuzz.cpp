@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   (c3d.GetParameterIndex("POINT", "USED") < 0) !=
                       (scoped.GetParameterIndex("POINT", "USED") < 0) ||
                   (c3d.GetGroupIndex("ANALOG") < 0) != (scoped.GetGroupIndex("ANALOG") < 0) ||
-                  c3d.m_arEvents.size() != scoped.m_arEvents.size()))
+                  c3d.GetEvents().size() != scoped.GetEvents().size()))
         __builtin_trap();
     if (input.write(data, size)) {
         seekwell::CC3d fromFile;
-        fromFile.m_strFileName = input.path();
+        fromFile.SetFileName(input.path());
         if (fromFile.Open())
             fromFile.GetParameterIndex("POINT", "LABELS");
     }

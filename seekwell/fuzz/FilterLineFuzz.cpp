@@ -4,6 +4,7 @@
 #include "seekwell/CC3d.h"
 #include "seekwell/FilterLine.h"
 #include "seekwell/MatchWildcard.h"
+#include "seekwell/tests/CC3dTestAccess.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,11 +17,7 @@ namespace {
 seekwell::CC3d makeModel()
 {
     seekwell::CC3d c3d;
-    c3d.m_nPoints = 2;
-    c3d.m_nAnalogChannels = 1;
-    c3d.m_fFrameRate = 60.0f;
-    c3d.m_arEvents.emplace_back();
-    c3d.m_arGroups.push_back({"POINT", false, -1, ""});
+    seekwell::CC3dTestAccess::SetHeaderCounts(c3d, 2, 1, 60.0f);
     seekwell::CParam labels;
     labels.m_strName = "LABELS";
     labels.m_nGroupNumber = 1;
@@ -33,7 +30,8 @@ seekwell::CC3d makeModel()
     rate.m_nType = seekwell::PARAM_REAL;
     rate.m_nElements = 1;
     rate.m_pData = {0x42700000u}; // 60.0f
-    c3d.m_arParams = {labels, rate};
+    seekwell::CC3dTestAccess::SetRecords(c3d, {{"POINT", false, -1, ""}}, {labels, rate},
+                                         {seekwell::CEvent{}});
     return c3d;
 }
 

@@ -48,39 +48,39 @@ TEST(CC3dRead, ReadsHeaderEventsAndParameters_WhenTheFileIsPcDecOrSgi)
         SCOPED_TRACE(int(type));
         CC3d c3d;
         ASSERT_TRUE(readBytes(c3d, fullFixture(type).build()));
-        EXPECT_TRUE(c3d.m_bOpen);
-        EXPECT_EQ(c3d.m_nFileType, type);
-        EXPECT_EQ(c3d.m_nParamStart, 2);
-        EXPECT_EQ(c3d.m_nPoints, 3);
-        EXPECT_EQ(c3d.m_nAnalogPerFrame, 48);
-        EXPECT_EQ(c3d.m_nAnalogChannels, 12);
-        EXPECT_EQ(c3d.m_nAVRatio, 4);
-        EXPECT_EQ(c3d.m_nFirstFrame, 7);
-        EXPECT_EQ(c3d.m_nLastFrame, 40007);
-        EXPECT_EQ(c3d.m_nMaxGap, 33000);
-        EXPECT_EQ(c3d.m_nDataStart, 3);
-        EXPECT_EQ(c3d.m_fScale, -0.125f);
-        EXPECT_EQ(c3d.m_fResidualScale, -0.125f);
-        EXPECT_FALSE(c3d.m_bIntegerData);
-        EXPECT_EQ(c3d.m_fFrameRate, 120.0f);
-        ASSERT_EQ(c3d.m_arEvents.size(), 2u);
-        EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "TOFF");
-        EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "HS  ");
-        EXPECT_EQ(c3d.m_arEvents[1].m_fTime, 2.5f);
-        EXPECT_EQ(c3d.m_arEvents[1].m_nFrame, 301);
-        EXPECT_TRUE(c3d.m_arEvents[1].m_bDisplay);
-        ASSERT_EQ(c3d.m_nGroups, 1);
-        EXPECT_EQ(c3d.m_arGroups[0].m_strName, "POINT");
-        EXPECT_EQ(c3d.m_arGroups[0].m_nNumber, -1);
-        EXPECT_EQ(c3d.m_arGroups[0].m_strDescription, "points");
-        ASSERT_EQ(c3d.m_nParams, 3);
-        const CParam &rate = c3d.m_arParams[0];
+        EXPECT_TRUE(c3d.IsOpen());
+        EXPECT_EQ(c3d.GetFileType(), type);
+        EXPECT_EQ(c3d.GetParamStart(), 2);
+        EXPECT_EQ(c3d.GetPoints(), 3);
+        EXPECT_EQ(c3d.GetAnalogPerFrame(), 48);
+        EXPECT_EQ(c3d.GetAnalogChannels(), 12);
+        EXPECT_EQ(c3d.GetAVRatio(), 4);
+        EXPECT_EQ(c3d.GetFirstFrame(), 7);
+        EXPECT_EQ(c3d.GetLastFrame(), 40007);
+        EXPECT_EQ(c3d.GetMaxGap(), 33000);
+        EXPECT_EQ(c3d.GetDataStart(), 3);
+        EXPECT_EQ(c3d.GetScale(), -0.125f);
+        EXPECT_EQ(c3d.GetResidualScale(), -0.125f);
+        EXPECT_FALSE(c3d.IsIntegerData());
+        EXPECT_EQ(c3d.GetFrameRate(), 120.0f);
+        ASSERT_EQ(c3d.GetEvents().size(), 2u);
+        EXPECT_EQ(c3d.GetEvents()[1].m_strLabel, "TOFF");
+        EXPECT_EQ(c3d.GetEvents()[0].m_strLabel, "HS  ");
+        EXPECT_EQ(c3d.GetEvents()[1].m_fTime, 2.5f);
+        EXPECT_EQ(c3d.GetEvents()[1].m_nFrame, 301);
+        EXPECT_TRUE(c3d.GetEvents()[1].m_bDisplay);
+        ASSERT_EQ(c3d.GetGroupCount(), 1);
+        EXPECT_EQ(c3d.GetGroups()[0].m_strName, "POINT");
+        EXPECT_EQ(c3d.GetGroups()[0].m_nNumber, -1);
+        EXPECT_EQ(c3d.GetGroups()[0].m_strDescription, "points");
+        ASSERT_EQ(c3d.GetParameterCount(), 3);
+        const CParam &rate = c3d.GetParams()[0];
         EXPECT_EQ(rate.m_nGroupNumber, 1);
         EXPECT_EQ(rate.m_nType, PARAM_REAL);
         EXPECT_EQ(rate.m_nElements, 2);
         EXPECT_EQ(rate.GetValueText(1, 1), "-2.5");
-        EXPECT_EQ(c3d.m_arParams[1].GetValueText(1, 0), "-1");
-        EXPECT_EQ(c3d.m_arParams[2].GetValueText(0, 0), "200");
+        EXPECT_EQ(c3d.GetParams()[1].GetValueText(1, 0), "-1");
+        EXPECT_EQ(c3d.GetParams()[2].GetValueText(0, 0), "200");
     }
 }
 
@@ -91,13 +91,13 @@ TEST(CC3dRead, TakesTheFormatFromTheFrameRate_WhenTheProcessorByteTellsNone)
         f.processorByte = 0;
         CC3d c3d;
         ASSERT_TRUE(readBytes(c3d, f.build())) << int(type);
-        EXPECT_EQ(c3d.m_nFileType, type);
+        EXPECT_EQ(c3d.GetFileType(), type);
     }
     C3dBuilder pcWithDecByte = fullFixture(FILETYPE_PC);
     pcWithDecByte.processorByte = 85; // the processor byte wins over the rate
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, pcWithDecByte.build()));
-    EXPECT_EQ(c3d.m_nFileType, FILETYPE_DEC);
+    EXPECT_EQ(c3d.GetFileType(), FILETYPE_DEC);
 }
 
 struct StringCase
@@ -126,7 +126,7 @@ TEST(CC3dRead, SplitsCharacterData_WhenStringsAreWholeCutShortOrPadded)
         f.addGroup(1, "POINT").addRawParam(1, "LABELS", -1, c.dims, c.data);
         CC3d c3d;
         ASSERT_TRUE(readBytes(c3d, f.build()));
-        const CParam &p = c3d.m_arParams.at(0);
+        const CParam &p = c3d.GetParams().at(0);
         ASSERT_EQ(p.m_nElements, std::int16_t(c.strings.size())) << c.data;
         // Every string is held, empty ones of length 0 included, as the other readers hold them.
         EXPECT_EQ(p.m_arStrings.size(), c.strings.size()) << c.data;
@@ -162,7 +162,7 @@ TEST(CC3dRead, FormsElementCountsIn16Bits_WhenDimensionsMultiplyPast32767)
         f.records.back().offset = -1; // past 32767 bytes no offset reaches the next record
         CC3d c3d;
         ASSERT_TRUE(readBytes(c3d, f.build()));
-        const CParam &p = c3d.m_arParams.at(0);
+        const CParam &p = c3d.GetParams().at(0);
         EXPECT_EQ(p.m_nElements, c.elements) << c.dataBytes;
         const bool values = c.elements > 0 && c.type != 3;
         EXPECT_EQ(p.GetValueText(0, 0).empty(), !values) << c.dataBytes;
@@ -177,7 +177,7 @@ TEST(CC3dRead, GivesValueTexts_WhenAskedForIndexesAndDecimals)
     f.addByteParam(1, "B", {200});
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, f.build()));
-    const CParam &r = c3d.m_arParams[0], &i = c3d.m_arParams[1], &b = c3d.m_arParams[2];
+    const CParam &r = c3d.GetParams()[0], &i = c3d.GetParams()[1], &b = c3d.GetParams()[2];
     EXPECT_EQ(r.GetValueText(1, 2), "2.25");
     EXPECT_EQ(r.GetValueText(1, 0), "2");
     EXPECT_EQ(r.GetValueText(0, 3), "1.500");
@@ -196,8 +196,8 @@ TEST(CC3dRead, KeepsEveryRecord_WhenTheFileHas300ParametersAndTwoGroupsOfOneName
         f.addIntParam(1, platform::formatv("P%d", i), {i});
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, f.build()));
-    EXPECT_EQ(c3d.m_nParams, 301);
-    EXPECT_EQ(c3d.m_nGroups, 2);
+    EXPECT_EQ(c3d.GetParameterCount(), 301);
+    EXPECT_EQ(c3d.GetGroupCount(), 2);
     EXPECT_EQ(c3d.GetParameterIndex("point", "p299"), 300);
     EXPECT_EQ(c3d.GetParameterIndex("POINT", "RATE"), -1); // only the first POINT is searched
     EXPECT_EQ(c3d.GetGroupIndex("Point"), 0);
@@ -222,7 +222,7 @@ TEST(CC3dRead, ReadsNoEventsButTheFile_WhenTheEventKeyOrCountIsOff)
         f.eventCount = std::uint16_t(c.count);
         CC3d c3d;
         ASSERT_TRUE(readBytes(c3d, f.build()));
-        EXPECT_EQ(c3d.m_arEvents.size(), c.events) << c.key << " " << c.count;
+        EXPECT_EQ(c3d.GetEvents().size(), c.events) << c.key << " " << c.count;
     }
 }
 
@@ -235,19 +235,19 @@ TEST(CC3dRead, CutsEachLabelAtItsOwnFirstZeroByte)
     f.eventLabelBytes = labels;
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, f.build()));
-    ASSERT_EQ(c3d.m_arEvents.size(), 3u);
-    EXPECT_EQ(c3d.m_arEvents[0].m_strLabel, "RHS ");
-    EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, "L");
-    EXPECT_EQ(c3d.m_arEvents[2].m_strLabel, "    "); // the zero byte ends only its own label
+    ASSERT_EQ(c3d.GetEvents().size(), 3u);
+    EXPECT_EQ(c3d.GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(c3d.GetEvents()[1].m_strLabel, "L");
+    EXPECT_EQ(c3d.GetEvents()[2].m_strLabel, "    "); // the zero byte ends only its own label
 
     C3dBuilder three = standardFixture();
     three.addZeroPaddedEvents();
     CC3d padded;
     ASSERT_TRUE(readBytes(padded, three.build()));
-    ASSERT_EQ(padded.m_arEvents.size(), 3u);
-    EXPECT_EQ(padded.m_arEvents[0].m_strLabel, "RHS ");
-    EXPECT_EQ(padded.m_arEvents[1].m_strLabel, "LTO");
-    EXPECT_EQ(padded.m_arEvents[2].m_strLabel, "RTO ");
+    ASSERT_EQ(padded.GetEvents().size(), 3u);
+    EXPECT_EQ(padded.GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(padded.GetEvents()[1].m_strLabel, "LTO");
+    EXPECT_EQ(padded.GetEvents()[2].m_strLabel, "RTO ");
 }
 
 // The first record starts at byte 516 (block 2, after the 4-byte section header).
@@ -264,19 +264,19 @@ TEST(CC3dRead, EndsTheWalkWhereTheFileSays_WhenOffsetsAreZeroNegativeOrPastTheDa
     CC3d c3d;
     // A parameter with a negative offset is stored and ends the walk.
     ASSERT_TRUE(readBytes(c3d, three(-1).build()));
-    EXPECT_EQ(c3d.m_nGroups, 1);
-    EXPECT_EQ(c3d.m_nParams, 1);
+    EXPECT_EQ(c3d.GetGroupCount(), 1);
+    EXPECT_EQ(c3d.GetParameterCount(), 1);
     // An offset of 0 leads back to its own first byte, 0, which ends the walk.
     ASSERT_TRUE(readBytes(c3d, three(0).build()));
-    EXPECT_EQ(c3d.m_nGroups, 1);
-    EXPECT_EQ(c3d.m_nParams, 1);
+    EXPECT_EQ(c3d.GetGroupCount(), 1);
+    EXPECT_EQ(c3d.GetParameterCount(), 1);
     // Word 9 of 1: the next record would start past 1 x 512, so only the first is read.
     std::string early = three(std::nullopt).build();
     early[16] = 1; // word 9, low byte first
     early[17] = 0;
     ASSERT_TRUE(readBytes(c3d, early));
-    EXPECT_EQ(c3d.m_nGroups, 1);
-    EXPECT_EQ(c3d.m_nParams, 0);
+    EXPECT_EQ(c3d.GetGroupCount(), 1);
+    EXPECT_EQ(c3d.GetParameterCount(), 0);
 }
 
 TEST(CC3dRead, StopsAtWord9Times512_WhenRecordsRunOnWithoutAZeroNameLength)
@@ -292,7 +292,7 @@ TEST(CC3dRead, StopsAtWord9Times512_WhenRecordsRunOnWithoutAZeroNameLength)
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, bytes));
     // Parameters start at 522 + 11k; the first to start at or beyond 1024 (k = 46) is not read.
-    EXPECT_EQ(c3d.m_nParams, 46);
+    EXPECT_EQ(c3d.GetParameterCount(), 46);
 }
 
 struct BadCase
@@ -362,11 +362,13 @@ TEST(CC3dRead, RefusesTheFileWithoutCrashOrHugeAllocation_WhenSizesDoNotFitOrByt
          }},
     };
     for (const BadCase &c : cases) {
+        // A failed read empties what the read before it kept.
         CC3d c3d;
-        c3d.m_arEvents.emplace_back(); // a failed read empties the model
+        ASSERT_TRUE(readBytes(c3d, fullFixture(FILETYPE_PC).build()));
+        ASSERT_FALSE(c3d.GetEvents().empty() || c3d.GetGroups().empty() || c3d.GetParams().empty());
         EXPECT_FALSE(readBytes(c3d, c.bytes())) << c.what;
-        EXPECT_FALSE(c3d.m_bOpen) << c.what;
-        EXPECT_TRUE(c3d.m_arEvents.empty() && c3d.m_arGroups.empty() && c3d.m_arParams.empty())
+        EXPECT_FALSE(c3d.IsOpen()) << c.what;
+        EXPECT_TRUE(c3d.GetEvents().empty() && c3d.GetGroups().empty() && c3d.GetParams().empty())
             << c.what;
     }
 }
@@ -376,27 +378,27 @@ TEST(CC3dRead, EmptiesListsButKeepsTheHeader_WhenClosed)
     CC3d c3d;
     ASSERT_TRUE(readBytes(c3d, fullFixture(FILETYPE_PC).build()));
     c3d.Close();
-    EXPECT_EQ(c3d.m_nGroups, 0);
-    EXPECT_EQ(c3d.m_nParams, 0);
-    EXPECT_TRUE(c3d.m_arGroups.empty() && c3d.m_arParams.empty() && c3d.m_arEvents.empty());
-    EXPECT_EQ(c3d.m_nPoints, 3);
+    EXPECT_EQ(c3d.GetGroupCount(), 0);
+    EXPECT_EQ(c3d.GetParameterCount(), 0);
+    EXPECT_TRUE(c3d.GetGroups().empty() && c3d.GetParams().empty() && c3d.GetEvents().empty());
+    EXPECT_EQ(c3d.GetPoints(), 3);
 }
 
 TEST(CC3dRead, RefusesThePath_WhenItIsMissingAFolderOrAPipe)
 {
     testing_support::TempDir dir;
     CC3d c3d;
-    c3d.m_strFileName = dir.file("missing.c3d");
+    c3d.SetFileName(dir.file("missing.c3d"));
     EXPECT_FALSE(c3d.Open());
-    c3d.m_strFileName = dir.path();
+    c3d.SetFileName(dir.path());
     EXPECT_FALSE(c3d.Open());
     const std::string pipe = dir.file("pipe.c3d");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    c3d.m_strFileName = pipe; // opening a pipe for reading would wait for a writer
+    c3d.SetFileName(pipe); // opening a pipe for reading would wait for a writer
     EXPECT_FALSE(c3d.Open());
-    c3d.m_strFileName = dir.write("ok.c3d", standardFixture().build());
+    c3d.SetFileName(dir.write("ok.c3d", standardFixture().build()));
     EXPECT_TRUE(c3d.Open());
-    EXPECT_EQ(c3d.m_nGroups, 2);
+    EXPECT_EQ(c3d.GetGroupCount(), 2);
 }
 
 bool readScoped(CC3d &c3d, const std::string &bytes, const ReadScope &scope)
@@ -443,9 +445,9 @@ TEST(CC3dRead, RefusesTheFile_WhenItHoldsMoreRecordsOrBytesThanTheWalkStores)
         EXPECT_FALSE(readBytes(c3d, past)) << c.what;
         EXPECT_FALSE(readScoped(c3d, past, nothing)) << c.what;
         EXPECT_TRUE(readBytes(c3d, within)) << c.what;
-        EXPECT_EQ(c3d.m_nParams, int(f.records.size()) - 1) << c.what;
+        EXPECT_EQ(c3d.GetParameterCount(), int(f.records.size()) - 1) << c.what;
         EXPECT_TRUE(readScoped(c3d, within, nothing)) << c.what;
-        EXPECT_EQ(c3d.m_nParams, 0) << c.what;
+        EXPECT_EQ(c3d.GetParameterCount(), 0) << c.what;
     }
 }
 
@@ -463,26 +465,26 @@ TEST(CC3dRead, KeepsOnlyTheNamedRecordsInFileOrder_WhenReadWithAScope)
     scope.parameters = {{"Point", "RATE"}, {"POINT", "FLAGS"}, {"late", "x"}, {"NONE", "USED"}};
     CC3d c3d;
     ASSERT_TRUE(readScoped(c3d, bytes, scope));
-    EXPECT_TRUE(c3d.m_arEvents.empty()); // not asked for
+    EXPECT_TRUE(c3d.GetEvents().empty()); // not asked for
     // Both groups named POINT, ANALOG and LATE; of the parameters those of the first POINT
     // and of LATE, in file order.
-    ASSERT_EQ(c3d.m_nGroups, 4);
-    EXPECT_EQ(c3d.m_arGroups[1].m_strName, "point");
-    ASSERT_EQ(c3d.m_nParams, 4);
+    ASSERT_EQ(c3d.GetGroupCount(), 4);
+    EXPECT_EQ(c3d.GetGroups()[1].m_strName, "point");
+    ASSERT_EQ(c3d.GetParameterCount(), 4);
     const char *names[] = {"RATE", "FLAGS", "rate", "X"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(c3d.m_arParams[std::size_t(i)].m_strName, names[i]);
+        EXPECT_EQ(c3d.GetParams()[std::size_t(i)].m_strName, names[i]);
     // The header and the values are those of the whole read; the lookups find the same records.
-    EXPECT_EQ(c3d.m_nPoints, whole.m_nPoints);
-    EXPECT_EQ(c3d.m_fFrameRate, whole.m_fFrameRate);
+    EXPECT_EQ(c3d.GetPoints(), whole.GetPoints());
+    EXPECT_EQ(c3d.GetFrameRate(), whole.GetFrameRate());
     for (const auto &[group, param] : scope.parameters) {
         const int i = c3d.GetParameterIndex(group, param),
                   w = whole.GetParameterIndex(group, param);
         ASSERT_EQ(i < 0, w < 0) << group << ":" << param;
         if (i < 0)
             continue;
-        const CParam &kept = c3d.m_arParams[std::size_t(i)];
-        const CParam &all = whole.m_arParams[std::size_t(w)];
+        const CParam &kept = c3d.GetParams()[std::size_t(i)];
+        const CParam &all = whole.GetParams()[std::size_t(w)];
         EXPECT_EQ(kept.m_pData, all.m_pData) << group << ":" << param;
         EXPECT_EQ(kept.m_strDescription, all.m_strDescription) << group << ":" << param;
         EXPECT_EQ(kept.GetValueText(1, 1), all.GetValueText(1, 1)) << group << ":" << param;
@@ -491,8 +493,8 @@ TEST(CC3dRead, KeepsOnlyTheNamedRecordsInFileOrder_WhenReadWithAScope)
     EXPECT_EQ(c3d.GetParameterIndex("ANALOG", "RATE"), -1);
     scope.events = true;
     ASSERT_TRUE(readScoped(c3d, bytes, scope));
-    ASSERT_EQ(c3d.m_arEvents.size(), 2u);
-    EXPECT_EQ(c3d.m_arEvents[1].m_strLabel, whole.m_arEvents[1].m_strLabel);
+    ASSERT_EQ(c3d.GetEvents().size(), 2u);
+    EXPECT_EQ(c3d.GetEvents()[1].m_strLabel, whole.GetEvents()[1].m_strLabel);
 }
 
 TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
@@ -508,11 +510,11 @@ TEST(CC3dRead, ReadsOnFromTheFile_WhenTheParameterSectionRunsPastTheFirstRead)
     for (std::optional<std::uint8_t> blocks : {std::optional<std::uint8_t>(), {1}}) {
         f.blockCount = blocks;
         CC3d c3d;
-        c3d.m_strFileName = dir.write("long.c3d", f.build());
+        c3d.SetFileName(dir.write("long.c3d", f.build()));
         ASSERT_TRUE(c3d.Open());
-        EXPECT_EQ(c3d.m_nParams, 4);
+        EXPECT_EQ(c3d.GetParameterCount(), 4);
         EXPECT_EQ(c3d.GetGroupIndex("LAST"), 1);
-        EXPECT_EQ(c3d.m_arParams[3].GetValueText(29999, 0), "120");
+        EXPECT_EQ(c3d.GetParams()[3].GetValueText(29999, 0), "120");
     }
 }
 
@@ -548,7 +550,7 @@ TEST(CC3dRead, ReadsOnlyTheHeaderBlockAndTheParameterBlocks_WhenTheFileIsLarge)
         ASSERT_GT(blocks, 4u);
         const std::uint64_t expected = (paramStart - 1 + blocks) * 512;
         CC3d c3d;
-        c3d.m_strFileName = dir.write("large.c3d", bytes);
+        c3d.SetFileName(dir.write("large.c3d", bytes));
         const auto first = bytesReadByProcess();
         if (!first)
             GTEST_SKIP() << "the kernel gives no count of bytes read";
@@ -558,7 +560,7 @@ TEST(CC3dRead, ReadsOnlyTheHeaderBlockAndTheParameterBlocks_WhenTheFileIsLarge)
         ASSERT_TRUE(c3d.Open());
         const std::uint64_t read = *bytesReadByProcess() - before - counting;
         EXPECT_NEAR(double(read), double(expected), 8.0);
-        EXPECT_EQ(c3d.m_arEvents.size(), 1u);
+        EXPECT_EQ(c3d.GetEvents().size(), 1u);
         EXPECT_GE(c3d.GetParameterIndex("POINT", "BULK5"), 0);
     }
 }
@@ -566,13 +568,14 @@ TEST(CC3dRead, ReadsOnlyTheHeaderBlockAndTheParameterBlocks_WhenTheFileIsLarge)
 // A file read in steps from disk gives the model that all its bytes in memory give.
 std::string modelText(const CC3d &c3d)
 {
-    std::string t = platform::formatv("type %d points %d groups %d params %d events %d\n",
-                                      int(c3d.m_nFileType), int(c3d.m_nPoints), c3d.m_nGroups,
-                                      c3d.m_nParams, int(c3d.m_arEvents.size()));
-    for (const CGroup &g : c3d.m_arGroups)
+    std::string t =
+        platform::formatv("type %d points %d groups %d params %d events %d\n",
+                          int(c3d.GetFileType()), int(c3d.GetPoints()), c3d.GetGroupCount(),
+                          c3d.GetParameterCount(), int(c3d.GetEvents().size()));
+    for (const CGroup &g : c3d.GetGroups())
         t += platform::formatv("G %s %d %d %s\n", g.m_strName, g.m_nNumber, int(g.m_bLocked),
                                g.m_strDescription);
-    for (const CParam &p : c3d.m_arParams) {
+    for (const CParam &p : c3d.GetParams()) {
         t +=
             platform::formatv("P %s %d %d %d %d %s:", p.m_strName, p.m_nGroupNumber, int(p.m_nType),
                               int(p.m_nElements), int(p.m_pDims.size()), p.m_strDescription);
@@ -582,7 +585,7 @@ std::string modelText(const CC3d &c3d)
             t += " [" + text + "]";
         t += "\n";
     }
-    for (const CEvent &e : c3d.m_arEvents)
+    for (const CEvent &e : c3d.GetEvents())
         t += platform::formatv("E [%s] %d %d\n", e.m_strLabel, e.m_nFrame, int(e.m_bDisplay));
     return t;
 }
@@ -601,7 +604,7 @@ TEST(CC3dRead, GivesTheModelOfTheWholeBytes_WhenReadingTheRealFilesInSteps)
         SCOPED_TRACE(entry.path().string());
         const std::string bytes = testing_support::readFile(entry.path().string());
         CC3d stepped, whole;
-        stepped.m_strFileName = entry.path().string();
+        stepped.SetFileName(entry.path().string());
         const bool opened = stepped.Open();
         EXPECT_EQ(opened, readBytes(whole, bytes));
         if (opened) {
@@ -634,21 +637,21 @@ TEST(CC3dRead, PinsHeaderAndSections_WhenReadingTheRealFiles)
         CC3d c3d;
         if (!seekwell_test::openCorpusFile(c.file, c3d, path))
             return;
-        EXPECT_EQ(c3d.m_nFileType, c.type) << c.file;
-        EXPECT_EQ(c3d.m_nPoints, c.points) << c.file;
-        EXPECT_EQ(c3d.m_nAnalogChannels, c.channels) << c.file;
-        EXPECT_EQ(c3d.m_nFirstFrame, c.first) << c.file;
-        EXPECT_EQ(c3d.m_nLastFrame, c.last) << c.file;
-        EXPECT_NEAR(c3d.m_fFrameRate, c.rate, 1e-3) << c.file;
-        EXPECT_NEAR(c3d.m_fScale, c.scale, 1e-3) << c.file;
+        EXPECT_EQ(c3d.GetFileType(), c.type) << c.file;
+        EXPECT_EQ(c3d.GetPoints(), c.points) << c.file;
+        EXPECT_EQ(c3d.GetAnalogChannels(), c.channels) << c.file;
+        EXPECT_EQ(c3d.GetFirstFrame(), c.first) << c.file;
+        EXPECT_EQ(c3d.GetLastFrame(), c.last) << c.file;
+        EXPECT_NEAR(c3d.GetFrameRate(), c.rate, 1e-3) << c.file;
+        EXPECT_NEAR(c3d.GetScale(), c.scale, 1e-3) << c.file;
         if (c.groups >= 0) {
-            EXPECT_EQ(c3d.m_nGroups, c.groups) << c.file;
+            EXPECT_EQ(c3d.GetGroupCount(), c.groups) << c.file;
         }
-        EXPECT_EQ(c3d.m_nGroups, int(c3d.m_arGroups.size()));
-        EXPECT_EQ(c3d.m_nParams, int(c3d.m_arParams.size()));
+        EXPECT_EQ(c3d.GetGroupCount(), int(c3d.GetGroups().size()));
+        EXPECT_EQ(c3d.GetParameterCount(), int(c3d.GetParams().size()));
         const int labels = c3d.GetParameterIndex("POINT", "LABELS");
         ASSERT_GE(labels, 0) << c.file;
-        EXPECT_GE(c3d.m_arParams[std::size_t(labels)].m_nElements, std::int16_t(c.points))
+        EXPECT_GE(c3d.GetParams()[std::size_t(labels)].m_nElements, std::int16_t(c.points))
             << c.file;
         EXPECT_GE(c3d.GetParameterIndex("POINT", "USED"), 0) << c.file;
     }

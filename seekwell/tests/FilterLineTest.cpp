@@ -439,7 +439,7 @@ TEST(FilterLine, PassesAndFailsLinesAsTheirContentsSay_WhenGivenTheRealFiles)
         const auto passes = [&](const std::vector<std::string> &lines) {
             const seekwell::SearchFilter filter(lines);
             CC3d scoped;
-            scoped.m_strFileName = path;
+            scoped.SetFileName(path);
             return scoped.Open(filter.Scope()) && filter.Passes(scoped);
         };
         EXPECT_TRUE(passes(c.passes)) << c.file;

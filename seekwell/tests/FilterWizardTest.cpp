@@ -185,7 +185,7 @@ TEST(FilterWizardTest, WizardLines_TestWhatWasAsked)
     if (path.empty())
         return;
     CC3d c3d;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     ASSERT_TRUE(c3d.Open());
     std::string present, absent;
     ASSERT_EQ(CheckGroupLine("POINT", true, present), "");
@@ -193,7 +193,7 @@ TEST(FilterWizardTest, WizardLines_TestWhatWasAsked)
     EXPECT_TRUE(PassesFilterLine(c3d, present));
     EXPECT_FALSE(PassesFilterLine(c3d, absent));
     std::string header;
-    ASSERT_EQ(CheckHeaderLine(0, 0, std::to_string(c3d.m_nPoints), header), "");
+    ASSERT_EQ(CheckHeaderLine(0, 0, std::to_string(c3d.GetPoints()), header), "");
     EXPECT_TRUE(PassesFilterLine(c3d, header)) << header;
 }
 

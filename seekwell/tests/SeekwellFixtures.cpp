@@ -19,7 +19,7 @@ bool openCorpusFile(const char *file, seekwell::CC3d &c3d, std::string &path)
     testing_support::corpusFile(file, path);
     if (path.empty())
         return false;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     if (c3d.Open())
         return true;
     ADD_FAILURE() << file << " did not open";

@@ -90,7 +90,7 @@ CGcdData *CDstDataView::Section() const
 {
     const CDstDoc *doc = GetDocument();
     CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    return section && !section->m_bText ? section : nullptr;
+    return section && !section->IsText() ? section : nullptr;
 }
 
 void CDstDataView::LayOut()
@@ -148,7 +148,7 @@ void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
     }
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
-    const bool plottable = ValidateWindow(first, last, section->m_nRows);
+    const bool plottable = ValidateWindow(first, last, section->GetRows());
     doc->SetFirstSample(first);
     doc->SetLastSample(last);
     if (!plottable) {
@@ -168,7 +168,7 @@ void CDstDataView::OnUpdate(CView *, long lHint, CObject *)
             Qt::QueuedConnection);
         return;
     }
-    m_pRangeBar->SetRange(0, section->m_nRows - 1);
+    m_pRangeBar->SetRange(0, section->GetRows() - 1);
     m_nVisibleSpan = doc->GetLastSample() - doc->GetFirstSample();
     FillChooser();
     RedrawPanes();
@@ -279,7 +279,7 @@ void CDstDataView::OnZoomOutHorz()
         return;
     int first = doc->GetFirstSample();
     int last = doc->GetLastSample();
-    if (ZoomOutHorz(first, last, section->m_nRows)) {
+    if (ZoomOutHorz(first, last, section->GetRows())) {
         ShowSamples(*doc, first, last);
     }
 }
@@ -335,14 +335,14 @@ void CDstDataView::OnDeleteAndFill()
 void CDstDataView::OnUpdateDeleteAndFill(CCmdUI *pUI)
 {
     const CGcdData *section = Section();
-    pUI->Enable(section && section->m_nRows > 1 ? TRUE : FALSE);
+    pUI->Enable(section && section->GetRows() > 1 ? TRUE : FALSE);
 }
 
 void CDstDataView::OnEditCopy()
 {
     const CDstDoc *doc = GetDocument();
     const CGcdData *section = Section();
-    if (!doc || !section || section->m_nRows < 2 || doc->GetLastSample() <= doc->GetFirstSample())
+    if (!doc || !section || section->GetRows() < 2 || doc->GetLastSample() <= doc->GetFirstSample())
         return;
     const int columns = section->GetColumnCount();
     const int plots = ShownPlots(ValidColumn(doc->GetColumn(), columns), columns);

@@ -114,7 +114,7 @@ void CDstDoc::SelectSection(int index)
     int first = m_nFirstSample;
     int last = m_nLastSample;
     if (pane == PaneKind::Plot)
-        KeepWindow(first, last, section->m_nRows);
+        KeepWindow(first, last, section->GetRows());
     if (!SwitchRightPane(pane))
         return;
     m_nFirstSample = first;
@@ -163,7 +163,7 @@ CFrameWnd *CDstDoc::GetOwnFrame() const
 int CDstDoc::GetSelectedRowCount() const
 {
     const CGcdData *section = GetSelectedSection();
-    return section && !section->m_bText ? section->m_nRows : -1;
+    return section && !section->IsText() ? section->GetRows() : -1;
 }
 
 BOOL CDstDoc::SwitchRightPane(PaneKind kind)
@@ -184,11 +184,11 @@ void CDstDoc::SetPlots(BOOL on)
 void CDstDoc::ShowSection()
 {
     CGcdData *section = GetSelectedSection();
-    if (!section || section->m_bText)
+    if (!section || section->IsText())
         return;
     if (PaneFor(section, m_bPlots != FALSE) == PaneKind::Plot) {
         m_nFirstSample = 0;
-        m_nLastSample = section->m_nRows - 1;
+        m_nLastSample = section->GetRows() - 1;
         SwitchRightPane(PaneKind::Plot);
     } else {
         SwitchRightPane(PaneKind::Table);
@@ -207,16 +207,16 @@ void CDstDoc::EditNumericAt(int section, int sample)
     if (section < 0 || static_cast<std::size_t>(section) >= m_gcd.m_arSections.size())
         return;
     CGcdData *data = m_gcd.m_arSections[static_cast<std::size_t>(section)].get();
-    if (data->m_bText)
+    if (data->IsText())
         return;
     CEditNumericDlg dialog;
     dialog.m_pSection = data;
     dialog.m_pDoc = this;
-    dialog.m_strTitle = FromWindows1252(data->m_strHeader);
+    dialog.m_strTitle = FromWindows1252(data->GetHeader());
     dialog.m_nSelectRow = sample;
     if (dialog.DoModal() != IDOK)
         return;
-    data->m_bLinesStale = true;
+    data->MarkLinesStale();
     SetModifiedFlag(TRUE);
     NotifyViews(HintData);
 }
@@ -226,8 +226,7 @@ void CDstDoc::SetTextLines(int index, const std::vector<std::string> &lines)
     CGcdData *section = GetSection(index);
     if (!section)
         return;
-    section->m_arLines = lines;
-    section->m_nRows = static_cast<int>(section->m_arLines.size());
+    section->SetLines(lines);
     SetModifiedFlag(TRUE);
     NotifyViews(HintData);
 }
@@ -255,7 +254,7 @@ void CDstDoc::OnViewPlots()
 {
     m_bPlots = m_bPlots ? FALSE : TRUE;
     CGcdData *section = GetSelectedSection();
-    if (section && !section->m_bText) {
+    if (section && !section->IsText()) {
         ShowSection();
         NotifyViews(HintData);
     }
@@ -272,12 +271,12 @@ void CDstDoc::OnSectionName()
     if (!section)
         return;
     CSectionNameDlg dialog;
-    dialog.m_strOldName = FromWindows1252(section->m_strName);
+    dialog.m_strOldName = FromWindows1252(section->GetName());
     dialog.m_strNewName = dialog.m_strOldName;
     dialog.m_pGcd = &m_gcd;
     if (dialog.DoModal() != IDOK)
         return;
-    section->m_strName = ToWindows1252(dialog.m_strNewName);
+    section->SetName(ToWindows1252(dialog.m_strNewName));
     section->BuildTitle();
     section->MakeKey();
     SetModifiedFlag(TRUE);
@@ -303,7 +302,7 @@ void CDstDoc::OnDeleteSection()
     if (!section)
         return;
     const QString question =
-        "Are you sure you want to delete the section " + FromWindows1252(section->m_strHeader);
+        "Are you sure you want to delete the section " + FromWindows1252(section->GetHeader());
     if (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return;
     m_gcd.RemoveSection(static_cast<unsigned>(m_nSection));

@@ -39,7 +39,7 @@ BOOL CEditNumericDlg::OnInitDialog()
     if (!m_pSection)
         return FALSE;
     SetDlgItemText(IDC_EDIT_TITLE, m_strTitle);
-    m_nColumns = m_pSection->m_nValuesPerRow;
+    m_nColumns = m_pSection->GetValuesPerRow();
     const int shown = m_pSection->GetColumnCount();
     if (m_listData->GetColumnCount() == 0) {
         m_listData->InsertColumn(0, "Sample", LVCFMT_LEFT, 50);
@@ -47,7 +47,7 @@ BOOL CEditNumericDlg::OnInitDialog()
         for (int c = 1; c <= shown; ++c)
             m_listData->InsertColumn(col++, QString::fromStdString(formatv("Data %d", c)),
                                      LVCFMT_LEFT, 200);
-        if (m_pSection->m_bAverage)
+        if (m_pSection->IsAverage())
             for (int c = 1; c <= shown; ++c)
                 m_listData->InsertColumn(col++, QString::fromStdString(formatv("Avg Data %d", c)),
                                          LVCFMT_LEFT, 200);
@@ -66,7 +66,7 @@ void CEditNumericDlg::FillGrid()
 {
     m_listData->SetRedraw(FALSE);
     m_listData->DeleteAllItems();
-    for (int r = 0; r < m_pSection->m_nRows; ++r) {
+    for (int r = 0; r < m_pSection->GetRows(); ++r) {
         m_listData->InsertItem(r, QString::fromStdString(formatInt(r + 1)));
         for (int c = 0; c < m_nColumns; ++c)
             ShowValue(r, c);
@@ -98,7 +98,7 @@ void CEditNumericDlg::AfterChange()
 
 void CEditNumericDlg::OnEndEdit(int row, int column, const QString *text)
 {
-    if (column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->m_nRows)
+    if (column < 1 || column > m_nColumns || row < 0 || row >= m_pSection->GetRows())
         return;
     const auto entry = EditedEntry(
         text, [](std::string_view typed) { return IsNumericEntry(typed, false); }, nullptr);
@@ -156,7 +156,7 @@ void CEditNumericDlg::OnPaste()
     const PastedCells grid = PastedGrid();
     if (!grid)
         return;
-    if (grid.rows != m_pSection->m_nRows || grid.columns != m_nColumns) {
+    if (grid.rows != m_pSection->GetRows() || grid.columns != m_nColumns) {
         AfxMessageBox(kMsgGridSize, MB_OK);
         return;
     }

@@ -62,9 +62,9 @@ void CLeftView::FillTree()
     tree.SetItemData(root, 0);
     const auto &sections = doc->GetGcd().m_arSections;
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const int image = sections[i]->m_bText ? 1 : 2;
+        const int image = sections[i]->IsText() ? 1 : 2;
         HTREEITEM item =
-            tree.InsertItem(FromWindows1252(sections[i]->m_strName), image, image, root);
+            tree.InsertItem(FromWindows1252(sections[i]->GetName()), image, image, root);
         tree.SetItemData(item, i + 1);
     }
     tree.Expand(root);

@@ -64,7 +64,7 @@ void CRListView::OnUpdate(CView *, long lHint, CObject *)
     const CGcdData *section = doc->GetSelectedSection();
     if (!section)
         ShowSections();
-    else if (section->m_bText)
+    else if (section->IsText())
         ShowTextLines();
     else
         ShowValues();
@@ -107,13 +107,13 @@ void CRListView::SetupColumns(int mode)
     }
     const CDstDoc *doc = GetDocument();
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText)
+    if (!section || section->IsText())
         return;
     const int shown = section->GetColumnCount();
     int col = 0;
     for (int c = 1; c <= shown; ++c)
         list.InsertColumn(col++, QString::fromStdString(formatv("Data %d", c)), LVCFMT_LEFT, 200);
-    if (section->m_bAverage)
+    if (section->IsAverage())
         for (int c = 1; c <= shown; ++c)
             list.InsertColumn(col++, QString::fromStdString(formatv("Avg Data %d", c)), LVCFMT_LEFT,
                               200);
@@ -135,7 +135,7 @@ void CRListView::ShowSections()
     list.InsertItem(0, FromWindows1252(doc->GetGcd().m_strHeader));
     int row = 1;
     for (const auto &section : doc->GetGcd().m_arSections)
-        list.InsertItem(row++, FromWindows1252(section->m_strHeader));
+        list.InsertItem(row++, FromWindows1252(section->GetHeader()));
     list.SetRedraw(TRUE);
     AutoSizeColumns();
 }
@@ -147,7 +147,7 @@ void CRListView::ShowTextLines()
     const CGcdData *section = GetDocument()->GetSelectedSection();
     list.SetRedraw(FALSE);
     int row = 0;
-    for (const std::string_view line : section->m_arLines)
+    for (const std::string_view line : section->GetLines())
         list.InsertItem(row++, FromWindows1252(line));
     list.SetRedraw(TRUE);
     AutoSizeColumns();
@@ -160,7 +160,7 @@ void CRListView::ShowValues()
     const CDstDoc *doc = GetDocument();
     const CGcdData *section = doc->GetSelectedSection();
     list.SetRedraw(FALSE);
-    for (int r = 0; r < section->m_nRows; ++r) {
+    for (int r = 0; r < section->GetRows(); ++r) {
         list.InsertItem(r, QString::fromStdString(formatFixed(section->GetValue(r, 0), 6)));
         for (int c = 1; c < m_nColumns; ++c)
             list.SetItemText(r, c, QString::fromStdString(formatFixed(section->GetValue(r, c), 6)));
@@ -168,7 +168,7 @@ void CRListView::ShowValues()
     list.SetRedraw(TRUE);
     AutoSizeColumns();
     for (const int sample : doc->GetSelectedSamples())
-        if (sample >= 0 && sample < section->m_nRows)
+        if (sample >= 0 && sample < section->GetRows())
             list.SetItemState(sample, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
@@ -180,8 +180,8 @@ void CRListView::EditTextLines(int sectionIndex)
         return;
     CTextSectionDlg dialog;
     dialog.m_bEdit = TRUE;
-    dialog.m_strName = FromWindows1252(section->m_strHeader);
-    dialog.m_arLines = section->m_arLines.toStrings();
+    dialog.m_strName = FromWindows1252(section->GetHeader());
+    dialog.m_arLines = section->GetLines().toStrings();
     dialog.m_pGcd = &doc->GetGcd();
     if (dialog.DoModal() != IDOK)
         return;
@@ -196,7 +196,7 @@ void CRListView::OnDblClk(int row)
     const CGcdData *section = doc->GetSelectedSection();
     if (!section)
         return;
-    if (section->m_bText)
+    if (section->IsText())
         EditTextLines(doc->GetSelectedSectionIndex());
     else
         doc->EditNumericAt(doc->GetSelectedSectionIndex(), row);
@@ -211,7 +211,7 @@ void CRListView::OnDeleteAndFill()
 {
     CDstDoc *doc = GetDocument();
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText || section->m_nRows < 2)
+    if (!section || section->IsText() || section->GetRows() < 2)
         return;
     doc->ClearSelection();
     CListCtrl &list = GetListCtrl();
@@ -225,7 +225,7 @@ void CRListView::OnUpdateDeleteAndFill(CCmdUI *pUI)
 {
     const CDstDoc *doc = GetDocument();
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    pUI->Enable(section && !section->m_bText && section->m_nRows > 1 ? TRUE : FALSE);
+    pUI->Enable(section && !section->IsText() && section->GetRows() > 1 ? TRUE : FALSE);
 }
 
 } // namespace stavlo

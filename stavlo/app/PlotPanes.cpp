@@ -28,9 +28,9 @@ namespace {
 const CGcdData *PlottedSection(const CDstDoc *doc)
 {
     const CGcdData *section = doc ? doc->GetSelectedSection() : nullptr;
-    if (!section || section->m_bText || section->m_nRows < 2 ||
-        doc->GetLastSample() <= doc->GetFirstSample() || doc->GetLastSample() >= section->m_nRows ||
-        doc->GetFirstSample() < 0)
+    if (!section || section->IsText() || section->GetRows() < 2 ||
+        doc->GetLastSample() <= doc->GetFirstSample() ||
+        doc->GetLastSample() >= section->GetRows() || doc->GetFirstSample() < 0)
         return nullptr;
     return section;
 }
@@ -65,10 +65,10 @@ bool SampleAxisChosen()
 ValueScale ColumnScale(const CGcdData &section, int column, float zoom)
 {
     GcdColumnRange range;
-    if (column >= 0 && static_cast<std::size_t>(column) < section.m_pRanges.size())
-        range = section.m_pRanges[static_cast<std::size_t>(column)];
-    return VerticalScale(range.fMin, range.fMax, section.m_nRows, section.m_bUserRange,
-                         section.m_fUserMin, section.m_fUserMax, zoom);
+    if (column >= 0 && static_cast<std::size_t>(column) < section.GetRanges().size())
+        range = section.GetRanges()[static_cast<std::size_t>(column)];
+    return VerticalScale(range.fMin, range.fMax, section.GetRows(), section.IsUserRange(),
+                         section.GetUserMin(), section.GetUserMax(), zoom);
 }
 
 void DrawPlotGrid(CDC &dc, int top, int bottom, int left, int right, COLORREF color, int clipTop,
@@ -98,7 +98,7 @@ void DrawPlotGrid(CDC &dc, int top, int bottom, int left, int right, COLORREF co
 void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int last,
                     const QRect &plot, const ValueScale &scale, const CurveStyle &style)
 {
-    if (last <= first || first < 0 || last >= section.m_nRows)
+    if (last <= first || first < 0 || last >= section.GetRows())
         return;
     const int top = std::max(plot.top(), style.clipTop);
     const int bottom = std::min(plot.top() + plot.height(), style.clipBottom);
@@ -125,7 +125,7 @@ void DrawPlotCurves(CDC &dc, const CGcdData &section, int column, int first, int
         dc.SelectObject(oldBrush);
     }
     dc.Polyline(curve);
-    if (section.m_bAverage) {
+    if (section.IsAverage()) {
         CPen dotted(PS_DOT, 1, style.dotted);
         dc.SelectObject(&dotted);
         for (int sign : {1, -1}) {
@@ -256,7 +256,7 @@ void RenderPlotBitmap(CDC &dc, const CGcdData &section, int column, int first, i
     }
     DrawSampleAxis(
         dc, QRect(G::kLabelWidth + G::kMargin, layout.axisTop, G::kPlotWidth, G::kAxisHeight),
-        first, last, section.m_nRows, sampleAxis, colors);
+        first, last, section.GetRows(), sampleAxis, colors);
     dc.SelectObject(oldFont);
 }
 
@@ -310,7 +310,7 @@ void PaintPrintedPlot(CDC &dc, const CGcdData &section, const PrintedPlot &print
     PlotColors colors;
     colors.labelBackground = RGB(255, 255, 255);
     DrawValueLabels(dc, scale, top, plot.height(), page.valueRight, page.labelLimit, colors, false);
-    DrawSampleAxis(dc, printed.sampleAxis, first, last, section.m_nRows, sampleAxis, colors);
+    DrawSampleAxis(dc, printed.sampleAxis, first, last, section.GetRows(), sampleAxis, colors);
     dc.SetBkMode(TRANSPARENT);
     common::PaintAxisTextsAt(dc, {printed.name});
 }
@@ -333,7 +333,7 @@ void PrintSection(CDC &dc, const CGcdData &section, int firstColumn, int count, 
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     dc.DrawText(
-        FromWindows1252(section.m_strName.empty() ? section.m_strHeader : section.m_strName),
+        FromWindows1252(section.GetName().empty() ? section.GetHeader() : section.GetName()),
         page.title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(&labels);
     CurveStyle style;
@@ -360,7 +360,7 @@ const CGcdData *PrintableSection(const CDocument *doc)
 {
     const auto *dst = dynamic_cast<const CDstDoc *>(doc);
     const CGcdData *section = dst ? dst->GetSelectedSection() : nullptr;
-    return section && !section->m_bText && section->m_nRows >= 2 ? section : nullptr;
+    return section && !section->IsText() && section->GetRows() >= 2 ? section : nullptr;
 }
 
 void PrintSectionPage(CDC &dc, const CPrintInfo &info, const CDocument *doc, int plotsPerPage)
@@ -372,7 +372,7 @@ void PrintSectionPage(CDC &dc, const CPrintInfo &info, const CDocument *doc, int
     // The window is checked first: one left from a longer section would read past this one.
     int first = dst->GetFirstSample();
     int last = dst->GetLastSample();
-    ValidateWindow(first, last, section->m_nRows);
+    ValidateWindow(first, last, section->GetRows());
     PrintSection(dc, *section, (info.m_nCurPage - 1) * plotsPerPage, plotsPerPage, first, last,
                  dst->GetZoom(), SampleAxisChosen());
 }
@@ -456,7 +456,7 @@ int CWaveformPane::SampleAt(int x) const
     if (!section)
         return -1;
     const int sample = SampleAtX(x, m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), width());
-    return sample >= 0 && sample < section->m_nRows ? sample : -1;
+    return sample >= 0 && sample < section->GetRows() ? sample : -1;
 }
 
 void CWaveformPane::OnLButtonDblClk(UINT, QPoint point)
@@ -510,7 +510,7 @@ CSampleAxisPane::CSampleAxisPane(QWidget *parent) : CAxisPane(parent) {}
 
 void CSampleAxisPane::PaintLabels(CDC &dc, const CGcdData &section, const PlotColors &colors)
 {
-    DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section.m_nRows,
+    DrawSampleAxis(dc, rect(), m_pDoc->GetFirstSample(), m_pDoc->GetLastSample(), section.GetRows(),
                    SampleAxisChosen(), colors);
 }
 

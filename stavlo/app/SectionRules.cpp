@@ -29,7 +29,7 @@ std::string Trimmed(std::string_view text)
 bool SectionNameExists(const CGcd &gcd, std::string_view name)
 {
     return std::any_of(gcd.m_arSections.begin(), gcd.m_arSections.end(),
-                       [name](const auto &s) { return platform::equalNoCase(s->m_strName, name); });
+                       [name](const auto &s) { return platform::equalNoCase(s->GetName(), name); });
 }
 
 std::optional<int> DimensionEntry(std::string_view text)
@@ -129,23 +129,17 @@ RenameCheck CheckSectionName(const CGcd &gcd, const std::string &oldName, std::s
 std::unique_ptr<CGcdData> MakeNumericSection(const NewNumericFields &fields)
 {
     auto section = std::make_unique<CGcdData>();
-    section->m_strName = fields.name;
-    section->m_bAverage = fields.average;
-    section->m_nFilesAveraged = static_cast<std::uint8_t>(fields.filesInAverage);
+    section->SetName(fields.name);
+    section->SetAverage(fields.average, static_cast<std::uint8_t>(fields.filesInAverage));
+    std::vector<std::uint16_t> dims;
     for (const int d : fields.dims)
-        section->m_arDims.push_back(static_cast<std::uint16_t>(d));
-    section->m_nRows = static_cast<int>(fields.samples);
-    section->m_nValuesPerRow = static_cast<int>(ValuesPerRow(fields.dims, fields.average));
-    try {
-        section->m_pValues.assign(static_cast<std::size_t>(section->m_nValuesPerRow) *
-                                      static_cast<std::size_t>(section->m_nRows),
-                                  0.0f);
-    } catch (const std::bad_alloc &) {
+        dims.push_back(static_cast<std::uint16_t>(d));
+    section->SetDims(std::move(dims));
+    if (!section->AllocateValues(static_cast<int>(ValuesPerRow(fields.dims, fields.average)),
+                                 static_cast<int>(fields.samples)))
         return nullptr;
-    }
-    section->m_bText = 0;
-    section->m_bReal = true;
-    section->m_bLinesStale = true;
+    // The zero rows are written on the next save.
+    section->MarkLinesStale();
     section->BuildTitle();
     section->MakeKey();
     section->CalcRanges();
@@ -156,13 +150,11 @@ std::unique_ptr<CGcdData> MakeTextSection(const std::string &name,
                                           const std::vector<std::string> &lines)
 {
     auto section = std::make_unique<CGcdData>();
-    section->m_strName = name;
-    section->m_bText = 1;
-    section->m_nFilesAveraged = 0;
-    section->m_bAverage = false;
-    section->m_nValuesPerRow = 1;
-    section->m_nRows = static_cast<int>(lines.size());
-    section->m_arLines = lines;
+    section->SetName(name);
+    section->SetText(true);
+    // One value a row and none held: a text section's rows are its lines.
+    section->AllocateValues(1, 0);
+    section->SetLines(lines);
     section->BuildTitle();
     section->MakeKey();
     return section;
@@ -170,8 +162,8 @@ std::unique_ptr<CGcdData> MakeTextSection(const std::string &name,
 
 FillResult DeleteAndFill(CGcdData &section, const std::vector<int> &selected)
 {
-    const int n = section.m_nRows;
-    if (section.m_bText || n < 2)
+    const int n = section.GetRows();
+    if (section.IsText() || n < 2)
         return FillResult::Nothing;
     std::vector<char> chosen(static_cast<std::size_t>(n), 0);
     int count = 0;
@@ -204,14 +196,14 @@ FillResult DeleteAndFill(CGcdData &section, const std::vector<int> &selected)
                 section.SetValue(i, c, platform::formatFixed(value, 8));
         }
     }
-    section.m_bLinesStale = true;
+    section.MarkLinesStale();
     section.CalcRanges();
     return FillResult::Filled;
 }
 
 PaneKind PaneFor(const CGcdData *section, bool plots)
 {
-    if (section && !section->m_bText && section->m_nRows > 1 && plots)
+    if (section && !section->IsText() && section->GetRows() > 1 && plots)
         return PaneKind::Plot;
     return PaneKind::Table;
 }

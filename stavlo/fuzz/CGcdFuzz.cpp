@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const auto &section : gcd.m_arSections) {
             // As kept by the reader, then regenerated from the values.
             section->Write(out);
-            section->m_bLinesStale = !section->m_bText;
+            if (!section->IsText())
+                section->MarkLinesStale();
             section->Write(out);
         }
     }

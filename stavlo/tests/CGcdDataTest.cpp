@@ -18,11 +18,9 @@ namespace {
 CGcdData twoColumns()
 {
     CGcdData section;
-    section.m_strName = "Knee";
-    section.m_arDims = {2};
-    section.m_nValuesPerRow = 2;
-    section.m_nRows = 3;
-    section.m_pValues = {1, 2, 3, 10, 20, 30};
+    section.SetName("Knee");
+    section.SetDims({2});
+    section.SetValuesFromStream(std::vector<float>{1, 10, 2, 20, 3, 30}, 2);
     return section;
 }
 
@@ -46,13 +44,12 @@ TEST(StavloGcdData, BuildTitle_WritesKindNameDimensionsAndCount)
     };
     for (const Case &c : cases) {
         CGcdData section;
-        section.m_bText = c.text;
-        section.m_strName = c.name;
-        section.m_arDims = c.dims;
-        section.m_bAverage = c.average;
-        section.m_nFilesAveraged = c.files;
+        section.SetText(c.text != 0);
+        section.SetName(c.name);
+        section.SetDims(c.dims);
+        section.SetAverage(c.average, c.files);
         section.BuildTitle();
-        EXPECT_EQ(section.m_strHeader, c.title);
+        EXPECT_EQ(section.GetHeader(), c.title);
         EXPECT_EQ(section.WriteProblem(), "") << c.title;
     }
 }
@@ -64,9 +61,9 @@ TEST(StavloGcdData, MakeKey_KeepsUpperCaseLettersOnly)
                                     {"R_Hip2X", "RHX"},
                                     {"\xc4gypten", ""}}) {
         CGcdData section;
-        section.m_strName = name;
+        section.SetName(name);
         section.MakeKey();
-        EXPECT_EQ(section.m_strKey, key) << name;
+        EXPECT_EQ(section.GetKey(), key) << name;
     }
 }
 
@@ -83,7 +80,7 @@ TEST(StavloGcdData, SetValue_StoresDecimalNumbersAndMarksLinesStale)
         section.SetValue(2, 1, text);
         EXPECT_EQ(section.GetValue(2, 1), value) << text;
         EXPECT_EQ(section.GetValue(2, 0), 3.0f);
-        EXPECT_TRUE(section.m_bLinesStale);
+        EXPECT_TRUE(section.AreLinesStale());
     }
 }
 
@@ -111,9 +108,9 @@ TEST(StavloGcdData, RowEdits_MoveEveryColumn)
             EXPECT_TRUE(section.InsertRow(c.row, 0.0f));
         else
             section.DeleteRow(c.row);
-        EXPECT_EQ(section.m_pValues, c.values);
-        EXPECT_EQ(section.m_nRows, c.insert ? 4 : 2);
-        EXPECT_TRUE(section.m_bLinesStale);
+        EXPECT_EQ(section.GetValues(), c.values);
+        EXPECT_EQ(section.GetRows(), c.insert ? 4 : 2);
+        EXPECT_TRUE(section.AreLinesStale());
     }
 }
 
@@ -126,14 +123,14 @@ TEST(StavloGcdData, RowEdits_OutsideTheSectionChangeNothing)
     section.DeleteRow(-1);
     section.SetValue(3, 0, "5");
     section.SetValue(0, 2, "5");
-    EXPECT_EQ(section.m_pValues, (std::vector<float>{1, 2, 3, 10, 20, 30}));
-    EXPECT_FALSE(section.m_bLinesStale);
+    EXPECT_EQ(section.GetValues(), (std::vector<float>{1, 2, 3, 10, 20, 30}));
+    EXPECT_FALSE(section.AreLinesStale());
 
     CGcdData text;
-    text.m_bText = 1;
-    text.m_arLines = {"a"};
+    text.SetText(true);
+    text.SetLines({"a"});
     EXPECT_FALSE(text.InsertRow(0, 1.0f));
-    text.m_bLinesStale = true;
+    text.MarkLinesStale();
     platform::LineWriter out;
     text.Write(out);
     EXPECT_EQ(out.text(), "\r\na\r\n") << "a text section keeps its lines";
@@ -144,18 +141,18 @@ TEST(StavloGcdData, DeleteRow_DownToNoRows)
     CGcdData section = twoColumns();
     for (int i = 0; i < 3; ++i)
         section.DeleteRow(0);
-    EXPECT_EQ(section.m_nRows, 0);
-    EXPECT_TRUE(section.m_pValues.empty());
+    EXPECT_EQ(section.GetRows(), 0);
+    EXPECT_TRUE(section.GetValues().empty());
     EXPECT_TRUE(section.InsertRow(0, 4.0f));
-    EXPECT_EQ(section.m_pValues, (std::vector<float>{4, 4}));
+    EXPECT_EQ(section.GetValues(), (std::vector<float>{4, 4}));
 }
 
 TEST(StavloGcdData, Write_RegeneratesStaleLinesOnly)
 {
     CGcdData section = twoColumns();
-    section.m_strHeader = "!Knee-2 3";
-    section.m_bAverage = true; // one mean and one deviation a row
-    section.m_arLines = {"kept as read"};
+    section.SetHeader("!Knee-2 3");
+    section.SetAverage(true, 3); // one mean and one deviation a row
+    section.SetLines({"kept as read"});
     platform::LineWriter kept;
     section.Write(kept);
     EXPECT_EQ(kept.text(), "!Knee-2 3\r\nkept as read\r\n");
@@ -165,24 +162,24 @@ TEST(StavloGcdData, Write_RegeneratesStaleLinesOnly)
     section.Write(regenerated);
     EXPECT_EQ(regenerated.text(), "!Knee-2 3\r\n1.00000000 0.12500000 \r\n"
                                   "2.00000000 20.00000000 \r\n3.00000000 30.00000000 \r\n");
-    EXPECT_FALSE(section.m_bLinesStale);
-    EXPECT_EQ(section.m_arLines.size(), 3u);
+    EXPECT_FALSE(section.AreLinesStale());
+    EXPECT_EQ(section.GetLines().size(), 3u);
 }
 
 TEST(StavloGcdData, CalcRanges_UsesMeanAndDeviationOfAveragedColumns)
 {
     CGcdData section = twoColumns();
     section.CalcRanges();
-    ASSERT_EQ(section.m_pRanges.size(), 2u);
-    EXPECT_EQ(section.m_pRanges[1].fMin, 10.0f);
-    EXPECT_EQ(section.m_pRanges[1].fMax, 30.0f);
-    EXPECT_EQ(section.m_fUserMin, 1.0f);
-    EXPECT_EQ(section.m_fUserMax, 3.0f);
+    ASSERT_EQ(section.GetRanges().size(), 2u);
+    EXPECT_EQ(section.GetRanges()[1].fMin, 10.0f);
+    EXPECT_EQ(section.GetRanges()[1].fMax, 30.0f);
+    EXPECT_EQ(section.GetUserMin(), 1.0f);
+    EXPECT_EQ(section.GetUserMax(), 3.0f);
 
-    section.m_bAverage = true;
-    section.m_bUserRange = true;
+    section.SetAverage(true, 0);
+    section.SetUserRange(true, section.GetUserMin(), section.GetUserMax());
     section.CalcRanges();
-    EXPECT_EQ(section.m_pRanges[0].fMin, -27.0f); // 3 - 30
-    EXPECT_EQ(section.m_pRanges[0].fMax, 33.0f);
-    EXPECT_EQ(section.m_fUserMin, 1.0f) << "a range the user set is kept";
+    EXPECT_EQ(section.GetRanges()[0].fMin, -27.0f); // 3 - 30
+    EXPECT_EQ(section.GetRanges()[0].fMax, 33.0f);
+    EXPECT_EQ(section.GetUserMin(), 1.0f) << "a range the user set is kept";
 }

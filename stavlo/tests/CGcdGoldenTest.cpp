@@ -26,9 +26,9 @@ std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const s
     std::string out = testing_support::dumpGcdFile(gcd, opened);
     for (const auto &section : gcd.m_arSections) {
         testing_support::dumpGcdSectionTitleAndLines(out, *section);
-        if (!section->m_bText)
+        if (!section->IsText())
             testing_support::dumpGcdSectionValues(out, *section);
-        out += platform::formatv("  stale: %d\n", section->m_bLinesStale ? 1 : 0);
+        out += platform::formatv("  stale: %d\n", section->AreLinesStale() ? 1 : 0);
         // An unchanged section is written back as it was kept.
         testing_support::dumpGcdSectionWritten(out, *section);
     }

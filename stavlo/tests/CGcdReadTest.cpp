@@ -23,8 +23,8 @@ TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
         [](Reader &mine, const kinora::CGcd &viewer) {
             for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
                 stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
-                EXPECT_FALSE(mine.section(i).m_bLinesStale);
-                EXPECT_EQ(mine.section(i).m_bReal, viewer.m_arSections[i]->m_bReal);
+                EXPECT_FALSE(mine.section(i).AreLinesStale());
+                EXPECT_EQ(mine.section(i).IsReal(), viewer.m_arSections[i]->IsReal());
             }
             EXPECT_EQ(mine.progress.ends, 1);
             EXPECT_FALSE(mine.gcd.m_bFileOpen);
@@ -36,20 +36,20 @@ TEST(StavloGcdRead, KeepsSectionsAndRangesOfWorkedExample)
     Reader r;
     ASSERT_TRUE(r.read(stavlo_test::fixtureText(false)));
     const stavlo::CGcdData &knee = r.section(2);
-    EXPECT_EQ(knee.m_strKey, "KA");
-    EXPECT_EQ(knee.m_nValuesPerRow, 6);
+    EXPECT_EQ(knee.GetKey(), "KA");
+    EXPECT_EQ(knee.GetValuesPerRow(), 6);
     EXPECT_EQ(knee.GetColumnCount(), 3);
     EXPECT_EQ(knee.GetValue(1, 2), 3.5f);
     EXPECT_EQ(knee.GetValue(1, 5), 0.4f);
-    ASSERT_EQ(knee.m_pRanges.size(), 3u);
-    EXPECT_FLOAT_EQ(knee.m_pRanges[0].fMin, 0.9f);
-    EXPECT_FLOAT_EQ(knee.m_pRanges[0].fMax, 1.6f);
-    EXPECT_FLOAT_EQ(knee.m_fUserMin, 0.9f);
+    ASSERT_EQ(knee.GetRanges().size(), 3u);
+    EXPECT_FLOAT_EQ(knee.GetRanges()[0].fMin, 0.9f);
+    EXPECT_FLOAT_EQ(knee.GetRanges()[0].fMax, 1.6f);
+    EXPECT_FLOAT_EQ(knee.GetUserMin(), 0.9f);
     const stavlo::CGcdData &hip = r.section(3);
-    EXPECT_EQ(hip.m_nRows, 3);
+    EXPECT_EQ(hip.GetRows(), 3);
     EXPECT_EQ(hip.GetValue(2, 1), 22.0f);
-    EXPECT_EQ(hip.m_pRanges[1].fMin, 20.0f);
-    EXPECT_EQ(hip.m_pRanges[1].fMax, 22.0f);
+    EXPECT_EQ(hip.GetRanges()[1].fMin, 20.0f);
+    EXPECT_EQ(hip.GetRanges()[1].fMax, 22.0f);
 }
 
 TEST(StavloGcdRead, ReportsProgress_AtEveryTitle)
@@ -143,8 +143,8 @@ TEST(StavloGcdRead, RemoveSection_RefusesIndexPastTheEnd)
     EXPECT_TRUE(r.gcd.RemoveSection(3));
     EXPECT_TRUE(r.gcd.RemoveSection(0));
     ASSERT_EQ(r.gcd.m_arSections.size(), 2u);
-    EXPECT_EQ(r.section(0).m_strName, "Cadence");
-    EXPECT_EQ(r.section(1).m_strName, "KneeAngles");
+    EXPECT_EQ(r.section(0).GetName(), "Cadence");
+    EXPECT_EQ(r.section(1).GetName(), "KneeAngles");
     r.gcd.Close();
     EXPECT_TRUE(r.gcd.m_arSections.empty());
 }

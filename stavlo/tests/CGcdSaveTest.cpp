@@ -33,12 +33,10 @@ std::unique_ptr<CGcdData> newNumericSection()
 {
     // As the document builds one: zero values, lines to be generated at the next save.
     auto section = std::make_unique<CGcdData>();
-    section->m_strName = "NewAngles";
-    section->m_arDims = {2};
-    section->m_nValuesPerRow = 2;
-    section->m_nRows = 2;
-    section->m_pValues.assign(4, 0.0f);
-    section->m_bLinesStale = true;
+    section->SetName("NewAngles");
+    section->SetDims({2});
+    EXPECT_TRUE(section->AllocateValues(2, 2));
+    section->MarkLinesStale();
     section->BuildTitle();
     section->MakeKey();
     section->CalcRanges();
@@ -73,14 +71,14 @@ const std::vector<RoundTripCase> &roundTripCases()
         {"RenameKeepsLines",
          [](CGcd &g) {
              CGcdData &hip = *g.m_arSections[3];
-             hip.m_strName = "Pelvis";
+             hip.SetName("Pelvis");
              hip.BuildTitle();
              hip.MakeKey();
          },
          {{3, "!Pelvis-2\r\n10.0 20.0\r\n11.0 21.0\r\n12.0 22.0\r\n"}}},
         {"AverageCount",
          [](CGcd &g) {
-             g.m_arSections[2]->m_nFilesAveraged = 255;
+             g.m_arSections[2]->SetAverage(true, 255);
              g.m_arSections[2]->BuildTitle();
          },
          {{2, "!KneeAngles-3 255\r\n"
@@ -90,9 +88,9 @@ const std::vector<RoundTripCase> &roundTripCases()
          [](CGcd &g) {
              g.m_arSections.push_back(newNumericSection());
              auto notes = std::make_unique<CGcdData>();
-             notes->m_bText = 1;
-             notes->m_strName = "Notes";
-             notes->m_arLines = {"first line", "  indented - with dash"};
+             notes->SetText(true);
+             notes->SetName("Notes");
+             notes->SetLines({"first line", "  indented - with dash"});
              notes->BuildTitle();
              notes->MakeKey();
              g.m_arSections.push_back(std::move(notes));
@@ -142,7 +140,7 @@ TEST(StavloGcdSave, RoundTrip_ChangesReadBackByViewerAndOtherSectionsStayByteFor
                 << blocks[i];
         }
         for (const auto &section : r.gcd.m_arSections)
-            EXPECT_FALSE(section->m_bLinesStale);
+            EXPECT_FALSE(section->AreLinesStale());
         stavlo_test::expectViewerReadsSame(r.gcd, path);
     }
 }
@@ -222,8 +220,8 @@ TEST(StavloGcdSave, UnopenablePath_ShowsMessageAndChangesNothing)
     EXPECT_EQ(r.messages.texts(),
               std::vector<std::string>{"Could not open (or create) " + path + " for writing"});
     EXPECT_EQ(r.gcd.m_strFileName, "kept.gcd");
-    EXPECT_TRUE(r.section(1).m_bLinesStale);
-    EXPECT_EQ(r.section(1).m_arLines, std::vector<std::string>{"112.50000000 "});
+    EXPECT_TRUE(r.section(1).AreLinesStale());
+    EXPECT_EQ(r.section(1).GetLines(), std::vector<std::string>{"112.50000000 "});
 }
 
 TEST(StavloGcdSave, UnreadableTitleOrTextLine_IsRefusedBeforeWriting)
@@ -238,32 +236,38 @@ TEST(StavloGcdSave, UnreadableTitleOrTextLine_IsRefusedBeforeWriting)
         // "!Knee Angle" would read back as an averaged section with D doubled.
         {"BlankInNumericName",
          [](CGcd &g) {
-             g.m_arSections[3]->m_strName = "Knee Angle";
+             g.m_arSections[3]->SetName("Knee Angle");
              g.m_arSections[3]->BuildTitle();
          },
          "The section !Knee Angle-2 cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"DashInNumericName",
          [](CGcd &g) {
-             g.m_arSections[1]->m_strName = "Step-Time";
+             g.m_arSections[1]->SetName("Step-Time");
              g.m_arSections[1]->BuildTitle();
          },
          "The section !Step-Time cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"BlankInTextName",
          [](CGcd &g) {
-             g.m_arSections[0]->m_strName = "My Notes";
+             g.m_arSections[0]->SetName("My Notes");
              g.m_arSections[0]->BuildTitle();
          },
          "The section $My Notes cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"TextLineReadAsTitle",
-         [](CGcd &g) { g.m_arSections[0]->m_arLines.push_back("!trial03.gcd"); },
+         [](CGcd &g) {
+             common::GcdLines lines = g.m_arSections[0]->GetLines();
+             lines.push_back("!trial03.gcd");
+             g.m_arSections[0]->SetLines(std::move(lines));
+         },
          "The section $REFERENCE cannot be saved: its line 3 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},
         {"EmptyTextLine",
          [](CGcd &g) {
-             g.m_arSections[0]->m_arLines.insert(g.m_arSections[0]->m_arLines.begin(), "");
+             common::GcdLines lines = g.m_arSections[0]->GetLines();
+             lines.insert(lines.begin(), "");
+             g.m_arSections[0]->SetLines(std::move(lines));
          },
          "The section $REFERENCE cannot be saved: its line 1 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},

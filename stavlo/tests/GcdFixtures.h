@@ -97,19 +97,19 @@ struct ViewerRead
 // The viewer's section holds what the editor's section holds (values to the 8 decimals written).
 inline void expectSameSection(const stavlo::CGcdData &mine, const kinora::CGcdData &theirs)
 {
-    SCOPED_TRACE("section " + mine.m_strHeader);
+    SCOPED_TRACE("section " + mine.GetHeader());
     testing_support::expectSameSectionTitle(mine, theirs);
     ASSERT_EQ(theirs.GetRowCount(), mine.GetRowCount());
-    if (mine.m_bText) {
-        EXPECT_EQ(theirs.m_arLines, mine.m_arLines);
+    if (mine.IsText()) {
+        EXPECT_EQ(theirs.GetLines(), mine.GetLines());
         return;
     }
-    ASSERT_EQ(theirs.m_nValuesPerRow, mine.m_nValuesPerRow);
+    ASSERT_EQ(theirs.GetValuesPerRow(), mine.GetValuesPerRow());
     // The viewer keeps a numeric section's values only; the editor keeps its lines to write
     // them back.
-    EXPECT_TRUE(theirs.m_arLines.empty());
-    for (int r = 0; r < mine.m_nRows; ++r) {
-        for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
+    EXPECT_TRUE(theirs.GetLines().empty());
+    for (int r = 0; r < mine.GetRows(); ++r) {
+        for (int c = 0; c < mine.GetValuesPerRow(); ++c) {
             const float expected = mine.GetValue(r, c);
             EXPECT_NEAR(theirs.GetValue(r, c), expected, 1e-7 * std::max(1.0f, std::fabs(expected)))
                 << "row " << r << " column " << c;

@@ -54,9 +54,9 @@ TEST(GcdReadBack, ConvertedFile_ReadsBackSectionBySection)
     ASSERT_EQ(gcd.m_arSections.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const kinora::CGcdData &section = *gcd.m_arSections[i];
-        EXPECT_EQ(section.m_strName, expected[i].name);
-        EXPECT_EQ(section.m_arDims, expected[i].dims) << expected[i].name;
-        EXPECT_FALSE(section.m_bAverage) << expected[i].name;
+        EXPECT_EQ(section.GetName(), expected[i].name);
+        EXPECT_EQ(section.GetDims(), expected[i].dims) << expected[i].name;
+        EXPECT_FALSE(section.IsAverage()) << expected[i].name;
         EXPECT_EQ(section.GetRowCount(), expected[i].rows) << expected[i].name;
         EXPECT_EQ(section.GetColumnCount(), expected[i].columns) << expected[i].name;
     }

@@ -337,11 +337,11 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     EXPECT_EQ(viewer.m_strHeader, "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
     ASSERT_EQ(viewer.m_arSections.size(), 2u); // no side, no group; no REFERENCE by default
     const auto &left = *viewer.m_arSections[0];
-    EXPECT_EQ(left.m_strName, "LeftKneeAngles");
-    EXPECT_TRUE(left.m_bAverage);
-    EXPECT_EQ(left.m_nFilesAveraged, 2);
-    ASSERT_EQ(left.m_nRows, 3);
-    ASSERT_EQ(left.m_nValuesPerRow, 6);
+    EXPECT_EQ(left.GetName(), "LeftKneeAngles");
+    EXPECT_TRUE(left.IsAverage());
+    EXPECT_EQ(left.GetFilesAveraged(), 2);
+    ASSERT_EQ(left.GetRows(), 3);
+    ASSERT_EQ(left.GetValuesPerRow(), 6);
     // Worked out: row 2, column 0 holds 3 and 7 (mean 5, population deviation 2); row 1,
     // column 2 holds 200 and 400 (mean 300, deviation 100).
     EXPECT_FLOAT_EQ(left.GetValue(2, 0), 5.0f);
@@ -349,7 +349,7 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     EXPECT_FLOAT_EQ(left.GetValue(1, 2), 300.0f);
     EXPECT_FLOAT_EQ(left.GetValue(1, 5), 100.0f);
     const auto &right = *viewer.m_arSections[1];
-    EXPECT_EQ(right.m_strName, "RightKneeAngles");
+    EXPECT_EQ(right.GetName(), "RightKneeAngles");
     EXPECT_FLOAT_EQ(right.GetValue(0, 0), 5.0f);
     EXPECT_FLOAT_EQ(right.GetValue(0, 3), 0.0f);
     EXPECT_FLOAT_EQ(right.GetValue(2, 1), 80.0f);

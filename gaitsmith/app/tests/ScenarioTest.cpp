@@ -254,13 +254,13 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
         EXPECT_EQ(viewer.m_strHeader, "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
         const kinora::CGcdData *knee = nullptr;
         for (const auto &s : viewer.m_arSections)
-            if (s->m_strName == "LeftKneeAngles")
+            if (s->GetName() == "LeftKneeAngles")
                 knee = s.get();
         ASSERT_NE(knee, nullptr);
-        EXPECT_TRUE(knee->m_bAverage);
-        EXPECT_EQ(knee->m_nFilesAveraged, 2);
-        ASSERT_EQ(knee->m_nRows, 3);
-        ASSERT_EQ(knee->m_nValuesPerRow, 6);
+        EXPECT_TRUE(knee->IsAverage());
+        EXPECT_EQ(knee->GetFilesAveraged(), 2);
+        ASSERT_EQ(knee->GetRows(), 3);
+        ASSERT_EQ(knee->GetValuesPerRow(), 6);
         EXPECT_FLOAT_EQ(knee->GetValue(2, 0), 5.0f); // 3 and 7
         EXPECT_FLOAT_EQ(knee->GetValue(2, 3), 2.0f);
         EXPECT_FLOAT_EQ(knee->GetValue(1, 2), 300.0f);

@@ -196,16 +196,14 @@ TEST(DstViewRules, ValueSpan_ZoomSingleRowUserRangeAndFlatColumns)
     };
     for (const auto &c : cases) {
         const ValueSpan span = PlotValueSpan(*c.section, 0, c.zoom);
-        EXPECT_NEAR(span.top, c.span.top, 1e-6) << c.section->m_strName;
-        EXPECT_NEAR(span.bottom, c.span.bottom, 1e-6) << c.section->m_strName;
+        EXPECT_NEAR(span.top, c.span.top, 1e-6) << c.section->GetName();
+        EXPECT_NEAR(span.bottom, c.span.bottom, 1e-6) << c.section->GetName();
     }
     // A user range replaces the column's range and ignores the zoom.
-    s[0]->m_bUserRange = true;
-    s[0]->m_fUserMin = -1.0f;
-    s[0]->m_fUserMax = 3.0f;
+    s[0]->SetUserRange(true, -1.0f, 3.0f);
     EXPECT_EQ(PlotValueSpan(*s[0], 0, 5.0f), (ValueSpan{3.0, -1.0}));
     // A user range of one value is widened too.
-    s[0]->m_fUserMin = s[0]->m_fUserMax = 2.0f;
+    s[0]->SetUserRange(true, 2.0f, 2.0f);
     const ValueSpan flat = PlotValueSpan(*s[0], 0, 1.0f);
     EXPECT_GT(flat.top, flat.bottom);
 }

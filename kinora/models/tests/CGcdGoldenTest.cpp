@@ -24,8 +24,8 @@ std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const s
     for (const auto &section : gcd.m_arSections) {
         testing_support::dumpGcdSectionTitle(out, *section);
         // The viewer shows a text section's lines; of a numeric section it shows the values.
-        if (section->m_bText)
-            testing_support::gcdGoldenTexts(out, "  lines", section->m_arLines);
+        if (section->IsText())
+            testing_support::gcdGoldenTexts(out, "  lines", section->GetLines().toStrings());
         else
             testing_support::dumpGcdSectionValues(out, *section);
     }

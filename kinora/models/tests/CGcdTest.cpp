@@ -48,37 +48,37 @@ TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
         ASSERT_EQ(gcd.m_arSections.size(), 3u);
 
         const CGcdData &ref = *gcd.m_arSections[0];
-        EXPECT_EQ(ref.m_bText, 1);
-        EXPECT_EQ(ref.m_strName, "REFERENCE");
-        EXPECT_EQ(ref.m_arLines, std::vector<std::string>{"trial01.gcd"});
+        EXPECT_EQ(ref.IsText(), 1);
+        EXPECT_EQ(ref.GetName(), "REFERENCE");
+        EXPECT_EQ(ref.GetLines(), std::vector<std::string>{"trial01.gcd"});
         EXPECT_EQ(ref.GetRowCount(), 1);
         EXPECT_EQ(ref.GetColumnCount(), 1);
 
         const CGcdData &cadence = *gcd.m_arSections[1];
-        EXPECT_EQ(cadence.m_strName, "Cadence");
-        EXPECT_EQ(cadence.m_strKey, "C");
-        EXPECT_EQ(cadence.m_nValuesPerRow, 1);
-        EXPECT_EQ(cadence.m_nRows, 1);
+        EXPECT_EQ(cadence.GetName(), "Cadence");
+        EXPECT_EQ(cadence.GetKey(), "C");
+        EXPECT_EQ(cadence.GetValuesPerRow(), 1);
+        EXPECT_EQ(cadence.GetRows(), 1);
         EXPECT_EQ(cadence.GetValue(0, 0), 112.5f);
-        EXPECT_TRUE(cadence.m_bReal);
-        EXPECT_FALSE(cadence.m_bAverage);
+        EXPECT_TRUE(cadence.IsReal());
+        EXPECT_FALSE(cadence.IsAverage());
 
         const CGcdData &knee = *gcd.m_arSections[2];
-        EXPECT_EQ(knee.m_strHeader, "!KneeAngles-3 2");
-        EXPECT_EQ(knee.m_strName, "KneeAngles");
-        EXPECT_EQ(knee.m_strKey, "KA");
-        EXPECT_EQ(knee.m_arDims, std::vector<std::uint16_t>{3});
-        EXPECT_TRUE(knee.m_bAverage);
-        EXPECT_EQ(knee.m_nFilesAveraged, 2);
-        EXPECT_EQ(knee.m_nValuesPerRow, 6);
-        EXPECT_EQ(knee.m_nRows, 2);
+        EXPECT_EQ(knee.GetHeader(), "!KneeAngles-3 2");
+        EXPECT_EQ(knee.GetName(), "KneeAngles");
+        EXPECT_EQ(knee.GetKey(), "KA");
+        EXPECT_EQ(knee.GetDims(), std::vector<std::uint16_t>{3});
+        EXPECT_TRUE(knee.IsAverage());
+        EXPECT_EQ(knee.GetFilesAveraged(), 2);
+        EXPECT_EQ(knee.GetValuesPerRow(), 6);
+        EXPECT_EQ(knee.GetRows(), 2);
         EXPECT_EQ(knee.GetColumnCount(), 3);
         EXPECT_EQ(knee.GetValue(0, 0), 1.0f);
         EXPECT_EQ(knee.GetValue(1, 0), 1.5f);
         EXPECT_EQ(knee.GetValue(0, 3), 0.1f);
         EXPECT_EQ(knee.GetValue(1, 2), 3.5f);
         EXPECT_EQ(knee.GetValue(1, 5), 0.4f);
-        EXPECT_TRUE(knee.m_arLines.empty()) << "the values are kept, not the lines";
+        EXPECT_TRUE(knee.GetLines().empty()) << "the values are kept, not the lines";
         EXPECT_TRUE(r.messages.entries.empty());
         EXPECT_EQ(r.progress.begins, 1);
         EXPECT_FALSE(r.progress.shown);
@@ -138,11 +138,11 @@ TEST(CGcdRead, KeepsWholeRowsOnly_WhenFileIsCutOff)
                            .str()));
     ASSERT_EQ(r.gcd.m_arSections.size(), 1u);
     const CGcdData &s = *r.gcd.m_arSections[0];
-    EXPECT_EQ(s.m_nRows, 3);
-    EXPECT_FALSE(s.m_bReal);
-    EXPECT_TRUE(s.m_arLines.empty());
+    EXPECT_EQ(s.GetRows(), 3);
+    EXPECT_FALSE(s.IsReal());
+    EXPECT_TRUE(s.GetLines().empty());
     EXPECT_EQ(s.GetValue(2, 2), 9.0f);
-    EXPECT_EQ(s.m_pValues.size(), 9u);
+    EXPECT_EQ(s.GetValues().size(), 9u);
 }
 
 TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
@@ -162,7 +162,7 @@ TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
     Reader r;
     EXPECT_TRUE(r.read(GcdBuilder().line("!X-1024-1024").line("1 2 3").str()));
     EXPECT_EQ(r.gcd.m_arSections[0]->GetColumnCount(), 1 << 20);
-    EXPECT_EQ(r.gcd.m_arSections[0]->m_nRows, 0);
+    EXPECT_EQ(r.gcd.m_arSections[0]->GetRows(), 0);
 }
 
 TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
@@ -170,12 +170,12 @@ TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
     Reader r;
     ASSERT_TRUE(r.read(testing_support::gcdNoValueLines().str()));
     const CGcdData &s = *r.gcd.m_arSections[0];
-    EXPECT_TRUE(s.m_arLines.empty());
-    EXPECT_EQ(s.m_nRows, 5);
+    EXPECT_TRUE(s.GetLines().empty());
+    EXPECT_EQ(s.GetRows(), 5);
     const std::vector<float> expected{2, 3, 4, 0, 0};
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(s.GetValue(row, 0), expected[row]) << row;
-    EXPECT_FALSE(s.m_bReal);
+    EXPECT_FALSE(s.IsReal());
     EXPECT_TRUE(r.messages.entries.empty());
 }
 
@@ -197,7 +197,7 @@ TEST(CGcdRead, DecidesRealFlag_ByFirstValueLine)
             builder.line(line);
         Reader r;
         ASSERT_TRUE(r.read(builder.str()));
-        EXPECT_EQ(r.gcd.m_arSections[0]->m_bReal, c.real) << (c.lines.empty() ? "" : c.lines[0]);
+        EXPECT_EQ(r.gcd.m_arSections[0]->IsReal(), c.real) << (c.lines.empty() ? "" : c.lines[0]);
     }
 }
 
@@ -206,10 +206,10 @@ TEST(CGcdRead, SpreadsRowsOverLines_AndDropsLeftoverValues)
     Reader r;
     ASSERT_TRUE(r.read(GcdBuilder().line("!P-3").line("1 2").line("3 4 5 6").line("7").str()));
     const CGcdData &s = *r.gcd.m_arSections[0];
-    EXPECT_EQ(s.m_nRows, 2);
+    EXPECT_EQ(s.GetRows(), 2);
     EXPECT_EQ(s.GetValue(1, 0), 4.0f);
     EXPECT_EQ(s.GetValue(1, 2), 6.0f);
-    EXPECT_EQ(s.m_pValues.size(), 6u);
+    EXPECT_EQ(s.GetValues().size(), 6u);
 }
 
 TEST(CGcdRead, CarriesNextTitle_BetweenSectionKinds)
@@ -223,10 +223,10 @@ TEST(CGcdRead, CarriesNextTitle_BetweenSectionKinds)
                            .text("D", {"last"})
                            .str()));
     ASSERT_EQ(r.gcd.m_arSections.size(), 4u);
-    EXPECT_EQ(r.gcd.m_arSections[0]->m_arLines, (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(r.gcd.m_arSections[1]->m_nRows, 1);
-    EXPECT_TRUE(r.gcd.m_arSections[2]->m_arLines.empty());
-    EXPECT_EQ(r.gcd.m_arSections[3]->m_strHeader, "$D");
+    EXPECT_EQ(r.gcd.m_arSections[0]->GetLines(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(r.gcd.m_arSections[1]->GetRows(), 1);
+    EXPECT_TRUE(r.gcd.m_arSections[2]->GetLines().empty());
+    EXPECT_EQ(r.gcd.m_arSections[3]->GetHeader(), "$D");
     EXPECT_FALSE(r.gcd.m_bHasAverage);
 }
 
@@ -247,7 +247,7 @@ TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
     Reader r;
     ASSERT_TRUE(r.read(gcdValueLines(4000)));
     EXPECT_EQ(r.progress.polls, 4); // two titles, two polls inside the section
-    EXPECT_EQ(r.gcd.m_arSections[0]->m_nRows, 4000);
+    EXPECT_EQ(r.gcd.m_arSections[0]->GetRows(), 4000);
 }
 
 TEST(CGcdRead, SetsGcdFlag_ByExtension)

@@ -109,7 +109,7 @@ protected:
             if (!entry.is_regular_file() || entry.path().extension() != ".c3d")
                 return;
             CC3d c3d;
-            c3d.m_strFileName = entry.path().string();
+            c3d.SetFileName(entry.path().string());
             if (c3d.Open() && test(c3d))
                 names.push_back(entry.path().filename().string());
         };
@@ -217,7 +217,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     // Find: every C3D file below the folder that passes both lines; the broken ones are
     // passed over without a word.
     auto forcePlates = [](const CC3d &c) {
-        return c.m_nAnalogChannels >= 1 && c.GetGroupIndex("FORCE_PLATFORM") >= 0;
+        return c.GetAnalogChannels() >= 1 && c.GetGroupIndex("FORCE_PLATFORM") >= 0;
     };
     const std::vector<std::string> everywhere = FilesWhere(folder, true, forcePlates);
     ASSERT_FALSE(everywhere.empty());
@@ -353,7 +353,7 @@ TEST_F(SeekwellScenarioTest, OneSession_FromStartToExit)
     ChooseFolderNext(folder);
     ClickFind();
     const std::vector<std::string> withEventsFound = FilesWhere(
-        folder, true, [&](const CC3d &c) { return forcePlates(c) && !c.m_arEvents.empty(); });
+        folder, true, [&](const CC3d &c) { return forcePlates(c) && !c.GetEvents().empty(); });
     EXPECT_EQ(SortedResults(), withEventsFound);
     EXPECT_EQ(Status(), std::to_string(withEventsFound.size()) + " Files Found");
     // The order chosen before is the order of this search too.

@@ -52,7 +52,7 @@ protected:
             if (entry.path().extension() != ".c3d")
                 continue;
             CC3d c3d;
-            c3d.m_strFileName = entry.path().string();
+            c3d.SetFileName(entry.path().string());
             if (c3d.Open() && test(c3d))
                 names.push_back(entry.path().filename().string());
         }
@@ -100,7 +100,7 @@ TEST_F(SeekwellViewTest, HeaderAndGroupWizards_FindKeepsExactlyTheFilesPassingEv
     EXPECT_EQ(Doc()->m_data.m_strFilter, "HEADER , analog, >= 16\r\n");
     EXPECT_TRUE(Doc()->IsModified());
     View()->m_pFind->click();
-    const auto analog16 = CorpusWhere([](const CC3d &c) { return c.m_nAnalogChannels >= 16; });
+    const auto analog16 = CorpusWhere([](const CC3d &c) { return c.GetAnalogChannels() >= 16; });
     ASSERT_FALSE(analog16.empty());
     EXPECT_EQ(Sorted(ResultNames()), analog16);
     EXPECT_EQ(View()->m_pStatus->text().toStdString(),
@@ -115,7 +115,7 @@ TEST_F(SeekwellViewTest, HeaderAndGroupWizards_FindKeepsExactlyTheFilesPassingEv
     EXPECT_EQ(m_app->m_knownNames.m_arKnownNames, std::vector<std::string>{"FORCE_PLATFORM"});
     View()->m_pFind->click();
     const auto both = CorpusWhere([](const CC3d &c) {
-        return c.m_nAnalogChannels >= 16 && c.GetGroupIndex("FORCE_PLATFORM") >= 0;
+        return c.GetAnalogChannels() >= 16 && c.GetGroupIndex("FORCE_PLATFORM") >= 0;
     });
     EXPECT_EQ(Sorted(ResultNames()), both);
     EXPECT_EQ(View()->m_pStatus->text().toStdString(),

@@ -46,7 +46,7 @@ std::unique_ptr<kinora::CGcd> ReadBack(const std::string &path)
 const kinora::CGcdData *SectionNamed(const kinora::CGcd &gcd, const std::string &name)
 {
     for (const auto &s : gcd.m_arSections)
-        if (s->m_strName == name)
+        if (s->GetName() == name)
             return s.get();
     return nullptr;
 }
@@ -206,7 +206,7 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
 TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
 {
     SetClipboard(Grid(10, 3));
-    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->m_pValues;
+    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->GetValues();
     onNextModal([](QWidget *modal) {
         auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -216,7 +216,7 @@ TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
     });
     m_doc->EditNumericAt(1, 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgGridSize});
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_pValues, before);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetValues(), before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 
@@ -260,7 +260,7 @@ TEST_F(StavloDocTest, EditNumeric_AddAtSelectedRow_InsertsZeroRowAndForgetsSampl
     });
     m_doc->EditNumericAt(1, 5);
     const CGcdData &knee = *m_doc->GetGcd().m_arSections[1];
-    EXPECT_EQ(knee.m_nRows, 11);
+    EXPECT_EQ(knee.GetRows(), 11);
     EXPECT_EQ(knee.GetValue(5, 0), 0.0f);
     EXPECT_FLOAT_EQ(knee.GetValue(6, 0), 5.0f);
     EXPECT_TRUE(m_doc->GetSelectedSamples().empty());
@@ -277,7 +277,7 @@ TEST_F(StavloDocTest, RenameToOwnNameInOtherCase_NotModified_AndDeleteAsksWithTh
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_strHeader, "!Knee-2");
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetHeader(), "!Knee-2");
 
     m_messages.answers = {platform::MessageAnswer::No};
     ASSERT_TRUE(Command(ID_EDIT_DELETE_SECTION));
@@ -301,7 +301,7 @@ TEST_F(StavloDocTest, RenameToNewName_RebuildsTitleAndTree)
         dialog->OnOK();
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[2]->m_strHeader, "!Pelvis-3");
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[2]->GetHeader(), "!Pelvis-3");
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetRootItem()->child(2)->text(0), "Pelvis");
 }
@@ -350,14 +350,14 @@ TEST_F(StavloDocTest, DeleteAndFill_RowsThreeAndFive_FilledBySplineAndWritten)
 TEST_F(StavloDocTest, DeleteAndFill_WithFewerThanTwoSamplesLeft_Refused)
 {
     SelectItem(m_doc, 2);
-    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->m_pValues;
+    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->GetValues();
     FrameOf(m_doc)->SetActiveView(Table(m_doc));
     platform::CListCtrl &list = Table(m_doc)->GetListCtrl();
     for (int r = 0; r < 9; ++r)
         list.SetItemState(r, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
     ASSERT_TRUE(Command(ID_EDIT_DELETE_FILL));
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgFillTooFew});
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->m_pValues, before);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetValues(), before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 

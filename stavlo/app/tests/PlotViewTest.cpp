@@ -223,7 +223,7 @@ TEST_F(StavloPlotTest, RowsDeletedDownToOne_WhilePlotted_TheTableIsShown)
     m_doc->SetLastSample(9);
     m_doc->EditNumericAt(1, 0);
     testing_support::processEvents();
-    EXPECT_EQ(Hip()->m_nRows, 1);
+    EXPECT_EQ(Hip()->GetRows(), 1);
     EXPECT_NE(Table(m_doc), nullptr);
     EXPECT_EQ(dynamic_cast<CDstDataView *>(RightPane(m_doc)), nullptr);
     EXPECT_GT(RightPane(m_doc)->width(), 100);

@@ -377,7 +377,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         platform::CTreeCtrl &tree = TreeOf(m_doc)->GetTreeCtrl();
         ASSERT_EQ(tree.GetCount(), 5);
         EXPECT_EQ(tree.GetRootItem()->child(3)->text(0), "Ankle");
-        EXPECT_EQ(m_doc->GetGcd().m_arSections[3]->m_strHeader, "!Ankle-2");
+        EXPECT_EQ(m_doc->GetGcd().m_arSections[3]->GetHeader(), "!Ankle-2");
         EXPECT_EQ(TreeOf(m_doc)->width(), kTreeWidth);
         EXPECT_EQ(RightPane(m_doc)->width(), width);
 
@@ -426,8 +426,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
             static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
         });
         ASSERT_TRUE(Choose({"Edit", "Section Name ..."}));
-        EXPECT_EQ(ankle->m_strHeader, "!AnkleAngle-2");
-        EXPECT_EQ(ankle->m_strKey, "AA");
+        EXPECT_EQ(ankle->GetHeader(), "!AnkleAngle-2");
+        EXPECT_EQ(ankle->GetKey(), "AA");
         ASSERT_EQ(tree.GetCount(), 5);
         EXPECT_EQ(tree.GetRootItem()->child(3)->text(0), "AnkleAngle");
 
@@ -443,7 +443,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         });
         ASSERT_TRUE(Choose({"Edit", "Add", "Text Section..."}));
         ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 5u);
-        EXPECT_EQ(m_doc->GetGcd().m_arSections[4]->m_arLines,
+        EXPECT_EQ(m_doc->GetGcd().m_arSections[4]->GetLines(),
                   (std::vector<std::string>{"trial01.gcd", "trial02.gcd"}));
         ClickItem(m_doc, 5);
         ExpectPane(m_doc, false, width);
@@ -514,11 +514,11 @@ TEST_F(StavloScenarioTest, AUsersSession)
         ASSERT_TRUE(back.Open());
         ASSERT_EQ(back.m_arSections.size(), 4u);
         const kinora::CGcdData &ankle = *back.m_arSections[3];
-        EXPECT_EQ(ankle.m_strName, "AnkleAngle");
-        ASSERT_EQ(ankle.m_nRows, 10);
+        EXPECT_EQ(ankle.GetName(), "AnkleAngle");
+        ASSERT_EQ(ankle.GetRows(), 10);
         EXPECT_FLOAT_EQ(ankle.GetValue(3, 1), 31.25f);
         EXPECT_NEAR(ankle.GetValue(5, 0), 50.25f, 1.0f);
-        EXPECT_EQ(back.m_arSections[2]->m_nRows, 51);
+        EXPECT_EQ(back.m_arSections[2]->GetRows(), 51);
 
         const std::string copy = m_dir.file("copy.gcd");
         AnswerFileDialog(copy);

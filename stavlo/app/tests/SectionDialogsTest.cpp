@@ -189,7 +189,7 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     EXPECT_EQ(caption, "Edit Text Section");
     EXPECT_FALSE(nameEnabled);
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->m_arLines,
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->GetLines(),
               (std::vector<std::string>{"walk one", "left side"}));
 
     onNextModal([&](QWidget *modal) {
@@ -199,7 +199,7 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     });
     Table(m_doc)->OnDblClk(1);
     EXPECT_TRUE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->m_nRows, 3);
+    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->GetRowCount(), 3);
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(2, 0), "New Value");
 }
 
@@ -219,7 +219,7 @@ TEST_F(StavloDialogTest, EditNumeric_DeleteChecks)
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgDeleteAllFrames});
     d.m_listData->SetItemState(0, 0, platform::LVIS_SELECTED);
     d.OnDelete();
-    EXPECT_EQ(d.m_pSection->m_nRows, 1);
+    EXPECT_EQ(d.m_pSection->GetRows(), 1);
     EXPECT_FLOAT_EQ(d.m_pSection->GetValue(0, 0), 0.0f);
     EXPECT_TRUE(d.m_bChanged);
 }

@@ -37,9 +37,11 @@ std::unique_ptr<CGcdData> Section(int rows, int columns, F f, bool avg = false)
     fields.average = avg;
     fields.filesInAverage = avg ? 2 : 0;
     auto s = MakeNumericSection(fields);
+    std::vector<float> stream;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            s->m_pValues[static_cast<std::size_t>(r + c * rows)] = f(r, c);
+            stream.push_back(f(r, c));
+    s->SetValuesFromStream(stream, columns);
     return s;
 }
 
@@ -144,8 +146,8 @@ TEST(StavloSectionRules, NewNumericSection_TitleValuesAndZeroLines)
     NewNumericFields fields{"Knee", true, 4, 3, {3}};
     auto s = MakeNumericSection(fields);
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->m_strHeader, "!Knee-3 4");
-    EXPECT_EQ(s->m_nValuesPerRow, 6);
+    EXPECT_EQ(s->GetHeader(), "!Knee-3 4");
+    EXPECT_EQ(s->GetValuesPerRow(), 6);
     EXPECT_EQ(s->GetColumnCount(), 3);
     platform::LineWriter out;
     s->Write(out);
@@ -164,7 +166,7 @@ TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
     auto s = Section(10, 2, [](int r, int c) {
         return c == 0 ? 0.5f * static_cast<float>(r * r) - static_cast<float>(r) : 7.25f;
     });
-    const std::vector<float> before = s->m_pValues;
+    const std::vector<float> before = s->GetValues();
     ASSERT_EQ(DeleteAndFill(*s, {3, 5}), FillResult::Filled);
 
     std::vector<float> x, y;
@@ -189,7 +191,7 @@ TEST(StavloDeleteAndFill, FillsSelectedSamplesBySplineThroughTheOthers)
             EXPECT_EQ(s->GetValue(i, 0), before[static_cast<std::size_t>(i)]) << i;
         }
     }
-    EXPECT_TRUE(s->m_bLinesStale);
+    EXPECT_TRUE(s->AreLinesStale());
 }
 
 TEST(StavloDeleteAndFill, AveragedSection_DeviationsUnchanged)
@@ -222,11 +224,11 @@ TEST(StavloDeleteAndFill, RefusedAndEmptyCases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto s = Section(c.rows, 1, [](int r, int) { return float(r * r); });
-        const std::vector<float> before = s->m_pValues;
+        const std::vector<float> before = s->GetValues();
         EXPECT_EQ(DeleteAndFill(*s, c.selected), c.result);
-        EXPECT_EQ(s->m_pValues.size(), before.size());
+        EXPECT_EQ(s->GetValues().size(), before.size());
         if (c.result != FillResult::Filled) {
-            EXPECT_EQ(s->m_pValues, before);
+            EXPECT_EQ(s->GetValues(), before);
         }
     }
     EXPECT_EQ(DeleteAndFill(*text, {1}), FillResult::Nothing);

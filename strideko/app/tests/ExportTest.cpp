@@ -159,10 +159,10 @@ TEST_F(ExportTest, Export_WrittenFilesAverageInTheAveragingTool)
     ASSERT_EQ(mean.m_arSections.size(), one.m_arSections.size());
     for (std::size_t i = 0; i < mean.m_arSections.size(); ++i) {
         const kinora::CGcdData &section = *mean.m_arSections[i];
-        EXPECT_TRUE(section.m_bAverage) << section.m_strName;
-        EXPECT_EQ(section.m_strName, one.m_arSections[i]->m_strName);
-        EXPECT_EQ(section.GetRowCount(), one.m_arSections[i]->GetRowCount()) << section.m_strName;
-        if (section.m_strName != "LeftAngles")
+        EXPECT_TRUE(section.IsAverage()) << section.GetName();
+        EXPECT_EQ(section.GetName(), one.m_arSections[i]->GetName());
+        EXPECT_EQ(section.GetRowCount(), one.m_arSections[i]->GetRowCount()) << section.GetName();
+        if (section.GetName() != "LeftAngles")
             continue;
         // The knee rises from 10 in the first cycle and falls from 50 in the second: at the
         // first sample the mean is 30 with a deviation of 20.
