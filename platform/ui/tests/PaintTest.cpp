@@ -818,6 +818,24 @@ public:
     CCommandPagesView() { EnableStandardPrinting(); }
 };
 
+// A program whose printer names a PDF file in a folder of its own, and a view that prints pages.
+struct PrinterToAFile
+{
+    testing_support::TempDir dir;
+    std::string path = dir.file("job.pdf");
+    CWinApp app{"Prog"};
+    testing_support::RecordingMessageSink sink;
+    CCommandPagesView view;
+    QPrinter &printer = app.GetPrinter();
+
+    PrinterToAFile()
+    {
+        app.SetMessageSink(&sink);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+    }
+};
+
 // Print Preview after a print to a PDF file shows the view's pages at once, with no message:
 // the preview never writes the file the printer names, and the printer forgets the file once
 // the job is done.
@@ -834,15 +852,8 @@ TEST_F(PaintTest, PrintPreviewAfterAPrintToAFile_ShowsThePagesAndWritesNoFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::TempDir dir;
-        const std::string path = dir.file("job.pdf");
-        CWinApp app("Prog");
-        testing_support::RecordingMessageSink sink;
-        app.SetMessageSink(&sink);
-        CCommandPagesView view;
-        QPrinter &printer = app.GetPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(path));
+        PrinterToAFile job;
+        auto &[dir, path, app, sink, view, printer] = job;
         std::string printed;
         if (c.print) {
             // The print dialog shows the file, and the user prints.
@@ -876,15 +887,8 @@ TEST_F(PaintTest, PrintPreviewAfterAPrintToAFile_ShowsThePagesAndWritesNoFile)
 // file chosen in it, which the printer then forgets.
 TEST_F(PaintTest, PrintPreviewsPrintButton_PrintsToTheFileChosen)
 {
-    testing_support::TempDir dir;
-    const std::string path = dir.file("job.pdf");
-    CWinApp app("Prog");
-    testing_support::RecordingMessageSink sink;
-    app.SetMessageSink(&sink);
-    CCommandPagesView view;
-    QPrinter &printer = app.GetPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path));
+    PrinterToAFile job;
+    auto &[dir, path, app, sink, view, printer] = job;
     bool dialog = false;
     testing_support::onNextModal([&](QWidget *preview) {
         QAction *print = nullptr;
