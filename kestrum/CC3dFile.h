@@ -70,7 +70,8 @@ public:
     // 0 or an error code. Mode 1 header and events, 2 also parameters, anything else everything
     // (stored as 3). The file open before is closed first, whatever the outcome.
     int Open(const std::string &fileName, int mode);
-    // The same from bytes in memory (fileName only names the file for the stamp).
+    // The same from bytes in memory. fileName names the file as Open's does: the stamp is
+    // computed from it, and a save without a name, or with the source's first blocks, uses it.
     int OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode);
     // Frees everything while a file is open.
     void Close();
@@ -122,7 +123,7 @@ public:
     static void CopyParameterContents(const CParam &source, CParam &target);
     void SetParameterText(const std::string &group, const std::string &name,
                           const std::string &text);
-    // Ascending 0-based frame indexes.
+    // 0-based frame indexes, in any order; repeated ones and those past the frames are ignored.
     void DeleteFrames(const std::vector<int> &frames);
     // position: -2 after the last frame, -1 before the first, else after that frame number.
     int AddFrames(int frames, int position);
@@ -137,7 +138,8 @@ public:
     float GetAnalogScale(int channel) const;
     float GetAnalogGenScale() const;
     std::string FormatParameterValue(const CParam &param, int element, int decimals) const;
-    // 0, or -1 for a type-4 channel whose plate is inconsistent (nothing written then).
+    // 0, or -1 writing nothing: no such channel, first and count outside its samples, or a
+    // type-4 channel whose plate is inconsistent.
     int GetAnalogValues(int channel, std::int64_t first, std::int64_t count, bool scaled, bool zero,
                         float callerScale, float callerOffset, bool useCaller, float *out) const;
     float GetZeroOffset(int channel) const;
