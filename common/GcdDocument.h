@@ -1,7 +1,8 @@
 // What every program's DST/GCD file class does the same way: opening from a path or from bytes,
-// taking the sections from the read walk, closing, and the counts of a section. Each program
-// keeps its own CGcd class with the members the programs use (m_strFileName, m_arSections,
-// m_strHeader, ...); this base reaches them through the derived class. The viewer's and the
+// taking the sections from the read walk, closing, and the counts of a section. The members the
+// programs use (m_strFileName, m_arSections, m_strHeader, ...) belong to the derived CGcd: the
+// viewer's and the editor's take them from common::GcdFileState (GcdColumnsFile.h), Gaitsmith's
+// declares its own; this base reaches them through the derived class. The viewer's and the
 // editor's sections are common::CGcdData (the editor's its extension), filled through its
 // operations; Gaitsmith's section is its own, filled member by member.
 #pragma once
@@ -58,17 +59,22 @@ struct GcdOpenRules
 };
 
 // How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
-// show and edit columns, and keep a section that Cancel stopped inside its body (its lines so
-// far, no values); Gaitsmith takes its values from the value lines it keeps as text (in file
-// order, row after row), counts the rows, and keeps nothing of a section it did not read to its
-// end.
+// show and edit columns, and take a section that Cancel stopped inside its body (the value lines
+// read so far where the program keeps them, no values; a cancelled Open then closes the file,
+// dropping it with the others); Gaitsmith takes its values from the value lines it keeps as text
+// (in file order, row after row), counts the rows, and keeps nothing of a section it did not read
+// to its end.
 enum class GcdValueLayout { Columns, Stream };
 
 template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
 class GcdDocument : protected GcdReadStorage
 {
 public:
-    // The steps of a read, for the programs that offer them one by one (the viewer, the editor).
+    // The steps of a read one by one, public in the viewer's and the editor's CGcd (through
+    // GcdColumnsFile) and private in Gaitsmith's. No program calls them: Open runs the header
+    // test and the whole walk itself (readOpened). They read what the reader holds, which is
+    // nothing once an Open has ended; ReadTextSection and ReadNumericSection go on with a walk
+    // that CheckHeader or ReadSections began.
     bool CheckHeader() { return m_reader.checkHeader(); }
     void ReadSections()
     {

@@ -22,6 +22,8 @@ void CGcdData::FreeData()
     m_arLines.shrink_to_fit();
     m_arDims.clear();
     m_lineStarts.clear();
+    m_lineStarts.shrink_to_fit();
+    m_split = SplitLine();
 }
 
 int CGcdData::GetRowCount() const
@@ -34,11 +36,28 @@ int CGcdData::GetColumnCount() const
     return common::gcdColumnCount(*this);
 }
 
-std::string CGcdData::pieceOf(std::string_view line, std::size_t index)
+std::string CGcdData::pieceOf(std::size_t line, std::size_t index) const
 {
-    std::vector<std::string_view> pieces;
-    common::splitGcdText(line, " ", pieces);
-    return index < pieces.size() ? std::string(pieces[index]) : std::string(noValue);
+    if (m_split.line != line || m_split.lineCount != m_arLines.size()) {
+        // A packed line is unpacked anew each time it is asked for: the copy keeps its text.
+        m_split.line = SIZE_MAX;
+        m_split.text.assign(m_arLines[line]);
+        std::vector<std::string_view> pieces;
+        common::splitGcdText(m_split.text, " ", pieces);
+        m_split.pieces.clear();
+        m_split.pieces.reserve(pieces.size());
+        // Lines are shorter than 4 GiB (GcdLines keeps their ends in 32 bits).
+        for (const std::string_view piece : pieces)
+            m_split.pieces.emplace_back(
+                static_cast<std::uint32_t>(piece.data() - m_split.text.data()),
+                static_cast<std::uint32_t>(piece.size()));
+        m_split.line = line;
+        m_split.lineCount = m_arLines.size();
+    }
+    if (index >= m_split.pieces.size())
+        return std::string(noValue);
+    const auto [offset, length] = m_split.pieces[index];
+    return m_split.text.substr(offset, length);
 }
 
 const std::vector<std::size_t> &CGcdData::lineStarts() const
@@ -59,7 +78,7 @@ std::string CGcdData::GetValueText(int row, int column) const
         return std::string(noValue);
     if (m_bText || m_nValuesPerRow <= 0) {
         const auto r = static_cast<std::size_t>(row);
-        return r < m_arLines.size() ? pieceOf(m_arLines[r], static_cast<std::size_t>(column))
+        return r < m_arLines.size() ? pieceOf(r, static_cast<std::size_t>(column))
                                     : std::string(noValue);
     }
     if (column >= m_nValuesPerRow)
@@ -73,7 +92,7 @@ std::string CGcdData::GetValueText(int row, int column) const
         return std::string(noValue);
     const auto next = std::upper_bound(starts.begin(), starts.end(), index);
     const std::size_t line = static_cast<std::size_t>(next - starts.begin()) - 1;
-    return pieceOf(m_arLines[line], index - starts[line]);
+    return pieceOf(line, index - starts[line]);
 }
 
 std::vector<float> CGcdData::GetValues() const

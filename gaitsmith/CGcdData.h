@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,11 +56,25 @@ public:
     bool m_bReal = true;     // the first value of the first value line has a decimal point
 
 private:
-    // The piece of line index counted from 0, or a single blank.
-    static std::string pieceOf(std::string_view line, std::size_t index);
+    // The piece of stored line `line` counted from 0, or a single blank.
+    std::string pieceOf(std::size_t line, std::size_t index) const;
     // Pieces before each stored line (and, last, all of them): where value r x D + c stands.
     const std::vector<std::size_t> &lineStarts() const;
+
+    // What the look-ups work out of the lines, kept for the next: where each line's values
+    // start, and the pieces of the stored line last looked into, so that the values of a row,
+    // which stand one after another in a line, are found by one split of that line. Both are
+    // worked out again when the number of lines changes and dropped by FreeData: whoever gives a
+    // section other lines of the same number after a look-up calls FreeData first.
     mutable std::vector<std::size_t> m_lineStarts;
+    struct SplitLine
+    {
+        std::size_t line = SIZE_MAX; // none yet
+        std::size_t lineCount = 0;   // the lines the section had then
+        std::string text;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces; // offset and length in text
+    };
+    mutable SplitLine m_split;
 };
 
 } // namespace gaitsmith

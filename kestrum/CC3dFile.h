@@ -36,9 +36,23 @@ namespace kestrum {
 
 enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 
+// What a failed operation leaves:
+// - Open and OpenMemory: no file open, no records and no samples (those of a file open before
+//   are gone too); GetFileName and GetOpenMode give the name and mode of the attempt.
+// - NewFile: arguments it refuses change nothing; memory running out leaves no file open, as a
+//   failed Open does.
+// - SaveFile: the groups and parameters are put back as they were before the save, as copies
+//   (pointers to them taken before the save no longer hold), and so is the processor format;
+//   nothing else has changed and the old file stays.
+// - AssignForcePlateChannels, out of memory: no channel has a role and no plate a matrix.
+// - Every other operation changes nothing when it fails, but for memory running out below.
 // Memory that cannot be had fails an operation with its result (an error code, 0 or -1), and no
-// exception leaves it, but for the record operations that add a record or store a name or text:
-// they let std::bad_alloc out, having changed nothing.
+// exception leaves it, but for the operations that add a record, return or store a name or text,
+// copy a parameter, or change a parameter's type or dimensions: they let std::bad_alloc out. Most
+// have changed nothing then; but RetrieveParameter may have copied part of the held parameter,
+// SetParameterType (between character and numeric) emptied the values, SetParameterDimension
+// stored the new dimension without resizing the values to it, and UpdateTrialFrames added the
+// TRIAL group with one or none of its parameters.
 class CC3dFile
 {
 public:
@@ -54,9 +68,10 @@ public:
 
     // ---- Reading ----
     // 0 or an error code. Mode 1 header and events, 2 also parameters, anything else everything
-    // (stored as 3). After a failure nothing of the attempt remains and no file is open.
+    // (stored as 3). The file open before is closed first, whatever the outcome.
     int Open(const std::string &fileName, int mode);
-    // The same from bytes in memory (fileName only names the file for the stamp).
+    // The same from bytes in memory. fileName names the file as Open's does: the stamp is
+    // computed from it, and a save without a name, or with the source's first blocks, uses it.
     int OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode);
     // Frees everything while a file is open.
     void Close();
@@ -86,9 +101,15 @@ public:
     // format cannot hold is refused before anything is written: 2019 (group number outside
     // -1..-127), 2020 (group name empty or over 127 bytes), 2023 (parameter name), 2024
     // (parameter's group number outside 0..127), 2030 (a record, the parameter section or the
-    // data start too large). A save that fails changes nothing in memory and leaves the old file.
-    // sync: flush to the device before the new file replaces the old (off only for timing).
+    // data start too large). A save that succeeds leaves the file in memory describing the file
+    // written: the TRIAL frame parameters (added when the frame range passes the header's words),
+    // POINT:DATA_START, the parameter start and block count, the data start, the analog values per
+    // frame, the scale and the signedness. sync: flush to the device before the new file replaces
+    // the old (off only for timing).
     int SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync = true);
+    // Steps of a save: the TRIAL frame parameters brought up to date from the frame range (the
+    // TRIAL group and its two parameters added when the range passes the header's 16-bit
+    // words); a fresh first block.
     void UpdateTrialFrames();
     void MakeHeaderBlock(std::uint8_t *block512) const;
 
@@ -102,7 +123,7 @@ public:
     static void CopyParameterContents(const CParam &source, CParam &target);
     void SetParameterText(const std::string &group, const std::string &name,
                           const std::string &text);
-    // Ascending 0-based frame indexes.
+    // 0-based frame indexes, in any order; repeated ones and those past the frames are ignored.
     void DeleteFrames(const std::vector<int> &frames);
     // position: -2 after the last frame, -1 before the first, else after that frame number.
     int AddFrames(int frames, int position);
@@ -117,7 +138,8 @@ public:
     float GetAnalogScale(int channel) const;
     float GetAnalogGenScale() const;
     std::string FormatParameterValue(const CParam &param, int element, int decimals) const;
-    // 0, or -1 for a type-4 channel whose plate is inconsistent (nothing written then).
+    // 0, or -1 writing nothing: no such channel, first and count outside its samples, or a
+    // type-4 channel whose plate is inconsistent.
     int GetAnalogValues(int channel, std::int64_t first, std::int64_t count, bool scaled, bool zero,
                         float callerScale, float callerOffset, bool useCaller, float *out) const;
     float GetZeroOffset(int channel) const;
@@ -289,6 +311,8 @@ private:
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();
     struct ReadGuard;
+
+    // Steps of the edits, the saves and the new files.
     // The header's frame words from the frame range (0xFFFF past what a word holds).
     void SetHeaderFrames();
     int Save(const std::string &fileName, int fileType, bool hasSource, bool sync);

@@ -58,6 +58,33 @@ TEST(GaitsmithGcdData, GetValueText_GivesTheTextOfEachValue)
     }
 }
 
+// A section's value texts looked up in any order, jumping between its lines and its sections,
+// and after its lines were replaced, are each the text that stands there.
+TEST(GaitsmithGcdData, GetValueText_InAnyOrderGivesTheTextThatStandsThere)
+{
+    // Value (r, c) of !A is the text of 3 r + c + 1, over lines of one, two and three values.
+    Read r("#!DST\n!A-3\n1\n2 3\n4 5 6\n7 8\n9\n$Notes\nfirst line\nsecond  word here\n");
+    const CGcdData &values = r.section(0);
+    const CGcdData &notes = r.section(1);
+    const std::vector<std::pair<int, int>> order = {{2, 2}, {0, 0}, {2, 0}, {0, 2}, {1, 1},
+                                                    {2, 1}, {0, 1}, {1, 0}, {1, 2}, {2, 2}};
+    const std::vector<std::vector<std::string>> words = {{"first", "line", " "},
+                                                         {"second", "word", "here"}};
+    for (const auto &[row, column] : order) {
+        EXPECT_EQ(values.GetValueText(row, column), std::to_string(3 * row + column + 1))
+            << row << ", " << column;
+        EXPECT_EQ(notes.GetValueText(row % 2, column), words[row % 2][column])
+            << row << ", " << column;
+    }
+
+    CGcdData &kept = *r.gcd.m_arSections[1];
+    kept.m_arLines = {"one", "two three", "four"};
+    EXPECT_EQ(kept.GetValueText(1, 1), "three");
+    EXPECT_EQ(kept.GetValueText(2, 0), "four");
+    kept.FreeData();
+    EXPECT_EQ(kept.GetValueText(0, 0), " ");
+}
+
 TEST(GaitsmithGcdData, Counts_FollowTheTitleAndTheValues)
 {
     Read r(testing_support::GcdBuilder()

@@ -59,7 +59,6 @@ public:
     void SetPlotStack(float plotHeight, float neededHeight);
     float GetPaneHeight() const { return m_fPaneHeight; }
     float GetPlotHeight() const { return m_fPlotHeight; }
-    float GetNeededHeight() const { return m_fNeededHeight; }
     // The top and bottom values ("%.6f") of every plot on screen, for the value axis.
     const QStringList &GetAxisValues() const { return m_arAxisValues; }
     void SetAxisValues(const QStringList &values) { m_arAxisValues = values; }

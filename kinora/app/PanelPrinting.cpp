@@ -24,6 +24,98 @@ namespace {
 constexpr UINT kLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kWrapped = DT_LEFT | DT_NOPREFIX; // top-aligned, wrapped at words
 
+// What the steps of a page draw with: the device context, the tables' fonts at its resolution
+// and the cells' padding.
+struct PanelPage
+{
+    PanelPage(CDC *dc, const PanelPrintLayout &pageLayout)
+        : pDC(dc), layout(pageLayout), dpiY(dc->GetDeviceCaps(LOGPIXELSY))
+    {
+        normal.m_font = common::ListPrintFont(dpiY, false);
+        bold.m_font = common::ListPrintFont(dpiY, true);
+    }
+    // A cell's text rectangle: the cell without its padding at either side.
+    QRect Inner(const QRect &r) const
+    {
+        const int padding = layout.table.padding;
+        return r.adjusted(padding, 0, -padding, 0);
+    }
+
+    CDC *pDC;
+    const PanelPrintLayout &layout;
+    int dpiY;
+    CFont normal, bold;
+};
+
+// The fields on the first page: each label in bold, its value wrapped beside it.
+void PrintFields(PanelPage &p, const std::vector<PanelField> &fields)
+{
+    const PanelPrintLayout &layout = p.layout;
+    const std::size_t n = std::min({fields.size(), layout.labels.size(), layout.values.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!fields[i].label.isEmpty()) {
+            p.pDC->SelectObject(&p.bold);
+            p.pDC->DrawText(fields[i].label, p.Inner(layout.labels[i]), kLine);
+        }
+        p.pDC->SelectObject(&p.normal);
+        // The first line centred as the label's, the next ones below it.
+        const QPaintDevice *device = p.pDC->GetPainter() ? p.pDC->GetPainter()->device() : nullptr;
+        const int height =
+            device ? QFontMetrics(p.normal.m_font, device).height() : layout.table.rowHeight;
+        const int lead = std::max(0, (layout.table.rowHeight - height) / 2);
+        p.pDC->DrawText(fields[i].value, p.Inner(layout.values[i]).adjusted(0, lead, 0, 0),
+                        kWrapped);
+    }
+}
+
+// The values table's headings in bold, as its columns align them.
+void PrintHeadings(PanelPage &p, const CListCtrl &values, int page, int columns)
+{
+    const QAbstractItemModel *model = values.model();
+    p.pDC->SelectObject(&p.bold);
+    for (int col = 0; col < columns; ++col) {
+        const QString heading =
+            model ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        p.pDC->DrawText(heading, p.Inner(p.layout.HeadingRect(page, col)),
+                        common::ListCellFormat(values.GetColumnFormat(col)));
+    }
+}
+
+// The rule under the headings, from the body's left edge to the last column's right edge.
+void PrintRule(PanelPage &p, CPen &rule, int page, int columns)
+{
+    const common::ListPrintLayout &table = p.layout.table;
+    p.pDC->SelectObject(&rule);
+    const int right =
+        columns > 0 ? table.lefts[std::size_t(columns - 1)] + table.widths[std::size_t(columns - 1)]
+                    : table.body.right() + 1;
+    p.pDC->MoveTo(table.body.left(), p.layout.RuleY(page));
+    p.pDC->LineTo(std::max(right, table.body.left() + 1), p.layout.RuleY(page));
+}
+
+// The rows of the values table the page shows.
+void PrintRows(PanelPage &p, const CListCtrl &values, int page, int columns)
+{
+    p.pDC->SelectObject(&p.normal);
+    const int first = p.layout.FirstRow(page);
+    const int last = first + p.layout.RowsOnPage(page);
+    for (int row = first; row < last; ++row)
+        for (int col = 0; col < columns; ++col)
+            p.pDC->DrawText(values.GetItemText(row, col),
+                            p.Inner(p.layout.CellRect(page, row, col)),
+                            common::ListCellFormat(values.GetColumnFormat(col)));
+}
+
+// The values table's part on the page: headings, the rule under them, the rows.
+void PrintValues(PanelPage &p, const CListCtrl &values, int page)
+{
+    const int columns = std::min(p.layout.table.Columns(), values.GetColumnCount());
+    PrintHeadings(p, values, page, columns);
+    CPen rule(PS_SOLID, std::max(1, p.dpiY / 100), RGB(0, 0, 0));
+    PrintRule(p, rule, page, columns);
+    PrintRows(p, values, page, columns);
+}
+
 } // namespace
 
 PanelPrintLayout LayoutPanelPrint(const PanelPrintInput &input)
@@ -146,62 +238,15 @@ void PrintPanelPage(CDC *pDC, const std::vector<PanelField> &fields, const CList
 {
     if (!pDC || page < 1 || page > layout.pageCount)
         return;
-    const int dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
-    CFont normal, bold;
-    normal.m_font = common::ListPrintFont(dpiY, false);
-    bold.m_font = common::ListPrintFont(dpiY, true);
+    PanelPage p(pDC, layout);
     const int saved = pDC->SaveDC();
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(RGB(0, 0, 0));
-    const int padding = layout.table.padding;
-    const auto inner = [padding](const QRect &r) { return r.adjusted(padding, 0, -padding, 0); };
-
-    if (page == 1) {
-        const std::size_t n = std::min({fields.size(), layout.labels.size(), layout.values.size()});
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!fields[i].label.isEmpty()) {
-                pDC->SelectObject(&bold);
-                pDC->DrawText(fields[i].label, inner(layout.labels[i]), kLine);
-            }
-            pDC->SelectObject(&normal);
-            // The first line centred as the label's, the next ones below it.
-            const QPaintDevice *device = pDC->GetPainter() ? pDC->GetPainter()->device() : nullptr;
-            const int height =
-                device ? QFontMetrics(normal.m_font, device).height() : layout.table.rowHeight;
-            const int lead = std::max(0, (layout.table.rowHeight - height) / 2);
-            pDC->DrawText(fields[i].value, inner(layout.values[i]).adjusted(0, lead, 0, 0),
-                          kWrapped);
-        }
-    }
-
-    if (values && layout.ShowsHeadings(page)) {
-        const QAbstractItemModel *model = values->model();
-        const int columns = std::min(layout.table.Columns(), values->GetColumnCount());
-        pDC->SelectObject(&bold);
-        for (int col = 0; col < columns; ++col) {
-            const QString heading =
-                model ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()
-                      : QString();
-            pDC->DrawText(heading, inner(layout.HeadingRect(page, col)),
-                          common::ListCellFormat(values->GetColumnFormat(col)));
-        }
-        CPen rule(PS_SOLID, std::max(1, dpiY / 100), RGB(0, 0, 0));
-        pDC->SelectObject(&rule);
-        const int right = columns > 0 ? layout.table.lefts[std::size_t(columns - 1)] +
-                                            layout.table.widths[std::size_t(columns - 1)]
-                                      : layout.table.body.right() + 1;
-        pDC->MoveTo(layout.table.body.left(), layout.RuleY(page));
-        pDC->LineTo(std::max(right, layout.table.body.left() + 1), layout.RuleY(page));
-        pDC->SelectObject(&normal);
-        const int first = layout.FirstRow(page);
-        const int last = first + layout.RowsOnPage(page);
-        for (int row = first; row < last; ++row)
-            for (int col = 0; col < columns; ++col)
-                pDC->DrawText(values->GetItemText(row, col), inner(layout.CellRect(page, row, col)),
-                              common::ListCellFormat(values->GetColumnFormat(col)));
-    }
-
-    pDC->SelectObject(&normal);
+    if (page == 1)
+        PrintFields(p, fields);
+    if (values && layout.ShowsHeadings(page))
+        PrintValues(p, *values, page);
+    pDC->SelectObject(&p.normal);
     pDC->DrawText(QStringLiteral("Page %1 of %2").arg(page).arg(layout.pageCount),
                   layout.table.footer, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     pDC->RestoreDC(saved);

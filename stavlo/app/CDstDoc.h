@@ -76,7 +76,6 @@ public:
     // The plot layout the waveform pane worked out at its last layout, in pixels.
     float GetPaneHeight() const { return m_fPaneHeight; }
     float GetPlotHeight() const { return m_fPlotHeight; }
-    float GetNeededHeight() const { return m_fNeededHeight; }
     void SetPlotLayout(float paneHeight, float plotHeight, float neededHeight);
     int GetScrollPos() const { return m_nScrollPos; }
     void SetScrollPos(int pos) { m_nScrollPos = pos; }
