@@ -2,6 +2,8 @@
 // trackbar's range, both axes' labels, the event marks, the camera rows and the printed pages.
 #include "kinora/app/C3dPlotRules.h"
 
+#include "testing/KinoraC3dTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,8 +139,8 @@ TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
         {false, -1, true, false, PLOT_MASK, 5, -1, 7},
     };
     for (const Case &c : cases) {
-        c3d.m_bIntegerData = c.integer;
-        c3d.m_fScale = c.fileScale;
+        CC3dTestAccess::Header(c3d).m_bIntegerData = c.integer;
+        CC3dTestAccess::Header(c3d).m_fScale = c.fileScale;
         p.m_bUserRange = c.user;
         const ValueRange r = PointRange(c3d, p, c.plot, c.scale, c.zoom);
         EXPECT_DOUBLE_EQ(r.bottom, c.bottom) << c.integer << c.scale << c.user << c.plot;
@@ -147,7 +149,7 @@ TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
     }
     // The tree's printout uses the point's own range.
     p.m_bUserRange = true;
-    c3d.m_bIntegerData = false;
+    CC3dTestAccess::Header(c3d).m_bIntegerData = false;
     EXPECT_DOUBLE_EQ(PointRange(c3d, p, PLOT_X, true, 1, false).top, 10);
 }
 
@@ -304,13 +306,13 @@ TEST(C3dPlotRules, FrameLabels_CountClampingOverlapAndOneFrame)
     EXPECT_TRUE(FrameLabels(1, 5, 1, 5, 0, 0, 3, 16, SixPerChar).empty()); // no width
     // A channel at 10 samples a frame from frame 1: samples 0..99 are frames 1..10.9.
     CC3d c3d;
-    c3d.m_nAVRatio = 10;
-    c3d.m_nFirstFrame = 1;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 10;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 1;
     double F = 0, L = 0;
     VisibleFrames(c3d, true, 0, 99, F, L);
     EXPECT_DOUBLE_EQ(F, 1);
     EXPECT_DOUBLE_EQ(L, 10.9);
-    c3d.m_nAVRatio = 0;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 0;
     VisibleFrames(c3d, true, 5, 9, F, L);
     EXPECT_DOUBLE_EQ(F, 5);
     VisibleFrames(c3d, false, 5, 9, F, L);
@@ -362,14 +364,14 @@ TEST(C3dPlotRules, Events_PensPositionsAndVisibility)
         EXPECT_EQ(EventPen(c.label), c.pen) << c.label;
 
     CC3d c3d;
-    c3d.m_nAVRatio = 10;
-    c3d.m_fFrameRate = 100;
-    c3d.m_nFirstFrame = 1;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 10;
+    CC3dTestAccess::Header(c3d).m_fFrameRate = 100;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 1;
     CEvent e;
     e.m_fTime = 0.5f;
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, true), 500);
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, false), 50);
-    c3d.m_nFirstFrame = 11;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 11;
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, false), 40);
 
     const struct

@@ -202,14 +202,14 @@ TEST_F(CKinoraAppTest, CommandLine_FileReadWhileStarting_ShowsTheFileAsItIsWhenI
         ASSERT_NE(doc, nullptr);
         const CC3d &shown = doc->GetC3d();
         CC3d direct;
-        direct.m_strFileName = file;
+        direct.SetFileName(file);
         ASSERT_TRUE(direct.Open());
-        EXPECT_EQ(shown.m_strFileName, file);
-        ASSERT_EQ(shown.m_nPoints, direct.m_nPoints);
+        EXPECT_EQ(shown.GetFileName(), file);
+        ASSERT_EQ(shown.GetPoints(), direct.GetPoints());
         EXPECT_EQ(shown.GetFrameCount(), direct.GetFrameCount());
-        for (std::size_t p = 0; p < shown.m_arPoints.size(); ++p)
-            EXPECT_EQ(shown.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, shown.m_bIntegerData),
-                      direct.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, direct.m_bIntegerData));
+        for (std::size_t p = 0; p < shown.GetPoints3d().size(); ++p)
+            EXPECT_EQ(shown.GetPoints3d()[p].GetCoordinate(3, 1, 1.0f, shown.IsIntegerData()),
+                      direct.GetPoints3d()[p].GetCoordinate(3, 1, 1.0f, direct.IsIntegerData()));
         m_app.reset();
     }
 }
