@@ -10,6 +10,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CMarkerRangeDlg.h"
 #include "common/CVerticalRangeDlg.h"
 #include "platform/ui/CDC.h"
@@ -518,6 +519,73 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
     enterRange("-1", "1");
     EXPECT_TRUE(m_messages.texts().empty());
     EXPECT_NEAR(doc->GetC3d().GetAnalog()[1].m_fUserMax, 1e8, 1);
+}
+
+// With Scale Data off, a point's Vertical Range of an integer file is entered in the stored
+// coordinates and kept in real units (times the file's scale); an entry whose real value no float
+// holds is refused with a message and changes nothing.
+TEST_F(C3dPlotTest, BuiltFile_PointRangeTooLargeForTheFileScale)
+{
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 1, .lastFrame = 40, .scale = 10.0f});
+    b.addStandardParameters();
+    b.pointValue = [](int frame, int, int coordinate) {
+        return coordinate < 3 ? 1.0 + frame % 2 : 0.0;
+    };
+    CC3dDoc *doc = OpenBuilt("point-range.c3d", b);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetC3d().IsIntegerData());
+    CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Command(ID_VIEW_SCALE));
+    ASSERT_FALSE(doc->GetScale());
+    // Ticks the box and types the text into the Max cell of row X, as a user does.
+    const auto enterMaxX = [&](const QString &text) {
+        testing_support::onNextModal([=](QWidget *w) {
+            auto *dlg = dynamic_cast<common::CMarkerRangeDlg *>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto *box = qobject_cast<QCheckBox *>(dlg->GetDlgItem(common::IDC_MARKER_USE_RANGE));
+            if (!box->isChecked())
+                box->click();
+            testing_support::processEvents();
+            common::CEditableListCtrl &list = dlg->m_list;
+            list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            QRect cell;
+            list.GetSubItemRect(0, 2, &cell);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+            QWidget *editor = list.GetCellEditor();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            testing_support::processEvents();
+            EXPECT_EQ(list.GetItemText(0, 2), text);
+            qobject_cast<QPushButton *>(dlg->GetDlgItem(IDOK))->click();
+        });
+        EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
+    };
+    const CVideo &point = doc->GetC3d().GetPoints3d()[0];
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][0], 10); // the point's own range, real units
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 20);
+
+    m_messages.entries.clear();
+    enterMaxX("300000000000000000000000000000000000000"); // 3e39 in real units
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"The range is too large for the file's scale"});
+    EXPECT_FALSE(point.m_bUserRange);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 20);
+
+    m_messages.entries.clear();
+    enterMaxX("25");
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_TRUE(point.m_bUserRange);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][0], 10);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 250);
+    view->m_wndPlot.RedrawWindow();
+    ASSERT_GE(doc->GetYLabels().size(), 2);
+    EXPECT_NEAR(doc->GetYLabels()[0].toDouble(), 25, 1e-5);
+    EXPECT_NEAR(doc->GetYLabels()[1].toDouble(), 1, 1e-5);
 }
 
 // A camera that sees the point in frames 10-20 and 40-50 draws one line from 10 to 50; an
