@@ -230,7 +230,7 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Supported Files")) << filterShown.toStdString();
-    EXPECT_EQ(CKinoraApp::s_nOpenFilterIndex, 6);
+    EXPECT_EQ(CKinoraApp::GetOpenFilterIndex(), 6);
     // x.txt opens nothing and shows nothing, but its folder is remembered at once.
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -245,7 +245,7 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
     EXPECT_EQ(m_app->GetC3dTemplate()->GetDocuments().size(), 1u);
-    CKinoraApp::s_nOpenFilterIndex = 5;
+    CKinoraApp::SetOpenFilterIndex(5);
 }
 
 TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)
