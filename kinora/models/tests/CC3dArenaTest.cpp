@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 using kinora::CC3d;
 using kinora::SampleBlock;
@@ -116,4 +118,33 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
         EXPECT_EQ(o.c3d.GetPoints3d()[63].m_pData.inArena(), arena);
     }
 #endif
+}
+
+// A block handed on (as the list of a model's channels does when it grows) keeps its values
+// where they are and leaves nothing in the block it came from; handed onto another block, it
+// frees what that one held.
+TEST(CC3dArena, SampleBlockHandedOn_KeepsItsValuesInPlace)
+{
+    for (bool arena : {true, false}) {
+        SCOPED_TRACE(arena ? "arena" : "heap");
+        const std::shared_ptr<platform::SampleArena> pool =
+            arena ? platform::SampleArena::Create(1 << 16) : nullptr;
+        SampleBlock from;
+        ASSERT_TRUE(from.allocate(pool, 100, true));
+        from.words()[99] = 7;
+        const std::int16_t *values = from.words();
+        SampleBlock to(std::move(from));
+        EXPECT_EQ(to.words(), values);
+        EXPECT_EQ(to.word(99), 7);
+        EXPECT_EQ(to.inArena(), arena);
+        EXPECT_EQ(from.size(), 0u);
+        EXPECT_EQ(from.words(), nullptr);
+        SampleBlock other;
+        ASSERT_TRUE(other.allocate(50, false));
+        other = std::move(to);
+        EXPECT_EQ(other.words(), values);
+        EXPECT_EQ(other.size(), 100u);
+        EXPECT_EQ(other.inArena(), arena);
+        EXPECT_EQ(to.words(), nullptr);
+    }
 }
