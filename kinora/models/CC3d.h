@@ -126,8 +126,8 @@ public:
 
 private:
     // The tests, fuzz targets and benchmarks set the limits of a read and the header members
-    // directly and run the derived-value steps on their own
-    // (testing/KinoraC3dTestAccess.h); the model's own operations do so only as they read.
+    // directly and run the derived-value steps on their own (testing/KinoraC3dTestAccess.h);
+    // the model's own operations do so only as they read.
     friend struct CC3dTestAccess;
 
     // The reading stages, on the file or bytes Open gave.
