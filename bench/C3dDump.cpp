@@ -102,9 +102,10 @@ std::string headerWords(int paramStart, int points, int analogPerFrame, int firs
 
 std::string headerWords(const kinora::CC3d &c3d)
 {
-    return headerWords(c3d.m_nParamStart, c3d.m_nPoints, c3d.m_nAnalogPerFrame, c3d.m_nFirstFrame,
-                       c3d.m_nLastFrame, c3d.m_nMaxGap, c3d.m_nAVRatio, c3d.m_nDataStart,
-                       c3d.m_nAnalogChannels, c3d.m_fScale, c3d.m_fFrameRate);
+    return headerWords(c3d.GetParamStart(), c3d.GetPoints(), c3d.GetAnalogPerFrame(),
+                       c3d.GetFirstFrame(), c3d.GetLastFrame(), c3d.GetMaxGap(), c3d.GetAVRatio(),
+                       c3d.GetDataStart(), c3d.GetAnalogChannels(), c3d.GetScale(),
+                       c3d.GetFrameRate());
 }
 
 std::string headerWords(const seekwell::CC3d &c3d)
@@ -126,26 +127,26 @@ template <typename Event> void eventLine(Dump &d, const Event &e)
 void dumpKinoraParams(Dump &d, const kinora::CC3d &c3d)
 {
     d.section("kinora.groups");
-    d.line("groups %d (%zu)", c3d.m_nGroups, c3d.m_arGroups.size());
-    for (const auto &g : c3d.m_arGroups)
-        d.line("group %d '%s' locked %d '%s'", g->m_nNumber, g->m_strName.c_str(), g->m_bLocked,
-               g->m_strDescription.c_str());
+    d.line("groups %d (%zu)", c3d.GetGroupCount(), c3d.GetGroups().size());
+    for (const auto &g : c3d.GetGroups())
+        d.line("group %d '%s' locked %d '%s'", g.m_nNumber, g.m_strName.c_str(), g.m_bLocked,
+               g.m_strDescription.c_str());
     d.section("kinora.params");
-    d.line("params %d (%zu)", c3d.m_nParams, c3d.m_arParams.size());
-    for (const auto &p : c3d.m_arParams) {
-        d.line("param %d '%s' locked %d type %d dims %d elements %d '%s'", p->m_nGroupNumber,
-               p->m_strName.c_str(), p->m_bLocked, p->m_nType, p->m_nDims, p->m_nElements,
-               p->m_strDescription.c_str());
+    d.line("params %d (%zu)", c3d.GetParameterCount(), c3d.GetParams().size());
+    for (const auto &p : c3d.GetParams()) {
+        d.line("param %d '%s' locked %d type %d dims %d elements %d '%s'", p.m_nGroupNumber,
+               p.m_strName.c_str(), p.m_bLocked, p.m_nType, p.m_nDims, p.m_nElements,
+               p.m_strDescription.c_str());
         std::string dims = " dims";
-        for (const auto v : p->m_pDims)
+        for (const auto v : p.m_pDims)
             dims += " " + std::to_string(v);
         d.add(dims + "\n");
-        for (std::size_t i = 0; i < p->m_pData.size(); ++i)
-            d.line(" [%zu] %08" PRIx32 " %.9g %s", i, p->m_pData[i],
-                   p->GetValue(static_cast<int>(i), c3d.m_bSigned),
-                   p->GetValueText(static_cast<int>(i), 6, c3d.m_bSigned).c_str());
-        for (std::size_t i = 0; i < p->m_arStrings.size(); ++i)
-            d.line(" [%zu] '%s'", i, p->m_arStrings[i].c_str());
+        for (std::size_t i = 0; i < p.m_pData.size(); ++i)
+            d.line(" [%zu] %08" PRIx32 " %.9g %s", i, p.m_pData[i],
+                   p.GetValue(static_cast<int>(i), c3d.IsSigned()),
+                   p.GetValueText(static_cast<int>(i), 6, c3d.IsSigned()).c_str());
+        for (std::size_t i = 0; i < p.m_arStrings.size(); ++i)
+            d.line(" [%zu] '%s'", i, p.m_arStrings[i].c_str());
     }
 }
 
@@ -153,9 +154,9 @@ void dumpKinoraData(Dump &d, const kinora::CC3d &c3d)
 {
     const int frames = c3d.GetFrameCount();
     d.section("kinora.analog");
-    d.line("channels %zu samples %" PRId64, c3d.m_arAnalog.size(), c3d.GetAnalogSampleCount());
-    for (std::size_t c = 0; c < c3d.m_arAnalog.size(); ++c) {
-        const kinora::CAnalog &a = *c3d.m_arAnalog[c];
+    d.line("channels %zu samples %" PRId64, c3d.GetAnalog().size(), c3d.GetAnalogSampleCount());
+    for (std::size_t c = 0; c < c3d.GetAnalog().size(); ++c) {
+        const kinora::CAnalog &a = c3d.GetAnalog()[c];
         d.line("channel %zu size %zu max %.9g min %.9g smax %.9g smin %.9g offset %.9g scale %.9g "
                "user %d %.9g %.9g",
                c, a.m_pData.size(), a.m_fMax, a.m_fMin, a.m_fScaledMax, a.m_fScaledMin, a.m_fOffset,
@@ -165,10 +166,10 @@ void dumpKinoraData(Dump &d, const kinora::CC3d &c3d)
                    c3d.GetAnalogValue(static_cast<int>(c), s, a.m_fOffset, a.m_fScale, true));
     }
     d.section("kinora.points");
-    d.line("points %zu frames %d residual scale %.9g", c3d.m_arPoints.size(), frames,
-           c3d.m_fResidualScale);
-    for (std::size_t p = 0; p < c3d.m_arPoints.size(); ++p) {
-        const kinora::CVideo &v = *c3d.m_arPoints[p];
+    d.line("points %zu frames %d residual scale %.9g", c3d.GetPoints3d().size(), frames,
+           c3d.GetResidualScale());
+    for (std::size_t p = 0; p < c3d.GetPoints3d().size(); ++p) {
+        const kinora::CVideo &v = c3d.GetPoints3d()[p];
         const int point = static_cast<int>(p);
         d.line("point %zu size %zu max %.9g %.9g %.9g %.9g min %.9g %.9g %.9g %.9g valid %d %d", p,
                v.m_pData.size(), v.m_fMax[0], v.m_fMax[1], v.m_fMax[2], v.m_fMax[3], v.m_fMin[0],
@@ -178,10 +179,10 @@ void dumpKinoraData(Dump &d, const kinora::CC3d &c3d)
             std::string mask;
             const float residual = c3d.GetPointMask(point, f, mask);
             d.line(" %.9g %.9g %.9g %.9g res %.9g %.9g '%s'",
-                   v.GetCoordinate(f, 0, c3d.m_fScale, c3d.m_bIntegerData),
-                   v.GetCoordinate(f, 1, c3d.m_fScale, c3d.m_bIntegerData),
-                   v.GetCoordinate(f, 2, c3d.m_fScale, c3d.m_bIntegerData),
-                   v.GetCoordinate(f, 3, c3d.m_fScale, c3d.m_bIntegerData),
+                   v.GetCoordinate(f, 0, c3d.GetScale(), c3d.IsIntegerData()),
+                   v.GetCoordinate(f, 1, c3d.GetScale(), c3d.IsIntegerData()),
+                   v.GetCoordinate(f, 2, c3d.GetScale(), c3d.IsIntegerData()),
+                   v.GetCoordinate(f, 3, c3d.GetScale(), c3d.IsIntegerData()),
                    c3d.GetPointResidual(point, f), residual, mask.c_str());
         }
     }
@@ -190,16 +191,16 @@ void dumpKinoraData(Dump &d, const kinora::CC3d &c3d)
 void dumpKinora(Dump &d, const std::string &path)
 {
     kinora::CC3d c3d;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     const bool ok = c3d.Open();
     d.section("kinora.header");
-    d.line("open %d type %d integer %d signed %d %s frame count %d", ok, c3d.m_nFileType,
-           c3d.m_bIntegerData, c3d.m_bSigned, headerWords(c3d).c_str(), c3d.GetFrameCount());
+    d.line("open %d type %d integer %d signed %d %s frame count %d", ok, c3d.GetFileType(),
+           c3d.IsIntegerData(), c3d.IsSigned(), headerWords(c3d).c_str(), c3d.GetFrameCount());
     d.section("kinora.events");
-    for (const auto &e : c3d.m_arEvents)
-        eventLine(d, *e);
-    d.line("param events %zu cal matrices %zu", c3d.m_arParamEvents.size(),
-           c3d.m_arCalMatrices.size());
+    for (const auto &e : c3d.GetEvents())
+        eventLine(d, e);
+    d.line("param events %zu cal matrices %zu", c3d.GetParamEvents().size(),
+           c3d.GetCalMatrices().size());
     dumpKinoraParams(d, c3d);
     dumpKinoraData(d, c3d);
 }

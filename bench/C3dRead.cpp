@@ -6,6 +6,7 @@
 
 #include "platform/base/NumberText.h"
 #include "testing/C3dBuilder.h"
+#include "testing/KinoraC3dTestAccess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,10 +54,11 @@ int readAndReport(const std::string &path, double megabytes)
             return 1;
         // The derived values again on their own, to tell them from the read itself.
         const auto again = Clock::now();
-        c3d.DetectSignedData();
-        c3d.LoadAnalogScaling();
-        c3d.CalcAnalogStatistics();
-        c3d.CalcPointStatistics();
+        using kinora::CC3dTestAccess;
+        CC3dTestAccess::DetectSignedData(c3d);
+        CC3dTestAccess::LoadAnalogScaling(c3d);
+        CC3dTestAccess::CalcAnalogStatistics(c3d);
+        CC3dTestAccess::CalcPointStatistics(c3d);
         derived.push_back(seconds(again));
     }
     const long growth = maxRssKiB() - before;

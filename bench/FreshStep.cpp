@@ -170,7 +170,7 @@ int main(int argc, char **argv)
                 times.push_back(seconds(start));
         } else if (step == "kinora-reader") {
             kinora::CC3d file;
-            file.m_strFileName = path;
+            file.SetFileName(path);
             ok = file.Open();
             times.push_back(seconds(start));
         } else {

@@ -14,7 +14,7 @@ namespace kinora_bench {
 // standard output, when the file did not open.
 inline bool TimedOpen(kinora::CC3d &c3d, const std::string &path, std::vector<double> &times)
 {
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     const auto start = std::chrono::steady_clock::now();
     if (!c3d.Open()) {
         std::fputs("  the file did not open\n", stdout);

@@ -67,7 +67,7 @@ bool benchmark(const char *title, const testing_support::C3dBuilder &builder,
         return false;
     }
     kinora::CC3d c3d;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     const bool opened = c3d.Open();
     std::filesystem::remove(path);
     if (!opened) {

@@ -25,32 +25,32 @@ namespace {
 void ExpectViewerReads(const CC3dFile &f, const std::string &path)
 {
     kinora::CC3d v;
-    v.m_strFileName = path;
+    v.SetFileName(path);
     ASSERT_TRUE(v.Open()) << path;
-    EXPECT_EQ(v.m_nFileType, f.GetFileType());
-    EXPECT_EQ(v.m_bIntegerData, f.IsIntegerData());
-    EXPECT_EQ(v.m_nPoints, f.GetPoints());
-    EXPECT_EQ(v.m_nAnalogChannels, f.GetAnalogChannels());
-    EXPECT_EQ(v.m_nAVRatio, f.GetAVRatio());
+    EXPECT_EQ(v.GetFileType(), f.GetFileType());
+    EXPECT_EQ(v.IsIntegerData(), f.IsIntegerData());
+    EXPECT_EQ(v.GetPoints(), f.GetPoints());
+    EXPECT_EQ(v.GetAnalogChannels(), f.GetAnalogChannels());
+    EXPECT_EQ(v.GetAVRatio(), f.GetAVRatio());
     EXPECT_EQ(v.GetFrameCount(), f.GetFrameCount());
-    EXPECT_EQ(v.m_nDataStart, f.GetDataStart());
-    EXPECT_FLOAT_EQ(v.m_fFrameRate, f.GetFrameRate());
-    EXPECT_FLOAT_EQ(v.m_fScale, f.GetScale());
-    EXPECT_EQ(v.m_bSigned, f.IsSigned());
-    ASSERT_EQ(v.m_arEvents.size(), f.GetEvents().size());
+    EXPECT_EQ(v.GetDataStart(), f.GetDataStart());
+    EXPECT_FLOAT_EQ(v.GetFrameRate(), f.GetFrameRate());
+    EXPECT_FLOAT_EQ(v.GetScale(), f.GetScale());
+    EXPECT_EQ(v.IsSigned(), f.IsSigned());
+    ASSERT_EQ(v.GetEvents().size(), f.GetEvents().size());
     for (std::size_t i = 0; i < f.GetEvents().size(); ++i) {
-        EXPECT_FLOAT_EQ(v.m_arEvents[i]->m_fTime, f.GetEvents()[i].GetTime());
-        EXPECT_EQ(v.m_arEvents[i]->m_strLabel.substr(0, 2),
+        EXPECT_FLOAT_EQ(v.GetEvents()[i].m_fTime, f.GetEvents()[i].GetTime());
+        EXPECT_EQ(v.GetEvents()[i].m_strLabel.substr(0, 2),
                   f.GetEvents()[i].GetLabel().substr(0, 2));
     }
-    ASSERT_EQ(v.m_arGroups.size(), f.GetGroups().size());
+    ASSERT_EQ(v.GetGroups().size(), f.GetGroups().size());
     for (std::size_t i = 0; i < f.GetGroups().size(); ++i) {
-        testing_support::expectSameGroup(*v.m_arGroups[i], f.GetGroups()[i]);
+        testing_support::expectSameGroup(v.GetGroups()[i], f.GetGroups()[i]);
     }
-    ASSERT_EQ(v.m_arParams.size(), f.GetParams().size());
+    ASSERT_EQ(v.GetParams().size(), f.GetParams().size());
     for (std::size_t i = 0; i < f.GetParams().size(); ++i) {
         const CParam &p = f.GetParams()[i];
-        const kinora::CParam &q = *v.m_arParams[i];
+        const kinora::CParam &q = v.GetParams()[i];
         SCOPED_TRACE(p.GetName());
         testing_support::expectSameParameterHead(q, p);
         ASSERT_EQ(q.m_nElements, p.GetElementCount());
@@ -61,7 +61,7 @@ void ExpectViewerReads(const CC3dFile &f, const std::string &path)
     for (int p = 0; p < f.GetPoints(); ++p)
         for (int fr = 0; fr < frames; ++fr)
             for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(v.m_arPoints[p]->GetCoordinate(fr, c, 1.0f, v.m_bIntegerData),
+                ASSERT_EQ(v.GetPoints3d()[p].GetCoordinate(fr, c, 1.0f, v.IsIntegerData()),
                           f.GetPoints3d()[p].GetValue(fr, c, 1.0f, f.IsIntegerData(), false))
                     << p << " " << fr;
     for (int c = 0; c < f.GetAnalogChannels(); ++c)

@@ -39,8 +39,8 @@ bool PlotState::IsValid() const
 {
     if (!c3d || index < 0)
         return false;
-    return channel ? std::size_t(index) < c3d->m_arAnalog.size()
-                   : std::size_t(index) < c3d->m_arPoints.size();
+    return channel ? std::size_t(index) < c3d->GetAnalog().size()
+                   : std::size_t(index) < c3d->GetPoints3d().size();
 }
 
 ValueRange PlotState::Range(int plot, bool useUser) const
@@ -48,8 +48,8 @@ ValueRange PlotState::Range(int plot, bool useUser) const
     if (!IsValid())
         return {};
     if (channel)
-        return ChannelRange(*c3d->m_arAnalog[std::size_t(index)], scale, zoom);
-    return PointRange(*c3d, *c3d->m_arPoints[std::size_t(index)], plot, scale, zoom, useUser);
+        return ChannelRange(c3d->GetAnalog()[std::size_t(index)], scale, zoom);
+    return PointRange(*c3d, c3d->GetPoints3d()[std::size_t(index)], plot, scale, zoom, useUser);
 }
 
 QStringList PaintPlotPane(CDC &dc, const PlotState &s, int width, int height, int scroll, double h)
@@ -87,13 +87,13 @@ QStringList PaintPlotPane(CDC &dc, const PlotState &s, int width, int height, in
         old = dc.SelectObject(&pens[2]);
         const int top = s.channel ? PlotTop(0, h, scroll) : 0;
         const int bottom = s.channel ? PlotBottom(0, h, scroll) : height;
-        for (const auto &event : s.c3d->m_arEvents) {
-            if (!event->m_bDisplay)
+        for (const CEvent &event : s.c3d->GetEvents()) {
+            if (!event.m_bDisplay)
                 continue;
-            const auto x = EventX(EventPosition(*s.c3d, *event, s.channel), s.first, s.last, d);
+            const auto x = EventX(EventPosition(*s.c3d, event, s.channel), s.first, s.last, d);
             if (!x)
                 continue;
-            dc.SelectObject(&pens[EventPen(event->m_strLabel)]);
+            dc.SelectObject(&pens[EventPen(event.m_strLabel)]);
             dc.MoveTo(*x, top);
             dc.LineTo(*x, bottom);
         }
@@ -114,8 +114,8 @@ void PaintXAxis(CDC &dc, const PlotState &s, int width, int height)
                                    colors.display[WAVEFORM]);
     const int cy = dc.GetTextExtent("0").height();
     common::AxisMarks marks;
-    for (const PlacedLabel &label : FrameLabels(F, L, s.c3d->m_nFirstFrame, s.c3d->m_nLastFrame, 0,
-                                                width, 3, 3 + cy, WidthOn(dc))) {
+    for (const PlacedLabel &label : FrameLabels(F, L, s.c3d->GetFirstFrame(), s.c3d->GetLastFrame(),
+                                                0, width, 3, 3 + cy, WidthOn(dc))) {
         marks.lines.emplace_back(label.x, 0, label.x, 3);
         if (label.drawn)
             marks.texts.push_back(TextOf(label));
@@ -180,8 +180,8 @@ C3dPlotsShown ShownOf(const PlotState &s, bool useUser)
     shown.first = s.first;
     shown.last = s.last;
     VisibleFrames(*s.c3d, s.channel, s.first, s.last, shown.F, shown.L);
-    shown.firstFrame = s.c3d->m_nFirstFrame;
-    shown.lastFrame = s.c3d->m_nLastFrame;
+    shown.firstFrame = s.c3d->GetFirstFrame();
+    shown.lastFrame = s.c3d->GetLastFrame();
     for (int i = 0; i < s.PlotCount(); ++i)
         shown.ranges.push_back(s.Range(i, useUser));
     return shown;
@@ -191,9 +191,9 @@ C3dPlotsShown ShownOf(const PlotState &s, bool useUser)
 void DrawAllEvents(CDC &dc, const PlotState &s, const PlotBox &box, double d, CPen &pen)
 {
     CPen *old = dc.SelectObject(&pen);
-    for (const auto &event : s.c3d->m_arEvents) {
+    for (const CEvent &event : s.c3d->GetEvents()) {
         const auto x =
-            EventX(EventPosition(*s.c3d, *event, s.channel), s.first, s.last, d, box.left);
+            EventX(EventPosition(*s.c3d, event, s.channel), s.first, s.last, d, box.left);
         if (!x)
             continue;
         dc.MoveTo(*x, box.top);

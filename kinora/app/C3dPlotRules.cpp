@@ -102,14 +102,36 @@ ValueRange ChannelRange(const CAnalog &channel, bool scale, float zoom)
 
 float PointFactor(const CC3d &c3d, bool scale)
 {
-    return scale && c3d.m_bIntegerData ? c3d.m_fScale : 1.0f;
+    return scale && c3d.IsIntegerData() ? c3d.GetScale() : 1.0f;
 }
 
-float UserRangeDivisor(const CC3d &c3d, bool scale)
+namespace {
+
+// What a point's real units are divided by to give the units the plots show it in: the file's
+// scale while Scale Data is off on an integer file (1 for a scale of 0), else 1.
+double PointDivisor(const CC3d &c3d, bool scale)
 {
-    if (scale || !c3d.m_bIntegerData || c3d.m_fScale == 0.0f)
-        return 1.0f;
-    return c3d.m_fScale;
+    if (scale || !c3d.IsIntegerData() || c3d.GetScale() == 0.0f)
+        return 1.0;
+    return double(c3d.GetScale());
+}
+
+} // namespace
+
+UnitRange PointRangeToShown(const CC3d &c3d, bool scale, double realMin, double realMax)
+{
+    const double divisor = PointDivisor(c3d, scale);
+    return {realMin / divisor, realMax / divisor};
+}
+
+std::optional<UnitRange> PointRangeToRaw(const CC3d &c3d, bool scale, double shownMin,
+                                         double shownMax)
+{
+    const double divisor = PointDivisor(c3d, scale);
+    const UnitRange real{shownMin * divisor, shownMax * divisor};
+    if (!FitsFloat(real.minimum) || !FitsFloat(real.maximum))
+        return std::nullopt;
+    return real;
 }
 
 ValueRange PointRange(const CC3d &c3d, const CVideo &point, int plot, bool scale, float zoom,
@@ -122,9 +144,9 @@ ValueRange PointRange(const CC3d &c3d, const CVideo &point, int plot, bool scale
     const int j = std::clamp(plot, 0, 2);
     const bool user = useUser && point.m_bUserRange;
     if (user) {
-        const double divisor = UserRangeDivisor(c3d, scale);
-        return ZoomedRange(point.m_fUserRange[j][0] / divisor, point.m_fUserRange[j][1] / divisor,
-                           zoom, false);
+        const UnitRange shown =
+            PointRangeToShown(c3d, scale, point.m_fUserRange[j][0], point.m_fUserRange[j][1]);
+        return ZoomedRange(shown.minimum, shown.maximum, zoom, false);
     }
     const double f = PointFactor(c3d, scale);
     return ZoomedRange(point.m_fMin[j] * f, point.m_fMax[j] * f, zoom, true);
@@ -222,17 +244,17 @@ int PlotBottom(int plot, double plotHeight, int scroll)
 void VisibleFrames(const CC3d &c3d, bool channel, int first, int last, double &F, double &L)
 {
     if (channel) {
-        if (c3d.m_nAVRatio == 0) {
+        if (c3d.GetAVRatio() == 0) {
             F = first;
             L = last;
             return;
         }
-        F = c3d.m_nFirstFrame + double(first) / c3d.m_nAVRatio;
-        L = c3d.m_nFirstFrame + double(last) / c3d.m_nAVRatio;
+        F = c3d.GetFirstFrame() + double(first) / c3d.GetAVRatio();
+        L = c3d.GetFirstFrame() + double(last) / c3d.GetAVRatio();
         return;
     }
-    F = double(first) + c3d.m_nFirstFrame;
-    L = double(last) + c3d.m_nFirstFrame;
+    F = double(first) + c3d.GetFirstFrame();
+    L = double(last) + c3d.GetFirstFrame();
 }
 
 std::vector<FrameTick> FrameTicks(double F, double L, double left, double width)
@@ -351,11 +373,11 @@ int EventPen(const std::string &label)
 
 double EventPosition(const CC3d &c3d, const CEvent &event, bool channel)
 {
-    const double rate = c3d.m_fFrameRate;
-    const double offset = double(c3d.m_nFirstFrame) - 1;
+    const double rate = c3d.GetFrameRate();
+    const double offset = double(c3d.GetFirstFrame()) - 1;
     if (channel)
-        return common::c3dTimeTimesRate(event.m_fTime, c3d.m_nAVRatio * rate) -
-               c3d.m_nAVRatio * offset;
+        return common::c3dTimeTimesRate(event.m_fTime, c3d.GetAVRatio() * rate) -
+               c3d.GetAVRatio() * offset;
     return common::c3dTimeTimesRate(event.m_fTime, rate) - offset;
 }
 

@@ -61,9 +61,15 @@ ValueRange PointRange(const CC3d &c3d, const CVideo &point, int plot, bool scale
 // The factor a point's coordinates are shown with: the file's scale when Scale Data is on and
 // the file holds integers, else 1.
 float PointFactor(const CC3d &c3d, bool scale);
-// What a user range given in real units is divided by when Scale Data is off on an integer
-// file: the file's scale, or 1 when that is 0.
-float UserRangeDivisor(const CC3d &c3d, bool scale);
+// A point's vertical range in its two units: the point keeps it in real units, the user enters
+// and sees it in the units the plots show, the stored coordinates (real / the file's scale) while
+// Scale Data is off on an integer file and real units otherwise. A scale of 0 counts as 1 both
+// ways, as for a channel. The file's scale is never negative in an integer file, so the ends
+// keep their order.
+UnitRange PointRangeToShown(const CC3d &c3d, bool scale, double realMin, double realMax);
+// None when an end is no number or its real value does not fit the point's float fields.
+std::optional<UnitRange> PointRangeToRaw(const CC3d &c3d, bool scale, double shownMin,
+                                         double shownMax);
 
 // The y of a value in a plot from top to bottom. A flat range (top value = bottom value) puts
 // the value and anything larger on the top edge and anything smaller on the bottom edge; a

@@ -220,7 +220,7 @@ void DrawPlotData(CDC &dc, const PlotState &s, int plot, const ValueRange &range
 {
     const CC3d &c3d = *s.c3d;
     if (s.channel) {
-        const CAnalog &a = *c3d.m_arAnalog[std::size_t(s.index)];
+        const CAnalog &a = c3d.GetAnalog()[std::size_t(s.index)];
         const float o = a.m_fOffset, c = a.m_fScale;
         const bool scale = s.scale;
         DrawSeries(
@@ -228,7 +228,7 @@ void DrawPlotData(CDC &dc, const PlotState &s, int plot, const ValueRange &range
             range, box, smooth, circles);
         return;
     }
-    const CVideo &p = *c3d.m_arPoints[std::size_t(s.index)];
+    const CVideo &p = c3d.GetPoints3d()[std::size_t(s.index)];
     if (plot == PLOT_RESIDUAL) {
         DrawResidualBars(dc, c3d, s.index, s.first, s.last, range, box);
         return;
@@ -238,7 +238,7 @@ void DrawPlotData(CDC &dc, const PlotState &s, int plot, const ValueRange &range
         return;
     }
     const float f = PointFactor(c3d, s.scale);
-    const bool integer = c3d.m_bIntegerData;
+    const bool integer = c3d.IsIntegerData();
     DrawSeries(
         dc, [&](int i) { return p.GetCoordinate(i, plot, f, integer); }, s.first, s.last, range,
         box, smooth, circles);
@@ -247,9 +247,9 @@ void DrawPlotData(CDC &dc, const PlotState &s, int plot, const ValueRange &range
 std::vector<std::string> LabelsOf(const CC3d &c3d, std::string_view group)
 {
     const int index = c3d.GetParameterIndex(group, "LABELS");
-    if (index < 0 || index >= int(c3d.m_arParams.size()))
+    if (index < 0 || index >= int(c3d.GetParams().size()))
         return {};
-    const CParam &param = *c3d.m_arParams[std::size_t(index)];
+    const CParam &param = c3d.GetParams()[std::size_t(index)];
     return param.m_nType == PARAM_CHAR ? param.m_arStrings : std::vector<std::string>{};
 }
 

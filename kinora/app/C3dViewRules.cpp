@@ -54,19 +54,19 @@ struct SelectionRule
 
 std::size_t GroupCount(const CC3d &c3d)
 {
-    return c3d.m_arGroups.size();
+    return c3d.GetGroups().size();
 }
 std::size_t ParamCount(const CC3d &c3d)
 {
-    return c3d.m_arParams.size();
+    return c3d.GetParams().size();
 }
 std::size_t ChannelCount(const CC3d &c3d)
 {
-    return c3d.m_nAnalogChannels;
+    return c3d.GetAnalogChannels();
 }
 std::size_t PointCount(const CC3d &c3d)
 {
-    return c3d.m_nPoints;
+    return c3d.GetPoints();
 }
 
 constexpr SelectionRule kSelectionRules[] = {
@@ -108,9 +108,9 @@ namespace {
 const std::vector<std::string> *LabelStrings(const CC3d &c3d, std::string_view group)
 {
     const int index = c3d.GetParameterIndex(group, "LABELS");
-    if (index < 0 || index >= int(c3d.m_arParams.size()))
+    if (index < 0 || index >= int(c3d.GetParams().size()))
         return nullptr;
-    const CParam &param = *c3d.m_arParams[std::size_t(index)];
+    const CParam &param = c3d.GetParams()[std::size_t(index)];
     return param.m_nType == PARAM_CHAR ? &param.m_arStrings : nullptr;
 }
 
@@ -133,18 +133,18 @@ std::vector<C3dTreeItem> BuildC3dTree(const CC3d &c3d)
     items.push_back({"Header Information", 0, -1, {C3dItemKind::Header, 0}});
     items.push_back({"Events", 1, -1, {C3dItemKind::Events, 0}});
     items.push_back({"Analog Data", 4, -1, {C3dItemKind::AnalogFolder, 0}});
-    AddNumberedItems(items, int(items.size()) - 1, c3d.m_nAnalogChannels, "CHAN %03d",
+    AddNumberedItems(items, int(items.size()) - 1, c3d.GetAnalogChannels(), "CHAN %03d",
                      LabelStrings(c3d, "ANALOG"), 5, C3dItemKind::Channel);
     items.push_back({"Video Data", 4, -1, {C3dItemKind::PointFolder, 0}});
-    AddNumberedItems(items, int(items.size()) - 1, c3d.m_nPoints, "MRK %03d",
+    AddNumberedItems(items, int(items.size()) - 1, c3d.GetPoints(), "MRK %03d",
                      LabelStrings(c3d, "POINT"), 6, C3dItemKind::Point);
-    for (std::size_t g = 0; g < c3d.m_arGroups.size(); ++g) {
-        const CGroup &group = *c3d.m_arGroups[g];
+    for (std::size_t g = 0; g < c3d.GetGroups().size(); ++g) {
+        const CGroup &group = c3d.GetGroups()[g];
         const int parent = int(items.size());
         items.push_back({group.m_strName, 2, -1, {C3dItemKind::Group, int(g)}});
         const int number = std::abs(group.m_nNumber);
-        for (std::size_t p = 0; p < c3d.m_arParams.size(); ++p) {
-            const CParam &param = *c3d.m_arParams[p];
+        for (std::size_t p = 0; p < c3d.GetParams().size(); ++p) {
+            const CParam &param = c3d.GetParams()[p];
             if (param.m_nGroupNumber == number)
                 items.push_back({param.m_strName, 3, parent, {C3dItemKind::Param, int(p)}});
         }
@@ -155,25 +155,25 @@ std::vector<C3dTreeItem> BuildC3dTree(const CC3d &c3d)
 ListTable BuildHeaderTable(const CC3d &c3d)
 {
     const char *formats[] = {"No Format Found", "PC Format", "DEC Format", "SGI Format"};
-    const char *fileFormat = c3d.m_nFileType <= 3 ? formats[c3d.m_nFileType] : formats[0];
+    const char *fileFormat = c3d.GetFileType() <= 3 ? formats[c3d.GetFileType()] : formats[0];
     auto u = [](unsigned v) { return format("%d", {v}); };
     ListTable table;
     table.headings = {"Header Item", "Data"};
     table.rows = {
-        {"First Parameter", u(c3d.m_nParamStart)},
-        {"Number of Markers", u(c3d.m_nPoints)},
-        {"Analog Channels", u(c3d.m_nAnalogChannels)},
-        {"First Frame", u(c3d.m_nFirstFrame)},
-        {"Last Frame", u(c3d.m_nLastFrame)},
-        {"Video Sampling Rate", format("%.2f", {c3d.m_fFrameRate})},
+        {"First Parameter", u(c3d.GetParamStart())},
+        {"Number of Markers", u(c3d.GetPoints())},
+        {"Analog Channels", u(c3d.GetAnalogChannels())},
+        {"First Frame", u(c3d.GetFirstFrame())},
+        {"Last Frame", u(c3d.GetLastFrame())},
+        {"Video Sampling Rate", format("%.2f", {c3d.GetFrameRate()})},
         {"Analog Sampling Rate",
-         format("%.2f", {double(c3d.m_nAVRatio) * double(c3d.m_fFrameRate)})},
-        {"Scale Factor", format("%.2f", {c3d.m_fScale})},
+         format("%.2f", {double(c3d.GetAVRatio()) * double(c3d.GetFrameRate())})},
+        {"Scale Factor", format("%.2f", {c3d.GetScale()})},
         {"Start Record", c3d.GetParameterText("Point", "Data_Start", 0, 0)},
-        {"Maximum Interpolation Gap", u(static_cast<std::uint16_t>(c3d.m_nMaxGap))},
+        {"Maximum Interpolation Gap", u(static_cast<std::uint16_t>(c3d.GetMaxGap()))},
         {"C3D File Format", fileFormat},
-        {"C3D File Integer Type", c3d.m_bSigned ? "Signed" : "Unsigned"},
-        {"Analog Data Format", c3d.m_bIntegerData ? "Integer" : "Real"},
+        {"C3D File Integer Type", c3d.IsSigned() ? "Signed" : "Unsigned"},
+        {"Analog Data Format", c3d.IsIntegerData() ? "Integer" : "Real"},
     };
     return table;
 }
@@ -182,9 +182,9 @@ ListTable BuildEventTable(const CC3d &c3d)
 {
     ListTable table;
     table.headings = {"Label", "Time", "Selection"};
-    for (const auto &event : c3d.m_arEvents)
-        table.rows.push_back({event->m_strLabel, format("%.2f", {event->m_fTime}),
-                              event->m_bDisplay ? "ON" : "OFF"});
+    for (const CEvent &event : c3d.GetEvents())
+        table.rows.push_back(
+            {event.m_strLabel, format("%.2f", {event.m_fTime}), event.m_bDisplay ? "ON" : "OFF"});
     return table;
 }
 
@@ -192,7 +192,7 @@ ListTable BuildChannelTable(const CC3d &c3d)
 {
     ListTable table;
     table.headings = {"Channel", "Label", "Description", "Offset", "Scale", "Units"};
-    for (int i = 0; i < c3d.m_nAnalogChannels; ++i)
+    for (int i = 0; i < c3d.GetAnalogChannels(); ++i)
         table.rows.push_back({format("Channel %02d", {i + 1}),
                               c3d.GetParameterText("Analog", "LABELS", i, 0),
                               c3d.GetParameterText("Analog", "DESCRIPTIONS", i, 0),
@@ -206,7 +206,7 @@ ListTable BuildPointTable(const CC3d &c3d)
 {
     ListTable table;
     table.headings = {"Marker", "Label", "Description"};
-    for (int i = 0; i < c3d.m_nPoints; ++i)
+    for (int i = 0; i < c3d.GetPoints(); ++i)
         table.rows.push_back({format("Marker %02d", {i + 1}),
                               c3d.GetParameterText("Point", "LABELS", i, 0),
                               c3d.GetParameterText("Point", "DESCRIPTIONS", i, 0)});
@@ -216,7 +216,7 @@ ListTable BuildPointTable(const CC3d &c3d)
 std::vector<std::string> ChannelSampleHeadings(const CC3d &c3d)
 {
     std::vector<std::string> headings{"Frame", "Event"};
-    for (int k = 1; k <= c3d.m_nAVRatio; ++k)
+    for (int k = 1; k <= c3d.GetAVRatio(); ++k)
         headings.push_back(format("SF%d", {k}));
     return headings;
 }
@@ -230,17 +230,17 @@ std::vector<std::string> ChannelSampleRow(const CC3d &c3d, int channel, int fram
                                           const std::string &event)
 {
     std::vector<std::string> row;
-    row.reserve(2 + c3d.m_nAVRatio);
-    row.push_back(format("%.0f", {double(c3d.m_nFirstFrame) + frame}));
+    row.reserve(2 + c3d.GetAVRatio());
+    row.push_back(format("%.0f", {double(c3d.GetFirstFrame()) + frame}));
     row.push_back(event);
     float offset = 0.0f;
     float factor = 1.0f;
-    if (channel >= 0 && std::size_t(channel) < c3d.m_arAnalog.size()) {
-        offset = c3d.m_arAnalog[std::size_t(channel)]->m_fOffset;
-        factor = c3d.m_arAnalog[std::size_t(channel)]->m_fScale;
+    if (channel >= 0 && std::size_t(channel) < c3d.GetAnalog().size()) {
+        offset = c3d.GetAnalog()[std::size_t(channel)].m_fOffset;
+        factor = c3d.GetAnalog()[std::size_t(channel)].m_fScale;
     }
-    for (int k = 1; k <= c3d.m_nAVRatio; ++k) {
-        const std::int64_t sample = std::int64_t(frame) * c3d.m_nAVRatio + k - 1;
+    for (int k = 1; k <= c3d.GetAVRatio(); ++k) {
+        const std::int64_t sample = std::int64_t(frame) * c3d.GetAVRatio() + k - 1;
         const float value = c3d.GetAnalogValue(channel, sample, offset, factor, scale);
         // Whole raw values are truncated toward zero (format saturates what no int holds).
         row.push_back(scale ? format("%.6f", {value}) : format("%d", {double(value)}));
@@ -253,13 +253,13 @@ std::vector<std::string> PointSampleRow(const CC3d &c3d, int point, int frame, b
 {
     std::vector<std::string> row;
     row.reserve(7);
-    row.push_back(format("%.0f", {double(c3d.m_nFirstFrame) + frame}));
+    row.push_back(format("%.0f", {double(c3d.GetFirstFrame()) + frame}));
     row.push_back(event);
-    const CVideo *video = point >= 0 && std::size_t(point) < c3d.m_arPoints.size()
-                              ? c3d.m_arPoints[std::size_t(point)].get()
+    const CVideo *video = point >= 0 && std::size_t(point) < c3d.GetPoints3d().size()
+                              ? &c3d.GetPoints3d()[std::size_t(point)]
                               : nullptr;
-    const bool integer = c3d.m_bIntegerData;
-    const float factor = integer && scale ? c3d.m_fScale : 1.0f;
+    const bool integer = c3d.IsIntegerData();
+    const float factor = integer && scale ? c3d.GetScale() : 1.0f;
     const char *fmt = integer && !scale ? "%.0f" : "%.6f";
     for (int c = 0; c < 3; ++c) {
         const float value = video ? video->GetCoordinate(frame, c, factor, integer) : 0.0f;
@@ -297,18 +297,18 @@ void AppendEventText(std::string &cell, const std::string &text)
 std::vector<std::string> BuildEventColumn(const CC3d &c3d, int rows)
 {
     std::vector<std::string> column(std::size_t(rows > 0 ? rows : 0));
-    for (const auto &event : c3d.m_arEvents) {
-        if (!event->m_bDisplay)
+    for (const CEvent &event : c3d.GetEvents()) {
+        if (!event.m_bDisplay)
             continue;
-        const int r = EventRow(event->m_fTime, c3d.m_fFrameRate, c3d.m_nFirstFrame, rows);
+        const int r = EventRow(event.m_fTime, c3d.GetFrameRate(), c3d.GetFirstFrame(), rows);
         if (r >= 0)
-            AppendEventText(column[std::size_t(r)], event->m_strLabel);
+            AppendEventText(column[std::size_t(r)], event.m_strLabel);
     }
-    for (const auto &event : c3d.m_arParamEvents) {
-        const int r = EventRow(event->m_dTime, c3d.m_fFrameRate, c3d.m_nFirstFrame, rows);
+    for (const CParamEvent &event : c3d.GetParamEvents()) {
+        const int r = EventRow(event.m_dTime, c3d.GetFrameRate(), c3d.GetFirstFrame(), rows);
         if (r >= 0)
             AppendEventText(column[std::size_t(r)],
-                            event->m_strLabel + " " + event->m_strDescription);
+                            event.m_strLabel + " " + event.m_strDescription);
     }
     return column;
 }
@@ -321,7 +321,7 @@ int CopyColumnCount(const CC3d &c3d, int selKind, int selIndex)
     case SEL_EVENTS:
         return 3;
     case SEL_ANALOG:
-        return selIndex < 0 ? 6 : c3d.m_nAVRatio + 2;
+        return selIndex < 0 ? 6 : c3d.GetAVRatio() + 2;
     case SEL_POINT:
         return selIndex < 0 ? 3 : 5;
     default:

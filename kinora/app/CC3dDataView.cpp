@@ -140,9 +140,9 @@ void CC3dDataView::OnSetVerticalRange()
     const int index = doc->GetSelIndex();
     const bool scale = doc->GetScale() != FALSE;
     if (doc->GetSelKind() == SEL_ANALOG) {
-        if (std::size_t(index) >= c3d.m_arAnalog.size())
+        if (std::size_t(index) >= c3d.GetAnalog().size())
             return;
-        const CAnalog &a = *c3d.m_arAnalog[std::size_t(index)];
+        const CAnalog &a = c3d.GetAnalog()[std::size_t(index)];
         const UnitRange shown = ChannelRangeToShown(a, scale, a.m_fUserMin, a.m_fUserMax);
         common::CVerticalRangeDlg dlg(this);
         dlg.m_bUseRange = a.m_bUserRange ? TRUE : FALSE;
@@ -155,18 +155,23 @@ void CC3dDataView::OnSetVerticalRange()
             return;
         }
     } else {
-        if (std::size_t(index) >= c3d.m_arPoints.size())
+        if (std::size_t(index) >= c3d.GetPoints3d().size())
             return;
-        const CVideo &p = *c3d.m_arPoints[std::size_t(index)];
-        const float divisor = UserRangeDivisor(c3d, scale);
+        const CVideo &p = c3d.GetPoints3d()[std::size_t(index)];
         common::CMarkerRangeDlg dlg(this);
         dlg.m_bUseRange = p.m_bUserRange ? TRUE : FALSE;
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 2; ++k)
-                dlg.m_fRange[j][k] = p.m_fUserRange[j][k] / divisor;
+        for (int j = 0; j < 3; ++j) {
+            const UnitRange shown =
+                PointRangeToShown(c3d, scale, p.m_fUserRange[j][0], p.m_fUserRange[j][1]);
+            dlg.m_fRange[j][0] = float(shown.minimum);
+            dlg.m_fRange[j][1] = float(shown.maximum);
+        }
         if (dlg.DoModal() != IDOK)
             return;
-        doc->SetPointUserRange(index, dlg.m_bUseRange != FALSE, dlg.m_fRange);
+        if (!doc->SetPointUserRange(index, dlg.m_bUseRange != FALSE, dlg.m_fRange)) {
+            AfxMessageBox("The range is too large for the file's scale", MB_OK);
+            return;
+        }
     }
     InvalidateAll();
 }

@@ -33,7 +33,7 @@ bool CC3dDoc::ReadFile(const std::string &path)
     // The file the command line names may have been read as the program started.
     if (CC3dPreread::Take(path, m_c3d))
         return true;
-    m_c3d.m_strFileName = path;
+    m_c3d.SetFileName(path);
     return m_c3d.Open();
 }
 
@@ -60,22 +60,21 @@ void CC3dDoc::SetOptions(const C3dViewOptions &options)
 namespace {
 
 // Item index of the items when it is one of them, else null.
-template <class Item> Item *ItemAt(const std::vector<std::unique_ptr<Item>> &items, int index)
+template <class Item> const Item *ItemAt(const std::vector<Item> &items, int index)
 {
-    return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)].get()
-                                                           : nullptr;
+    return index >= 0 && std::size_t(index) < items.size() ? &items[std::size_t(index)] : nullptr;
 }
 
 } // namespace
 
 const CGroup *CC3dDoc::GetSelectedGroup() const
 {
-    return m_nSelKind == SEL_GROUP ? ItemAt(m_c3d.m_arGroups, m_nSelIndex) : nullptr;
+    return m_nSelKind == SEL_GROUP ? ItemAt(m_c3d.GetGroups(), m_nSelIndex) : nullptr;
 }
 
 const CParam *CC3dDoc::GetSelectedParam() const
 {
-    return m_nSelKind == SEL_PARAM ? ItemAt(m_c3d.m_arParams, m_nSelIndex) : nullptr;
+    return m_nSelKind == SEL_PARAM ? ItemAt(m_c3d.GetParams(), m_nSelIndex) : nullptr;
 }
 
 bool CC3dDoc::IsRecordShown() const
@@ -102,30 +101,30 @@ void CC3dDoc::SetPlotRange(int first, int last)
 
 bool CC3dDoc::SetChannelUserRange(int channel, bool use, double shownMin, double shownMax)
 {
-    CAnalog *a = ItemAt(m_c3d.m_arAnalog, channel);
+    const CAnalog *a = ItemAt(m_c3d.GetAnalog(), channel);
     if (!a)
         return false;
     const std::optional<UnitRange> raw =
         ChannelRangeToRaw(*a, m_bScale != FALSE, shownMin, shownMax);
     if (!raw)
         return false;
-    a->m_bUserRange = use;
-    a->m_fUserMin = float(raw->minimum);
-    a->m_fUserMax = float(raw->maximum);
-    return true;
+    return m_c3d.SetChannelUserRange(channel, use, float(raw->minimum), float(raw->maximum));
 }
 
 bool CC3dDoc::SetPointUserRange(int point, bool use, const float (&range)[3][2])
 {
-    CVideo *p = ItemAt(m_c3d.m_arPoints, point);
-    if (!p)
+    if (!ItemAt(m_c3d.GetPoints3d(), point))
         return false;
-    const float divisor = UserRangeDivisor(m_c3d, m_bScale != FALSE);
-    p->m_bUserRange = use;
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 2; ++k)
-            p->m_fUserRange[j][k] = range[j][k] * divisor;
-    return true;
+    float real[3][2];
+    for (int j = 0; j < 3; ++j) {
+        const std::optional<UnitRange> r =
+            PointRangeToRaw(m_c3d, m_bScale != FALSE, range[j][0], range[j][1]);
+        if (!r)
+            return false;
+        real[j][0] = float(r->minimum);
+        real[j][1] = float(r->maximum);
+    }
+    return m_c3d.SetPointUserRange(point, use, real);
 }
 
 void CC3dDoc::SetPlotLayout(float paneHeight, float plotHeight, float totalHeight)
@@ -162,10 +161,9 @@ void CC3dDoc::Select(const C3dSelection &selection)
 
 void CC3dDoc::ToggleEventShown(int event)
 {
-    auto &events = m_c3d.m_arEvents;
-    if (event < 0 || std::size_t(event) >= events.size())
+    const CEvent *e = ItemAt(m_c3d.GetEvents(), event);
+    if (!e || !m_c3d.SetEventDisplay(event, !e->m_bDisplay))
         return;
-    events[std::size_t(event)]->m_bDisplay = !events[std::size_t(event)]->m_bDisplay;
     UpdateAllViews(nullptr, RefreshPane);
 }
 

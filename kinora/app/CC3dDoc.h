@@ -59,7 +59,8 @@ public:
     // no channel or the range has no raw value the channel can hold.
     bool SetChannelUserRange(int channel, bool use, double shownMin, double shownMax);
     // The user's range of a point's X, Y and Z (minimum, maximum), in the units the plots show
-    // it in; the point keeps it in real units. False when the index is no point.
+    // it in; the point keeps it in real units. False, with nothing changed, when the index is no
+    // point or an end has no real value the point can hold.
     bool SetPointUserRange(int point, bool use, const float (&range)[3][2]);
     int GetMinSpan() const { return m_nMinSpan; }
     void SetMinSpan(int span) { m_nMinSpan = span; }

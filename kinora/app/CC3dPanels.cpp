@@ -170,7 +170,7 @@ void CC3dPrmView::OnUpdate(CView *, long lHint, CObject *)
     list.DeleteAllItems();
     for (int j = 0; j < param.m_nElements; ++j) {
         const int row = list.InsertItem(j, QString::number(j + 1));
-        list.SetItemText(row, 1, FromWindows1252(param.GetValueText(j, 4, c3d.m_bSigned)));
+        list.SetItemText(row, 1, FromWindows1252(param.GetValueText(j, 4, c3d.IsSigned())));
     }
     list.SetRedraw(TRUE);
 }

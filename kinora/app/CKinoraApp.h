@@ -68,6 +68,10 @@ public:
     platform::CDocTemplate *GetC3dTemplate() const { return m_pC3dTemplate; }
     platform::CDocTemplate *GetDstTemplate() const { return m_pDstTemplate; }
     platform::CDocTemplate *GetPrmTemplate() const { return m_pPrmTemplate; }
+    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), kept for
+    // the rest of the run.
+    static unsigned char GetOpenFilterIndex() { return s_nOpenFilterIndex; }
+    static void SetOpenFilterIndex(unsigned char index) { s_nOpenFilterIndex = index; }
 
 private:
     // The options and colours, read from the profile at start and written at exit.
@@ -84,10 +88,6 @@ private:
     platform::CDocTemplate *m_pC3dTemplate = nullptr;
     platform::CDocTemplate *m_pDstTemplate = nullptr;
     platform::CDocTemplate *m_pPrmTemplate = nullptr;
-
-public:
-    // The filter chosen last in the open dialog (1-based; 5 is "All Supported Files"), for the
-    // rest of the run.
     static unsigned char s_nOpenFilterIndex;
 };
 

@@ -67,8 +67,6 @@ void CC3d::Close()
     m_arEvents.clear();
     m_arParamEvents.clear();
     m_arCalMatrices.clear();
-    m_nGroups = 0;
-    m_nParams = 0;
     if (m_bDataAllocated)
         FreeData();
     m_bOpen = false;
@@ -82,16 +80,54 @@ void CC3d::FreeData()
     m_bDataAllocated = false;
 }
 
+namespace {
+
+// Item index of the items when it is one of them, else null.
+template <class Item> Item *ItemAt(std::vector<Item> &items, int index)
+{
+    return index >= 0 && std::size_t(index) < items.size() ? &items[std::size_t(index)] : nullptr;
+}
+
+} // namespace
+
+bool CC3d::SetChannelUserRange(int channel, bool use, float minimum, float maximum)
+{
+    CAnalog *a = ItemAt(m_arAnalog, channel);
+    if (!a)
+        return false;
+    a->m_bUserRange = use;
+    a->m_fUserMin = minimum;
+    a->m_fUserMax = maximum;
+    return true;
+}
+
+bool CC3d::SetPointUserRange(int point, bool use, const float (&range)[3][2])
+{
+    CVideo *p = ItemAt(m_arPoints, point);
+    if (!p)
+        return false;
+    p->m_bUserRange = use;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 2; ++k)
+            p->m_fUserRange[j][k] = range[j][k];
+    return true;
+}
+
+bool CC3d::SetEventDisplay(int event, bool display)
+{
+    CEvent *e = ItemAt(m_arEvents, event);
+    if (!e)
+        return false;
+    e->m_bDisplay = display;
+    return true;
+}
+
 int CC3d::GetParameterIndex(std::string_view group, std::string_view parameter) const
 {
     const CGroup *found = nullptr;
-    for (const auto &g : m_arGroups) {
-        if (!g) {
-            m_pMessages->show("Memory Error");
-            return -1;
-        }
-        if (equalC3dNames(g->m_strName, group)) {
-            found = g.get();
+    for (const CGroup &g : m_arGroups) {
+        if (equalC3dNames(g.m_strName, group)) {
+            found = &g;
             break;
         }
     }
@@ -99,12 +135,8 @@ int CC3d::GetParameterIndex(std::string_view group, std::string_view parameter) 
         return -1;
     const int number = found->m_nNumber < 0 ? -found->m_nNumber : found->m_nNumber;
     for (std::size_t i = 0; i < m_arParams.size(); ++i) {
-        const CParam *p = m_arParams[i].get();
-        if (!p) {
-            m_pMessages->show("Memory Error");
-            return -1;
-        }
-        if (p->m_nGroupNumber == number && equalC3dNames(p->m_strName, parameter))
+        const CParam &p = m_arParams[i];
+        if (p.m_nGroupNumber == number && equalC3dNames(p.m_strName, parameter))
             return static_cast<int>(i);
     }
     return -1;
@@ -116,7 +148,7 @@ std::string CC3d::GetParameterText(std::string_view group, std::string_view para
     const int i = GetParameterIndex(group, parameter);
     if (i < 0)
         return {};
-    return m_arParams[std::size_t(i)]->GetValueText(index, decimals, m_bSigned);
+    return m_arParams[std::size_t(i)].GetValueText(index, decimals, m_bSigned);
 }
 
 int CC3d::GetFrameCount() const

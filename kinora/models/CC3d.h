@@ -25,6 +25,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -33,7 +35,7 @@ class C3dSource;
 
 namespace kinora {
 
-class CC3d : public common::C3dHeaderFields<std::int16_t>
+class CC3d : private common::C3dHeaderFields<std::int16_t>
 {
 public:
     // Messages (exhausted memory, a TRIAL range that disagrees with the header) go to messages;
@@ -48,22 +50,85 @@ public:
 
     void SetMessageSink(platform::MessageSink *messages);
     platform::MessageSink *GetMessageSink() const { return m_pMessages; }
-    // Sample memory the frames a file promises but does not hold may take beyond the file's size
-    // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
-    void SetMissingDataAllowance(std::uint64_t bytes) { m_nMissingDataAllowance = bytes; }
-    // Sample blocks of a file that take at least this many bytes in all share one arena (those of
-    // every file unless set); smaller files keep them on the heap.
-    void SetSampleArenaThreshold(std::size_t bytes) { m_nSampleArenaThreshold = bytes; }
 
-    // Reads m_strFileName whole, then decides the signedness, loads the analog scaling and
-    // computes the ranges. False (and the model emptied) when it cannot.
+    // Reads the file SetFileName named whole, then decides the signedness, loads the analog
+    // scaling and computes the ranges. False (and the model emptied) when it cannot.
     bool Open();
     // The same from bytes in memory.
     bool OpenBytes(std::span<const std::byte> bytes);
     // Frees groups, parameters, events and every sample block; keeps the file name and the
     // header members.
     void Close();
-    void FreeData();
+
+    // ---- The file ----
+    const std::string &GetFileName() const { return m_strFileName; }
+    // The file the next Open reads.
+    void SetFileName(std::string fileName) { m_strFileName = std::move(fileName); }
+    // The last open succeeded.
+    bool IsOpen() const { return m_bOpen; }
+    // 16-bit analog samples and integer parameter values are read signed.
+    bool IsSigned() const { return m_bSigned; }
+    // The channels and points exist with their sample blocks.
+    bool IsDataAllocated() const { return m_bDataAllocated; }
+
+    // ---- The header: as the last read left it (FILETYPE_PC for a new file), word 6 signed ----
+    std::uint8_t GetFileType() const { return m_nFileType; }
+    // The scale factor is 0 or more: samples and coordinates are 16-bit integers.
+    bool IsIntegerData() const { return m_bIntegerData; }
+    std::uint8_t GetParamStart() const { return m_nParamStart; }
+    std::uint16_t GetPoints() const { return m_nPoints; }
+    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
+    std::uint16_t GetFirstFrame() const { return m_nFirstFrame; }
+    std::uint16_t GetLastFrame() const { return m_nLastFrame; }
+    std::int16_t GetMaxGap() const { return m_nMaxGap; }
+    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
+    std::uint16_t GetDataStart() const { return m_nDataStart; }
+    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
+    float GetResidualScale() const { return m_fResidualScale; }
+    float GetScale() const { return m_fScale; }
+    float GetFrameRate() const { return m_fFrameRate; }
+
+    // ---- The records: groups and parameters in file order, header events in slot order, one
+    // channel per analog channel and one point per 3-D point ----
+    const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
+    const std::vector<CParam> &GetParams() const { return m_arParams; }
+    int GetGroupCount() const { return static_cast<int>(m_arGroups.size()); }
+    int GetParameterCount() const { return static_cast<int>(m_arParams.size()); }
+    const std::vector<CEvent> &GetEvents() const { return m_arEvents; }
+    const std::vector<CParamEvent> &GetParamEvents() const { return m_arParamEvents; }
+    const std::vector<CCalMatrix> &GetCalMatrices() const { return m_arCalMatrices; }
+    const std::vector<CAnalog> &GetAnalog() const { return m_arAnalog; }
+    const std::vector<CVideo> &GetPoints3d() const { return m_arPoints; }
+
+    // ---- What the windows change: how a record is shown, never the file's values. Each
+    // changes nothing and gives false when there is no such record. ----
+    // A channel's user vertical range, raw units.
+    bool SetChannelUserRange(int channel, bool use, float minimum, float maximum);
+    // A point's user vertical range of X, Y and Z (minimum, maximum), real units.
+    bool SetPointUserRange(int point, bool use, const float (&range)[3][2]);
+    // The display flag of header event i.
+    bool SetEventDisplay(int event, bool display);
+
+    // ---- Accessors. Frame indexes count from 0 at the header's first frame, sample indexes
+    // from 0 at the first sample of the first frame. ----
+    int GetParameterIndex(std::string_view group, std::string_view parameter) const;
+    std::string GetParameterText(std::string_view group, std::string_view parameter, int index,
+                                 int decimals) const;
+    // m_nLastFrame - m_nFirstFrame + 1, and 0 for a range that runs backwards.
+    int GetFrameCount() const;
+    std::int64_t GetAnalogSampleCount() const;
+    float GetAnalogValue(int channel, std::int64_t sample, float offset, float scale,
+                         bool scaled) const;
+    int GetFirstValidFrame(int point) const;
+    int GetLastValidFrame(int point) const;
+    float GetPointResidual(int point, int frame) const;
+    float GetPointMask(int point, int frame, std::string &mask) const;
+
+private:
+    // The tests, fuzz targets and benchmarks set the limits of a read and the header members
+    // directly and run the derived-value steps on their own (testing/KinoraC3dTestAccess.h);
+    // the model's own operations do so only as they read.
+    friend struct CC3dTestAccess;
 
     // The reading stages, on the file or bytes Open gave.
     bool Read();
@@ -79,6 +144,7 @@ public:
     // one body reads both kinds of data.
     bool ReadIntegerData();
     bool ReadRealData() { return ReadIntegerData(); }
+    void FreeData();
 
     // Values derived after reading.
     void DetectSignedData();
@@ -87,39 +153,6 @@ public:
     void CalcAnalogRange();
     void CalcPointStatistics();
 
-    // Accessors. Frame indexes count from 0 at the header's first frame, sample indexes from 0 at
-    // the first sample of the first frame.
-    int GetParameterIndex(std::string_view group, std::string_view parameter) const;
-    std::string GetParameterText(std::string_view group, std::string_view parameter, int index,
-                                 int decimals) const;
-    // m_nLastFrame - m_nFirstFrame + 1, and 0 for a range that runs backwards.
-    int GetFrameCount() const;
-    std::int64_t GetAnalogSampleCount() const;
-    float GetAnalogValue(int channel, std::int64_t sample, float offset, float scale,
-                         bool scaled) const;
-    int GetFirstValidFrame(int point) const;
-    int GetLastValidFrame(int point) const;
-    float GetPointResidual(int point, int frame) const;
-    float GetPointMask(int point, int frame, std::string &mask) const;
-
-    platform::FileReader m_file; // open only while reading
-    std::string m_strFileName;
-    bool m_bOpen = false;
-    // The header members (m_nFileType to m_fFrameRate, FILETYPE_PC for a new file) come from
-    // common::C3dHeaderFields, word 6 signed.
-    std::vector<std::unique_ptr<CGroup>> m_arGroups;
-    int m_nGroups = 0;
-    std::vector<std::unique_ptr<CParam>> m_arParams;
-    int m_nParams = 0;
-    std::vector<std::unique_ptr<CEvent>> m_arEvents;
-    std::vector<std::unique_ptr<CParamEvent>> m_arParamEvents;
-    std::vector<std::unique_ptr<CCalMatrix>> m_arCalMatrices;
-    bool m_bDataAllocated = false;
-    std::vector<std::unique_ptr<CAnalog>> m_arAnalog;
-    std::vector<std::unique_ptr<CVideo>> m_arPoints;
-    bool m_bSigned = true;
-
-private:
     bool finishOpen(bool read);
     bool isValidFrame(const CVideo &point, std::size_t frame) const;
     std::int16_t residualWord(const SampleBlock &data, std::size_t frame) const;
@@ -128,9 +161,27 @@ private:
     // The point statistics from the ranges the decode gathered, as CalcPointStatistics gives.
     void applyPointRanges();
 
+    platform::FileReader m_file; // open only while reading
+    std::string m_strFileName;
+    bool m_bOpen = false;
+    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields.
+    std::vector<CGroup> m_arGroups; // the count is m_arGroups.size()
+    std::vector<CParam> m_arParams; // the count is m_arParams.size()
+    std::vector<CEvent> m_arEvents;
+    std::vector<CParamEvent> m_arParamEvents;
+    std::vector<CCalMatrix> m_arCalMatrices;
+    bool m_bDataAllocated = false;
+    std::vector<CAnalog> m_arAnalog;
+    std::vector<CVideo> m_arPoints;
+    bool m_bSigned = true;
+
     platform::MessageSink *m_pMessages;
     const common::C3dSource *m_pSource = nullptr; // the file or bytes being read
+    // Sample memory the frames a file promises but does not hold may take beyond the file's size
+    // (common::kC3dMissingFrameAllowance unless set; the file's size when that is more).
     std::uint64_t m_nMissingDataAllowance = common::kC3dMissingFrameAllowance;
+    // Sample blocks of a file that take at least this many bytes in all share one arena (those of
+    // every file unless set); smaller files keep them on the heap.
     std::size_t m_nSampleArenaThreshold = 0;
     std::shared_ptr<platform::SampleArena> m_pArena;  // from AllocateData to the read only
     std::vector<common::C3dPointRange> m_pointRanges; // from the read to the end of the open

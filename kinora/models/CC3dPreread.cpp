@@ -107,7 +107,7 @@ void CC3dPreread::Start(const std::string &path)
         return;
     p.messages.forget();
     p.model = std::make_unique<CC3d>(&p.messages);
-    p.model->m_strFileName = p.path;
+    p.model->SetFileName(p.path);
     try {
         p.reader = std::thread([&p] { p.ok = p.model->Open() && identityOf(p.path) == p.before; });
     } catch (const std::system_error &) {
@@ -130,7 +130,7 @@ bool CC3dPreread::Take(const std::string &path, CC3d &into)
     platform::MessageSink *sink = into.GetMessageSink();
     into = std::move(*model);
     into.SetMessageSink(sink);
-    into.m_strFileName = path;
+    into.SetFileName(path);
     return true;
 }
 

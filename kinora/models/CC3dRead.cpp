@@ -68,11 +68,11 @@ void CC3d::ReadEvents()
     if (!block.inUse())
         return;
     for (int i = 0; i < block.count; ++i) {
-        auto e = std::make_unique<CEvent>();
-        e->m_strLabel = block.label(i);
-        e->m_fTime = block.times[std::size_t(i)];
-        e->m_nFrame = common::c3dEventFrame(e->m_fTime, m_fFrameRate);
-        e->m_bDisplay = block.flags[std::size_t(i)] != 0;
+        CEvent e;
+        e.m_strLabel = block.label(i);
+        e.m_fTime = block.times[std::size_t(i)];
+        e.m_nFrame = common::c3dEventFrame(e.m_fTime, m_fFrameRate);
+        e.m_bDisplay = block.flags[std::size_t(i)] != 0;
         m_arEvents.push_back(std::move(e));
     }
 }
@@ -97,8 +97,6 @@ bool CC3d::ReadParameterSection()
                                   const bool go = r.isGroup() ? ReadGroup(r) : ReadParameter(r);
                                   return go ? common::C3dVisit::Continue : common::C3dVisit::Stop;
                               });
-    m_nGroups = static_cast<int>(m_arGroups.size());
-    m_nParams = static_cast<int>(m_arParams.size());
     return true;
 }
 
@@ -106,11 +104,11 @@ bool CC3d::ReadGroup(const common::C3dRecord &r)
 {
     if (!r.name.empty()) {
         try {
-            auto g = std::make_unique<CGroup>();
-            g->m_strName = r.name;
-            g->m_bLocked = r.locked();
-            g->m_nNumber = r.id;
-            g->m_strDescription = r.description;
+            CGroup g;
+            g.m_strName = r.name;
+            g.m_bLocked = r.locked();
+            g.m_nNumber = r.id;
+            g.m_strDescription = r.description;
             m_arGroups.push_back(std::move(g));
         } catch (const std::bad_alloc &) {
             m_pMessages->show("Not Enough Memory", platform::MessageIcon::Warning);
@@ -125,12 +123,12 @@ bool CC3d::ReadParameter(const common::C3dRecord &r)
     if (r.offset < 0)
         return false; // ends the walk; the parameter is not kept
     try {
-        auto p = std::make_unique<CParam>();
-        p->m_strName = r.name;
-        p->m_bLocked = r.locked();
-        p->m_nGroupNumber = r.id;
-        p->m_strDescription = r.description;
-        p->SetFromRecord(r, m_numbers, true);
+        CParam p;
+        p.m_strName = r.name;
+        p.m_bLocked = r.locked();
+        p.m_nGroupNumber = r.id;
+        p.m_strDescription = r.description;
+        p.SetFromRecord(r, m_numbers, true);
         m_arParams.push_back(std::move(p));
     } catch (const std::bad_alloc &) {
         m_pMessages->show("Not enough memory", platform::MessageIcon::Warning);
@@ -145,8 +143,8 @@ bool CC3d::CheckTrialFrames()
     const int endIndex = GetParameterIndex("TRIAL", "ACTUAL_END_FIELD");
     if (startIndex < 0 || endIndex < 0)
         return true;
-    const CParam &first = *m_arParams[std::size_t(startIndex)];
-    const CParam &last = *m_arParams[std::size_t(endIndex)];
+    const CParam &first = m_arParams[std::size_t(startIndex)];
+    const CParam &last = m_arParams[std::size_t(endIndex)];
     if (first.m_nType == PARAM_CHAR || last.m_nType == PARAM_CHAR || first.m_nElements < 2 ||
         last.m_nElements < 2)
         return true;
@@ -196,13 +194,13 @@ bool CC3d::AllocateData()
         m_arPoints.reserve(m_nPoints);
         m_bDataAllocated = true;
         for (int c = 0; c < m_nAnalogChannels; ++c) {
-            m_arAnalog.push_back(std::make_unique<CAnalog>());
-            if (!m_arAnalog.back()->m_pData.allocate(arena, frames * m_nAVRatio, m_bIntegerData))
+            m_arAnalog.emplace_back();
+            if (!m_arAnalog.back().m_pData.allocate(arena, frames * m_nAVRatio, m_bIntegerData))
                 throw std::bad_alloc();
         }
         for (int p = 0; p < m_nPoints; ++p) {
-            m_arPoints.push_back(std::make_unique<CVideo>());
-            if (!m_arPoints.back()->m_pData.allocate(arena, frames * 4, m_bIntegerData))
+            m_arPoints.emplace_back();
+            if (!m_arPoints.back().m_pData.allocate(arena, frames * 4, m_bIntegerData))
                 throw std::bad_alloc();
         }
     } catch (const std::bad_alloc &) {
@@ -231,12 +229,12 @@ bool CC3d::readFrames()
     shape.integer = m_bIntegerData;
     const common::C3dFrameCodec codec(m_numbers.format(), shape);
     common::C3dFrameBuffers targets;
-    for (auto &p : m_arPoints)
-        targets.points.push_back(m_bIntegerData ? static_cast<void *>(p->m_pData.words())
-                                                : static_cast<void *>(p->m_pData.reals()));
-    for (auto &c : m_arAnalog)
-        targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c->m_pData.words())
-                                                  : static_cast<void *>(c->m_pData.reals()));
+    for (CVideo &p : m_arPoints)
+        targets.points.push_back(m_bIntegerData ? static_cast<void *>(p.m_pData.words())
+                                                : static_cast<void *>(p.m_pData.reals()));
+    for (CAnalog &c : m_arAnalog)
+        targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c.m_pData.words())
+                                                  : static_cast<void *>(c.m_pData.reals()));
     // The room AllocateData left at the end of the arena for the records; the arena is held
     // by the blocks from here on.
     std::span<std::byte> piece;

@@ -20,10 +20,10 @@ void CC3d::DetectSignedData()
         return;
     }
     // Any integer parameter holding 32768 or more makes the whole file unsigned.
-    for (const auto &p : m_arParams) {
-        if (p->m_nType != PARAM_INTEGER)
+    for (const CParam &p : m_arParams) {
+        if (p.m_nType != PARAM_INTEGER)
             continue;
-        for (std::uint32_t cell : p->m_pData) {
+        for (std::uint32_t cell : p.m_pData) {
             if (static_cast<std::int16_t>(cell & 0xFFFF) < 0) {
                 m_bSigned = false;
                 return;
@@ -37,16 +37,16 @@ void CC3d::LoadAnalogScaling()
     // The numbers pass through their texts ("%d", or 8 decimals), as the views show them.
     auto number = [this](std::string_view name, int index, float fallback) {
         const int i = GetParameterIndex("ANALOG", name);
-        if (i < 0 || m_arParams[std::size_t(i)]->m_nType == PARAM_CHAR)
+        if (i < 0 || m_arParams[std::size_t(i)].m_nType == PARAM_CHAR)
             return fallback;
-        const std::string text = m_arParams[std::size_t(i)]->GetValueText(index, 8, m_bSigned);
+        const std::string text = m_arParams[std::size_t(i)].GetValueText(index, 8, m_bSigned);
         if (text.empty() || !common::IsNumeric(text))
             return fallback;
         return static_cast<float>(platform::atof(text));
     };
     const float general = number("gen_scale", 0, 1.0f);
     for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
-        CAnalog &channel = *m_arAnalog[c];
+        CAnalog &channel = m_arAnalog[c];
         const int index = static_cast<int>(c);
         channel.m_fOffset = number("offset", index, 0.0f);
         channel.m_fScale = number("scale", index, 1.0f) * general;
@@ -63,7 +63,7 @@ float CC3d::GetAnalogValue(int channel, std::int64_t sample, float offset, float
 {
     if (channel < 0 || std::size_t(channel) >= m_arAnalog.size() || sample < 0)
         return 0.0f;
-    const SampleBlock &data = m_arAnalog[std::size_t(channel)]->m_pData;
+    const SampleBlock &data = m_arAnalog[std::size_t(channel)].m_pData;
     const auto i = static_cast<std::size_t>(sample);
     float raw = 0.0f;
     if (!m_bIntegerData)
@@ -102,7 +102,7 @@ void rangeOf(std::size_t count, Raw raw, float &lo, float &hi, std::size_t &minA
 void CC3d::CalcAnalogRange()
 {
     for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
-        CAnalog &a = *m_arAnalog[c];
+        CAnalog &a = m_arAnalog[c];
         const int channel = static_cast<int>(c);
         const SampleBlock &data = a.m_pData;
         const std::size_t count = data.size();
@@ -148,7 +148,7 @@ int CC3d::GetFirstValidFrame(int point) const
 {
     if (point < 0 || std::size_t(point) >= m_arPoints.size())
         return -1;
-    const CVideo &p = *m_arPoints[std::size_t(point)];
+    const CVideo &p = m_arPoints[std::size_t(point)];
     const int frames = static_cast<int>(p.m_pData.size() / 4);
     for (int f = 0; f < frames; ++f)
         if (isValidFrame(p, std::size_t(f)))
@@ -160,7 +160,7 @@ int CC3d::GetLastValidFrame(int point) const
 {
     if (point < 0 || std::size_t(point) >= m_arPoints.size())
         return -1;
-    const CVideo &p = *m_arPoints[std::size_t(point)];
+    const CVideo &p = m_arPoints[std::size_t(point)];
     for (int f = static_cast<int>(p.m_pData.size() / 4) - 1; f >= 0; --f)
         if (isValidFrame(p, std::size_t(f)))
             return f;
@@ -170,7 +170,7 @@ int CC3d::GetLastValidFrame(int point) const
 void CC3d::CalcPointStatistics()
 {
     for (std::size_t n = 0; n < m_arPoints.size(); ++n) {
-        CVideo &p = *m_arPoints[n];
+        CVideo &p = m_arPoints[n];
         const int point = static_cast<int>(n);
         const int g = GetFirstValidFrame(point);
         const int h = GetLastValidFrame(point);
@@ -220,7 +220,7 @@ void CC3d::applyPointRanges()
 {
     const float s = m_bIntegerData ? m_fScale : 1.0f;
     for (std::size_t n = 0; n < m_arPoints.size(); ++n) {
-        CVideo &p = *m_arPoints[n];
+        CVideo &p = m_arPoints[n];
         for (int k = 0; k < 4; ++k)
             p.m_fMin[k] = p.m_fMax[k] = 0.0f;
         for (auto &range : p.m_fUserRange)
@@ -274,7 +274,7 @@ float CC3d::GetPointResidual(int point, int frame) const
 {
     if (point < 0 || std::size_t(point) >= m_arPoints.size() || frame < 0)
         return -1.0f;
-    const SampleBlock &data = m_arPoints[std::size_t(point)]->m_pData;
+    const SampleBlock &data = m_arPoints[std::size_t(point)].m_pData;
     if (std::size_t(frame) >= data.size() / 4)
         return -1.0f;
     return residualOf(residualWord(data, std::size_t(frame)));
@@ -287,7 +287,7 @@ float CC3d::GetPointMask(int point, int frame, std::string &mask) const
     if (residual == -1.0f)
         return residual;
     const auto w = static_cast<std::uint16_t>(
-        residualWord(m_arPoints[std::size_t(point)]->m_pData, std::size_t(frame)));
+        residualWord(m_arPoints[std::size_t(point)].m_pData, std::size_t(frame)));
     for (int bit = 0; bit < 7; ++bit)
         mask[std::size_t(bit)] = ((w >> (8 + bit)) & 1) ? '1' : '0';
     return residual;

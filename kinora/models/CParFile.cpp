@@ -105,7 +105,6 @@ bool CParFile::ReadGroup(const common::C3dRecord &record)
                          platform::MessageButtons::Ok);
         return false;
     }
-    m_nGroups = static_cast<int>(m_arGroups.size());
     return true;
 }
 
@@ -125,7 +124,6 @@ bool CParFile::ReadParameter(const common::C3dRecord &record, common::C3dNumbers
                          platform::MessageButtons::Ok);
         return false;
     }
-    m_nParams = static_cast<int>(m_arParams.size());
     return true;
 }
 
@@ -133,8 +131,6 @@ void CParFile::Close()
 {
     m_arGroups.clear();
     m_arParams.clear();
-    m_nGroups = 0;
-    m_nParams = 0;
 }
 
 } // namespace kinora

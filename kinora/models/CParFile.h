@@ -44,10 +44,10 @@ public:
     std::string m_strFileName;
     bool m_bRead = false;
     std::uint8_t m_nFileType = FILETYPE_PC;
-    std::vector<std::unique_ptr<CGroup>> m_arGroups;
-    int m_nGroups = 0;
-    std::vector<std::unique_ptr<CParam>> m_arParams;
-    int m_nParams = 0;
+    std::vector<std::unique_ptr<CGroup>> m_arGroups; // the count is m_arGroups.size()
+    std::vector<std::unique_ptr<CParam>> m_arParams; // the count is m_arParams.size()
+    int GetGroupCount() const { return static_cast<int>(m_arGroups.size()); }
+    int GetParameterCount() const { return static_cast<int>(m_arParams.size()); }
 
 private:
     platform::MessageSink *m_messages;

@@ -18,6 +18,22 @@ public:
     SampleBlock() = default;
     SampleBlock(const SampleBlock &) = delete;
     SampleBlock &operator=(const SampleBlock &) = delete;
+    // A block handed on keeps its values where they are; the one it came from is left empty.
+    SampleBlock(SampleBlock &&other) noexcept
+        : m_values(std::exchange(other.m_values, nullptr)), m_size(std::exchange(other.m_size, 0)),
+          m_integer(other.m_integer), m_arena(std::move(other.m_arena))
+    {}
+    SampleBlock &operator=(SampleBlock &&other) noexcept
+    {
+        if (this != &other) {
+            free();
+            m_values = std::exchange(other.m_values, nullptr);
+            m_size = std::exchange(other.m_size, 0);
+            m_integer = other.m_integer;
+            m_arena = std::move(other.m_arena);
+        }
+        return *this;
+    }
     ~SampleBlock() { free(); }
 
     // Allocates count zeroed values on the heap (fresh pages are zero already, so values the

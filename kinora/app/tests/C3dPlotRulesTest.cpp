@@ -2,6 +2,8 @@
 // trackbar's range, both axes' labels, the event marks, the camera rows and the printed pages.
 #include "kinora/app/C3dPlotRules.h"
 
+#include "testing/KinoraC3dTestAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +109,72 @@ TEST(C3dPlotRules, ChannelRangeUnits_BothWaysWithOneRuleForScaleZero)
     EXPECT_TRUE(ChannelRangeToRaw(one, true, -kFloatMax, kFloatMax));
 }
 
+TEST(C3dPlotRules, PointRangeUnits_BothWaysWithOneRuleForScaleZero)
+{
+    const float kFloatMax = std::numeric_limits<float>::max();
+    struct Case
+    {
+        float fileScale; // 0 or more: an integer file
+        bool scaleData;
+        double realMin, realMax;   // kept in the point
+        double shownMin, shownMax; // entered and shown
+    } cases[] = {
+        {0.5f, true, -5, 5, -5, 5},             // Scale Data on: real units
+        {0.5f, false, -5, 5, -10, 10},          // off: the stored coordinates
+        {0, false, -5, 5, -5, 5},               // a scale of 0 counts as 1
+        {-0.0f, false, -5, 5, -5, 5},           // and so does -0, which makes an integer file
+        {-0.25f, false, -5, 5, -5, 5},          // a negative scale makes a float file: real units
+        {-0.25f, true, -5, 5, -5, 5},           //
+        {0.1f, false, 7, 7, 70, 70},            // a flat range stays flat
+        {100, false, -1e30, 1e30, -1e28, 1e28}, // large but within a float
+    };
+    for (const Case &c : cases) {
+        CC3d c3d;
+        CC3dTestAccess::Header(c3d).m_bIntegerData = c.fileScale >= 0;
+        CC3dTestAccess::Header(c3d).m_fScale = c.fileScale;
+        const UnitRange shown = PointRangeToShown(c3d, c.scaleData, c.realMin, c.realMax);
+        EXPECT_NEAR(shown.minimum, c.shownMin, 1e-6 * std::fabs(c.shownMin)) << c.fileScale;
+        EXPECT_NEAR(shown.maximum, c.shownMax, 1e-6 * std::fabs(c.shownMax)) << c.fileScale;
+        const auto real = PointRangeToRaw(c3d, c.scaleData, c.shownMin, c.shownMax);
+        ASSERT_TRUE(real) << c.fileScale << " " << c.scaleData;
+        EXPECT_NEAR(real->minimum, c.realMin, 1e-6 * std::fabs(c.realMin)) << c.fileScale;
+        EXPECT_NEAR(real->maximum, c.realMax, 1e-6 * std::fabs(c.realMax)) << c.fileScale;
+        // The plot shows the user range as the dialog gives it.
+        CVideo p;
+        p.m_bUserRange = true;
+        p.m_fUserRange[1][0] = float(c.realMin);
+        p.m_fUserRange[1][1] = float(c.realMax);
+        const ValueRange plotted = PointRange(c3d, p, PLOT_Y, c.scaleData, 4);
+        EXPECT_NEAR(plotted.bottom, c.shownMin, 1e-6 * std::fabs(c.shownMin)) << c.fileScale;
+        EXPECT_NEAR(plotted.top, c.shownMax, 1e-6 * std::fabs(c.shownMax)) << c.fileScale;
+    }
+    // An entry whose real value a float cannot hold, or that is no number, does not convert.
+    const struct Refused
+    {
+        float fileScale;
+        bool scaleData;
+        double shownMin, shownMax;
+        bool converts;
+    } refused[] = {
+        {10, false, -1, 3e38, false}, // 3e39 in real units
+        {10, false, -3e38, 1, false},
+        {10, true, -3e38, 3e38, true},   // Scale Data on: as entered
+        {-10, false, -3e38, 3e38, true}, // a float file: as entered
+        {1, false, -kFloatMax, kFloatMax, true},
+        {1, false, kNaN, 1, false},
+        {1, true, 0, kInf, false},
+        {1, true, -kInf, 0, false},
+        {std::numeric_limits<float>::infinity(), false, 0, 1, false}, // 0 x infinity is no number
+    };
+    for (const Refused &c : refused) {
+        CC3d c3d;
+        CC3dTestAccess::Header(c3d).m_bIntegerData = c.fileScale >= 0;
+        CC3dTestAccess::Header(c3d).m_fScale = c.fileScale;
+        EXPECT_EQ(PointRangeToRaw(c3d, c.scaleData, c.shownMin, c.shownMax).has_value(), c.converts)
+            << c.fileScale << " " << c.scaleData << " " << c.shownMin << " " << c.shownMax;
+    }
+}
+
 TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
 {
     CC3d c3d;
@@ -137,8 +205,8 @@ TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
         {false, -1, true, false, PLOT_MASK, 5, -1, 7},
     };
     for (const Case &c : cases) {
-        c3d.m_bIntegerData = c.integer;
-        c3d.m_fScale = c.fileScale;
+        CC3dTestAccess::Header(c3d).m_bIntegerData = c.integer;
+        CC3dTestAccess::Header(c3d).m_fScale = c.fileScale;
         p.m_bUserRange = c.user;
         const ValueRange r = PointRange(c3d, p, c.plot, c.scale, c.zoom);
         EXPECT_DOUBLE_EQ(r.bottom, c.bottom) << c.integer << c.scale << c.user << c.plot;
@@ -147,7 +215,7 @@ TEST(C3dPlotRules, PointRange_PlotsFactorsAndUserRange)
     }
     // The tree's printout uses the point's own range.
     p.m_bUserRange = true;
-    c3d.m_bIntegerData = false;
+    CC3dTestAccess::Header(c3d).m_bIntegerData = false;
     EXPECT_DOUBLE_EQ(PointRange(c3d, p, PLOT_X, true, 1, false).top, 10);
 }
 
@@ -304,13 +372,13 @@ TEST(C3dPlotRules, FrameLabels_CountClampingOverlapAndOneFrame)
     EXPECT_TRUE(FrameLabels(1, 5, 1, 5, 0, 0, 3, 16, SixPerChar).empty()); // no width
     // A channel at 10 samples a frame from frame 1: samples 0..99 are frames 1..10.9.
     CC3d c3d;
-    c3d.m_nAVRatio = 10;
-    c3d.m_nFirstFrame = 1;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 10;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 1;
     double F = 0, L = 0;
     VisibleFrames(c3d, true, 0, 99, F, L);
     EXPECT_DOUBLE_EQ(F, 1);
     EXPECT_DOUBLE_EQ(L, 10.9);
-    c3d.m_nAVRatio = 0;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 0;
     VisibleFrames(c3d, true, 5, 9, F, L);
     EXPECT_DOUBLE_EQ(F, 5);
     VisibleFrames(c3d, false, 5, 9, F, L);
@@ -362,14 +430,14 @@ TEST(C3dPlotRules, Events_PensPositionsAndVisibility)
         EXPECT_EQ(EventPen(c.label), c.pen) << c.label;
 
     CC3d c3d;
-    c3d.m_nAVRatio = 10;
-    c3d.m_fFrameRate = 100;
-    c3d.m_nFirstFrame = 1;
+    CC3dTestAccess::Header(c3d).m_nAVRatio = 10;
+    CC3dTestAccess::Header(c3d).m_fFrameRate = 100;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 1;
     CEvent e;
     e.m_fTime = 0.5f;
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, true), 500);
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, false), 50);
-    c3d.m_nFirstFrame = 11;
+    CC3dTestAccess::Header(c3d).m_nFirstFrame = 11;
     EXPECT_DOUBLE_EQ(EventPosition(c3d, e, false), 40);
 
     const struct

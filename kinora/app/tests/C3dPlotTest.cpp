@@ -10,6 +10,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CMarkerRangeDlg.h"
 #include "common/CVerticalRangeDlg.h"
 #include "platform/ui/CDC.h"
@@ -281,7 +282,7 @@ TEST_F(C3dPlotTest, Vicon_VerticalZoomAndRange)
                         "The Maximum Full Scale value should be greater than the Minimum Full "
                         "Scale value",
                         "Please enter a number."}));
-    const CAnalog &a = *doc->GetC3d().m_arAnalog[0];
+    const CAnalog &a = doc->GetC3d().GetAnalog()[0];
     EXPECT_TRUE(a.m_bUserRange);
     const ValueRange range = ChannelRange(a, doc->GetScale(), doc->GetZoom());
     EXPECT_NEAR(range.bottom, -1, 1e-5);
@@ -386,7 +387,7 @@ TEST_F(C3dPlotTest, Vicon_MarkerPlotsScrollAndCopy)
         qobject_cast<QPushButton *>(dlg->GetDlgItem(IDOK))->click();
     });
     EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
-    EXPECT_TRUE(doc->GetC3d().m_arPoints[0]->m_bUserRange);
+    EXPECT_TRUE(doc->GetC3d().GetPoints3d()[0].m_bUserRange);
 }
 
 // 5. Printing a marker: the pages its five plots need, from the plot view and from the tree.
@@ -449,7 +450,7 @@ TEST_F(C3dPlotTest, BuiltFile_EventsInTheirColours)
     ASSERT_TRUE(table->GetListCtrl().GetItemRect(0, &cell, LVIR_BOUNDS));
     QTest::mouseDClick(table->GetListCtrl().viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
-    EXPECT_FALSE(doc->GetC3d().m_arEvents[0]->m_bDisplay);
+    EXPECT_FALSE(doc->GetC3d().GetEvents()[0].m_bDisplay);
     view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     // The pane comes back narrow after the table: the splitter is dragged back as a user does.
@@ -499,7 +500,7 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
     CC3dDataView *view = ShowPlots(doc, kAnalogFolder, 0);
     ASSERT_NE(view, nullptr);
     enterRange("-2", "3");
-    const CAnalog &zero = *doc->GetC3d().m_arAnalog[0];
+    const CAnalog &zero = doc->GetC3d().GetAnalog()[0];
     EXPECT_TRUE(zero.m_bUserRange);
     EXPECT_FLOAT_EQ(zero.m_fUserMin, -2);
     EXPECT_FLOAT_EQ(zero.m_fUserMax, 3);
@@ -513,11 +514,78 @@ TEST_F(C3dPlotTest, BuiltFile_ChannelRangeOverZeroAndTinyScales)
     enterRange("-1e31", "1e31");
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"The range is too large for the channel's scale"});
-    EXPECT_FALSE(doc->GetC3d().m_arAnalog[1]->m_bUserRange);
+    EXPECT_FALSE(doc->GetC3d().GetAnalog()[1].m_bUserRange);
     m_messages.entries.clear();
     enterRange("-1", "1");
     EXPECT_TRUE(m_messages.texts().empty());
-    EXPECT_NEAR(doc->GetC3d().m_arAnalog[1]->m_fUserMax, 1e8, 1);
+    EXPECT_NEAR(doc->GetC3d().GetAnalog()[1].m_fUserMax, 1e8, 1);
+}
+
+// With Scale Data off, a point's Vertical Range of an integer file is entered in the stored
+// coordinates and kept in real units (times the file's scale); an entry whose real value no float
+// holds is refused with a message and changes nothing.
+TEST_F(C3dPlotTest, BuiltFile_PointRangeTooLargeForTheFileScale)
+{
+    testing_support::C3dBuilder b(testing_support::C3dProcessor::Pc,
+                                  {.points = 1, .lastFrame = 40, .scale = 10.0f});
+    b.addStandardParameters();
+    b.pointValue = [](int frame, int, int coordinate) {
+        return coordinate < 3 ? 1.0 + frame % 2 : 0.0;
+    };
+    CC3dDoc *doc = OpenBuilt("point-range.c3d", b);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetC3d().IsIntegerData());
+    CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Command(ID_VIEW_SCALE));
+    ASSERT_FALSE(doc->GetScale());
+    // Ticks the box and types the text into the Max cell of row X, as a user does.
+    const auto enterMaxX = [&](const QString &text) {
+        testing_support::onNextModal([=](QWidget *w) {
+            auto *dlg = dynamic_cast<common::CMarkerRangeDlg *>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto *box = qobject_cast<QCheckBox *>(dlg->GetDlgItem(common::IDC_MARKER_USE_RANGE));
+            if (!box->isChecked())
+                box->click();
+            testing_support::processEvents();
+            common::CEditableListCtrl &list = dlg->m_list;
+            list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            QRect cell;
+            list.GetSubItemRect(0, 2, &cell);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+            QWidget *editor = list.GetCellEditor();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            testing_support::processEvents();
+            EXPECT_EQ(list.GetItemText(0, 2), text);
+            qobject_cast<QPushButton *>(dlg->GetDlgItem(IDOK))->click();
+        });
+        EXPECT_TRUE(Command(ID_SET_VERTICAL_RANGE));
+    };
+    const CVideo &point = doc->GetC3d().GetPoints3d()[0];
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][0], 10); // the point's own range, real units
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 20);
+
+    m_messages.entries.clear();
+    enterMaxX("300000000000000000000000000000000000000"); // 3e39 in real units
+    EXPECT_EQ(m_messages.texts(),
+              std::vector<std::string>{"The range is too large for the file's scale"});
+    EXPECT_FALSE(point.m_bUserRange);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 20);
+
+    m_messages.entries.clear();
+    enterMaxX("25");
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_TRUE(point.m_bUserRange);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][0], 10);
+    EXPECT_FLOAT_EQ(point.m_fUserRange[0][1], 250);
+    view->m_wndPlot.RedrawWindow();
+    ASSERT_GE(doc->GetYLabels().size(), 2);
+    EXPECT_NEAR(doc->GetYLabels()[0].toDouble(), 25, 1e-5);
+    EXPECT_NEAR(doc->GetYLabels()[1].toDouble(), 1, 1e-5);
 }
 
 // A camera that sees the point in frames 10-20 and 40-50 draws one line from 10 to 50; an
@@ -575,9 +643,9 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
     CC3dDataView *view = ShowPlots(doc, kVideoFolder, 0);
     ASSERT_NE(view, nullptr);
     const CC3d &c3d = doc->GetC3d();
-    const int ff = c3d.m_nFirstFrame;
+    const int ff = c3d.GetFirstFrame();
     ASSERT_LE(ff, 289);
-    ASSERT_GE(c3d.m_nLastFrame, 292);
+    ASSERT_GE(c3d.GetLastFrame(), 292);
     doc->SetPlotRange(289 - ff, 292 - ff);
     view->update();
     view->m_wndPlot.Invalidate();
@@ -589,7 +657,7 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
     VisibleFrames(c3d, false, doc->GetFirst(), doc->GetLast(), F, L);
     const QFontMetrics metrics(view->m_wndXAxis.font());
     const auto labels =
-        FrameLabels(F, L, ff, c3d.m_nLastFrame, 0, width, 3, 3 + metrics.height(),
+        FrameLabels(F, L, ff, c3d.GetLastFrame(), 0, width, 3, 3 + metrics.height(),
                     [&](const std::string &t) { return metrics.horizontalAdvance(t.c_str()); });
     std::vector<std::string> texts;
     for (const PlacedLabel &label : labels) {
@@ -600,12 +668,12 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"289", "290", "291", "292"}));
     // The frame of the largest Z of the four, under its own label.
-    const CVideo &point = *c3d.m_arPoints[0];
+    const CVideo &point = c3d.GetPoints3d()[0];
     const float factor = PointFactor(c3d, doc->GetScale() != FALSE);
     int top = doc->GetFirst();
     for (int i = doc->GetFirst(); i <= doc->GetLast(); ++i)
-        if (point.GetCoordinate(i, 2, factor, c3d.m_bIntegerData) >
-            point.GetCoordinate(top, 2, factor, c3d.m_bIntegerData))
+        if (point.GetCoordinate(i, 2, factor, c3d.IsIntegerData()) >
+            point.GetCoordinate(top, 2, factor, c3d.IsIntegerData()))
             top = i;
     EXPECT_EQ(labels[std::size_t(top - doc->GetFirst())].text, std::to_string(top + ff));
     // The axis shows its ticks where the labels are (the last one on the pane's right edge).
@@ -630,9 +698,9 @@ TEST_F(C3dPlotTest, FpType3_ZoomedToOneFrame)
     view->m_wndXAxis.RedrawWindow();
     double F = 0, L = 0;
     VisibleFrames(doc->GetC3d(), true, doc->GetFirst(), doc->GetLast(), F, L);
-    const auto labels = FrameLabels(F, L, doc->GetC3d().m_nFirstFrame, doc->GetC3d().m_nLastFrame,
-                                    0, view->m_wndXAxis.width(), 3, 16,
-                                    [](const std::string &t) { return int(t.size()) * 6; });
+    const auto labels = FrameLabels(F, L, doc->GetC3d().GetFirstFrame(),
+                                    doc->GetC3d().GetLastFrame(), 0, view->m_wndXAxis.width(), 3,
+                                    16, [](const std::string &t) { return int(t.size()) * 6; });
     EXPECT_LT(L - F + 1, 2.0);
     EXPECT_EQ(labels.size(), 1u);
     const QImage axis = Picture(&view->m_wndXAxis);

@@ -111,7 +111,7 @@ TEST(C3dViewRules, EventColumn_JoinsTheLabelsOfOneFrameAndLeavesOutHiddenEvents)
     CC3d c3d;
     const std::string bytes = b.build();
     ASSERT_TRUE(c3d.OpenBytes(testing_support::asBytes(bytes)));
-    ASSERT_EQ(c3d.m_arEvents.size(), 5u);
+    ASSERT_EQ(c3d.GetEvents().size(), 5u);
     const std::vector<std::string> column = BuildEventColumn(c3d, c3d.GetFrameCount());
     ASSERT_EQ(column.size(), 10u);
     EXPECT_EQ(column[0], "LHS ,RTO "); // labels as stored, blank-padded
@@ -153,7 +153,7 @@ TEST(C3dViewRules, EventFrame_IsTheFrameItsTimeNames_InTheTablesAndThePlots)
         b.addStandardParameters();
         b.events = {{"LHS", time, true}};
         const auto c3d = Read(b);
-        ASSERT_EQ(c3d->m_arEvents.size(), 1u) << what;
+        ASSERT_EQ(c3d->GetEvents().size(), 1u) << what;
 
         const std::vector<std::string> column = BuildEventColumn(*c3d, c3d->GetFrameCount());
         const auto row = std::find(column.begin(), column.end(), "LHS ") - column.begin();
@@ -164,7 +164,7 @@ TEST(C3dViewRules, EventFrame_IsTheFrameItsTimeNames_InTheTablesAndThePlots)
 
         // A point's line lies in the event's frame (on it when the time names a whole frame), a
         // channel's in that frame's analog samples.
-        const CEvent &event = *c3d->m_arEvents[0];
+        const CEvent &event = c3d->GetEvents()[0];
         const double u = EventPosition(*c3d, event, false);
         const double ua = EventPosition(*c3d, event, true);
         EXPECT_EQ(std::floor(u), double(row)) << what;
@@ -220,13 +220,13 @@ TEST(C3dViewRules, SampleRows_RawAndScaled)
     };
     const auto file = Read(b);
     const CC3d &c3d = *file;
-    ASSERT_TRUE(c3d.m_bIntegerData);
+    ASSERT_TRUE(c3d.IsIntegerData());
     const auto raw = PointSampleRow(c3d, 1, 3, false, "E");
     const auto scaled = PointSampleRow(c3d, 1, 3, true, "");
     ASSERT_EQ(raw.size(), 7u);
     EXPECT_EQ(raw[0], "4"); // first frame 1 + index 3
     EXPECT_EQ(raw[1], "E");
-    EXPECT_EQ(raw[2], std::to_string(int(c3d.m_arPoints[1]->GetCoordinate(3, 0, 1.0f, true))));
+    EXPECT_EQ(raw[2], std::to_string(int(c3d.GetPoints3d()[1].GetCoordinate(3, 0, 1.0f, true))));
     EXPECT_EQ(scaled[2], platform::formatFixed(std::stof(raw[2]) * 0.5, 6));
     EXPECT_EQ(raw[6].size(), 7u); // the camera mask
 
@@ -258,8 +258,8 @@ TEST(C3dViewRules, Selection_PaneAndSelectionOfEveryItemKind)
 {
     const auto file = Read(SmallFile());
     const CC3d &c3d = *file;
-    const int groups = int(c3d.m_arGroups.size());
-    const int params = int(c3d.m_arParams.size());
+    const int groups = int(c3d.GetGroups().size());
+    const int params = int(c3d.GetParams().size());
     const std::optional<int> keep;
     const struct
     {
@@ -319,7 +319,7 @@ TEST(C3dViewRules, Vicon_TreeAndHeader)
     std::string path;
     ASSERT_NO_FATAL_FAILURE(testing_support::corpusFile("c3d/Vicon.c3d", path));
     CC3d c3d;
-    c3d.m_strFileName = path;
+    c3d.SetFileName(path);
     ASSERT_TRUE(c3d.Open());
     const auto items = BuildC3dTree(c3d);
     int channels = 0, points = 0, groups = 0;
@@ -335,14 +335,14 @@ TEST(C3dViewRules, Vicon_TreeAndHeader)
     // Channel and point names come from the labels.
     const int analogLabels = c3d.GetParameterIndex("ANALOG", "LABELS");
     ASSERT_GE(analogLabels, 0);
-    EXPECT_EQ(items[3].text, c3d.m_arParams[std::size_t(analogLabels)]->m_arStrings[0]);
+    EXPECT_EQ(items[3].text, c3d.GetParams()[std::size_t(analogLabels)].m_arStrings[0]);
 
     const ListTable header = BuildHeaderTable(c3d);
     ASSERT_EQ(header.rows.size(), 13u);
     EXPECT_EQ(header.rows[1], (std::vector<std::string>{"Number of Markers", "51"}));
     EXPECT_EQ(header.rows[2], (std::vector<std::string>{"Analog Channels", "38"}));
     EXPECT_EQ(header.rows[10][1], "PC Format");
-    EXPECT_EQ(header.rows[5][1], platform::formatFixed(c3d.m_fFrameRate, 2));
+    EXPECT_EQ(header.rows[5][1], platform::formatFixed(c3d.GetFrameRate(), 2));
     EXPECT_EQ(header.rows[8][1], c3d.GetParameterText("POINT", "DATA_START", 0, 0));
 }
 
@@ -445,10 +445,10 @@ TEST_F(C3dWindowTest, PlotsOff_ChannelSamples_TwoRowsCopied)
     ASSERT_EQ(doc->GetSelKind(), SEL_ANALOG);
     ASSERT_EQ(doc->GetSelIndex(), 0);
     CListCtrl &table = Table(doc);
-    const int ratio = doc->GetC3d().m_nAVRatio;
+    const int ratio = doc->GetC3d().GetAVRatio();
     ASSERT_EQ(table.GetColumnCount(), 2 + ratio);
     EXPECT_EQ(table.GetItemCount(), doc->GetC3d().GetFrameCount());
-    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->GetC3d().m_nFirstFrame));
+    EXPECT_EQ(table.GetItemText(0, 0), QString::number(doc->GetC3d().GetFirstFrame()));
 
     // The user clicks row 3, then Ctrl-clicks row 4: the table is the active view.
     Window(doc)->showMaximized();
@@ -610,7 +610,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(IDC_NAME))->text(), "POINT");
     const int g = doc->GetSelIndex();
     EXPECT_EQ(static_cast<QLineEdit *>(group->GetDlgItem(IDC_NUMBER))->text(),
-              QString::number(doc->GetC3d().m_arGroups[std::size_t(g)]->m_nNumber));
+              QString::number(doc->GetC3d().GetGroups()[std::size_t(g)].m_nNumber));
     Window(doc)->showMaximized();
     testing_support::processEvents();
     testing_support::SaveScreenshot(Main(), "kinora-c3d-group-panel");
@@ -623,7 +623,7 @@ TEST_F(C3dWindowTest, GroupAndParameterPanels)
     Select(doc, "LABELS", "POINT");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
-    const CParam &labels = *doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())];
+    const CParam &labels = doc->GetC3d().GetParams()[std::size_t(doc->GetSelIndex())];
     EXPECT_EQ(labels.m_strName, "LABELS");
     const QString text = static_cast<QPlainTextEdit *>(param->GetDlgItem(IDC_TEXT))->toPlainText();
     EXPECT_TRUE(text.startsWith("LABELS\n")) << text.toStdString();
@@ -703,13 +703,13 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
 {
     CC3dDoc *doc = OpenCorpus("DEC_integer.c3d");
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetC3d().m_nFileType, FILETYPE_DEC);
-    EXPECT_TRUE(doc->GetC3d().m_bIntegerData);
+    EXPECT_EQ(doc->GetC3d().GetFileType(), FILETYPE_DEC);
+    EXPECT_TRUE(doc->GetC3d().IsIntegerData());
     doc->SetPlots(FALSE);
     Select(doc, "Header Information");
     EXPECT_EQ(Table(doc).GetItemText(10, 1), "DEC Format");
     EXPECT_EQ(Table(doc).GetItemText(12, 1), "Integer");
-    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->GetC3d().m_nFirstFrame));
+    EXPECT_EQ(Table(doc).GetItemText(3, 1), QString::number(doc->GetC3d().GetFirstFrame()));
 
     const QString point = Tree(doc)->GetTreeCtrl().topLevelItem(3)->child(0)->text(0);
     Select(doc, point, "Video Data");
@@ -724,12 +724,12 @@ TEST_F(C3dWindowTest, DecInteger_ScaleDataSwitchesThePointColumns)
     EXPECT_FALSE(doc->GetScale());
     const QString raw = Table(doc).GetItemText(row, 2);
     EXPECT_FALSE(raw.contains('.')) << raw.toStdString();
-    const double stored = doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, 1.0f, true);
+    const double stored = doc->GetC3d().GetPoints3d()[0].GetCoordinate(row, 0, 1.0f, true);
     EXPECT_EQ(raw, QString::fromStdString(platform::formatFixed(stored, 0)));
-    EXPECT_EQ(
-        scaled,
-        QString::fromStdString(platform::formatFixed(
-            doc->GetC3d().m_arPoints[0]->GetCoordinate(row, 0, doc->GetC3d().m_fScale, true), 6)));
+    EXPECT_EQ(scaled, QString::fromStdString(
+                          platform::formatFixed(doc->GetC3d().GetPoints3d()[0].GetCoordinate(
+                                                    row, 0, doc->GetC3d().GetScale(), true),
+                                                6)));
 }
 
 TEST_F(C3dWindowTest, SaveAndSaveAs_ShowTheMessageAndWriteNothing)
@@ -767,7 +767,7 @@ TEST_F(C3dWindowTest, Events_DoubleClickSwitchesOnAndOff)
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     testing_support::processEvents();
     EXPECT_EQ(Table(doc).GetItemText(1, 2), "ON");
-    EXPECT_TRUE(doc->GetC3d().m_arEvents[1]->m_bDisplay);
+    EXPECT_TRUE(doc->GetC3d().GetEvents()[1].m_bDisplay);
     // Below the last row: nothing changes.
     QTest::mouseDClick(Table(doc).viewport(), Qt::LeftButton, {},
                        QPoint(cell.center().x(), Table(doc).viewport()->height() - 2));
@@ -870,10 +870,10 @@ TEST_F(C3dWindowTest, ThousandsOfParameters_SelectTheRightOne)
         b.addIntParam(2, "P" + std::to_string(i), {i});
     CC3dDoc *doc = OpenBuilt("many.c3d", b);
     ASSERT_NE(doc, nullptr);
-    ASSERT_GE(doc->GetC3d().m_arParams.size(), 1100u);
+    ASSERT_GE(doc->GetC3d().GetParams().size(), 1100u);
     Select(doc, "P1050", "MANY");
     ASSERT_EQ(doc->GetSelKind(), SEL_PARAM);
-    EXPECT_EQ(doc->GetC3d().m_arParams[std::size_t(doc->GetSelIndex())]->m_strName, "P1050");
+    EXPECT_EQ(doc->GetC3d().GetParams()[std::size_t(doc->GetSelIndex())].m_strName, "P1050");
     auto *param = dynamic_cast<CC3dPrmView *>(Pane(doc));
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->m_listValues->GetItemText(0, 1), "1050");

@@ -202,14 +202,14 @@ TEST_F(CKinoraAppTest, CommandLine_FileReadWhileStarting_ShowsTheFileAsItIsWhenI
         ASSERT_NE(doc, nullptr);
         const CC3d &shown = doc->GetC3d();
         CC3d direct;
-        direct.m_strFileName = file;
+        direct.SetFileName(file);
         ASSERT_TRUE(direct.Open());
-        EXPECT_EQ(shown.m_strFileName, file);
-        ASSERT_EQ(shown.m_nPoints, direct.m_nPoints);
+        EXPECT_EQ(shown.GetFileName(), file);
+        ASSERT_EQ(shown.GetPoints(), direct.GetPoints());
         EXPECT_EQ(shown.GetFrameCount(), direct.GetFrameCount());
-        for (std::size_t p = 0; p < shown.m_arPoints.size(); ++p)
-            EXPECT_EQ(shown.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, shown.m_bIntegerData),
-                      direct.m_arPoints[p]->GetCoordinate(3, 1, 1.0f, direct.m_bIntegerData));
+        for (std::size_t p = 0; p < shown.GetPoints3d().size(); ++p)
+            EXPECT_EQ(shown.GetPoints3d()[p].GetCoordinate(3, 1, 1.0f, shown.IsIntegerData()),
+                      direct.GetPoints3d()[p].GetCoordinate(3, 1, 1.0f, direct.IsIntegerData()));
         m_app.reset();
     }
 }
@@ -230,7 +230,7 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     });
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Supported Files")) << filterShown.toStdString();
-    EXPECT_EQ(CKinoraApp::s_nOpenFilterIndex, 6);
+    EXPECT_EQ(CKinoraApp::GetOpenFilterIndex(), 6);
     // x.txt opens nothing and shows nothing, but its folder is remembered at once.
     EXPECT_EQ(m_app->GetDocManager()->GetOpenDocumentCount(), 0);
     EXPECT_TRUE(m_messages.entries.empty());
@@ -245,7 +245,7 @@ TEST_F(CKinoraAppTest, FileOpen_StartsWithAllSupportedFiles_KeepsTheChoice_AndSt
     Main()->ExecuteCommand(platform::ID_FILE_OPEN);
     EXPECT_TRUE(filterShown.startsWith("All Files")) << filterShown.toStdString();
     EXPECT_EQ(m_app->GetC3dTemplate()->GetDocuments().size(), 1u);
-    CKinoraApp::s_nOpenFilterIndex = 5;
+    CKinoraApp::SetOpenFilterIndex(5);
 }
 
 TEST_F(CKinoraAppTest, RecentFiles_EightKeptAndWrittenAtExit)

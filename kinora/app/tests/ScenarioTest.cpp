@@ -496,7 +496,7 @@ TEST_F(KinoraScenario, AUsersSession)
         ClickAndExpectPane(c3d, events, Is<CC3dListView>(), c3dWidth);
         CListCtrl &eventTable = static_cast<CC3dListView *>(RightPane(c3d))->GetListCtrl();
         EXPECT_EQ(eventTable.GetColumnCount(), 3);
-        EXPECT_EQ(eventTable.GetItemCount(), int(c3d->GetC3d().m_arEvents.size()));
+        EXPECT_EQ(eventTable.GetItemCount(), int(c3d->GetC3d().GetEvents().size()));
         EXPECT_EQ(c3d->GetSelKind(), SEL_EVENTS);
 
         ClickAndExpectPane(c3d, channel, Is<CC3dDataView>(), c3dWidth);

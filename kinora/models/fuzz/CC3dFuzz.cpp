@@ -6,6 +6,7 @@
 #include "kinora/models/CC3d.h"
 
 #include "testing/FuzzInputFile.h"
+#include "testing/KinoraC3dTestAccess.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,15 +14,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static testing_support::FuzzInputFile file;
+    using kinora::CC3dTestAccess;
     kinora::CC3d c3d;
-    c3d.SetMissingDataAllowance(size);
-    c3d.SetSampleArenaThreshold(0);
+    CC3dTestAccess::SetMissingDataAllowance(c3d, size);
+    CC3dTestAccess::SetSampleArenaThreshold(c3d, 0);
     c3d.OpenBytes(std::as_bytes(std::span<const std::uint8_t>(data, size)));
     if (file.write(data, size)) {
         kinora::CC3d fromFile;
-        fromFile.SetMissingDataAllowance(size);
-        fromFile.SetSampleArenaThreshold(SIZE_MAX);
-        fromFile.m_strFileName = file.path();
+        CC3dTestAccess::SetMissingDataAllowance(fromFile, size);
+        CC3dTestAccess::SetSampleArenaThreshold(fromFile, SIZE_MAX);
+        fromFile.SetFileName(file.path());
         fromFile.Open();
     }
     return 0;

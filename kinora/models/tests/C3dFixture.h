@@ -4,6 +4,7 @@
 #include "kinora/models/CC3d.h"
 
 #include "testing/C3dBuilder.h"
+#include "testing/KinoraC3dTestAccess.h"
 #include "testing/TestSupport.h"
 
 #include <memory>

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 using kinora::CC3d;
 using kinora::SampleBlock;
@@ -31,7 +33,7 @@ struct Opened
 
 void open(Opened &o, const std::string &bytes, bool arena)
 {
-    o.c3d.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+    kinora::CC3dTestAccess::SetSampleArenaThreshold(o.c3d, arena ? 0 : SIZE_MAX);
     o.ok = o.c3d.OpenBytes(asBytes(bytes));
 }
 
@@ -64,21 +66,21 @@ TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
                 ASSERT_TRUE(inArena.ok);
                 ASSERT_TRUE(onHeap.ok);
                 const CC3d &a = inArena.c3d, &h = onHeap.c3d;
-                ASSERT_EQ(a.m_arPoints.size(), h.m_arPoints.size());
-                ASSERT_EQ(a.m_arAnalog.size(), h.m_arAnalog.size());
-                EXPECT_TRUE(a.m_arPoints[0]->m_pData.inArena());
-                EXPECT_FALSE(h.m_arPoints[0]->m_pData.inArena());
-                for (std::size_t i = 0; i < a.m_arPoints.size(); ++i) {
-                    expectSameBlock(a.m_arPoints[i]->m_pData, h.m_arPoints[i]->m_pData);
+                ASSERT_EQ(a.GetPoints3d().size(), h.GetPoints3d().size());
+                ASSERT_EQ(a.GetAnalog().size(), h.GetAnalog().size());
+                EXPECT_TRUE(a.GetPoints3d()[0].m_pData.inArena());
+                EXPECT_FALSE(h.GetPoints3d()[0].m_pData.inArena());
+                for (std::size_t i = 0; i < a.GetPoints3d().size(); ++i) {
+                    expectSameBlock(a.GetPoints3d()[i].m_pData, h.GetPoints3d()[i].m_pData);
                     for (int k = 0; k < 4; ++k) {
-                        EXPECT_EQ(a.m_arPoints[i]->m_fMax[k], h.m_arPoints[i]->m_fMax[k]);
-                        EXPECT_EQ(a.m_arPoints[i]->m_fMin[k], h.m_arPoints[i]->m_fMin[k]);
+                        EXPECT_EQ(a.GetPoints3d()[i].m_fMax[k], h.GetPoints3d()[i].m_fMax[k]);
+                        EXPECT_EQ(a.GetPoints3d()[i].m_fMin[k], h.GetPoints3d()[i].m_fMin[k]);
                     }
                 }
-                for (std::size_t i = 0; i < a.m_arAnalog.size(); ++i) {
-                    expectSameBlock(a.m_arAnalog[i]->m_pData, h.m_arAnalog[i]->m_pData);
-                    EXPECT_EQ(a.m_arAnalog[i]->m_fMax, h.m_arAnalog[i]->m_fMax);
-                    EXPECT_EQ(a.m_arAnalog[i]->m_fMin, h.m_arAnalog[i]->m_fMin);
+                for (std::size_t i = 0; i < a.GetAnalog().size(); ++i) {
+                    expectSameBlock(a.GetAnalog()[i].m_pData, h.GetAnalog()[i].m_pData);
+                    EXPECT_EQ(a.GetAnalog()[i].m_fMax, h.GetAnalog()[i].m_fMax);
+                    EXPECT_EQ(a.GetAnalog()[i].m_fMin, h.GetAnalog()[i].m_fMin);
                 }
             }
 }
@@ -88,7 +90,7 @@ TEST(CC3dArena, ClosingTheFileUnmapsItsArena)
     Opened o;
     open(o, C3dBuilder::arenaFile(C3dProcessor::Pc, true).build(), true);
     ASSERT_TRUE(o.ok);
-    const std::int16_t *words = o.c3d.m_arAnalog[3]->m_pData.words();
+    const std::int16_t *words = o.c3d.GetAnalog()[3].m_pData.words();
     ASSERT_TRUE(testing_support::pageMapped(words));
     o.c3d.Close();
     EXPECT_FALSE(testing_support::pageMapped(words));
@@ -104,16 +106,45 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
         Opened o;
-        o.c3d.SetMissingDataAllowance(C3dBuilder::kPromisedLargeAllowance);
+        kinora::CC3dTestAccess::SetMissingDataAllowance(o.c3d, C3dBuilder::kPromisedLargeAllowance);
         ASSERT_TRUE(testing_support::withAddressSpaceLimit(
             C3dBuilder::kPromisedLargeTooLittleMemory, [&] { open(o, bytes, arena); }));
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.messages.texts(), std::vector<std::string>{"Not Enough memory to open file"});
-        EXPECT_TRUE(o.c3d.m_arPoints.empty());
+        EXPECT_TRUE(o.c3d.GetPoints3d().empty());
         // With the memory there, the same file opens.
         o.ok = o.c3d.OpenBytes(asBytes(bytes));
         ASSERT_TRUE(o.ok);
-        EXPECT_EQ(o.c3d.m_arPoints[63]->m_pData.inArena(), arena);
+        EXPECT_EQ(o.c3d.GetPoints3d()[63].m_pData.inArena(), arena);
     }
 #endif
+}
+
+// A block handed on (as the list of a model's channels does when it grows) keeps its values
+// where they are and leaves nothing in the block it came from; handed onto another block, it
+// frees what that one held.
+TEST(CC3dArena, SampleBlockHandedOn_KeepsItsValuesInPlace)
+{
+    for (bool arena : {true, false}) {
+        SCOPED_TRACE(arena ? "arena" : "heap");
+        const std::shared_ptr<platform::SampleArena> pool =
+            arena ? platform::SampleArena::Create(1 << 16) : nullptr;
+        SampleBlock from;
+        ASSERT_TRUE(from.allocate(pool, 100, true));
+        from.words()[99] = 7;
+        const std::int16_t *values = from.words();
+        SampleBlock to(std::move(from));
+        EXPECT_EQ(to.words(), values);
+        EXPECT_EQ(to.word(99), 7);
+        EXPECT_EQ(to.inArena(), arena);
+        EXPECT_EQ(from.size(), 0u);
+        EXPECT_EQ(from.words(), nullptr);
+        SampleBlock other;
+        ASSERT_TRUE(other.allocate(50, false));
+        other = std::move(to);
+        EXPECT_EQ(other.words(), values);
+        EXPECT_EQ(other.size(), 100u);
+        EXPECT_EQ(other.inArena(), arena);
+        EXPECT_EQ(to.words(), nullptr);
+    }
 }

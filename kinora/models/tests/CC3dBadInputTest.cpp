@@ -40,9 +40,9 @@ TEST(CC3dBadInput, TruncatedFiles_FailOrReadWithZeros)
             auto r = readBytes(full.substr(0, cut));
             EXPECT_EQ(r->opened, cut >= 30) << cut;
             EXPECT_TRUE(r->messages.entries.empty()) << cut;
-            if (r->opened && r->c3d->m_bDataAllocated) {
-                EXPECT_EQ(r->c3d->m_arPoints.size(), 3u);
-                EXPECT_EQ(r->c3d->m_arPoints[0]->m_pData.size(), 80u);
+            if (r->opened && r->c3d->IsDataAllocated()) {
+                EXPECT_EQ(r->c3d->GetPoints3d().size(), 3u);
+                EXPECT_EQ(r->c3d->GetPoints3d()[0].m_pData.size(), 80u);
             }
         }
     }
@@ -54,7 +54,7 @@ TEST(CC3dBadInput, ShortOrForeignHeaders_AreRefusedQuietly)
     bytes[1] = 0x51;
     auto r = readBytes(bytes);
     EXPECT_FALSE(r->opened);
-    EXPECT_FALSE(r->c3d->m_bOpen);
+    EXPECT_FALSE(r->c3d->IsOpen());
 
     C3dBuilder rate;
     rate.processorByte = 0;
@@ -71,7 +71,7 @@ TEST(CC3dBadInput, DataStartZero_ReadsNoFrames)
     b.dataStart = 0;
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    EXPECT_EQ(r->c3d->m_arPoints[2]->GetCoordinate(19, 2, 1.0f, true), 0.0f);
+    EXPECT_EQ(r->c3d->GetPoints3d()[2].GetCoordinate(19, 2, 1.0f, true), 0.0f);
     EXPECT_EQ(r->c3d->GetFirstValidFrame(0), -1); // every frame is missing: none is valid
 }
 
@@ -93,7 +93,7 @@ TEST(CC3dBadInput, FramesTheFileDoesNotHold_ReadAsInvalidPoints)
                 EXPECT_GE(c.GetPointResidual(pt, 6), 0.0f);
                 for (int f = 7; f < 20; ++f) {
                     EXPECT_EQ(c.GetPointResidual(pt, f), -1.0f) << pt << " frame " << f;
-                    EXPECT_EQ(c.m_arPoints[pt]->GetCoordinate(f, 0, 1.0f, integer), 0.0f);
+                    EXPECT_EQ(c.GetPoints3d()[pt].GetCoordinate(f, 0, 1.0f, integer), 0.0f);
                 }
             }
             for (int ch = 0; ch < 2; ++ch) {
@@ -122,7 +122,7 @@ TEST(CC3dBadInput, MissingFrames_TakeNoMoreThanTheFileAgainBeyondTheAllowance)
         const std::string bytes = b.build();
         ASSERT_EQ(bytes.size(), 2048u);
         kinora_test::Read r;
-        r.c3d->SetMissingDataAllowance(0);
+        kinora::CC3dTestAccess::SetMissingDataAllowance(*r.c3d, 0);
         const bool opens = r.c3d->OpenBytes(kinora_test::asBytes(bytes));
         EXPECT_EQ(opens, c.opens) << c.lastFrame << " frames, " << bytes.size() << " bytes";
         if (opens) {
@@ -140,8 +140,8 @@ TEST(CC3dBadInput, BackwardFrameRange_GivesNoFrames)
         auto r = readBuilt(b);
         ASSERT_TRUE(r->opened);
         EXPECT_EQ(r->c3d->GetFrameCount(), 0);
-        EXPECT_EQ(r->c3d->m_arAnalog[0]->m_pData.size(), 0u);
-        EXPECT_EQ(r->c3d->m_arAnalog[0]->m_fMax, 0.0f);
+        EXPECT_EQ(r->c3d->GetAnalog()[0].m_pData.size(), 0u);
+        EXPECT_EQ(r->c3d->GetAnalog()[0].m_fMax, 0.0f);
         EXPECT_EQ(r->c3d->GetFirstValidFrame(0), -1);
     }
 }
@@ -158,8 +158,8 @@ TEST(CC3dBadInput, HugeHeaderCounts_AreRefusedWithTheMemoryMessage)
     EXPECT_FALSE(r->opened);
     ASSERT_EQ(r->messages.texts().size(), 1u);
     EXPECT_EQ(r->messages.texts()[0], "Not Enough memory to open file");
-    EXPECT_FALSE(r->c3d->m_bDataAllocated);
-    EXPECT_TRUE(r->c3d->m_arPoints.empty());
+    EXPECT_FALSE(r->c3d->IsDataAllocated());
+    EXPECT_TRUE(r->c3d->GetPoints3d().empty());
 }
 
 TEST(CC3dBadInput, FullFrameRange_Reads65536Frames)
@@ -169,7 +169,7 @@ TEST(CC3dBadInput, FullFrameRange_Reads65536Frames)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     EXPECT_EQ(r->c3d->GetFrameCount(), 65536);
-    EXPECT_EQ(r->c3d->m_arPoints[0]->m_pData.size(), 4u * 65536u);
+    EXPECT_EQ(r->c3d->GetPoints3d()[0].m_pData.size(), 4u * 65536u);
 }
 
 TEST(CC3dBadInput, HugeParameterDimensions_EndTheWalkWithoutAllocating)
@@ -181,8 +181,8 @@ TEST(CC3dBadInput, HugeParameterDimensions_EndTheWalkWithoutAllocating)
     b.addIntParam(1, "AFTER", {2});
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    ASSERT_EQ(r->c3d->m_nParams, 1);
-    EXPECT_EQ(r->c3d->m_arParams[0]->m_strName, "BEFORE");
+    ASSERT_EQ(r->c3d->GetParameterCount(), 1);
+    EXPECT_EQ(r->c3d->GetParams()[0].m_strName, "BEFORE");
 }
 
 TEST(CC3dBadInput, DecValuesThatDoNotConvert_ReadAsZero)
@@ -197,15 +197,15 @@ TEST(CC3dBadInput, DecValuesThatDoNotConvert_ReadAsZero)
     auto r = readBytes(bytes);
     ASSERT_TRUE(r->opened);
     const CC3d &c = *r->c3d;
-    EXPECT_EQ(c.m_fScale, 0.0f);
-    EXPECT_TRUE(c.m_bIntegerData); // a zero scale: integer data
+    EXPECT_EQ(c.GetScale(), 0.0f);
+    EXPECT_TRUE(c.IsIntegerData()); // a zero scale: integer data
     r = readBytes([&] {
         std::string f = bytes;
         f.replace(12, 4, std::string("\x80\xC0\x00\x00", 4)); // -1.0: float data
         return f;
     }());
     ASSERT_TRUE(r->opened);
-    const kinora::CVideo &p = *r->c3d->m_arPoints[0];
+    const kinora::CVideo &p = r->c3d->GetPoints3d()[0];
     EXPECT_EQ(p.GetCoordinate(0, 0, 1.0f, false), 0.0f);
     EXPECT_EQ(p.GetCoordinate(0, 1, 1.0f, false), 0.0f);
     EXPECT_EQ(p.GetCoordinate(0, 2, 1.0f, false), std::ldexp(1.0f, -128));
@@ -228,19 +228,19 @@ TEST(CC3dBadInput, NonFiniteValues_GiveDefinedResults)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     const CC3d &c = *r->c3d;
-    EXPECT_EQ(c.m_arEvents[0]->m_nFrame, std::numeric_limits<int>::max());
-    EXPECT_EQ(c.m_arEvents[1]->m_nFrame, 0);
+    EXPECT_EQ(c.GetEvents()[0].m_nFrame, std::numeric_limits<int>::max());
+    EXPECT_EQ(c.GetEvents()[1].m_nFrame, 0);
     // A residual word of 1e30 saturates; NaN is 0.
     EXPECT_EQ(c.GetPointResidual(0, 1), 0.0f);
     EXPECT_GE(c.GetPointResidual(0, 0), -1.0f);
-    EXPECT_FALSE(std::isnan(c.m_arAnalog[0]->m_fMax) && std::isnan(c.m_arAnalog[0]->m_fMin));
+    EXPECT_FALSE(std::isnan(c.GetAnalog()[0].m_fMax) && std::isnan(c.GetAnalog()[0].m_fMin));
 
     C3dBuilder scale;
     scale.scale = nan;
     scale.points = 1;
     auto rs = readBuilt(scale);
     ASSERT_TRUE(rs->opened);
-    EXPECT_FALSE(rs->c3d->m_bIntegerData);
+    EXPECT_FALSE(rs->c3d->IsIntegerData());
 }
 
 TEST(CC3dBadInput, ParameterSectionBeyondTheFile_ReadsWithoutParameters)
@@ -253,6 +253,6 @@ TEST(CC3dBadInput, ParameterSectionBeyondTheFile_ReadsWithoutParameters)
     bytes.resize(1024);
     auto r = readBytes(bytes);
     ASSERT_TRUE(r->opened);
-    EXPECT_EQ(r->c3d->m_nGroups, 0);
-    EXPECT_EQ(r->c3d->m_nFileType, kinora::FILETYPE_PC);
+    EXPECT_EQ(r->c3d->GetGroupCount(), 0);
+    EXPECT_EQ(r->c3d->GetFileType(), kinora::FILETYPE_PC);
 }

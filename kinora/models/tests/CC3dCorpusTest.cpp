@@ -48,17 +48,17 @@ void expectHeaderItems(const CC3d &c, const HeaderItems &h)
             EXPECT_EQ(actual, expected) << what;
         }
     };
-    expectPinned(c.m_nFileType, h.fileType, "processor type");
-    expectPinned(c.m_bIntegerData ? 1 : 0, h.integerData, "integer data");
-    expectPinned(c.m_nPoints, h.points, "points");
-    expectPinned(c.m_nAnalogChannels, h.analogChannels, "analog channels");
-    expectPinned(c.m_nAVRatio, h.avRatio, "samples a frame");
-    expectPinned(c.m_nFirstFrame, h.firstFrame, "first frame");
-    expectPinned(c.m_nLastFrame, h.lastFrame, "last frame");
+    expectPinned(c.GetFileType(), h.fileType, "processor type");
+    expectPinned(c.IsIntegerData() ? 1 : 0, h.integerData, "integer data");
+    expectPinned(c.GetPoints(), h.points, "points");
+    expectPinned(c.GetAnalogChannels(), h.analogChannels, "analog channels");
+    expectPinned(c.GetAVRatio(), h.avRatio, "samples a frame");
+    expectPinned(c.GetFirstFrame(), h.firstFrame, "first frame");
+    expectPinned(c.GetLastFrame(), h.lastFrame, "last frame");
     expectPinned(c.GetFrameCount(), h.frameCount, "frame count");
-    expectPinned(c.m_nGroups, h.groups, "groups");
-    expectPinned(c.m_nParams, h.params, "parameters");
-    EXPECT_FLOAT_EQ(c.m_fFrameRate, h.frameRate);
+    expectPinned(c.GetGroupCount(), h.groups, "groups");
+    expectPinned(c.GetParameterCount(), h.params, "parameters");
+    EXPECT_FLOAT_EQ(c.GetFrameRate(), h.frameRate);
 }
 
 // Opens a corpus file through CC3d::Open and checks its row of kHeaderItems; an empty result
@@ -72,7 +72,7 @@ Opened openCorpus(const char *name, testing_support::RecordingMessageSink *sink 
         return o;
     o.bytes = testing_support::readFile(path);
     o.c3d = std::make_unique<CC3d>(sink);
-    o.c3d->m_strFileName = path;
+    o.c3d->SetFileName(path);
     EXPECT_TRUE(o.c3d->Open()) << name;
     const auto row =
         std::find_if(std::begin(kHeaderItems), std::end(kHeaderItems),
@@ -122,17 +122,17 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nAnalogPerFrame, 760);
-    EXPECT_EQ(c.m_nDataStart, 29);
-    EXPECT_FLOAT_EQ(c.m_fScale, -0.01f);
-    EXPECT_TRUE(c.m_arEvents.empty()); // key 12345, count 0
-    EXPECT_EQ(c.m_arGroups[0]->m_strName, "TRIAL");
+    EXPECT_EQ(c.GetAnalogPerFrame(), 760);
+    EXPECT_EQ(c.GetDataStart(), 29);
+    EXPECT_FLOAT_EQ(c.GetScale(), -0.01f);
+    EXPECT_TRUE(c.GetEvents().empty()); // key 12345, count 0
+    EXPECT_EQ(c.GetGroups()[0].m_strName, "TRIAL");
     EXPECT_EQ(param(c, "point", "labels", 0), "boite:gauche_ext");
     EXPECT_EQ(param(c, "SUBJECTS", "NAMES", 1), "Daphnee");
     EXPECT_EQ(param(c, "ANALOG", "RATE", 0, 1), "2000.0");
     EXPECT_EQ(param(c, "MANUFACTURER", "SOFTWARE", 0), "Vicon Nexus");
     EXPECT_EQ(param(c, "TRIAL", "ACTUAL_END_FIELD", 0), "580");
-    EXPECT_TRUE(c.m_bSigned);
+    EXPECT_TRUE(c.IsSigned());
     EXPECT_EQ(c.GetAnalogSampleCount(), 580 * 20);
 
     // Frame f starts at (29 - 1) x 512 + f x (51 x 4 + 760) x 4.
@@ -140,7 +140,7 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
     for (int f : {0, 100, 579})
         for (int p : {0, 10, 50})
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(f, k, c.m_fScale, false),
+                EXPECT_EQ(c.GetPoints3d()[p].GetCoordinate(f, k, c.GetScale(), false),
                           pcFloatAt(o.bytes, data + f * frame + (4 * p + k) * 4));
     // Sample s of channel ch in frame f: value 4 x 51 + s x 38 + ch of the frame.
     for (int f : {3, 579})
@@ -148,7 +148,7 @@ TEST(CC3dCorpus, Vicon_PcFloatHeaderParametersAndSamples)
             for (int ch : {0, 5, 37})
                 EXPECT_EQ(c.GetAnalogValue(ch, f * 20 + s, 0.0f, 1.0f, false),
                           pcFloatAt(o.bytes, data + f * frame + (4 * 51 + s * 38 + ch) * 4));
-    EXPECT_FLOAT_EQ(c.m_arAnalog[0]->m_fScale, 1.0f);
+    EXPECT_FLOAT_EQ(c.GetAnalog()[0].m_fScale, 1.0f);
 }
 
 TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
@@ -157,9 +157,9 @@ TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_DOUBLE_EQ(c.m_fScale, float(decFloatAt(o.bytes, 12)));
-    EXPECT_NEAR(c.m_fScale, 0.1449, 1e-4);
-    EXPECT_DOUBLE_EQ(c.m_fFrameRate, float(decFloatAt(o.bytes, 20)));
+    EXPECT_DOUBLE_EQ(c.GetScale(), float(decFloatAt(o.bytes, 12)));
+    EXPECT_NEAR(c.GetScale(), 0.1449, 1e-4);
+    EXPECT_DOUBLE_EQ(c.GetFrameRate(), float(decFloatAt(o.bytes, 20)));
     EXPECT_EQ(param(c, "POINT", "LABELS", 1), "RFHD");
     EXPECT_EQ(param(c, "POINT", "RATE", 0, 2), "25.00");
     EXPECT_EQ(param(c, "POINT", "UNITS", 0), "mm");
@@ -169,13 +169,13 @@ TEST(CC3dCorpus, DecInteger_ConvertsHeaderFloatsAndKeepsIntegerSamples)
         for (int p : {0, 3, 22})
             for (int k = 0; k < 3; ++k) {
                 const std::int16_t raw = pcWordAt(o.bytes, data + f * frame + (4 * p + k) * 2);
-                EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(f, k, c.m_fScale, true),
-                          float(raw) * c.m_fScale);
+                EXPECT_EQ(c.GetPoints3d()[p].GetCoordinate(f, k, c.GetScale(), true),
+                          float(raw) * c.GetScale());
             }
     // Every point has an X range, and the user range is it scaled.
-    const kinora::CVideo &p0 = *c.m_arPoints[0];
+    const kinora::CVideo &p0 = c.GetPoints3d()[0];
     EXPECT_LE(p0.m_fMin[0], p0.m_fMax[0]);
-    EXPECT_FLOAT_EQ(p0.m_fUserRange[0][1], p0.m_fMax[0] * c.m_fScale);
+    EXPECT_FLOAT_EQ(p0.m_fUserRange[0][1], p0.m_fMax[0] * c.GetScale());
     EXPECT_EQ(p0.m_fMin[3], -1.0f);
 }
 
@@ -185,25 +185,25 @@ TEST(CC3dCorpus, Optotrak_HeaderPromisingMoreFrames_ReadsMissingFramesAsInvalid)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_NEAR(c.m_fScale, -7.8661f, 1e-3);
+    EXPECT_NEAR(c.GetScale(), -7.8661f, 1e-3);
     EXPECT_EQ(param(c, "POINT", "FRAMES", 0), "1149");
     EXPECT_EQ(param(c, "POINT", "LABELS", 53), "Marker_54");
     // DESCRIPTIONS has dimensions (0, 54): 54 empty strings.
     const int descriptions = c.GetParameterIndex("POINT", "DESCRIPTIONS");
     ASSERT_GE(descriptions, 0);
-    EXPECT_EQ(c.m_arParams[descriptions]->m_nElements, 54);
+    EXPECT_EQ(c.GetParams()[descriptions].m_nElements, 54);
     EXPECT_EQ(param(c, "POINT", "DESCRIPTIONS", 7), "");
 
     const std::size_t data = 7 * 512, frame = 54 * 16;
     ASSERT_EQ(o.bytes.size(), data + 29 * frame);
     for (int p : {0, 53})
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(28, k, 1.0f, false),
+            EXPECT_EQ(c.GetPoints3d()[p].GetCoordinate(28, k, 1.0f, false),
                       pcFloatAt(o.bytes, data + 28 * frame + (4 * p + k) * 4));
             // Frames the file does not hold: points not valid (residual word -1).
             const float missing = k == 3 ? -1.0f : 0.0f;
-            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(29, k, 1.0f, false), missing);
-            EXPECT_EQ(c.m_arPoints[p]->GetCoordinate(1148, k, 1.0f, false), missing);
+            EXPECT_EQ(c.GetPoints3d()[p].GetCoordinate(29, k, 1.0f, false), missing);
+            EXPECT_EQ(c.GetPoints3d()[p].GetCoordinate(1148, k, 1.0f, false), missing);
             EXPECT_EQ(c.GetPointResidual(p, 1148), -1.0f);
         }
     EXPECT_LE(c.GetLastValidFrame(0), 28);
@@ -215,14 +215,14 @@ TEST(CC3dCorpus, ForcePlates_AnalogScaleComesThroughItsText)
     if (!o.c3d)
         return;
     const CC3d &c = *o.c3d;
-    EXPECT_EQ(c.m_nMaxGap, 10);
-    EXPECT_TRUE(c.m_arEvents.empty()); // no event key
-    EXPECT_EQ(c.m_arGroups[0]->m_strDescription, "3-D point parameters");
+    EXPECT_EQ(c.GetMaxGap(), 10);
+    EXPECT_TRUE(c.GetEvents().empty()); // no event key
+    EXPECT_EQ(c.GetGroups()[0].m_strDescription, "3-D point parameters");
     EXPECT_EQ(param(c, "FORCE_PLATFORM", "TYPE", 1), "3");
     EXPECT_EQ(param(c, "MANUFACTURER", "VERSION", 2), "808");
     EXPECT_EQ(param(c, "ANALOG", "SCALE", 0, 8), "-131.35426331");
-    EXPECT_FLOAT_EQ(c.m_arAnalog[0]->m_fScale, -131.35426331f);
-    EXPECT_EQ(c.m_arAnalog[0]->m_fOffset, 0.0f);
+    EXPECT_FLOAT_EQ(c.GetAnalog()[0].m_fScale, -131.35426331f);
+    EXPECT_EQ(c.GetAnalog()[0].m_fOffset, 0.0f);
 
     const std::size_t data = 14 * 512, frame = (34 * 4 + 64) * 4;
     for (int f : {0, 1})
@@ -230,7 +230,7 @@ TEST(CC3dCorpus, ForcePlates_AnalogScaleComesThroughItsText)
             for (int ch : {0, 15}) {
                 const float raw = pcFloatAt(o.bytes, data + f * frame + (34 * 4 + s * 16 + ch) * 4);
                 EXPECT_EQ(c.GetAnalogValue(ch, f * 4 + s, 0.0f, 1.0f, false), raw);
-                const kinora::CAnalog &a = *c.m_arAnalog[ch];
+                const kinora::CAnalog &a = c.GetAnalog()[ch];
                 EXPECT_FLOAT_EQ(c.GetAnalogValue(ch, f * 4 + s, a.m_fOffset, a.m_fScale, true),
                                 raw * a.m_fScale);
                 EXPECT_LE(a.m_fMin, raw);

@@ -6,6 +6,7 @@
 
 #include "kinora/models/tests/C3dFixture.h"
 #include "testing/C3dBuilder.h"
+#include "testing/KinoraC3dTestAccess.h"
 #include "testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using kinora::CC3d;
+using kinora::CC3dTestAccess;
 using kinora_test::asBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
@@ -32,11 +34,11 @@ struct Statistics
 std::vector<Statistics> statisticsOf(const CC3d &c3d)
 {
     std::vector<Statistics> all;
-    for (const auto &p : c3d.m_arPoints) {
+    for (const kinora::CVideo &p : c3d.GetPoints3d()) {
         Statistics s{};
-        std::memcpy(s.min, p->m_fMin, sizeof s.min);
-        std::memcpy(s.max, p->m_fMax, sizeof s.max);
-        std::memcpy(s.user, p->m_fUserRange, sizeof s.user);
+        std::memcpy(s.min, p.m_fMin, sizeof s.min);
+        std::memcpy(s.max, p.m_fMax, sizeof s.max);
+        std::memcpy(s.user, p.m_fUserRange, sizeof s.user);
         all.push_back(s);
     }
     return all;
@@ -127,10 +129,10 @@ TEST(CC3dPointRange, OpenGathersWhatCalcPointStatisticsFinds)
             b.addStandardParameters();
             for (bool arena : {true, false}) {
                 CC3d c3d;
-                c3d.SetSampleArenaThreshold(arena ? 0 : SIZE_MAX);
+                CC3dTestAccess::SetSampleArenaThreshold(c3d, arena ? 0 : SIZE_MAX);
                 ASSERT_TRUE(c3d.OpenBytes(asBytes(b.build())));
                 const std::vector<Statistics> gathered = statisticsOf(c3d);
-                c3d.CalcPointStatistics();
+                CC3dTestAccess::CalcPointStatistics(c3d);
                 const std::vector<Statistics> found = statisticsOf(c3d);
                 ASSERT_EQ(gathered.size(), found.size());
                 for (std::size_t i = 0; i < found.size(); ++i)

@@ -54,18 +54,18 @@ std::string trialFile()
 // Same header, points, samples and statistics.
 void expectSameModel(const CC3d &a, const CC3d &b)
 {
-    ASSERT_EQ(a.m_nPoints, b.m_nPoints);
-    ASSERT_EQ(a.m_arAnalog.size(), b.m_arAnalog.size());
+    ASSERT_EQ(a.GetPoints(), b.GetPoints());
+    ASSERT_EQ(a.GetAnalog().size(), b.GetAnalog().size());
     EXPECT_EQ(a.GetFrameCount(), b.GetFrameCount());
-    EXPECT_EQ(a.m_fFrameRate, b.m_fFrameRate);
-    EXPECT_EQ(a.m_nGroups, b.m_nGroups);
-    EXPECT_EQ(a.m_nParams, b.m_nParams);
-    for (std::size_t p = 0; p < a.m_arPoints.size(); ++p) {
-        const auto &x = a.m_arPoints[p]->m_pData, &y = b.m_arPoints[p]->m_pData;
+    EXPECT_EQ(a.GetFrameRate(), b.GetFrameRate());
+    EXPECT_EQ(a.GetGroupCount(), b.GetGroupCount());
+    EXPECT_EQ(a.GetParameterCount(), b.GetParameterCount());
+    for (std::size_t p = 0; p < a.GetPoints3d().size(); ++p) {
+        const auto &x = a.GetPoints3d()[p].m_pData, &y = b.GetPoints3d()[p].m_pData;
         ASSERT_EQ(x.size(), y.size());
         EXPECT_EQ(std::memcmp(x.reals(), y.reals(), x.size() * sizeof(float)), 0) << p;
-        EXPECT_EQ(std::memcmp(a.m_arPoints[p]->m_fMax, b.m_arPoints[p]->m_fMax, 16), 0) << p;
-        EXPECT_EQ(std::memcmp(a.m_arPoints[p]->m_fMin, b.m_arPoints[p]->m_fMin, 16), 0) << p;
+        EXPECT_EQ(std::memcmp(a.GetPoints3d()[p].m_fMax, b.GetPoints3d()[p].m_fMax, 16), 0) << p;
+        EXPECT_EQ(std::memcmp(a.GetPoints3d()[p].m_fMin, b.GetPoints3d()[p].m_fMin, 16), 0) << p;
     }
 }
 
@@ -140,14 +140,14 @@ TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedSilentAndNotBeingSaved)
         CC3d again;
         EXPECT_FALSE(CC3dPreread::Take(opened, again));
         if (!c.takes) {
-            EXPECT_FALSE(window.m_bOpen);
+            EXPECT_FALSE(window.IsOpen());
             continue;
         }
-        EXPECT_EQ(window.m_strFileName, opened);
+        EXPECT_EQ(window.GetFileName(), opened);
         EXPECT_EQ(window.GetMessageSink(), &messages);
         EXPECT_TRUE(messages.entries.empty());
         CC3d direct;
-        direct.m_strFileName = path;
+        direct.SetFileName(path);
         ASSERT_TRUE(direct.Open());
         expectSameModel(window, direct);
     }

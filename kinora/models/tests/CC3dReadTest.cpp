@@ -43,20 +43,20 @@ TEST(CC3dRead, FrameLayout_IsRightInEveryFormat)
             auto r = readBuilt(interleaved(p, integer));
             ASSERT_TRUE(r->opened);
             const CC3d &c = *r->c3d;
-            EXPECT_EQ(c.m_nFileType, static_cast<std::uint8_t>(p));
-            EXPECT_EQ(c.m_bIntegerData, integer);
-            EXPECT_EQ(c.m_nAnalogPerFrame, 7);
-            EXPECT_EQ(c.m_nAnalogChannels, 2);
+            EXPECT_EQ(c.GetFileType(), static_cast<std::uint8_t>(p));
+            EXPECT_EQ(c.IsIntegerData(), integer);
+            EXPECT_EQ(c.GetAnalogPerFrame(), 7);
+            EXPECT_EQ(c.GetAnalogChannels(), 2);
             EXPECT_EQ(c.GetFrameCount(), 10);
-            EXPECT_FLOAT_EQ(c.m_fFrameRate, 60.0f);
-            ASSERT_EQ(c.m_arPoints.size(), 2u);
-            ASSERT_EQ(c.m_arAnalog.size(), 2u);
-            EXPECT_EQ(c.m_arAnalog[1]->m_pData.size(), 30u);
+            EXPECT_FLOAT_EQ(c.GetFrameRate(), 60.0f);
+            ASSERT_EQ(c.GetPoints3d().size(), 2u);
+            ASSERT_EQ(c.GetAnalog().size(), 2u);
+            EXPECT_EQ(c.GetAnalog()[1].m_pData.size(), 30u);
             const float scale = integer ? 1.0f : 0.0f;
             for (int f = 0; f < 10; ++f) {
                 for (int pt = 0; pt < 2; ++pt)
                     for (int k = 0; k < 3; ++k)
-                        EXPECT_EQ(c.m_arPoints[pt]->GetCoordinate(f, k, scale, integer),
+                        EXPECT_EQ(c.GetPoints3d()[pt].GetCoordinate(f, k, scale, integer),
                                   1000 * pt + 100 * k + f);
                 for (int s = 0; s < 3; ++s)
                     for (int ch = 0; ch < 2; ++ch)
@@ -74,17 +74,17 @@ TEST(CC3dRead, HeaderEvents_TakeLabelsTimesFramesAndFlags)
     b.events = {{"RHS", 0.0f, true}, {"LTO", 0.015f, false}, {"X", 2.0f, true}};
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    const auto &e = r->c3d->m_arEvents;
+    const auto &e = r->c3d->GetEvents();
     ASSERT_EQ(e.size(), 3u);
-    EXPECT_EQ(e[0]->m_strLabel, "RHS ");
-    EXPECT_EQ(e[0]->m_nFrame, 1);
-    EXPECT_TRUE(e[0]->m_bDisplay);
-    EXPECT_EQ(e[1]->m_nFrame, 3);
-    EXPECT_FLOAT_EQ(e[1]->m_fTime, 0.015f);
-    EXPECT_FALSE(e[1]->m_bDisplay);
-    EXPECT_EQ(e[2]->m_nFrame, 201);
-    EXPECT_TRUE(r->c3d->m_arParamEvents.empty());
-    EXPECT_TRUE(r->c3d->m_arCalMatrices.empty());
+    EXPECT_EQ(e[0].m_strLabel, "RHS ");
+    EXPECT_EQ(e[0].m_nFrame, 1);
+    EXPECT_TRUE(e[0].m_bDisplay);
+    EXPECT_EQ(e[1].m_nFrame, 3);
+    EXPECT_FLOAT_EQ(e[1].m_fTime, 0.015f);
+    EXPECT_FALSE(e[1].m_bDisplay);
+    EXPECT_EQ(e[2].m_nFrame, 201);
+    EXPECT_TRUE(r->c3d->GetParamEvents().empty());
+    EXPECT_TRUE(r->c3d->GetCalMatrices().empty());
 }
 
 TEST(CC3dRead, HeaderEvents_AreAbsent_WithoutKeyOrWithTooMany)
@@ -102,7 +102,7 @@ TEST(CC3dRead, HeaderEvents_AreAbsent_WithoutKeyOrWithTooMany)
         b.eventCount = c.count;
         auto r = readBuilt(b);
         ASSERT_TRUE(r->opened);
-        EXPECT_EQ(r->c3d->m_arEvents.size(), c.events) << c.key << " " << c.count;
+        EXPECT_EQ(r->c3d->GetEvents().size(), c.events) << c.key << " " << c.count;
     }
 }
 
@@ -117,17 +117,17 @@ TEST(CC3dRead, EventLabels_EachEndAtTheirOwnFirstZeroByte)
     b.eventLabelBytes = labels;
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    EXPECT_EQ(r->c3d->m_arEvents[0]->m_strLabel, "HS");
-    EXPECT_EQ(r->c3d->m_arEvents[1]->m_strLabel, "TO");
+    EXPECT_EQ(r->c3d->GetEvents()[0].m_strLabel, "HS");
+    EXPECT_EQ(r->c3d->GetEvents()[1].m_strLabel, "TO");
 
     C3dBuilder three;
     three.addZeroPaddedEvents();
     auto t = readBuilt(three);
     ASSERT_TRUE(t->opened);
-    ASSERT_EQ(t->c3d->m_arEvents.size(), 3u);
-    EXPECT_EQ(t->c3d->m_arEvents[0]->m_strLabel, "RHS ");
-    EXPECT_EQ(t->c3d->m_arEvents[1]->m_strLabel, "LTO");
-    EXPECT_EQ(t->c3d->m_arEvents[2]->m_strLabel, "RTO ");
+    ASSERT_EQ(t->c3d->GetEvents().size(), 3u);
+    EXPECT_EQ(t->c3d->GetEvents()[0].m_strLabel, "RHS ");
+    EXPECT_EQ(t->c3d->GetEvents()[1].m_strLabel, "LTO");
+    EXPECT_EQ(t->c3d->GetEvents()[2].m_strLabel, "RTO ");
 }
 
 TEST(CC3dRead, Groups_KeepNameLockDescription_AndSkipEmptyNames)
@@ -140,14 +140,14 @@ TEST(CC3dRead, Groups_KeepNameLockDescription_AndSkipEmptyNames)
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
     const CC3d &c = *r->c3d;
-    ASSERT_EQ(c.m_nGroups, 2);
-    EXPECT_EQ(c.m_arGroups[0]->m_strName, "POINT");
-    EXPECT_TRUE(c.m_arGroups[0]->m_bLocked);
-    EXPECT_EQ(c.m_arGroups[0]->m_nNumber, -1);
-    EXPECT_EQ(c.m_arGroups[0]->m_strDescription, "3-D points");
-    EXPECT_EQ(c.m_arGroups[1]->m_strName, "LAST");
-    ASSERT_EQ(c.m_nParams, 1);
-    EXPECT_EQ(c.m_arParams[0]->m_nGroupNumber, 2);
+    ASSERT_EQ(c.GetGroupCount(), 2);
+    EXPECT_EQ(c.GetGroups()[0].m_strName, "POINT");
+    EXPECT_TRUE(c.GetGroups()[0].m_bLocked);
+    EXPECT_EQ(c.GetGroups()[0].m_nNumber, -1);
+    EXPECT_EQ(c.GetGroups()[0].m_strDescription, "3-D points");
+    EXPECT_EQ(c.GetGroups()[1].m_strName, "LAST");
+    ASSERT_EQ(c.GetParameterCount(), 1);
+    EXPECT_EQ(c.GetParams()[0].m_nGroupNumber, 2);
 }
 
 TEST(CC3dRead, NegativeOffsets_EndTheWalk_KeepingAGroupButNotAParameter)
@@ -158,7 +158,7 @@ TEST(CC3dRead, NegativeOffsets_EndTheWalk_KeepingAGroupButNotAParameter)
     g.addGroup(2, "NEVER");
     auto rg = readBuilt(g);
     ASSERT_TRUE(rg->opened);
-    EXPECT_EQ(rg->c3d->m_nGroups, 1);
+    EXPECT_EQ(rg->c3d->GetGroupCount(), 1);
 
     C3dBuilder p;
     p.addGroup(1, "G");
@@ -168,8 +168,8 @@ TEST(CC3dRead, NegativeOffsets_EndTheWalk_KeepingAGroupButNotAParameter)
     p.addIntParam(1, "NEVER", {3});
     auto rp = readBuilt(p);
     ASSERT_TRUE(rp->opened);
-    ASSERT_EQ(rp->c3d->m_nParams, 1);
-    EXPECT_EQ(rp->c3d->m_arParams[0]->m_strName, "A");
+    ASSERT_EQ(rp->c3d->GetParameterCount(), 1);
+    EXPECT_EQ(rp->c3d->GetParams()[0].m_strName, "A");
 }
 
 TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
@@ -184,10 +184,10 @@ TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
     b.blockCount = 1; // the records run into a second block
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    EXPECT_GT(r->c3d->m_nParams, 20);
-    EXPECT_LT(r->c3d->m_nParams, 60);
+    EXPECT_GT(r->c3d->GetParameterCount(), 20);
+    EXPECT_LT(r->c3d->GetParameterCount(), 60);
     b.blockCount.reset();
-    EXPECT_EQ(readBuilt(b)->c3d->m_nParams, 60);
+    EXPECT_EQ(readBuilt(b)->c3d->GetParameterCount(), 60);
 }
 
 TEST(CC3dRead, NoParameters_WhenTheSectionStartIsBelowBlock2)
@@ -199,9 +199,9 @@ TEST(CC3dRead, NoParameters_WhenTheSectionStartIsBelowBlock2)
         b.frameRate = 50.0f;
         auto r = readBuilt(b);
         ASSERT_TRUE(r->opened) << int(start);
-        EXPECT_EQ(r->c3d->m_nFileType, kinora::FILETYPE_SGI);
-        EXPECT_EQ(r->c3d->m_nPoints, 84);
-        EXPECT_EQ(r->c3d->m_nGroups, 0);
+        EXPECT_EQ(r->c3d->GetFileType(), kinora::FILETYPE_SGI);
+        EXPECT_EQ(r->c3d->GetPoints(), 84);
+        EXPECT_EQ(r->c3d->GetGroupCount(), 0);
     }
 }
 
@@ -233,8 +233,8 @@ TEST(CC3dRead, TrialRange_MustMatchTheHeader)
             ASSERT_EQ(r->messages.texts().size(), 1u);
             EXPECT_EQ(r->messages.texts()[0], "This file has extra frames defined in the TRIAL "
                                               "group.  \nPlease contact Varnholt, Inc.");
-            EXPECT_EQ(r->c3d->m_nGroups, 0);
-            EXPECT_FALSE(r->c3d->m_bDataAllocated);
+            EXPECT_EQ(r->c3d->GetGroupCount(), 0);
+            EXPECT_FALSE(r->c3d->IsDataAllocated());
         }
     }
 }
@@ -265,10 +265,10 @@ TEST(CC3dRead, FileWithoutAnalog_ReadsItsPointsOnly)
     b.lastFrame = 4;
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    EXPECT_EQ(r->c3d->m_nAnalogChannels, 0);
-    EXPECT_TRUE(r->c3d->m_arAnalog.empty());
-    EXPECT_EQ(r->c3d->m_arPoints.size(), 3u);
-    EXPECT_EQ(r->c3d->m_arPoints[2]->GetCoordinate(3, 1, 1.0f, false),
+    EXPECT_EQ(r->c3d->GetAnalogChannels(), 0);
+    EXPECT_TRUE(r->c3d->GetAnalog().empty());
+    EXPECT_EQ(r->c3d->GetPoints3d().size(), 3u);
+    EXPECT_EQ(r->c3d->GetPoints3d()[2].GetCoordinate(3, 1, 1.0f, false),
               float(C3dBuilder::pointDefault(3, 2, 1)));
 }
 
@@ -278,20 +278,20 @@ TEST(CC3dRead, Open_ReadsTheNamedFile_AndFailsQuietlyWhenItIsMissing)
     C3dBuilder b = interleaved(C3dProcessor::Pc, false);
     testing_support::RecordingMessageSink messages;
     CC3d c(&messages);
-    c.m_strFileName = dir.file("missing.c3d");
+    c.SetFileName(dir.file("missing.c3d"));
     EXPECT_FALSE(c.Open());
-    c.m_strFileName = dir.file("walk.c3d");
-    ASSERT_TRUE(b.writeFile(c.m_strFileName));
+    c.SetFileName(dir.file("walk.c3d"));
+    ASSERT_TRUE(b.writeFile(c.GetFileName()));
     ASSERT_TRUE(c.Open());
-    EXPECT_TRUE(c.m_bOpen);
-    EXPECT_FALSE(c.m_file.isOpen());
-    EXPECT_EQ(c.m_arPoints[1]->GetCoordinate(9, 2, 1.0f, false), 1000 + 200 + 9);
+    EXPECT_TRUE(c.IsOpen());
+    EXPECT_FALSE(kinora::CC3dTestAccess::IsFileOpen(c));
+    EXPECT_EQ(c.GetPoints3d()[1].GetCoordinate(9, 2, 1.0f, false), 1000 + 200 + 9);
     EXPECT_TRUE(messages.entries.empty());
     c.Close();
-    EXPECT_FALSE(c.m_bOpen);
-    EXPECT_FALSE(c.m_bDataAllocated);
-    EXPECT_TRUE(c.m_arGroups.empty());
-    EXPECT_EQ(c.m_nPoints, 2); // header members stay
+    EXPECT_FALSE(c.IsOpen());
+    EXPECT_FALSE(c.IsDataAllocated());
+    EXPECT_TRUE(c.GetGroups().empty());
+    EXPECT_EQ(c.GetPoints(), 2); // header members stay
 }
 
 TEST(CC3dRead, Open_FailsQuietlyAtOnce_WhenThePathIsANamedPipeOrAFolder)
@@ -301,10 +301,10 @@ TEST(CC3dRead, Open_FailsQuietlyAtOnce_WhenThePathIsANamedPipeOrAFolder)
     CC3d c(&messages);
     const testing_support::ScopedAlarm watchdog(20);
     for (const std::string &path : {testing_support::makeFifo(dir, "pipe.c3d"), dir.path()}) {
-        c.m_strFileName = path;
+        c.SetFileName(path);
         EXPECT_FALSE(c.Open()) << path;
-        EXPECT_FALSE(c.m_bOpen);
-        EXPECT_FALSE(c.m_file.isOpen());
+        EXPECT_FALSE(c.IsOpen());
+        EXPECT_FALSE(kinora::CC3dTestAccess::IsFileOpen(c));
     }
     EXPECT_TRUE(messages.entries.empty());
 }

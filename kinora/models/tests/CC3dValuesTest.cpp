@@ -62,7 +62,7 @@ TEST(CC3dValues, Signedness_FollowsAnalogFormat_ThenAnyNegativeInteger)
         c.add(b);
         auto r = readBuilt(b);
         ASSERT_TRUE(r->opened) << c.what;
-        EXPECT_EQ(r->c3d->m_bSigned, c.isSigned) << c.what;
+        EXPECT_EQ(r->c3d->IsSigned(), c.isSigned) << c.what;
         const float last = r->c3d->GetAnalogValue(0, 3, 0.0f, 1.0f, false);
         EXPECT_EQ(last, c.isSigned ? -1.0f : 65535.0f) << c.what;
     }
@@ -81,13 +81,13 @@ TEST(CC3dValues, AnalogScaling_ComesFromGenScaleScaleAndOffset)
     b.addIntParam(2, "OFFSET", {10, 20, 30});
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    const auto &a = r->c3d->m_arAnalog;
+    const auto &a = r->c3d->GetAnalog();
     ASSERT_EQ(a.size(), 3u);
-    EXPECT_FLOAT_EQ(a[0]->m_fScale, -0.0488f);
-    EXPECT_FLOAT_EQ(a[1]->m_fScale, 1.0f);
-    EXPECT_FLOAT_EQ(a[2]->m_fScale, 2.0f);
-    EXPECT_FLOAT_EQ(a[2]->m_fOffset, 30.0f);
-    EXPECT_FLOAT_EQ(r->c3d->GetAnalogValue(0, 0, a[0]->m_fOffset, a[0]->m_fScale, true),
+    EXPECT_FLOAT_EQ(a[0].m_fScale, -0.0488f);
+    EXPECT_FLOAT_EQ(a[1].m_fScale, 1.0f);
+    EXPECT_FLOAT_EQ(a[2].m_fScale, 2.0f);
+    EXPECT_FLOAT_EQ(a[2].m_fOffset, 30.0f);
+    EXPECT_FLOAT_EQ(r->c3d->GetAnalogValue(0, 0, a[0].m_fOffset, a[0].m_fScale, true),
                     (100.0f - 10.0f) * -0.0488f);
 }
 
@@ -103,9 +103,9 @@ TEST(CC3dValues, AnalogScaling_IgnoresCharacterAndNonNumericValues)
     b.addFloatParam(2, "GEN_SCALE", {nan});
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    for (const auto &a : r->c3d->m_arAnalog) {
-        EXPECT_EQ(a->m_fScale, 1.0f);
-        EXPECT_EQ(a->m_fOffset, 0.0f);
+    for (const auto &a : r->c3d->GetAnalog()) {
+        EXPECT_EQ(a.m_fScale, 1.0f);
+        EXPECT_EQ(a.m_fOffset, 0.0f);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(CC3dValues, AnalogRange_TakesTheLastSampleOfATie)
     b.addFloatParam(2, "SCALE", {-2.0f});
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    const kinora::CAnalog &a = *r->c3d->m_arAnalog[0];
+    const kinora::CAnalog &a = r->c3d->GetAnalog()[0];
     EXPECT_EQ(a.m_fMin, 100.0f);
     EXPECT_EQ(a.m_fMax, 100.0f);
     EXPECT_EQ(a.m_fScaledMin, -200.0f);
@@ -125,7 +125,7 @@ TEST(CC3dValues, AnalogRange_TakesTheLastSampleOfATie)
     C3dBuilder swap = oneChannel({-5, 7, 3, 1});
     swap.addFloatParam(2, "SCALE", {-1.0f});
     auto rs = readBuilt(swap);
-    const kinora::CAnalog &s = *rs->c3d->m_arAnalog[0];
+    const kinora::CAnalog &s = rs->c3d->GetAnalog()[0];
     EXPECT_EQ(s.m_fMin, -5.0f);
     EXPECT_EQ(s.m_fMax, 7.0f);
     EXPECT_EQ(s.m_fScaledMin, 5.0f); // a negative scale swaps the scaled extremes
@@ -153,7 +153,7 @@ TEST(CC3dValues, PointRanges_SkipZerosAndInvalidFrames)
     const CC3d &c = *r->c3d;
     EXPECT_EQ(c.GetFirstValidFrame(0), 10);
     EXPECT_EQ(c.GetLastValidFrame(0), 20);
-    const kinora::CVideo &p = *c.m_arPoints[0];
+    const kinora::CVideo &p = c.GetPoints3d()[0];
     EXPECT_EQ(p.m_fMin[0], 10.0f);
     EXPECT_EQ(p.m_fMax[0], 20.0f);
     EXPECT_EQ(p.m_fMin[1], -20.0f);
@@ -163,7 +163,7 @@ TEST(CC3dValues, PointRanges_SkipZerosAndInvalidFrames)
 
     EXPECT_EQ(c.GetFirstValidFrame(1), -1);
     EXPECT_EQ(c.GetLastValidFrame(1), -1);
-    const kinora::CVideo &q = *c.m_arPoints[1];
+    const kinora::CVideo &q = c.GetPoints3d()[1];
     EXPECT_EQ(q.m_fMax[0], 0.0f);
     EXPECT_EQ(q.m_fUserRange[2][0], 0.0f);
     EXPECT_EQ(q.m_fMin[3], -1.0f);

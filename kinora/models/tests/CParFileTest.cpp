@@ -54,8 +54,8 @@ TEST(CParFileRead, ReadsGroupsAndParameters_InEveryProcessorFormat)
         CParFile prm;
         ASSERT_TRUE(read(prm, prmBytes(sample(processor)))) << fileType;
         EXPECT_EQ(prm.m_nFileType, fileType);
-        ASSERT_EQ(prm.m_nGroups, 2);
-        ASSERT_EQ(prm.m_nParams, 4);
+        ASSERT_EQ(prm.GetGroupCount(), 2);
+        ASSERT_EQ(prm.GetParameterCount(), 4);
         EXPECT_EQ(prm.m_arGroups[0]->m_strName, "POINT");
         EXPECT_EQ(prm.m_arGroups[0]->m_nNumber, -1);
         EXPECT_EQ(prm.m_arGroups[0]->m_strDescription, "3-D point parameters");
@@ -123,7 +123,7 @@ TEST(CParFileRead, ChecksSectionHeader_BeforeAnyRecord)
         if (c.reads)
             EXPECT_EQ(prm.m_nFileType, c.fileType);
         else
-            EXPECT_EQ(prm.m_nGroups, 0);
+            EXPECT_EQ(prm.GetGroupCount(), 0);
     }
     for (const std::string &bytes : {std::string(), std::string("\x01\x50\x01", 3)}) {
         CParFile prm;
@@ -141,8 +141,8 @@ TEST(CParFileRead, IgnoresRestOfSection_AfterZeroNameLength)
     bytes[2] = 2;
     CParFile prm;
     ASSERT_TRUE(read(prm, bytes));
-    EXPECT_EQ(prm.m_nGroups, 2);
-    EXPECT_EQ(prm.m_nParams, 4);
+    EXPECT_EQ(prm.GetGroupCount(), 2);
+    EXPECT_EQ(prm.GetParameterCount(), 4);
 }
 
 TEST(CParFileRead, StoresGroup_WhenNameIsEmpty)
@@ -152,10 +152,10 @@ TEST(CParFileRead, StoresGroup_WhenNameIsEmpty)
     b.addGroup(3, std::string("\0XY", 3), "no name").addIntParam(3, "X", {7});
     CParFile prm;
     ASSERT_TRUE(read(prm, prmBytes(b)));
-    ASSERT_EQ(prm.m_nGroups, 1);
+    ASSERT_EQ(prm.GetGroupCount(), 1);
     EXPECT_EQ(prm.m_arGroups[0]->m_strName, "");
     EXPECT_EQ(prm.m_arGroups[0]->m_strDescription, "no name");
-    EXPECT_EQ(prm.m_nParams, 1);
+    EXPECT_EQ(prm.GetParameterCount(), 1);
 }
 
 TEST(CParFileRead, StoresLastRecordAndSucceeds_WhenOffsetIsNegative)
@@ -171,8 +171,8 @@ TEST(CParFileRead, StoresLastRecordAndSucceeds_WhenOffsetIsNegative)
         b.addIntParam(1, "AFTER", {9});
         CParFile prm;
         ASSERT_TRUE(read(prm, prmBytes(b))) << lastIsGroup;
-        EXPECT_EQ(prm.m_nGroups, lastIsGroup ? 2 : 1);
-        EXPECT_EQ(prm.m_nParams, lastIsGroup ? 1 : 2);
+        EXPECT_EQ(prm.GetGroupCount(), lastIsGroup ? 2 : 1);
+        EXPECT_EQ(prm.GetParameterCount(), lastIsGroup ? 1 : 2);
         if (!lastIsGroup) {
             EXPECT_EQ(prm.m_arParams[1]->m_strName, "LAST");
             EXPECT_EQ(std::bit_cast<float>(prm.m_arParams[1]->m_pData[0]), 1.5f);
@@ -189,11 +189,11 @@ TEST(CParFileRead, FailsKeepingRecordsRead_WhenSectionIsCutOff)
     CParFile prm;
     EXPECT_FALSE(read(prm, whole.substr(0, flags + 6)));
     EXPECT_FALSE(prm.m_bRead);
-    EXPECT_EQ(prm.m_nGroups, 1);
-    EXPECT_EQ(prm.m_nParams, 2);
+    EXPECT_EQ(prm.GetGroupCount(), 1);
+    EXPECT_EQ(prm.GetParameterCount(), 2);
     prm.Close();
-    EXPECT_EQ(prm.m_nGroups, 0);
-    EXPECT_EQ(prm.m_nParams, 0);
+    EXPECT_EQ(prm.GetGroupCount(), 0);
+    EXPECT_EQ(prm.GetParameterCount(), 0);
     EXPECT_TRUE(prm.m_arParams.empty());
 }
 
@@ -209,7 +209,7 @@ TEST(CParFileRead, EndsAtFileEnd_WhenLastRecordFillsFile)
     bytes.resize(end);
     CParFile prm;
     ASSERT_TRUE(read(prm, bytes));
-    EXPECT_EQ(prm.m_nParams, 4);
+    EXPECT_EQ(prm.GetParameterCount(), 4);
 }
 
 TEST(CParFileOpen, ReadsFile_AndFailsQuietly_WhenMissing)
@@ -220,7 +220,7 @@ TEST(CParFileOpen, ReadsFile_AndFailsQuietly_WhenMissing)
     prm.m_strFileName = dir.write("lab.prm", prmBytes(sample(C3dProcessor::Sgi)));
     ASSERT_TRUE(prm.Open());
     EXPECT_TRUE(prm.m_bRead);
-    EXPECT_EQ(prm.m_nParams, 4);
+    EXPECT_EQ(prm.GetParameterCount(), 4);
 
     prm.Close();
     prm.m_strFileName = dir.file("missing.prm");

@@ -16,8 +16,8 @@ namespace {
 const CParam &onlyParam(const kinora_test::Read &r)
 {
     EXPECT_TRUE(r.opened);
-    EXPECT_EQ(r.c3d->m_arParams.size(), 1u);
-    return *r.c3d->m_arParams.at(0);
+    EXPECT_EQ(r.c3d->GetParams().size(), 1u);
+    return r.c3d->GetParams().at(0);
 }
 
 std::unique_ptr<kinora_test::Read> readCharParam(std::vector<int> dims, std::string data)
@@ -74,24 +74,24 @@ TEST(CParam, NumericValues_ByTypeAndSignedness)
         b.addFloatParam(1, "F", {1.5f, 2.25f});
         auto r = readBuilt(b);
         ASSERT_TRUE(r->opened);
-        const auto &ps = r->c3d->m_arParams;
+        const auto &ps = r->c3d->GetParams();
         ASSERT_EQ(ps.size(), 3u);
-        EXPECT_EQ(ps[0]->GetValue(0, true), 200.0);
-        EXPECT_EQ(ps[0]->GetValueText(0, 0, true), "200");
-        EXPECT_EQ(ps[1]->GetValue(0, true), -1.0);
-        EXPECT_EQ(ps[1]->GetValue(0, false), 65535.0);
-        EXPECT_EQ(ps[1]->GetValueText(1, 0, true), "-25536");
-        EXPECT_EQ(ps[1]->GetValueText(1, 0, false), "40000");
-        EXPECT_EQ(ps[1]->m_nElements, 3);
-        EXPECT_EQ(ps[2]->GetValue(1, true), 2.25);
-        EXPECT_EQ(ps[2]->GetValueText(1, 2, true), "2.25");
-        EXPECT_EQ(ps[2]->GetValueText(0, 8, true), "1.50000000");
+        EXPECT_EQ(ps[0].GetValue(0, true), 200.0);
+        EXPECT_EQ(ps[0].GetValueText(0, 0, true), "200");
+        EXPECT_EQ(ps[1].GetValue(0, true), -1.0);
+        EXPECT_EQ(ps[1].GetValue(0, false), 65535.0);
+        EXPECT_EQ(ps[1].GetValueText(1, 0, true), "-25536");
+        EXPECT_EQ(ps[1].GetValueText(1, 0, false), "40000");
+        EXPECT_EQ(ps[1].m_nElements, 3);
+        EXPECT_EQ(ps[2].GetValue(1, true), 2.25);
+        EXPECT_EQ(ps[2].GetValueText(1, 2, true), "2.25");
+        EXPECT_EQ(ps[2].GetValueText(0, 8, true), "1.50000000");
         // Outside the elements: 0 or empty.
         for (const auto &p : ps) {
-            EXPECT_EQ(p->GetValue(5, true), 0.0);
-            EXPECT_EQ(p->GetValue(-1, true), 0.0);
-            EXPECT_EQ(p->GetValueText(5, 2, true), "");
-            EXPECT_EQ(p->GetValueText(-1, 2, true), "");
+            EXPECT_EQ(p.GetValue(5, true), 0.0);
+            EXPECT_EQ(p.GetValue(-1, true), 0.0);
+            EXPECT_EQ(p.GetValueText(5, 2, true), "");
+            EXPECT_EQ(p.GetValueText(-1, 2, true), "");
         }
     }
 }
@@ -104,11 +104,11 @@ TEST(CParam, OtherTypes_AreKeptWithoutValues)
     b.addRawParam(1, "T0", 0, {4}, "");
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    ASSERT_EQ(r->c3d->m_arParams.size(), 2u);
-    EXPECT_EQ(r->c3d->m_arParams[0]->m_nType, 3);
-    EXPECT_TRUE(r->c3d->m_arParams[0]->m_pData.empty());
-    EXPECT_EQ(r->c3d->m_arParams[0]->GetValueText(0, 2, true), "");
-    EXPECT_EQ(r->c3d->m_arParams[1]->GetValue(0, true), 0.0);
+    ASSERT_EQ(r->c3d->GetParams().size(), 2u);
+    EXPECT_EQ(r->c3d->GetParams()[0].m_nType, 3);
+    EXPECT_TRUE(r->c3d->GetParams()[0].m_pData.empty());
+    EXPECT_EQ(r->c3d->GetParams()[0].GetValueText(0, 2, true), "");
+    EXPECT_EQ(r->c3d->GetParams()[1].GetValue(0, true), 0.0);
 }
 
 TEST(CParam, MoreThan32767Elements_AreKeptWithoutValues)
@@ -121,13 +121,13 @@ TEST(CParam, MoreThan32767Elements_AreKeptWithoutValues)
     b.addIntParam(1, "AFTER", {5});
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
-    ASSERT_EQ(r->c3d->m_arParams.size(), 3u);
+    ASSERT_EQ(r->c3d->GetParams().size(), 3u);
     for (int i : {0, 1}) {
-        const CParam &big = *r->c3d->m_arParams[std::size_t(i)];
+        const CParam &big = r->c3d->GetParams()[std::size_t(i)];
         EXPECT_EQ(big.m_nElements, 0);
         EXPECT_TRUE(big.m_pData.empty());
         EXPECT_TRUE(big.m_arStrings.empty());
         EXPECT_EQ(big.m_pDims.back(), 200);
     }
-    EXPECT_EQ(r->c3d->m_arParams[2]->GetValue(0, true), 5.0);
+    EXPECT_EQ(r->c3d->GetParams()[2].GetValue(0, true), 5.0);
 }
