@@ -20,7 +20,11 @@ case "${1:-}" in
     # One build with the sanitizers serves the Qt-free tests, the fuzz targets and the interface
     # tests: the Qt-free modules are compiled once, and the programs themselves are not linked.
     dir=build/sanitize
+    # Line tables are all a sanitizer's report needs (functions, files and lines, inlined frames
+    # too); full debug information would make this build a sixth slower on a two-core machine.
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
         -DKVQ_QT=ON -DKVQ_SANITIZE=ON -DKVQ_FUZZ=ON -DKVQ_BENCH=OFF -DKVQ_WERROR=$werror \
         -DKVQ_FUZZ_SECONDS="${KVQ_FUZZ_SECONDS:-10}" >/dev/null
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
