@@ -222,17 +222,18 @@ bool CParam::SetDimension(int dimension, int value)
     dims[dimension] = static_cast<std::uint8_t>(value);
     if (!FitsRecord(m_nType, dims, m_strDescription.size()))
         return false;
-    m_pDims = std::move(dims);
-    const int count = static_cast<int>(ElementCountOf(m_nType, m_pDims));
-    if (m_nType == PARAM_CHAR) {
+    // The values are resized before the dimensions change, so that memory running out leaves
+    // both as they were rather than dimensions that promise values the parameter does not hold.
+    const auto count = static_cast<std::size_t>(ElementCountOf(m_nType, dims));
+    if (m_nType == PARAM_CHAR)
         m_arStrings.resize(count);
-        if (dimension == 0)
-            for (std::string &s : m_arStrings)
-                if (s.size() > m_pDims[0])
-                    s.resize(m_pDims[0]);
-    } else {
+    else
         m_pData.resize(count, 0);
-    }
+    m_pDims = std::move(dims);
+    if (m_nType == PARAM_CHAR && dimension == 0)
+        for (std::string &s : m_arStrings)
+            if (s.size() > m_pDims[0])
+                s.resize(m_pDims[0]); // shortening allocates nothing
     return true;
 }
 
