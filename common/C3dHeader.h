@@ -137,6 +137,34 @@ template <typename MaxGap> struct C3dHeaderFields
     float m_fFrameRate = 0.0f;           // words 11-12
 };
 
+// The header items of a reader that keeps them as the header gave them, read-only to its users:
+// the viewer's and the finder's models derive from it; their reads fill the fields.
+template <typename MaxGap> class C3dHeaderValues : protected C3dHeaderFields<MaxGap>
+{
+public:
+    std::uint8_t GetFileType() const { return this->m_nFileType; }
+    // The scale factor is 0 or more: samples and coordinates are 16-bit integers.
+    bool IsIntegerData() const { return this->m_bIntegerData; }
+    std::uint8_t GetParamStart() const { return this->m_nParamStart; }
+    std::uint16_t GetPoints() const { return this->m_nPoints; }
+    std::uint16_t GetAnalogPerFrame() const { return this->m_nAnalogPerFrame; }
+    std::uint16_t GetFirstFrame() const { return this->m_nFirstFrame; }
+    std::uint16_t GetLastFrame() const { return this->m_nLastFrame; }
+    MaxGap GetMaxGap() const { return this->m_nMaxGap; }
+    std::uint16_t GetAVRatio() const { return this->m_nAVRatio; }
+    std::uint16_t GetDataStart() const { return this->m_nDataStart; }
+    std::uint16_t GetAnalogChannels() const { return this->m_nAnalogChannels; }
+    float GetResidualScale() const { return this->m_fResidualScale; }
+    float GetScale() const { return this->m_fScale; }
+    float GetFrameRate() const { return this->m_fFrameRate; }
+
+protected:
+    C3dHeaderValues() = default;
+    explicit C3dHeaderValues(const C3dHeaderFields<MaxGap> &fields)
+        : C3dHeaderFields<MaxGap>(fields)
+    {}
+};
+
 // Takes the format and the header items from the header bytes (at least 24; fewer give zeros)
 // read in that format.
 template <typename MaxGap>

@@ -43,7 +43,7 @@ struct ReadScope
     std::vector<std::pair<std::string, std::string>> parameters; // group, parameter
 };
 
-class CC3d : private common::C3dHeaderFields<std::uint16_t>
+class CC3d : public common::C3dHeaderValues<std::uint16_t>
 {
 public:
     // Messages for exhausted memory go to messages (none are shown otherwise).
@@ -72,22 +72,8 @@ public:
     // The last open succeeded.
     bool IsOpen() const { return m_bOpen; }
 
-    // ---- The header: as the last read left it, the words unsigned ----
-    std::uint8_t GetFileType() const { return m_nFileType; }
-    // The scale factor is 0 or more.
-    bool IsIntegerData() const { return m_bIntegerData; }
-    std::uint8_t GetParamStart() const { return m_nParamStart; }
-    std::uint16_t GetPoints() const { return m_nPoints; }
-    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
-    std::uint16_t GetFirstFrame() const { return m_nFirstFrame; }
-    std::uint16_t GetLastFrame() const { return m_nLastFrame; }
-    std::uint16_t GetMaxGap() const { return m_nMaxGap; }
-    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
-    std::uint16_t GetDataStart() const { return m_nDataStart; }
-    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
-    float GetResidualScale() const { return m_fResidualScale; }
-    float GetScale() const { return m_fScale; }
-    float GetFrameRate() const { return m_fFrameRate; }
+    // ---- The header: as the last read left it, the words unsigned: the getters of
+    // common::C3dHeaderValues ----
 
     // ---- The records, in file order ----
     const std::vector<CGroup> &GetGroups() const { return m_arGroups; }
@@ -103,7 +89,7 @@ private:
 
     std::string m_strFileName;
     bool m_bOpen = false;
-    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields.
+    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderValues.
     std::vector<CGroup> m_arGroups; // the count is m_arGroups.size()
     std::vector<CParam> m_arParams; // the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;

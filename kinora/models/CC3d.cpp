@@ -10,7 +10,7 @@
 namespace kinora {
 
 CC3d::CC3d(platform::MessageSink *messages)
-    : C3dHeaderFields{.m_nFileType = FILETYPE_PC},
+    : C3dHeaderValues(common::C3dHeaderFields<std::int16_t>{.m_nFileType = FILETYPE_PC}),
       m_pMessages(messages ? messages : &platform::silentMessages())
 {}
 

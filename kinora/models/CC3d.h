@@ -35,7 +35,7 @@ class C3dSource;
 
 namespace kinora {
 
-class CC3d : private common::C3dHeaderFields<std::int16_t>
+class CC3d : public common::C3dHeaderValues<std::int16_t>
 {
 public:
     // Messages (exhausted memory, a TRIAL range that disagrees with the header) go to messages;
@@ -71,22 +71,8 @@ public:
     // The channels and points exist with their sample blocks.
     bool IsDataAllocated() const { return m_bDataAllocated; }
 
-    // ---- The header: as the last read left it (FILETYPE_PC for a new file), word 6 signed ----
-    std::uint8_t GetFileType() const { return m_nFileType; }
-    // The scale factor is 0 or more: samples and coordinates are 16-bit integers.
-    bool IsIntegerData() const { return m_bIntegerData; }
-    std::uint8_t GetParamStart() const { return m_nParamStart; }
-    std::uint16_t GetPoints() const { return m_nPoints; }
-    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
-    std::uint16_t GetFirstFrame() const { return m_nFirstFrame; }
-    std::uint16_t GetLastFrame() const { return m_nLastFrame; }
-    std::int16_t GetMaxGap() const { return m_nMaxGap; }
-    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
-    std::uint16_t GetDataStart() const { return m_nDataStart; }
-    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
-    float GetResidualScale() const { return m_fResidualScale; }
-    float GetScale() const { return m_fScale; }
-    float GetFrameRate() const { return m_fFrameRate; }
+    // ---- The header: as the last read left it (FILETYPE_PC for a new file), word 6 signed: the
+    // getters of common::C3dHeaderValues ----
 
     // ---- The records: groups and parameters in file order, header events in slot order, one
     // channel per analog channel and one point per 3-D point ----
@@ -164,7 +150,7 @@ private:
     platform::FileReader m_file; // open only while reading
     std::string m_strFileName;
     bool m_bOpen = false;
-    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderFields.
+    // The header members (m_nFileType to m_fFrameRate) come from common::C3dHeaderValues.
     std::vector<CGroup> m_arGroups; // the count is m_arGroups.size()
     std::vector<CParam> m_arParams; // the count is m_arParams.size()
     std::vector<CEvent> m_arEvents;
