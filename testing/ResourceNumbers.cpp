@@ -150,9 +150,8 @@ void ReadDefinitions(const std::string &file, const std::string &text, ProgramNu
 std::vector<std::string> Includes(const std::string &text, const fs::path &root,
                                   const std::string &folder)
 {
-    static const std::regex include(R"(#include\s+"([^"]+)") ");
-        std::vector<std::string>
-            found;
+    static const std::regex include(R"re(#include\s+"([^"]+)")re");
+    std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), include), last; it != last; ++it) {
         const std::string path = (*it)[1].str();
         const bool inFolders = path.starts_with(folder + "/") || path.starts_with("common/") ||

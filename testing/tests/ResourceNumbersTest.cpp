@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,7 @@ const ClashCase kClashCases[] = {
     {"TwoCommands",
      {{"app/Resource.h", "constexpr UINT ID_GO = 32771;\nconstexpr UINT ID_STOP = 32771;\n"}},
      {},
-     {"command 32771", "string 32771"}},
+     {"string 32771", "command 32771"}},
     // A control's number need only be unique in its dialog, which the control check sees.
     {"Controls",
      {{"app/Resource.h", "constexpr int IDC_ONE = 1000;\nconstexpr int IDC_TWO = 1000;\n"}},
@@ -107,6 +108,11 @@ const ClashCase kClashCases[] = {
      {}},
 };
 
+void PrintTo(const ClashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ResourceNumberClashes : public ::testing::TestWithParam<ClashCase>
 {
 };
@@ -132,7 +138,9 @@ TEST_P(ResourceNumberClashes, AsTheRulesSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResourceNumberClashes, ::testing::ValuesIn(kClashCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ClashCase> &p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(ResourceNumbers, ValueNotAPlainNumber_IsReportedUnread)
 {
