@@ -9,14 +9,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace testing_support {
@@ -86,6 +91,16 @@ const char *KindText(platform::ResourceKind kind)
         return "control";
     }
     return "?";
+}
+
+// The class of the window being built (while a base class places its controls, the base's).
+std::string ClassName(const QWidget &host)
+{
+    const char *mangled = typeid(host).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
 }
 
 // A decimal or hexadecimal literal, maybe negative, and nothing else.
@@ -251,8 +266,8 @@ void checkResourceNumbersAsGiven()
                 return;
             const auto holders = host->findChildren<QWidget *>(QString::number(id));
             if (holders.size() > 1)
-                ADD_FAILURE() << "two controls of " << host->metaObject()->className() << " "
-                              << host->objectName().toStdString() << " have the number " << id;
+                ADD_FAILURE() << "two controls of " << ClassName(*host) << " (template "
+                              << host->objectName().toStdString() << ") have the number " << id;
         });
 }
 

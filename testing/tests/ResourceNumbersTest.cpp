@@ -160,7 +160,7 @@ TEST(ControlNumbers, TwoControlsOfOneDialog_FailTheTest)
     platform::CDialog dialog(500);
     dialog.AddControl(new QLineEdit, 1001, 7, 7, 50, 12);
     EXPECT_NONFATAL_FAILURE(dialog.AddControl(new QLineEdit, 1001, 7, 27, 50, 12),
-                            "have the number 1001");
+                            "platform::CDialog (template 500) have the number 1001");
 }
 
 TEST(ControlNumbers, LabelsAndOtherDialogs_MayShareNumbers)
