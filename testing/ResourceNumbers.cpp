@@ -138,7 +138,8 @@ std::string EnclosingClass(const std::string &text, std::size_t pos)
 void ReadDefinitions(const std::string &file, const std::string &text, ProgramNumbers &out)
 {
     static const std::regex definition(
-        R"(constexpr\s+(?:platform::)?(?:UINT|unsigned\s+int|unsigned|int)\s+(\w+)\s*=([^;]*))");
+        R"(constexpr\s+(?:platform::)?(?:UINT|unsigned\s+int|unsigned|int|long|auto|std::u?int\d+_t))"
+        R"(\s+(\w+)\s*=([^;]*))");
     for (std::size_t pos = text.find("constexpr"); pos != std::string::npos;
          pos = text.find("constexpr", pos + 1)) {
         const std::size_t end = text.find(';', pos);

@@ -76,7 +76,7 @@ const ClashCase kClashCases[] = {
      {},
      {"dialog 110"}},
     {"HexAndDecimal",
-     {{"app/Resource.h", "constexpr UINT IDD_HEX = 0x80;\nconstexpr UINT IDD_DEC = 128;\n"}},
+     {{"app/Resource.h", "constexpr UINT IDD_HEX = 0x80;\nconstexpr auto IDD_DEC = 128u;\n"}},
      {},
      {"dialog 128"}},
     // Shared headers count where the program includes them, one include after another.
