@@ -1,6 +1,7 @@
 // Shared support of the interface tests.
 #include "testing/UiTestSupport.h"
 
+#include "testing/ResourceNumbers.h"
 #include "testing/TestSupport.h"
 
 #include "platform/ui/AfxShell.h"
@@ -46,6 +47,7 @@ QApplication &uiApp()
     if (!app) {
         app = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
+        checkResourceNumbersAsGiven();
     }
     return *app;
 }

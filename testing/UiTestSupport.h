@@ -32,6 +32,8 @@ class QWidget;
 
 namespace testing_support {
 
+// The one Qt application, made on the first call; from then on every control placed in a dialog
+// is checked against the numbers of the others (checkResourceNumbersAsGiven).
 QApplication &uiApp();
 
 // Runs action on the next modal window that opens (within timeoutMs), then lets it go on.

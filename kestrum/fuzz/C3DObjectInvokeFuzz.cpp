@@ -2,12 +2,14 @@
 // the input (numbers, texts, arrays and by-reference values), on an object with a small file
 // open. Opening and saving are left out: their paths would come from the input.
 #include "kestrum/CC3DObject.h"
+#include "kestrum/DispIds.h"
 
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "testing/FuzzInputFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,16 @@
 using namespace platform::com;
 
 namespace {
+
+// The ids drawn: every id of the table, the gaps among them, 0 and the one after the largest, so
+// that a method appended to the table is called without a change here.
+constexpr DISPID kLastDrawnId = [] {
+    DISPID largest = 0;
+    for (const kestrum::DispIdEntry &entry : kestrum::kC3DDispIds)
+        largest = std::max(largest, entry.id);
+    return largest + 1;
+}();
+static_assert(kLastDrawnId <= 255, "one byte of the input draws the id");
 
 const std::string &SmallFile()
 {
@@ -191,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SysFreeString(path);
     Input in{data, size};
     for (int call = 0; call < 24 && in.n > 0; ++call) {
-        const DISPID id = in.Byte() % 96;
+        const DISPID id = in.Byte() % (kLastDrawnId + 1);
         if (id == 1 || id == 40 || id == 83) // Open, SaveFile; NewFile may ask for a gigabyte
             continue;
         std::vector<VARIANT> args(in.Byte() % 11);

@@ -10,6 +10,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMessageBoxSink.h"
 #include "platform/ui/CRecentFileList.h"
+#include "platform/ui/ResourceNumberHook.h"
 
 #include "platform/base/AppPaths.h"
 #include "platform/base/Registry.h"
@@ -30,6 +31,7 @@ namespace platform {
 
 namespace {
 CWinApp *g_pApp = nullptr;
+ResourceNumberHook g_resourceNumberHook;
 std::atomic<std::chrono::milliseconds::rep> g_exitWriteMilliseconds{10'000};
 
 // The program's resource of this id in one of its tables; nullptr where it has none.
@@ -212,8 +214,29 @@ void CWinApp::AddToRecentFileList(const QString &path)
         m_pRecentFileList->Add(path);
 }
 
+void SetResourceNumberHookForTests(ResourceNumberHook hook)
+{
+    g_resourceNumberHook = std::move(hook);
+}
+
+const ResourceNumberHook &AfxResourceNumberHook()
+{
+    return g_resourceNumberHook;
+}
+
+namespace {
+
+void ReportEntry(ResourceKind kind, UINT id)
+{
+    if (g_resourceNumberHook)
+        g_resourceNumberHook(kind, id, nullptr);
+}
+
+} // namespace
+
 void CWinApp::SetString(UINT id, const QString &text)
 {
+    ReportEntry(ResourceKind::String, id);
     m_strings[id] = text;
 }
 
@@ -228,6 +251,7 @@ QString CWinApp::LoadString(UINT id) const
 
 void CWinApp::SetMenu(UINT id, MenuDef menu)
 {
+    ReportEntry(ResourceKind::Menu, id);
     m_menus[id] = std::move(menu);
 }
 
@@ -238,6 +262,7 @@ const MenuDef *CWinApp::FindMenu(UINT id) const
 
 void CWinApp::SetAccelerators(UINT id, AccelTable table)
 {
+    ReportEntry(ResourceKind::Accelerators, id);
     m_accels[id] = std::move(table);
 }
 
@@ -248,6 +273,7 @@ const AccelTable *CWinApp::FindAccelerators(UINT id) const
 
 void CWinApp::SetToolBar(UINT id, ToolBarDef bar)
 {
+    ReportEntry(ResourceKind::ToolBar, id);
     m_toolbars[id] = std::move(bar);
 }
 
@@ -258,6 +284,7 @@ const ToolBarDef *CWinApp::FindToolBar(UINT id) const
 
 void CWinApp::SetBitmap(UINT id, BitmapResource draw)
 {
+    ReportEntry(ResourceKind::Bitmap, id);
     m_bitmaps[id] = draw;
 }
 
@@ -269,6 +296,7 @@ BitmapResource CWinApp::FindBitmap(UINT id) const
 
 void CWinApp::SetIcon(UINT id, IconResource draw)
 {
+    ReportEntry(ResourceKind::Icon, id);
     m_icons[id] = draw;
 }
 

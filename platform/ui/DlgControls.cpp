@@ -3,6 +3,7 @@
 
 #include "platform/ui/AfxStrings.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/ResourceNumberHook.h"
 
 #include "platform/base/NumberText.h"
 
@@ -230,6 +231,8 @@ void CDlgControls::PlaceControl(QWidget *control, int id, const QRect &dlu)
     if (auto *combo = qobject_cast<QComboBox *>(control))
         rect.setHeight(combo->sizeHint().height());
     control->setGeometry(rect);
+    if (const ResourceNumberHook &hook = AfxResourceNumberHook())
+        hook(ResourceKind::Control, id, m_pHost);
 }
 
 } // namespace platform

@@ -1,0 +1,12 @@
+// Seekwell's resource numbers: no two dialogs, resources, bitmaps, strings or commands of the
+// program share a number, and its application object gives each table entry once.
+#include "seekwell/app/CSeekwellApp.h"
+
+#include "testing/ResourceNumbers.h"
+
+#include <gtest/gtest.h>
+
+TEST(ResourceNumbers, NoTwoThingsOfOneKindShareANumber)
+{
+    testing_support::expectResourceNumbersApart("seekwell/app", [] { seekwell::CSeekwellApp app; });
+}
