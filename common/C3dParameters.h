@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/C3dNumbers.h"
+#include "common/C3dRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,17 @@ struct C3dRecord
     // Where the next record starts (for an offset of 0 or more).
     std::uint64_t next() const { return offsetPosition + std::uint64_t(offset < 0 ? 0 : offset); }
 };
+
+// The group a group record stores, as every reader keeps it.
+inline C3dGroup groupOfRecord(const C3dRecord &record)
+{
+    C3dGroup group;
+    group.m_strName = record.name;
+    group.m_bLocked = record.locked();
+    group.m_nNumber = record.id;
+    group.m_strDescription = record.description;
+    return group;
+}
 
 enum class C3dWalkEnd : std::uint8_t {
     ZeroNameLength, // a name length of 0 ended the section

@@ -61,12 +61,7 @@ int CC3dFile::ReadParameterSection()
                                       // A group without a name is not kept; the parameters that
                                       // name it are.
                                       if (!r.name.empty()) {
-                                          CGroup g;
-                                          g.m_strName = r.name;
-                                          g.m_bLocked = r.locked();
-                                          g.m_nNumber = r.id;
-                                          g.m_strDescription = r.description;
-                                          m_arGroups.push_back(std::move(g));
+                                          m_arGroups.push_back(common::groupOfRecord(r));
                                       }
                                   } else {
                                       CParam p;

@@ -255,12 +255,7 @@ bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
 bool CC3d::ReadGroup(const common::C3dRecord &record)
 {
     try {
-        CGroup group;
-        group.m_strName = record.name;
-        group.m_bLocked = record.locked();
-        group.m_nNumber = record.id;
-        group.m_strDescription = record.description;
-        m_arGroups.push_back(std::move(group));
+        m_arGroups.push_back(common::groupOfRecord(record));
         return true;
     } catch (const std::bad_alloc &) {
         if (m_messages)

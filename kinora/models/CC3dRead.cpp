@@ -104,12 +104,7 @@ bool CC3d::ReadGroup(const common::C3dRecord &r)
 {
     if (!r.name.empty()) {
         try {
-            CGroup g;
-            g.m_strName = r.name;
-            g.m_bLocked = r.locked();
-            g.m_nNumber = r.id;
-            g.m_strDescription = r.description;
-            m_arGroups.push_back(std::move(g));
+            m_arGroups.push_back(common::groupOfRecord(r));
         } catch (const std::bad_alloc &) {
             m_pMessages->show("Not Enough Memory", platform::MessageIcon::Warning);
             return false;
