@@ -1,5 +1,6 @@
 // The sample range bar of the DST plots.
 #include "common/CSampleRangeBar.h"
+#include "common/StandardMenus.h"
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/CDC.h"
@@ -9,6 +10,19 @@
 namespace common {
 
 using namespace platform;
+
+MenuDef RangeBarMenu()
+{
+    return {{"Zoom",
+             0,
+             {{"Zoom In Vertically", 32778},
+              {"Zoom Out Vertically", 32779},
+              MenuSeparator(),
+              {"Zoom In Horizontally", 32780},
+              {"Zoom Out Horizontally", 32781},
+              MenuSeparator(),
+              {"Set &Vertical Range...", 32782}}}};
+}
 
 QPoint RangeBarMenuPoint(const QPoint &screenPoint, const QPoint &clientTopLeftOnScreen)
 {

@@ -8,6 +8,7 @@
 #include "common/ISampleRangeDoc.h"
 
 #include "platform/ui/CPaintedCtrl.h"
+#include "platform/ui/Resources.h"
 
 namespace common {
 
@@ -15,6 +16,9 @@ constexpr int IDC_SAMPLE_RANGE_BAR = 1030;
 // The strip's context menu: Zoom In/Out Vertically, Zoom In/Out Horizontally, Set Vertical
 // Range.
 constexpr platform::UINT IDR_RANGE_BAR_MENU = 106;
+// That menu, under the command numbers of the viewer and the editor alike (32778-32782), which
+// their plot views handle; each program registers it under IDR_RANGE_BAR_MENU.
+platform::MenuDef RangeBarMenu();
 
 // Where a context menu opens: at the mouse, or, when the keyboard asked ((-1, -1)), 5 pixels
 // right of and below the client's top-left corner, whose screen position is given.

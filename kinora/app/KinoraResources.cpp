@@ -3,6 +3,8 @@
 #include "kinora/app/CKinoraApp.h"
 #include "kinora/app/Resource.h"
 
+#include "common/CSampleRangeBar.h"
+
 #include "common/SharedImages.h"
 #include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
@@ -218,15 +220,7 @@ void RegisterKinoraResources(CWinApp &app)
     app.SetMenu(IDR_C3DTYPE, C3dMenu());
     app.SetMenu(IDR_PRMTYPE, PrmMenu());
     // The context menu of the range strips over the C3D and DST plots.
-    app.SetMenu(106, {{"Zoom",
-                       0,
-                       {{"Zoom In Vertically", ID_ZOOM_IN_VERT},
-                        {"Zoom Out Vertically", ID_ZOOM_OUT_VERT},
-                        MenuSeparator(),
-                        {"Zoom In Horizontally", ID_ZOOM_IN_HORZ},
-                        {"Zoom Out Horizontally", ID_ZOOM_OUT_HORZ},
-                        MenuSeparator(),
-                        {"Set &Vertical Range...", ID_SET_VERTICAL_RANGE}}}});
+    app.SetMenu(common::IDR_RANGE_BAR_MENU, common::RangeBarMenu());
     app.SetAccelerators(IDR_MAINFRAME,
                         WithStandardKeys({{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
                                           {QKeySequence("Ctrl+N"), ID_FILE_NEW},

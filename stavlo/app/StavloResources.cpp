@@ -2,6 +2,7 @@
 #include "stavlo/app/CStavloApp.h"
 #include "stavlo/app/Resource.h"
 
+#include "common/CSampleRangeBar.h"
 #include "common/SharedImages.h"
 #include "common/StandardMenus.h"
 #include "platform/ui/AfxImages.h"
@@ -110,6 +111,8 @@ void RegisterStavloResources(CWinApp &app)
     SetStrings(app, kStrings);
     app.SetMenu(IDR_MAINFRAME, MainMenu());
     app.SetMenu(IDR_DSTTYPE, DstMenu());
+    // The context menu of the range bar over the plots.
+    app.SetMenu(common::IDR_RANGE_BAR_MENU, common::RangeBarMenu());
     app.SetAccelerators(IDR_MAINFRAME,
                         WithStandardKeys({{QKeySequence("Ctrl+O"), ID_FILE_OPEN},
                                           {QKeySequence("Ctrl+S"), ID_FILE_SAVE},

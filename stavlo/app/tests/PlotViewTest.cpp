@@ -13,9 +13,12 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CSliderCtrl.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -113,6 +116,35 @@ TEST_F(StavloPlotTest, ThreeColumns_StackedPlots_SliderScrollsPlotsAndLabels)
     EXPECT_EQ(m_doc->GetColumn(), 1);
     EXPECT_FALSE(m_view->m_pSlider->isVisible());
     EXPECT_EQ(static_cast<int>(m_doc->GetPlotHeight()), paneHeight);
+}
+
+// The range bar's menu holds the zoom commands, and one chosen there reaches the plot view.
+TEST_F(StavloPlotTest, RangeBarMenu_HoldsTheZoomCommands_AndTheyReachThePlots)
+{
+    const float before = m_doc->GetZoom();
+    QStringList items;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction *action : menu->actions())
+            items << action->text();
+        for (QAction *action : menu->actions())
+            if (action->text() == "Zoom In Vertically")
+                action->trigger();
+        menu->close();
+    });
+    poll.start(10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 2),
+                            m_view->m_pRangeBar->mapToGlobal(QPoint(30, 2)));
+    QApplication::sendEvent(m_view->m_pRangeBar, &event);
+    testing_support::processEvents();
+    EXPECT_EQ(items,
+              (QStringList{"Zoom In Vertically", "Zoom Out Vertically", "", "Zoom In Horizontally",
+                           "Zoom Out Horizontally", "", "Set &Vertical Range..."}));
+    EXPECT_GT(m_doc->GetZoom(), before);
 }
 
 TEST_F(StavloPlotTest, SampleAxis_SampleOrCycleByTheOption)
