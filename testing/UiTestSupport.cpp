@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -518,6 +519,30 @@ QList<QByteArray> waitForArguments(const QString &path)
     if (bytes.endsWith('\0'))
         bytes.chop(1);
     return bytes.split('\0');
+}
+
+PopupSeen answerNextPopup(const std::function<void()> &open, const QString &choose)
+{
+    PopupSeen seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        seen.pos = menu->pos();
+        seen.fitsAt = menu->screen()->geometry().right() + 1 - menu->width();
+        for (QAction *action : menu->actions())
+            seen.items << action->text();
+        for (QAction *action : menu->actions())
+            if (!choose.isEmpty() && action->text() == choose)
+                action->trigger();
+        menu->close();
+    });
+    poll.start(10);
+    open();
+    processEvents();
+    return seen;
 }
 
 } // namespace testing_support

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,18 @@ QApplication &uiApp();
 
 // Runs action on the next modal window that opens (within timeoutMs), then lets it go on.
 void onNextModal(std::function<void(QWidget *)> action, int timeoutMs = 60000);
+
+// What a popup menu showed: its items' texts, where it opened, and the leftmost place at which
+// it would fit on its screen.
+struct PopupSeen
+{
+    QStringList items;
+    QPoint pos;
+    int fitsAt = 0;
+};
+// Runs open, which shows a popup menu (a context menu, say), and answers the menu: notes what it
+// shows, triggers the item whose text is choose (none when empty) and closes it.
+PopupSeen answerNextPopup(const std::function<void()> &open, const QString &choose = {});
 
 // On the next print preview that opens: its page count into pages, then the preview is closed
 // (pages stays as it was when the preview has no pages widget).

@@ -202,34 +202,18 @@ TEST_F(C3dPlotTest, Vicon_StripMenuFromTheKeyboard)
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(&view->m_wndPlot, Qt::LeftButton, {}, QPoint(20, 20));
     testing_support::processEvents();
-    QPoint shownAt;
-    int fitsAt = 0;
-    QStringList items;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        shownAt = menu->pos();
-        fitsAt = menu->screen()->geometry().right() + 1 - menu->width();
-        for (QAction *action : menu->actions())
-            items << action->text();
-        for (QAction *action : menu->actions())
-            if (action->text() == "Zoom In Vertically")
-                action->trigger();
-        menu->close();
-    });
-    poll.start(10);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                            view->m_wndRangeBar.mapToGlobal(QPoint(0, 0)));
-    QApplication::sendEvent(&view->m_wndRangeBar, &event);
-    testing_support::processEvents();
+    const testing_support::PopupSeen seen = testing_support::answerNextPopup(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                    view->m_wndRangeBar.mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(&view->m_wndRangeBar, &event);
+        },
+        "Zoom In Vertically");
     const QPoint asked = view->m_wndRangeBar.mapToGlobal(QPoint(0, 0)) + QPoint(5, 5);
-    EXPECT_EQ(shownAt.y(), asked.y());
+    EXPECT_EQ(seen.pos.y(), asked.y());
     // Moved left only as far as the screen's edge asks.
-    EXPECT_EQ(shownAt.x(), std::min(asked.x(), fitsAt));
-    EXPECT_EQ(items,
+    EXPECT_EQ(seen.pos.x(), std::min(asked.x(), seen.fitsAt));
+    EXPECT_EQ(seen.items,
               (QStringList{"Zoom In Vertically", "Zoom Out Vertically", "", "Zoom In Horizontally",
                            "Zoom Out Horizontally", "", "Set &Vertical Range..."}));
     EXPECT_EQ(doc->GetZoom(), 2.0f);

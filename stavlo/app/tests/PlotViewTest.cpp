@@ -15,10 +15,8 @@
 
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -122,26 +120,14 @@ TEST_F(StavloPlotTest, ThreeColumns_StackedPlots_SliderScrollsPlotsAndLabels)
 TEST_F(StavloPlotTest, RangeBarMenu_HoldsTheZoomCommands_AndTheyReachThePlots)
 {
     const float before = m_doc->GetZoom();
-    QStringList items;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction *action : menu->actions())
-            items << action->text();
-        for (QAction *action : menu->actions())
-            if (action->text() == "Zoom In Vertically")
-                action->trigger();
-        menu->close();
-    });
-    poll.start(10);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 2),
-                            m_view->m_pRangeBar->mapToGlobal(QPoint(30, 2)));
-    QApplication::sendEvent(m_view->m_pRangeBar, &event);
-    testing_support::processEvents();
-    EXPECT_EQ(items,
+    const testing_support::PopupSeen seen = testing_support::answerNextPopup(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 2),
+                                    m_view->m_pRangeBar->mapToGlobal(QPoint(30, 2)));
+            QApplication::sendEvent(m_view->m_pRangeBar, &event);
+        },
+        "Zoom In Vertically");
+    EXPECT_EQ(seen.items,
               (QStringList{"Zoom In Vertically", "Zoom Out Vertically", "", "Zoom In Horizontally",
                            "Zoom Out Horizontally", "", "Set &Vertical Range..."}));
     EXPECT_GT(m_doc->GetZoom(), before);
