@@ -125,19 +125,32 @@ GcdLines &GcdLines::operator=(const GcdLines &other)
     return *this;
 }
 
-bool GcdLines::appendValueLine(std::string_view line)
+bool GcdLines::appendValueLine(std::string_view line, bool pack)
 {
     if (m_ends.empty())
-        m_packed = true;
+        m_packed = pack;
     if (!m_packed) {
-        std::string stored(line);
-        for (char &c : stored) {
-            if (packCodes[static_cast<unsigned char>(c)] == noCode)
+        // The line is appended first and checked where it stands: no copy of it is made.
+        trim();
+        const std::size_t start = m_text.size();
+        if (line.size() > limit - start)
+            throw std::bad_alloc();
+        m_text.append(line);
+        for (std::size_t i = start; i < m_text.size(); ++i) {
+            char &c = m_text[i];
+            if (packCodes[static_cast<unsigned char>(c)] == noCode) {
+                m_text.resize(start);
                 return false;
+            }
             if (c == '\t')
                 c = ' ';
         }
-        push_back(stored);
+        try {
+            addEnd(m_text.size());
+        } catch (...) {
+            m_text.resize(start);
+            throw;
+        }
         return true;
     }
     // At most two codes a character, two codes a byte: the line takes at most its length + 1.
@@ -258,6 +271,22 @@ void GcdLines::reserve(std::size_t lines, std::size_t bytes)
 {
     m_ends.reserve(lines);
     m_text.reserve(bytes);
+}
+
+void GcdLines::appendWithLineEnds(std::string &out) const
+{
+    if (m_ends.empty())
+        return;
+    // Room for every line and its line end at once: the bytes are then copied, not regrown.
+    const std::size_t lineEnds = 2 * m_ends.size();
+    out.reserve(out.size() + (m_packed ? 2 * used() : used()) + lineEnds);
+    std::size_t start = 0;
+    for (const std::uint32_t end : m_ends) {
+        out.append(m_packed ? unpackLine(start, end)
+                            : std::string_view(m_text.data() + start, end - start));
+        out.append("\r\n", 2);
+        start = end;
+    }
 }
 
 std::vector<std::string> GcdLines::toStrings() const

@@ -116,9 +116,14 @@ public:
     void shrink_to_fit();
     void reserve(std::size_t lines, std::size_t bytes);
     // Appends a value line (only digits, blank, tab, "+", "-", ".", CR, VT and FF) with every
-    // tab turned into a blank, packed when the block holds only such lines. False, and the
-    // block unchanged, when the line holds any other byte (it is no value line).
-    bool appendValueLine(std::string_view line);
+    // tab turned into a blank, packed when pack is set and the block holds only such lines (half
+    // the bytes, but each line is unpacked when it is asked for); otherwise as it reads, so that
+    // a writer copies its bytes. False, and the block unchanged, when the line holds any other
+    // byte (it is no value line).
+    bool appendValueLine(std::string_view line, bool pack = true);
+    // The lines one after another, each followed by "\r\n", appended to out: a plain block's
+    // bytes copied as they stand, a packed block's unpacked as they go.
+    void appendWithLineEnds(std::string &out) const;
     // Whether the lines are kept packed.
     bool packed() const { return m_packed; }
     // Drops the last line.

@@ -1,6 +1,8 @@
 // The read walk shared by the readers of DST/GCD files.
 #include "common/GcdReadDriver.h"
 
+#include "common/GcdProgressScope.h"
+
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
@@ -14,30 +16,6 @@
 #include <unistd.h>
 
 namespace common {
-
-namespace {
-
-// Ends a progress display on every way out of a read that began one.
-class ProgressScope
-{
-public:
-    ProgressScope(platform::ProgressSink &progress, bool shown)
-        : m_progress(progress), m_shown(shown)
-    {}
-    ~ProgressScope()
-    {
-        if (m_shown)
-            m_progress.endProgress();
-    }
-    ProgressScope(const ProgressScope &) = delete;
-    ProgressScope &operator=(const ProgressScope &) = delete;
-
-private:
-    platform::ProgressSink &m_progress;
-    bool m_shown;
-};
-
-} // namespace
 
 GcdReadDriver::GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &readStyle,
                              GcdBodyKeep keep)
@@ -112,7 +90,7 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         m_progress->beginProgress(0, static_cast<int>(length >> m_progressShift), 1,
                                   style.showCancel, "");
     }
-    const ProgressScope progress(*m_progress, !style.quiet);
+    const GcdProgressScope progress(*m_progress, !style.quiet);
     std::string title;
     bool more = nextTitle(title);
     while (more) {

@@ -39,7 +39,7 @@ bool addGcdValueLine(std::string_view line, GcdNumericBody &body, GcdBodyKeep ke
     // Each step tells a line that is no value line by its first byte that no value line holds,
     // and leaves the body as it was. Tabs separate values as blanks do: the values are taken
     // from the line as read.
-    if (keep.lines && !body.lines.appendValueLine(line))
+    if (keep.lines && !body.lines.appendValueLine(line, keep.packLines))
         return false;
     GcdLineValues values;
     if (keep.values) {

@@ -5,9 +5,10 @@
 #include "common/GcdGrammar.h"
 #include "common/GcdSave.h"
 #include "platform/base/FileIO.h"
-#include "platform/base/LineIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
+
+#include <new>
 
 namespace gaitsmith {
 
@@ -71,14 +72,25 @@ bool CGcd::FindSection(std::string_view title) const
 
 bool CGcd::Save(const std::string &path)
 {
-    platform::recoverBeforeUse(path, *m_messages);
-    if (!common::saveGcdFile(
-            path, m_strHeader, m_arSections.size(),
-            [this](std::size_t i) -> const std::string & { return m_arSections[i]->m_strHeader; },
-            [this](std::size_t i, platform::LineWriter &lines) { m_arSections[i]->Write(lines); },
-            *m_messages, *m_progress))
+    // Running out of memory fails the save whole: the old file, the sections and the file's
+    // name stay as they were.
+    std::string savedName;
+    try {
+        platform::recoverBeforeUse(path, *m_messages);
+        savedName = path;
+        if (!common::saveGcdFile(
+                path, m_strHeader, m_arSections.size(),
+                [this](std::size_t i) -> const std::string & {
+                    return m_arSections[i]->m_strHeader;
+                },
+                [this](std::size_t i, std::string &out) { m_arSections[i]->Write(out); },
+                *m_messages, *m_progress))
+            return false;
+    } catch (const std::bad_alloc &) {
+        showMessage(common::gcdNoMemoryToSaveText(path));
         return false;
-    m_strFileName = path;
+    }
+    m_strFileName.swap(savedName);
     return true;
 }
 

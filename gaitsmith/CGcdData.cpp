@@ -4,7 +4,6 @@
 #include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "common/GcdValues.h"
-#include "platform/base/LineIO.h"
 
 #include <algorithm>
 
@@ -114,11 +113,11 @@ int CGcdData::GetSide() const
     return static_cast<int>(common::gcdSideOfTitle(m_strHeader));
 }
 
-void CGcdData::Write(platform::LineWriter &file) const
+void CGcdData::Write(std::string &out) const
 {
-    file.writeLine(m_strHeader);
-    for (const std::string_view line : m_arLines)
-        file.writeLine(line);
+    out.append(m_strHeader);
+    out.append("\r\n", 2);
+    m_arLines.appendWithLineEnds(out);
 }
 
 int CGcdData::SplitString(std::string_view text, std::vector<std::string> &pieces,

@@ -11,10 +11,6 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
-class LineWriter;
-} // namespace platform
-
 namespace gaitsmith {
 
 class CGcdData
@@ -34,8 +30,8 @@ public:
     std::vector<float> GetValues() const;
     // 0 when the title line, in lower case, holds "left"; else 1 for "right"; else 2.
     int GetSide() const;
-    // The title line and every stored line, as held.
-    void Write(platform::LineWriter &file) const;
+    // The title line and every stored line, as held, each ended by "\r\n", appended to out.
+    void Write(std::string &out) const;
 
     static int SplitString(std::string_view text, std::vector<std::string> &pieces,
                            std::string_view delimiters);

@@ -5,7 +5,6 @@
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
 #include "common/GcdValues.h"
-#include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -68,29 +67,40 @@ bool CGcdData::InsertRow(int row, float value)
     return true;
 }
 
-void CGcdData::Write(platform::LineWriter &file)
+common::GcdLines CGcdData::FormatLines() const
 {
-    file.writeLine(GetHeader());
-    if (m_bLinesStale && !IsText()) {
-        // One line a row: the row's values column by column (the means, then the deviations
-        // of an averaged section), each as "%.8f ".
-        const int columns = GetValuesPerRow();
-        std::vector<float> row(static_cast<std::size_t>(std::max(columns, 0)));
-        common::GcdLines lines;
-        std::string line;
-        for (int r = 0; r < GetRows(); ++r) {
-            for (int c = 0; c < columns; ++c)
-                row[static_cast<std::size_t>(c)] = GetValue(r, c);
-            line.clear();
-            common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
-                                 common::GcdRowStyle::BlankAfterEach);
-            lines.push_back(line);
-        }
-        SetLines(std::move(lines));
-        m_bLinesStale = false;
+    const int columns = GetValuesPerRow();
+    const int rows = GetRows();
+    std::vector<float> row(static_cast<std::size_t>(std::max(columns, 0)));
+    common::GcdLines lines;
+    // A value takes about 13 characters and its blank: room for the rows at once.
+    lines.reserve(static_cast<std::size_t>(std::max(rows, 0)),
+                  static_cast<std::size_t>(std::max(rows, 0)) * row.size() * 14);
+    std::string line;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            row[static_cast<std::size_t>(c)] = GetValue(r, c);
+        line.clear();
+        common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
+                             common::GcdRowStyle::BlankAfterEach);
+        lines.push_back(line);
     }
-    for (const std::string_view line : GetLines())
-        file.writeLine(line);
+    return lines;
+}
+
+void CGcdData::AdoptLines(common::GcdLines lines)
+{
+    SetLines(std::move(lines));
+    m_bLinesStale = false;
+}
+
+void CGcdData::Write(std::string &out)
+{
+    if (m_bLinesStale && !IsText())
+        AdoptLines(FormatLines());
+    out.append(GetHeader());
+    out.append("\r\n", 2);
+    GetLines().appendWithLineEnds(out);
 }
 
 std::string CGcdData::WriteProblem() const
