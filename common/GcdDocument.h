@@ -61,9 +61,9 @@ struct GcdOpenRules
 // How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
 // show and edit columns, and take a section that Cancel stopped inside its body (the value lines
 // read so far where the program keeps them, no values; a cancelled Open then closes the file,
-// dropping it with the others); Gaitsmith takes its values from the value lines it keeps as text
-// (in file order, row after row), counts the rows, and keeps nothing of a section it did not read
-// to its end.
+// dropping it with the others); Gaitsmith keeps the value lines as text beside their values in
+// file order (row after row), counts the rows, and keeps nothing of a section it did not read to
+// its end.
 enum class GcdValueLayout { Columns, Stream };
 
 template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
@@ -242,7 +242,8 @@ protected:
         keepLines(*section, body.lines);
         if constexpr (layout == GcdValueLayout::Stream) {
             section->m_bReal = body.real;
-            // The values stay in their lines; the rows are counted.
+            // The values, converted as the lines were read, stay beside them in file order.
+            section->SetValues(std::vector<float>(body.values.begin(), body.values.end()));
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
             section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
         } else {

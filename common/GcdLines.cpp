@@ -205,6 +205,26 @@ bool GcdLines::appendValueLine(std::string_view line, bool pack)
     return true;
 }
 
+void GcdLines::appendCheckedValueLine(std::string_view line, bool pack, bool hasTab)
+{
+    if (m_ends.empty())
+        m_packed = pack;
+    if (m_packed) {
+        appendValueLine(line, true);
+        return;
+    }
+    trim();
+    const std::size_t start = m_text.size();
+    if (line.size() > limit - start)
+        throw std::bad_alloc();
+    m_text.append(line);
+    for (char *tab = m_text.data() + start, *const end = m_text.data() + m_text.size();
+         hasTab &&
+         (tab = static_cast<char *>(std::memchr(tab, '\t', static_cast<std::size_t>(end - tab))));)
+        *tab++ = ' ';
+    addEnd(m_text.size());
+}
+
 void GcdLines::push_back(std::string_view line)
 {
     unpack();

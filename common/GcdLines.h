@@ -121,6 +121,9 @@ public:
     // a writer copies its bytes. False, and the block unchanged, when the line holds any other
     // byte (it is no value line).
     bool appendValueLine(std::string_view line, bool pack = true);
+    // appendValueLine for a line known to hold only the characters of a value line, and to
+    // hold no tab unless hasTab is set.
+    void appendCheckedValueLine(std::string_view line, bool pack, bool hasTab);
     // The lines one after another, each followed by "\r\n", appended to out: a plain block's
     // bytes copied as they stand, a packed block's unpacked as they go.
     void appendWithLineEnds(std::string &out) const;

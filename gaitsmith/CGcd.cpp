@@ -30,7 +30,7 @@ common::GcdReadStyle readStyle(bool quiet)
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
     : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true},
-                  common::GcdBodyKeep{.lines = true, .values = false}),
+                  common::GcdBodyKeep{.lines = true, .values = true}),
       m_progress(&progress)
 {}
 

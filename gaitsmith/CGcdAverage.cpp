@@ -25,11 +25,11 @@ std::string titleOf(std::string_view name, const std::vector<std::uint16_t> &dim
 }
 
 // One member of a group: its section, and for a numeric section its values in file order as
-// the reader converts them (converted once per group, not once per value).
+// the reader converted them.
 struct Member
 {
     const CGcdData *section = nullptr;
-    std::vector<float> values;
+    const std::vector<float> *values = nullptr;
 };
 
 // The number of the value text at (row, column): the reader's conversion of that token of the
@@ -44,8 +44,8 @@ float valueAt(const Member &member, int row, std::size_t column)
     const std::size_t index =
         static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
     return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
-                   index < member.values.size()
-               ? member.values[index]
+                   index < member.values->size()
+               ? (*member.values)[index]
                : 0.0f;
 }
 
@@ -125,7 +125,7 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
         Member &member = members.emplace_back();
         member.section =
             file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get();
-        member.values = member.section->GetValues();
+        member.values = &member.section->GetValues();
     }
     const std::size_t columns =
         group.m_nColumns > 0 ? static_cast<std::size_t>(group.m_nColumns) : 0;

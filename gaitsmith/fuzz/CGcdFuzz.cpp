@@ -2,7 +2,6 @@
 // as text and as the averaging's numbers, and writes it back.
 #include "gaitsmith/CGcd.h"
 
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -2,7 +2,6 @@
 // was read and as regenerated from its values.
 #include "stavlo/CGcd.h"
 
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

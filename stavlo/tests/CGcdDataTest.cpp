@@ -2,7 +2,6 @@
 // lines the writer regenerates.
 #include "stavlo/CGcdData.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -160,7 +159,7 @@ TEST(StavloGcdData, Write_RegeneratesStaleLinesOnly)
     std::string regenerated;
     section.Write(regenerated);
     EXPECT_EQ(regenerated, "!Knee-2 3\r\n1.00000000 0.12500000 \r\n"
-                                  "2.00000000 20.00000000 \r\n3.00000000 30.00000000 \r\n");
+                           "2.00000000 20.00000000 \r\n3.00000000 30.00000000 \r\n");
     EXPECT_FALSE(section.AreLinesStale());
     EXPECT_EQ(section.GetLines().size(), 3u);
 }
