@@ -14,8 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -125,35 +125,48 @@ protected:
 
     // Reads m_strFileName block by block; "Could not open DST file <path>" when it cannot be
     // opened (the sections held stay), or read to its end. On success m_timeModified becomes
-    // the file's time of last change.
+    // the file's time of last change. Running out of memory anywhere fails the open whole
+    // (noMemoryToRead).
     bool openFile()
     {
-        Derived &d = self();
-        int fd = -1;
-        std::uint64_t size = 0;
-        if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
-            showMessage(gcdCouldNotOpenText(d.m_strFileName));
-            return false;
-        }
-        d.Close();
-        m_reader.attach(fd, size);
-        if (!readOpened())
-            return false;
-        std::error_code error;
-        const auto time = std::filesystem::last_write_time(d.m_strFileName, error);
-        if (!error)
-            d.m_timeModified = time;
-        return true;
+        return openWhole([this] {
+            Derived &d = self();
+            int fd = -1;
+            std::uint64_t size = 0;
+            if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
+                showMessage(gcdCouldNotOpenText(d.m_strFileName));
+                return false;
+            }
+            d.Close();
+            m_reader.attach(fd, size);
+            return readOpened();
+        });
     }
 
     bool openBytes(std::string bytes)
     {
-        self().Close();
-        m_reader.load(std::move(bytes));
-        return readOpened();
+        return openWhole([this, &bytes] {
+            self().Close();
+            m_reader.load(std::move(bytes));
+            return readOpened();
+        });
     }
 
-    // The header test and every section of the bytes or file the reader holds.
+    // open(), where running out of memory at any step (the message's text aside) closes what
+    // was read and ends as the read's failure for want of memory.
+    template <class Open> bool openWhole(Open &&open)
+    {
+        try {
+            return open();
+        } catch (const std::bad_alloc &) {
+            closeSections();
+            showMessage(gcdNoMemoryToReadText(self().m_strFileName));
+            return false;
+        }
+    }
+
+    // The header test and every section of the bytes or file the reader holds; the time of
+    // last change of a file, from its descriptor, once it was read.
     bool readOpened()
     {
         Derived &d = self();
@@ -178,6 +191,8 @@ protected:
                 showMessage(m_reader.failure());
             return false;
         }
+        if (const auto time = m_reader.fileModifiedTime())
+            d.m_timeModified = *time;
         m_reader.release();
         d.m_bFileOpen = false;
         return true;

@@ -8,6 +8,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -83,6 +84,8 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         return !scanner.failed();
     storage.gcdHeader(line);
 
+    // Ended on every way out, a begin that ran out of memory part-way too.
+    const GcdProgressScope progress(*m_progress, !style.quiet);
     if (!style.quiet) {
         const std::uint64_t length = m_fd >= 0 ? m_size : m_bytes.size();
         for (m_progressShift = 0; (length >> m_progressShift) > std::uint64_t(INT_MAX);)
@@ -90,7 +93,6 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         m_progress->beginProgress(0, static_cast<int>(length >> m_progressShift), 1,
                                   style.showCancel, "");
     }
-    const GcdProgressScope progress(*m_progress, !style.quiet);
     std::string title;
     bool more = nextTitle(title);
     while (more) {
@@ -115,7 +117,7 @@ bool GcdReadDriver::readFile(GcdReadStorage &storage, std::string_view fileName)
             m_failure = gcdCouldNotOpenText(fileName);
         return read;
     } catch (const std::bad_alloc &) {
-        m_failure = platform::formatv("Not enough memory to read DST file %s", fileName);
+        m_failure = gcdNoMemoryToReadText(fileName);
         return false;
     }
 }
@@ -208,6 +210,24 @@ platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t 
 std::string gcdCouldNotOpenText(std::string_view path)
 {
     return platform::formatv("Could not open DST file %s", path);
+}
+
+std::string gcdNoMemoryToReadText(std::string_view path)
+{
+    return platform::formatv("Not enough memory to read DST file %s", path);
+}
+
+std::optional<std::filesystem::file_time_type> GcdReadDriver::fileModifiedTime() const
+{
+    struct stat st
+    {
+    };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    using namespace std::chrono;
+    const sys_time<nanoseconds> changed{seconds(st.st_mtim.tv_sec) +
+                                        nanoseconds(st.st_mtim.tv_nsec)};
+    return file_clock::from_sys(changed);
 }
 
 } // namespace common

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ public:
     bool readTextSection(std::string &title, GcdReadStorage &storage);
     bool readNumericSection(std::string &title, GcdReadStorage &storage);
 
+    // The attached file's time of last change, through its descriptor; none for bytes held in
+    // memory or a file whose time cannot be had.
+    std::optional<std::filesystem::file_time_type> fileModifiedTime() const;
+
     bool cancelled() const { return m_cancelled; }
     // Reading the attached file failed before its end.
     bool readFailed() const { return m_lines && m_lines->failed(); }
@@ -134,5 +139,7 @@ platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t 
 
 // "Could not open DST file <path>".
 std::string gcdCouldNotOpenText(std::string_view path);
+// "Not enough memory to read DST file <path>".
+std::string gcdNoMemoryToReadText(std::string_view path);
 
 } // namespace common

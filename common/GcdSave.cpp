@@ -33,8 +33,9 @@ bool saveGcdFile(const std::string &path, std::string_view header, std::size_t c
     out.append(header);
     out.append("\r\n", 2);
     bool written = true;
-    progress.beginProgress(0, platform::saturatingNarrow<int>(count), 1, false, "");
+    // Ended on every way out, a begin that ran out of memory part-way too.
     std::optional<GcdProgressScope> shown(std::in_place, progress, true);
+    progress.beginProgress(0, platform::saturatingNarrow<int>(count), 1, false, "");
     for (std::size_t i = 0; written && i < count; ++i) {
         progress.setProgressText("Saving : " + titleOf(i));
         writeSection(i, out);

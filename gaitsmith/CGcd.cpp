@@ -44,7 +44,13 @@ CGcd::~CGcd()
 bool CGcd::Open()
 {
     // Not while another program is saving it (the user is told).
-    if (platform::recoverBeforeUse(m_strFileName, *m_messages) == platform::SaveRecovery::Busy)
+    bool busy = false;
+    if (!openWhole([this, &busy] {
+            busy = platform::recoverBeforeUse(m_strFileName, *m_messages) ==
+                   platform::SaveRecovery::Busy;
+            return true;
+        }) ||
+        busy)
         return false;
     m_reader.style = readStyle(m_bQuiet);
     return openFile();
