@@ -4,6 +4,7 @@
 
 #include "kinora/models/CGcdData.h"
 #include "platform/base/FileIO.h"
+#include "testing/FailingAllocations.h"
 #include "testing/TestSupport.h"
 #include "testing/TornFile.h"
 
@@ -75,4 +76,38 @@ TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
     EXPECT_TRUE(m_messages.texts().empty()); // told once
     EXPECT_TRUE(readFile(path) == old);
     EXPECT_EQ(file.leftInCache(), 0u);
+}
+
+// File > Save chosen in the menu while every request of a mebibyte and more is refused (the save's
+// output buffer is one): the save fails whole with its message, the program goes on, the document
+// is still modified with its edit, and the file is as it was; the next save writes it.
+TEST_F(StavloTest, SaveWithLargeAllocationsRefused_KeepsTheProgramAndTheEdits)
+{
+    ASSERT_TRUE(Start());
+    const std::string path = WalkFile();
+    const std::string old = readFile(path);
+    CDstDoc *doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+    doc->SetModifiedFlag(TRUE);
+    m_messages.entries.clear();
+    {
+        const auto refused = testing_support::FailingAllocations::FromSize(std::size_t(1) << 20);
+        EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_FILE_SAVE));
+        testing_support::processEvents();
+        EXPECT_TRUE(testing_support::FailingAllocations::Failed());
+    }
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Not enough memory to save " + path});
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FLOAT_EQ(doc->GetGcd().m_arSections[1]->GetValue(0, 0), 42.0f);
+    EXPECT_TRUE(doc->GetGcd().m_arSections[1]->AreLinesStale());
+    EXPECT_TRUE(readFile(path) == old);
+    EXPECT_EQ(testing_support::entriesIn(m_dir.path()), 1u);
+
+    m_messages.entries.clear();
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_FILE_SAVE));
+    testing_support::processEvents();
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(readFile(path), old);
 }
