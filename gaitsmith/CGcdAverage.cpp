@@ -129,30 +129,33 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
     }
     const std::size_t columns =
         group.m_nColumns > 0 ? static_cast<std::size_t>(group.m_nColumns) : 0;
-    // The store of one row is sized for the group, however many columns it has.
-    std::vector<float> means(columns), deviations(columns), values(members.size());
-    std::vector<std::string> lines;
-    lines.reserve(group.m_nRows > 0 ? static_cast<std::size_t>(group.m_nRows) : 0);
+    const std::size_t rows = group.m_nRows > 0 ? static_cast<std::size_t>(group.m_nRows) : 0;
+    // The sums of every cell, member after member, so that each member's values are read in
+    // their order; each cell still adds its values in member order, as one cell at a time would.
+    std::vector<float> means(rows * columns, 0.0f), deviations(rows * columns, 0.0f);
     const float n = static_cast<float>(members.size());
-    for (int r = 0; r < group.m_nRows; ++r) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            float sum = 0.0f;
-            for (std::size_t m = 0; m < members.size(); ++m) {
-                values[m] = valueAt(members[m], r, c);
-                sum += values[m];
+    for (const Member &member : members)
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < columns; ++c)
+                means[r * columns + c] += valueAt(member, static_cast<int>(r), c);
+    for (float &mean : means)
+        mean = members.empty() ? 0.0f : mean / n;
+    for (const Member &member : members)
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < columns; ++c) {
+                const float d = valueAt(member, static_cast<int>(r), c) - means[r * columns + c];
+                deviations[r * columns + c] += d * d;
             }
-            const float mean = members.empty() ? 0.0f : sum / n;
-            float squares = 0.0f;
-            for (const float v : values)
-                squares += (v - mean) * (v - mean);
-            means[c] = mean;
-            deviations[c] = members.empty() ? 0.0f : std::sqrt(squares / n);
-        }
+    for (float &deviation : deviations)
+        deviation = members.empty() ? 0.0f : std::sqrt(deviation / n);
+    std::vector<std::string> lines;
+    lines.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
         std::string line;
-        for (const float mean : means)
-            line += platform::format(format, {mean});
-        for (const float deviation : deviations)
-            line += platform::format(format, {deviation});
+        for (std::size_t c = 0; c < columns; ++c)
+            line += platform::format(format, {means[r * columns + c]});
+        for (std::size_t c = 0; c < columns; ++c)
+            line += platform::format(format, {deviations[r * columns + c]});
         lines.push_back(std::move(line));
     }
     return lines;
