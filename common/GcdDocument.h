@@ -229,23 +229,28 @@ protected:
         d.m_bHasAverage = false;
     }
 
-    // The section keeps a copy of the reader's lines.
-    static void keepLines(Section &section, const GcdLines &lines)
+    // The section takes the lines of a numeric body, block and all.
+    static void keepLines(Section &section, GcdLines &lines)
     {
         if constexpr (layout == GcdValueLayout::Columns)
-            section.SetLines(lines);
+            section.SetLines(lines.handOver());
         else
-            section.m_arLines = lines;
+            section.m_arLines = lines.handOver();
     }
 
     void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
     {
         auto section = newSection(title, parsed);
-        keepLines(*section, lines);
+        // A text body is the reader's for this section only.
+        if constexpr (layout == GcdValueLayout::Columns)
+            section->SetLines(std::move(lines));
+        else
+            section->m_arLines = std::move(lines);
         self().m_arSections.push_back(std::move(section));
     }
 
-    // The body's blocks are the reader's: what the section keeps is copied at its exact size.
+    // The body's lines go to the section, the body keeping room for as many; its values are
+    // copied at their exact size.
     void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
                            std::size_t valuesPerRow, bool complete) override
     {

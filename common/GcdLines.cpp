@@ -271,6 +271,19 @@ void GcdLines::erase(const_iterator position)
         m_ends[i] -= static_cast<std::uint32_t>(length);
 }
 
+GcdLines GcdLines::handOver()
+{
+    trim();
+    GcdLines taken = std::move(*this);
+    clear();
+    reserve(taken.m_ends.size(), taken.m_text.size());
+    // More than a quarter of the block unused: the section keeps only what its lines take.
+    if (taken.m_text.capacity() - taken.m_text.size() > taken.m_text.size() / 4 ||
+        taken.m_ends.capacity() - taken.m_ends.size() > taken.m_ends.size() / 4)
+        taken.shrink_to_fit();
+    return taken;
+}
+
 void GcdLines::clear()
 {
     m_text.clear();

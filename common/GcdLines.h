@@ -131,6 +131,11 @@ public:
     bool packed() const { return m_packed; }
     // Drops the last line.
     void pop_back();
+    // The lines, block and all, for a section to keep: this block is left empty with room for
+    // as many lines and bytes, so that a reader that reuses it for the next section of a file
+    // does not grow it step by step. A taken block that holds much more room than its lines
+    // need is shrunk to them.
+    GcdLines handOver();
     // Every line as its own string.
     std::vector<std::string> toStrings() const;
 

@@ -86,6 +86,9 @@ public:
     // memory or a file whose time cannot be had.
     std::optional<std::filesystem::file_time_type> fileModifiedTime() const;
 
+    // What the next reads keep of numeric bodies.
+    void setKeep(GcdBodyKeep keep) { m_keep = keep; }
+
     bool cancelled() const { return m_cancelled; }
     // Reading the attached file failed before its end.
     bool readFailed() const { return m_lines && m_lines->failed(); }

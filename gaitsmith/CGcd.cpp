@@ -26,11 +26,14 @@ common::GcdReadStyle readStyle(bool quiet)
     return style;
 }
 
+// The value lines as text beside their values.
+constexpr common::GcdBodyKeep keepAll{.lines = true, .values = true};
+
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
     : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true},
-                  common::GcdBodyKeep{.lines = true, .values = true}),
+                  keepAll),
       m_progress(&progress)
 {}
 
@@ -54,6 +57,14 @@ bool CGcd::Open()
         return false;
     m_reader.style = readStyle(m_bQuiet);
     return openFile();
+}
+
+bool CGcd::OpenValues()
+{
+    m_reader.setKeep({.lines = false, .values = true});
+    const bool opened = Open();
+    m_reader.setKeep(keepAll);
+    return opened;
 }
 
 bool CGcd::Open(std::string bytes)

@@ -201,7 +201,8 @@ bool AverageFiles(const std::vector<std::string> &paths, const std::string &outp
         progress.setProgressText("Opening file " + paths[i]);
         auto file = std::make_unique<CGcd>(messages, platform::silentProgress());
         file->m_strFileName = paths[i];
-        if (!file->Open())
+        // The members' values are read, not their value lines.
+        if (!file->OpenValues())
             continue;
         grouping.AddFile(*file, static_cast<int>(read.size()));
         read.push_back(std::move(file));
