@@ -67,7 +67,63 @@ bool packSixteen(const unsigned char *in, unsigned char *out)
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(pairs, pairs));
     return true;
 }
+
+// Unpacks 8 bytes into 16 characters when none of their codes is the escape or the fill; false,
+// with nothing written, when one is.
+bool unpackEight(const unsigned char *in, char *out)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+    const __m128i low = _mm_set1_epi8(0x0f);
+    // The first character of a byte is its high half.
+    const __m128i codes =
+        _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+    if (_mm_movemask_epi8(_mm_cmpgt_epi8(codes, _mm_set1_epi8(escapeCode - 1))) != 0)
+        return false;
+    const __m128i isBlank = _mm_cmpeq_epi8(codes, _mm_set1_epi8(10));
+    const __m128i isPoint = _mm_cmpeq_epi8(codes, _mm_set1_epi8(11));
+    const __m128i isMinus = _mm_cmpeq_epi8(codes, _mm_set1_epi8(12));
+    const __m128i isPlus = _mm_cmpeq_epi8(codes, _mm_set1_epi8(13));
+    const __m128i notDigit =
+        _mm_or_si128(_mm_or_si128(isBlank, isPoint), _mm_or_si128(isMinus, isPlus));
+    const __m128i chars =
+        _mm_or_si128(_mm_andnot_si128(notDigit, _mm_add_epi8(codes, _mm_set1_epi8('0'))),
+                     _mm_or_si128(_mm_or_si128(_mm_and_si128(isBlank, _mm_set1_epi8(' ')),
+                                               _mm_and_si128(isPoint, _mm_set1_epi8('.'))),
+                                  _mm_or_si128(_mm_and_si128(isMinus, _mm_set1_epi8('-')),
+                                               _mm_and_si128(isPlus, _mm_set1_epi8('+')))));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), chars);
+    return true;
+}
 #endif
+
+// The characters of the packed bytes in[0..count) written to out (at most 2 x count); returns
+// how many.
+std::size_t unpackBytes(const unsigned char *in, std::size_t count, char *out)
+{
+    char *const first = out;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    while (count - i >= 8 && unpackEight(in + i, out)) {
+        i += 8;
+        out += 16;
+    }
+#endif
+    bool escaped = false;
+    for (; i < count; ++i) {
+        for (const unsigned char code :
+             {static_cast<unsigned char>(in[i] >> 4), static_cast<unsigned char>(in[i] & 0x0f)}) {
+            if (escaped) {
+                *out++ = escapedCharacters[code];
+                escaped = false;
+            } else if (code == escapeCode) {
+                escaped = true;
+            } else if (code != fillCode) {
+                *out++ = packedCharacters[code];
+            }
+        }
+    }
+    return static_cast<std::size_t>(out - first);
+}
 
 } // namespace
 
@@ -80,22 +136,9 @@ void GcdLines::addEnd(std::size_t end)
 
 std::string_view GcdLines::unpackLine(std::size_t start, std::size_t end) const
 {
-    m_unpacked.clear();
-    bool escaped = false;
-    for (std::size_t i = start; i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(m_text[i]);
-        for (const unsigned char code :
-             {static_cast<unsigned char>(byte >> 4), static_cast<unsigned char>(byte & 0x0f)}) {
-            if (escaped) {
-                m_unpacked.push_back(escapedCharacters[code]);
-                escaped = false;
-            } else if (code == escapeCode) {
-                escaped = true;
-            } else if (code != fillCode) {
-                m_unpacked.push_back(packedCharacters[code]);
-            }
-        }
-    }
+    m_unpacked.resize(2 * (end - start));
+    m_unpacked.resize(unpackBytes(reinterpret_cast<const unsigned char *>(m_text.data()) + start,
+                                  end - start, m_unpacked.data()));
     return m_unpacked;
 }
 
@@ -125,10 +168,10 @@ GcdLines &GcdLines::operator=(const GcdLines &other)
     return *this;
 }
 
-bool GcdLines::appendValueLine(std::string_view line, bool pack)
+bool GcdLines::appendValueLine(std::string_view line)
 {
     if (m_ends.empty())
-        m_packed = pack;
+        m_packed = true;
     if (!m_packed) {
         // The line is appended first and checked where it stands: no copy of it is made.
         trim();
@@ -205,26 +248,6 @@ bool GcdLines::appendValueLine(std::string_view line, bool pack)
     return true;
 }
 
-void GcdLines::appendCheckedValueLine(std::string_view line, bool pack, bool hasTab)
-{
-    if (m_ends.empty())
-        m_packed = pack;
-    if (m_packed) {
-        appendValueLine(line, true);
-        return;
-    }
-    trim();
-    const std::size_t start = m_text.size();
-    if (line.size() > limit - start)
-        throw std::bad_alloc();
-    m_text.append(line);
-    for (char *tab = m_text.data() + start, *const end = m_text.data() + m_text.size();
-         hasTab &&
-         (tab = static_cast<char *>(std::memchr(tab, '\t', static_cast<std::size_t>(end - tab))));)
-        *tab++ = ' ';
-    addEnd(m_text.size());
-}
-
 void GcdLines::push_back(std::string_view line)
 {
     unpack();
@@ -276,7 +299,7 @@ GcdLines GcdLines::handOver()
     trim();
     GcdLines taken = std::move(*this);
     clear();
-    reserve(taken.m_ends.size(), taken.m_text.size());
+    reserve(taken.m_ends.capacity(), taken.m_text.capacity());
     // More than a quarter of the block unused: the section keeps only what its lines take.
     if (taken.m_text.capacity() - taken.m_text.size() > taken.m_text.size() / 4 ||
         taken.m_ends.capacity() - taken.m_ends.size() > taken.m_ends.size() / 4)
@@ -310,16 +333,25 @@ void GcdLines::appendWithLineEnds(std::string &out) const
 {
     if (m_ends.empty())
         return;
-    // Room for every line and its line end at once: the bytes are then copied, not regrown.
-    const std::size_t lineEnds = 2 * m_ends.size();
-    out.reserve(out.size() + (m_packed ? 2 * used() : used()) + lineEnds);
+    // Room for every line and its line end at once (a packed line takes at most two characters
+    // a byte), written in place and cut to what was written.
+    const std::size_t at = out.size();
+    out.resize(at + (m_packed ? 2 * used() : used()) + 2 * m_ends.size());
+    char *p = out.data() + at;
+    const auto *const bytes = reinterpret_cast<const unsigned char *>(m_text.data());
     std::size_t start = 0;
     for (const std::uint32_t end : m_ends) {
-        out.append(m_packed ? unpackLine(start, end)
-                            : std::string_view(m_text.data() + start, end - start));
-        out.append("\r\n", 2);
+        if (m_packed) {
+            p += unpackBytes(bytes + start, end - start, p);
+        } else {
+            std::memcpy(p, m_text.data() + start, end - start);
+            p += end - start;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
         start = end;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::vector<std::string> GcdLines::toStrings() const

@@ -116,25 +116,20 @@ public:
     void shrink_to_fit();
     void reserve(std::size_t lines, std::size_t bytes);
     // Appends a value line (only digits, blank, tab, "+", "-", ".", CR, VT and FF) with every
-    // tab turned into a blank, packed when pack is set and the block holds only such lines (half
-    // the bytes, but each line is unpacked when it is asked for); otherwise as it reads, so that
-    // a writer copies its bytes. False, and the block unchanged, when the line holds any other
-    // byte (it is no value line).
-    bool appendValueLine(std::string_view line, bool pack = true);
-    // appendValueLine for a line known to hold only the characters of a value line, and to
-    // hold no tab unless hasTab is set.
-    void appendCheckedValueLine(std::string_view line, bool pack, bool hasTab);
+    // tab turned into a blank, packed when the block holds only such lines. False, and the
+    // block unchanged, when the line holds any other byte (it is no value line).
+    bool appendValueLine(std::string_view line);
     // The lines one after another, each followed by "\r\n", appended to out: a plain block's
-    // bytes copied as they stand, a packed block's unpacked as they go.
+    // bytes copied as they stand, a packed block's unpacked sixteen characters at a time.
     void appendWithLineEnds(std::string &out) const;
     // Whether the lines are kept packed.
     bool packed() const { return m_packed; }
     // Drops the last line.
     void pop_back();
-    // The lines, block and all, for a section to keep: this block is left empty with room for
-    // as many lines and bytes, so that a reader that reuses it for the next section of a file
-    // does not grow it step by step. A taken block that holds much more room than its lines
-    // need is shrunk to them.
+    // The lines, block and all, for a section to keep: this block is left empty with as much
+    // room as it had, so that a reader that reuses it for the next section of a file does not
+    // grow it step by step. A taken block that holds much more room than its lines need is
+    // shrunk to them.
     GcdLines handOver();
     // Every line as its own string.
     std::vector<std::string> toStrings() const;

@@ -45,11 +45,11 @@ bool addGcdValueLine(std::string_view line, GcdNumericBody &body, GcdBodyKeep ke
         reserveValues(body.values, line.size() / 2 + 1);
         if (!appendGcdValueLine(line, body.values, values))
             return false;
-        // Every byte was checked as the values were read.
+        // Every byte was checked as the values were read: the line is a value line.
         if (keep.lines)
-            body.lines.appendCheckedValueLine(line, keep.packLines, values.hasTab);
+            body.lines.appendValueLine(line);
     } else if (keep.lines) {
-        if (!body.lines.appendValueLine(line, keep.packLines))
+        if (!body.lines.appendValueLine(line))
             return false;
         values = countGcdValues(line);
     } else {

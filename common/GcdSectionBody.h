@@ -20,9 +20,6 @@ struct GcdBodyKeep
 {
     bool lines = true;
     bool values = true;
-    // The value lines kept packed, two characters a byte (for a program that holds many files
-    // and reads their lines seldom), else as read (for one that writes them back whole).
-    bool packLines = true;
 };
 
 // A numeric section's body as read. The reader keeps one and reuses it from section to section,

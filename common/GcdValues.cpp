@@ -241,7 +241,6 @@ bool appendGcdValueLine(std::string_view line, std::vector<float> &stream, GcdLi
     while (p < end) {
         const unsigned char kind = classOf(*p);
         if (kind == separator) {
-            values.hasTab = values.hasTab || *p == '\t';
             ++p;
             continue;
         }

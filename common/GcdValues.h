@@ -42,7 +42,6 @@ struct GcdLineValues
 {
     std::size_t count = 0;      // values appended
     bool firstHasPoint = false; // the first piece contains "." (the real-data flag)
-    bool hasTab = false;        // a tab separates pieces (set by appendGcdValueLine only)
 };
 
 // Splits a value line at blanks (tabs count as blanks; runs collapse, empty pieces dropped) and

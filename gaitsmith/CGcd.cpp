@@ -32,8 +32,7 @@ constexpr common::GcdBodyKeep keepAll{.lines = true, .values = true};
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true},
-                  keepAll),
+    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}, keepAll),
       m_progress(&progress)
 {}
 

@@ -8,12 +8,10 @@
 namespace stavlo {
 
 // Progress with Cancel; Cancel is polled before each section and after stored value lines 1501,
-// 3001, 4501, ... of a numeric section. The value lines are kept as read: a save writes the
-// lines of every section that was not changed as they stand.
+// 3001, 4501, ... of a numeric section. The value lines are kept packed: half the memory to
+// fault in as they are read, and a save unpacks them at the speed of a copy.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdColumnsFile(messages, progress, common::GcdReadStyle{}, {},
-                     common::GcdBodyKeep{.lines = true, .values = true, .packLines = false}),
-      m_progress(&progress)
+    : GcdColumnsFile(messages, progress, common::GcdReadStyle{}), m_progress(&progress)
 {}
 
 CGcd::CGcd() : CGcd(platform::silentMessages(), platform::silentProgress()) {}

@@ -40,6 +40,7 @@ float editorNumber(std::string_view text)
 
 void CGcdData::BuildTitle()
 {
+    m_bTitleBuilt = true;
     SetHeader(common::formatGcdTitle(IsText() ? common::GcdSectionKind::Text
                                               : common::GcdSectionKind::Numeric,
                                      GetName(), GetDims(), IsAverage(), GetFilesAveraged()));
@@ -105,17 +106,19 @@ void CGcdData::Write(std::string &out)
 
 std::string CGcdData::WriteProblem() const
 {
-    // A title read from a file reads back as the members it gave; one built from a name with a
-    // blank (or a "-" in a numeric section) does not: "!Knee Angle" reads as averaged, D doubled.
+    // A title read from a file reads back as the members it gave (it is not read again here);
+    // one built from a name with a blank (or a "-" in a numeric section) does not: "!Knee Angle"
+    // reads as averaged, D doubled.
     const std::string &header = GetHeader();
-    const common::GcdTitle title = common::parseGcdTitle(header);
-    const bool text = title.kind == common::GcdSectionKind::Text;
-    const bool readsBack = common::isGcdTitleLine(header) &&
-                           header.find('\n') == std::string::npos && text == IsText() &&
-                           title.name == GetName() && (text || title.dims == GetDims()) &&
-                           title.averaged == IsAverage() &&
-                           (!IsAverage() || title.filesAveraged == GetFilesAveraged());
-    if (!readsBack)
+    const auto readsBack = [&] {
+        const common::GcdTitle title = common::parseGcdTitle(header);
+        const bool text = title.kind == common::GcdSectionKind::Text;
+        return common::isGcdTitleLine(header) && header.find('\n') == std::string::npos &&
+               text == IsText() && title.name == GetName() && (text || title.dims == GetDims()) &&
+               title.averaged == IsAverage() &&
+               (!IsAverage() || title.filesAveraged == GetFilesAveraged());
+    };
+    if (m_bTitleBuilt && !readsBack())
         return platform::formatv("The section %s cannot be saved: its title would not read back "
                                  "as written. A section name holds no blank, and the name of a "
                                  "numeric section no \"-\".",

@@ -46,6 +46,8 @@ public:
 
 private:
     bool m_bLinesStale = false;
+    // The title line was rebuilt from the parts (BuildTitle); one as read reads back as read.
+    bool m_bTitleBuilt = false;
 };
 
 } // namespace stavlo

@@ -13,17 +13,12 @@ namespace {
 
 std::vector<std::string> valueLines()
 {
-    return {"1 2 3",
-            "-123.45678900 0.00000001 +.5 5. - + .",
-            "",
-            " ",
-            "7",
-            "1\t2\t\t3",
-            "12\r",
-            "\v9\f \r10\r \t11\v\f",
-            "0123456789 .-+0123456789 .-+0123456789 .-+",
+    return {"1 2 3", "-123.45678900 0.00000001 +.5 5. - + .", "", " ", "7", "1\t2\t\t3", "12\r",
+            "\v9\f \r10\r \t11\v\f", "0123456789 .-+0123456789 .-+0123456789 .-+",
             std::string(1001, '9'),
-            "  -1.5 2.25 \r"};
+            // Sixteen characters, one more and one fewer; a rare one after sixteen plain ones.
+            "0123456789 .-+01", "0123456789 .-+012", "0123456789 .-+0",
+            "0123456789 .-+01\v23456789 .-+0123456789\f", "  -1.5 2.25 \r"};
 }
 
 // A line as a reader keeps it: tabs turned into blanks.
@@ -54,6 +49,33 @@ TEST(GcdLines, ValueLines_PackAndReadBackAsKept)
     // Read backwards too: each line stands on its own.
     for (std::size_t i = expected.size(); i-- > 0;)
         EXPECT_EQ(lines[i], expected[i]) << i;
+}
+
+// What a writer gets of the lines: each with its line end, after what it wrote before, the same
+// from a packed block as from a plain one.
+TEST(GcdLines, AppendWithLineEnds_WritesEveryLineAsKept)
+{
+    GcdLines packed;
+    GcdLines plain{"not a value line"};
+    std::string expected = "before\r\n";
+    std::string plainExpected = expected + "not a value line\r\n";
+    for (const std::string &line : valueLines()) {
+        ASSERT_TRUE(packed.appendValueLine(line));
+        ASSERT_TRUE(plain.appendValueLine(line));
+        expected += kept(line) + "\r\n";
+        plainExpected += kept(line) + "\r\n";
+    }
+    ASSERT_TRUE(packed.packed());
+    ASSERT_FALSE(plain.packed());
+    std::string out = "before\r\n";
+    packed.appendWithLineEnds(out);
+    EXPECT_EQ(out, expected);
+    out = "before\r\n";
+    plain.appendWithLineEnds(out);
+    EXPECT_EQ(out, plainExpected);
+    out = "x";
+    GcdLines().appendWithLineEnds(out);
+    EXPECT_EQ(out, "x");
 }
 
 TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)
