@@ -80,13 +80,9 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
             m_options.bCombine ? RemoveSidePrefix(section.m_strName) : section.m_strName;
         const int rows = section.GetRowCount();
         const int columns = section.GetColumnCount();
-        CGcdAverage *group = nullptr;
-        for (CGcdAverage &held : m_arGroups) {
-            if (equalNoCase(held.m_strName, key)) {
-                group = &held;
-                break;
-            }
-        }
+        std::string folded = platform::lowerAscii(key);
+        const auto found = m_groupOfKey.find(folded);
+        CGcdAverage *group = found == m_groupOfKey.end() ? nullptr : &m_arGroups[found->second];
         if (group) {
             if (group->m_nRows == rows && group->m_nColumns == columns) {
                 group->m_arFileIndex.push_back(fileIndex);
@@ -111,6 +107,7 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
         made.m_strName = key;
         made.m_arFileIndex.push_back(fileIndex);
         made.m_arSectionIndex.push_back(static_cast<int>(j));
+        m_groupOfKey.emplace(std::move(folded), m_arGroups.size());
         m_arGroups.push_back(std::move(made));
     }
 }
