@@ -262,8 +262,9 @@ protected:
         keepLines(*section, body.lines);
         if constexpr (layout == GcdValueLayout::Stream) {
             section->m_bReal = body.real;
-            // The values, converted as the lines were read, stay beside them in file order.
-            section->SetValues(std::vector<float>(body.values.begin(), body.values.end()));
+            // Values converted as the lines were read stay beside them in file order.
+            if (body.values.size() == body.valueCount)
+                section->SetValues(std::vector<float>(body.values.begin(), body.values.end()));
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
             section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
         } else {

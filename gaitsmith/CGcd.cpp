@@ -26,13 +26,13 @@ common::GcdReadStyle readStyle(bool quiet)
     return style;
 }
 
-// The value lines as text beside their values.
-constexpr common::GcdBodyKeep keepAll{.lines = true, .values = true};
+// The value lines as text; their values are converted when first asked for.
+constexpr common::GcdBodyKeep keepTextLines{.lines = true, .values = false};
 
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}, keepAll),
+    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}, keepTextLines),
       m_progress(&progress)
 {}
 
@@ -62,7 +62,7 @@ bool CGcd::OpenValues()
 {
     m_reader.setKeep({.lines = false, .values = true});
     const bool opened = Open();
-    m_reader.setKeep(keepAll);
+    m_reader.setKeep(keepTextLines);
     return opened;
 }
 

@@ -43,8 +43,8 @@ public:
     std::string m_strName;
     std::string m_strKey; // the letters A to Z of the name
     // Text section: its lines; numeric section: its value lines, tabs turned into blanks, kept
-    // as text (exports copy it as written) beside the values the reader converted from them
-    // (GetValues); m_nRows counts them.
+    // as text (exports copy it as written); their values (GetValues) are converted once, as
+    // they are read for the averaging or when first asked for; m_nRows counts them.
     common::GcdLines m_arLines;
     std::uint8_t m_bText = 0;
     std::vector<std::uint16_t> m_arDims;
