@@ -229,13 +229,13 @@ protected:
         d.m_bHasAverage = false;
     }
 
-    // The section takes the lines of a numeric body, block and all.
-    static void keepLines(Section &section, GcdLines &lines)
+    // The section keeps the lines of a numeric body, in the read's arena for a large file.
+    void keepLines(Section &section, const GcdLines &lines)
     {
         if constexpr (layout == GcdValueLayout::Columns)
-            section.SetLines(lines.handOver());
+            section.SetLines(lines.keptCopy(m_reader.lineArena()));
         else
-            section.m_arLines = lines.handOver();
+            section.m_arLines = lines.keptCopy(m_reader.lineArena());
     }
 
     void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
@@ -249,8 +249,7 @@ protected:
         self().m_arSections.push_back(std::move(section));
     }
 
-    // The body's lines go to the section, the body keeping room for as many; its values are
-    // copied at their exact size.
+    // The body's blocks are the reader's: what the section keeps is copied at its exact size.
     void gcdNumericSection(const std::string &title, GcdTitle &parsed, GcdNumericBody &body,
                            std::size_t valuesPerRow, bool complete) override
     {

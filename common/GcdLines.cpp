@@ -1,6 +1,8 @@
 // Lines of a section kept in one block of bytes, value lines packed two characters a byte.
 #include "common/GcdLines.h"
 
+#include "platform/base/SampleArena.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -137,7 +139,7 @@ void GcdLines::addEnd(std::size_t end)
 std::string_view GcdLines::unpackLine(std::size_t start, std::size_t end) const
 {
     m_unpacked.resize(2 * (end - start));
-    m_unpacked.resize(unpackBytes(reinterpret_cast<const unsigned char *>(m_text.data()) + start,
+    m_unpacked.resize(unpackBytes(reinterpret_cast<const unsigned char *>(bytes()) + start,
                                   end - start, m_unpacked.data()));
     return m_unpacked;
 }
@@ -154,18 +156,74 @@ void GcdLines::unpack()
 }
 
 GcdLines::GcdLines(const GcdLines &other)
-    : m_text(other.m_text, 0, other.used()), m_ends(other.m_ends), m_packed(other.m_packed)
-{}
+    : m_ends(other.m_ends), m_packed(other.m_packed), m_arena(other.m_arena),
+      m_shared(other.m_shared)
+{
+    if (!m_shared)
+        m_text.assign(other.m_text, 0, other.used());
+}
 
 GcdLines &GcdLines::operator=(const GcdLines &other)
 {
     if (this != &other) {
-        m_text.assign(other.m_text, 0, other.used());
+        if (other.m_shared)
+            m_text.clear();
+        else
+            m_text.assign(other.m_text, 0, other.used());
         m_ends = other.m_ends;
         m_packed = other.m_packed;
+        m_arena = other.m_arena;
+        m_shared = other.m_shared;
         m_unpacked.clear();
     }
     return *this;
+}
+
+GcdLines::GcdLines(GcdLines &&other) noexcept
+    : m_text(std::move(other.m_text)), m_ends(std::move(other.m_ends)), m_packed(other.m_packed),
+      m_arena(std::move(other.m_arena)), m_shared(other.m_shared)
+{
+    other.clear();
+}
+
+GcdLines &GcdLines::operator=(GcdLines &&other) noexcept
+{
+    if (this != &other) {
+        m_text = std::move(other.m_text);
+        m_ends = std::move(other.m_ends);
+        m_packed = other.m_packed;
+        m_arena = std::move(other.m_arena);
+        m_shared = other.m_shared;
+        m_unpacked.clear();
+        other.clear();
+    }
+    return *this;
+}
+
+GcdLines::~GcdLines() = default;
+
+void GcdLines::own()
+{
+    if (!m_shared)
+        return;
+    m_text.assign(m_shared, used());
+    m_shared = nullptr;
+    m_arena.reset();
+}
+
+GcdLines GcdLines::keptCopy(const std::shared_ptr<platform::SampleArena> &arena) const
+{
+    const std::size_t size = used();
+    void *slot = arena && size > 0 ? arena->Take(size) : nullptr;
+    if (!slot)
+        return *this;
+    std::memcpy(slot, bytes(), size);
+    GcdLines kept;
+    kept.m_ends = m_ends;
+    kept.m_packed = m_packed;
+    kept.m_arena = arena;
+    kept.m_shared = static_cast<const char *>(slot);
+    return kept;
 }
 
 bool GcdLines::appendValueLine(std::string_view line)
@@ -197,6 +255,7 @@ bool GcdLines::appendValueLine(std::string_view line)
         return true;
     }
     // At most two codes a character, two codes a byte: the line takes at most its length + 1.
+    own();
     const std::size_t start = used();
     if (line.size() >= limit - start)
         throw std::bad_alloc();
@@ -294,22 +353,11 @@ void GcdLines::erase(const_iterator position)
         m_ends[i] -= static_cast<std::uint32_t>(length);
 }
 
-GcdLines GcdLines::handOver()
-{
-    trim();
-    GcdLines taken = std::move(*this);
-    clear();
-    reserve(taken.m_ends.capacity(), taken.m_text.capacity());
-    // More than a quarter of the block unused: the section keeps only what its lines take.
-    if (taken.m_text.capacity() - taken.m_text.size() > taken.m_text.size() / 4 ||
-        taken.m_ends.capacity() - taken.m_ends.size() > taken.m_ends.size() / 4)
-        taken.shrink_to_fit();
-    return taken;
-}
-
 void GcdLines::clear()
 {
     m_text.clear();
+    m_shared = nullptr;
+    m_arena.reset();
     m_ends.clear();
     m_packed = false;
     m_unpacked.clear();
@@ -317,16 +365,18 @@ void GcdLines::clear()
 
 void GcdLines::shrink_to_fit()
 {
-    trim();
+    if (!m_shared)
+        trim();
     m_text.shrink_to_fit();
     m_ends.shrink_to_fit();
     m_unpacked.shrink_to_fit();
 }
 
-void GcdLines::reserve(std::size_t lines, std::size_t bytes)
+void GcdLines::reserve(std::size_t lines, std::size_t byteCount)
 {
+    own();
     m_ends.reserve(lines);
-    m_text.reserve(bytes);
+    m_text.reserve(byteCount);
 }
 
 void GcdLines::appendWithLineEnds(std::string &out) const
@@ -338,13 +388,13 @@ void GcdLines::appendWithLineEnds(std::string &out) const
     const std::size_t at = out.size();
     out.resize(at + (m_packed ? 2 * used() : used()) + 2 * m_ends.size());
     char *p = out.data() + at;
-    const auto *const bytes = reinterpret_cast<const unsigned char *>(m_text.data());
+    const auto *const packedBytes = reinterpret_cast<const unsigned char *>(bytes());
     std::size_t start = 0;
     for (const std::uint32_t end : m_ends) {
         if (m_packed) {
-            p += unpackBytes(bytes + start, end - start, p);
+            p += unpackBytes(packedBytes + start, end - start, p);
         } else {
-            std::memcpy(p, m_text.data() + start, end - start);
+            std::memcpy(p, bytes() + start, end - start);
             p += end - start;
         }
         *p++ = '\r';
@@ -382,8 +432,8 @@ template <typename Lines> bool SameLineByLine(const GcdLines &a, const Lines &b)
 bool operator==(const GcdLines &a, const GcdLines &b)
 {
     if (a.m_packed == b.m_packed)
-        return a.m_ends == b.m_ends && std::string_view(a.m_text).substr(0, a.used()) ==
-                                           std::string_view(b.m_text).substr(0, b.used());
+        return a.m_ends == b.m_ends &&
+               std::string_view(a.bytes(), a.used()) == std::string_view(b.bytes(), b.used());
     return SameLineByLine(a, b);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
+#include "platform/base/SampleArena.h"
 
 #include <chrono>
 #include <climits>
@@ -31,6 +32,8 @@ GcdReadDriver::~GcdReadDriver()
 void GcdReadDriver::closeFile()
 {
     m_lines.reset();
+    m_lineArena.reset();
+    m_lineArenaTried = false;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -205,6 +208,23 @@ platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t 
     fd = opened;
     size = static_cast<std::uint64_t>(st.st_size);
     return platform::FileError::None;
+}
+
+const std::shared_ptr<platform::SampleArena> &GcdReadDriver::lineArena()
+{
+    if (!m_lineArenaTried) {
+        m_lineArenaTried = true;
+        const std::uint64_t size = m_fd >= 0 ? m_size : m_bytes.size();
+        if (size >= platform::kSampleArenaThreshold) {
+            try {
+                // Packed value lines take at most the bytes they were read from.
+                m_lineArena = platform::SampleArena::Create(static_cast<std::size_t>(size));
+            } catch (const std::bad_alloc &) {
+                // The lines go to blocks of their own.
+            }
+        }
+    }
+    return m_lineArena;
 }
 
 std::string gcdCouldNotOpenText(std::string_view path)

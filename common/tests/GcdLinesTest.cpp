@@ -2,8 +2,11 @@
 // plain lines, changes after packing, and copies that leave the spare room behind.
 #include "common/GcdLines.h"
 
+#include "platform/base/SampleArena.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,63 @@ TEST(GcdLines, AppendWithLineEnds_WritesEveryLineAsKept)
     out = "x";
     GcdLines().appendWithLineEnds(out);
     EXPECT_EQ(out, "x");
+}
+
+// Lines kept in an arena's slot read as the block they came from, copies share the slot, and
+// every change moves the bytes to a block of the changed lines' own, leaving the others as kept.
+TEST(GcdLines, KeptCopyInAnArena_ReadsAsKeptAndChangesApart)
+{
+    GcdLines body;
+    for (const std::string &line : valueLines())
+        ASSERT_TRUE(body.appendValueLine(line));
+    GcdLines plainBody{"a text line", "another"};
+    const std::vector<std::string> expected = body.toStrings();
+    const auto arena = platform::SampleArena::Create(std::size_t(1) << 16);
+    struct Change
+    {
+        const char *name;
+        std::function<void(GcdLines &)> change;
+        std::function<void(std::vector<std::string> &)> expect;
+    };
+    const std::vector<Change> changes = {
+        {"none", [](GcdLines &) {}, [](std::vector<std::string> &) {}},
+        {"push_back", [](GcdLines &l) { l.push_back("x"); },
+         [](std::vector<std::string> &e) { e.push_back("x"); }},
+        {"appendValueLine", [](GcdLines &l) { ASSERT_TRUE(l.appendValueLine("1\t2")); },
+         [](std::vector<std::string> &e) { e.push_back("1 2"); }},
+        {"insert", [](GcdLines &l) { l.insert(l.begin() + 1, "y"); },
+         [](std::vector<std::string> &e) { e.insert(e.begin() + 1, "y"); }},
+        {"erase", [](GcdLines &l) { l.erase(l.begin()); },
+         [](std::vector<std::string> &e) { e.erase(e.begin()); }},
+        {"pop_back", [](GcdLines &l) { l.pop_back(); },
+         [](std::vector<std::string> &e) { e.pop_back(); }},
+    };
+    for (const GcdLines *source : {&body, &plainBody}) {
+        const std::vector<std::string> before = source->toStrings();
+        for (const Change &c : changes) {
+            SCOPED_TRACE(c.name);
+            GcdLines kept = source->keptCopy(arena);
+            EXPECT_EQ(kept, before);
+            EXPECT_EQ(kept, *source);
+            const GcdLines sharing = kept;
+            c.change(kept);
+            std::vector<std::string> changed = before;
+            c.expect(changed);
+            EXPECT_EQ(kept, changed);
+            EXPECT_EQ(sharing, before) << "a copy keeps the lines as kept";
+            std::string out;
+            sharing.appendWithLineEnds(out);
+            std::string joined;
+            for (const std::string &line : before)
+                joined += line + "\r\n";
+            EXPECT_EQ(out, joined);
+        }
+    }
+    EXPECT_EQ(body, expected) << "the source is left as it was";
+    // No arena, or one without room: a block of the lines' own.
+    EXPECT_EQ(body.keptCopy(nullptr), expected);
+    const auto full = platform::SampleArena::Create(64);
+    EXPECT_EQ(body.keptCopy(full), expected);
 }
 
 TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)
