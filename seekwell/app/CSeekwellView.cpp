@@ -10,6 +10,7 @@
 #include "seekwell/CollectC3dFiles.h"
 #include "seekwell/SearchTexts.h"
 
+#include "common/CProgressOperations.h"
 #include "common/CSelectFolderDialog.h"
 #include "common/ListHelpers.h"
 #include "platform/ui/AfxImages.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <chrono>
 #include <memory>
 
 namespace seekwell {
@@ -47,6 +49,9 @@ const struct
     {"Created", 200, LVCFMT_LEFT},   {"Modified", 200, LVCFMT_LEFT},
 };
 constexpr int kColumnCount = 5;
+// During a search the progress and the files found are painted at most this often: a file is
+// read in a tenth of a millisecond, and a paint of the dialog and the list takes longer.
+constexpr std::chrono::milliseconds kFindRefresh{100};
 
 QString PathText(const std::string &bytes)
 {
@@ -204,12 +209,12 @@ void CSeekwellView::OnFind()
     CollectC3dFiles(doc->m_data.m_strFolder, files, recurse);
     app->SetProgressRange(0, static_cast<int>(files.size()));
 
+    std::size_t shown = 0;
+    common::ThrottledProgress progress(app->GetProgressSink(), kFindRefresh,
+                                       [&] { shown = AddFoundRows(shown); });
     AnalyzeFiles(
-        files, lines, app->GetProgressSink(),
-        [&](CFRecords &&record) {
-            AddResultRow(record);
-            doc->m_data.AddRecord(std::move(record));
-        },
+        files, lines, progress,
+        [&](CFRecords &&record) { doc->m_data.AddRecord(std::move(record)); },
         &app->GetMessageSink());
 
     app->SetProgressText("Sorting Files");
@@ -257,7 +262,20 @@ void CSeekwellView::AddResultRow(const CFRecords &record)
 {
     const int row = m_pResults->InsertItem(0, PathText(record.m_strName));
     SetRowTexts(row, record);
-    m_pResults->EnsureVisible(row);
+}
+
+std::size_t CSeekwellView::AddFoundRows(std::size_t first)
+{
+    const CSeekwellDoc *doc = GetDocument();
+    const std::size_t count = doc ? static_cast<std::size_t>(doc->m_data.m_nRecords) : 0;
+    if (first >= count)
+        return count;
+    m_pResults->SetRedraw(FALSE);
+    for (std::size_t i = first; i < count; ++i)
+        AddResultRow(doc->m_data.m_arRecords[i]);
+    m_pResults->SetRedraw(TRUE);
+    m_pResults->EnsureVisible(0);
+    return count;
 }
 
 void CSeekwellView::UpdateSortMarks()

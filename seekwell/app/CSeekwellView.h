@@ -49,6 +49,8 @@ public:
 
     void ReadFilterLines(std::vector<std::string> &lines) const;
     void FillResultList();
+    // A record as the list's top row (not scrolled to: a search adds its finds a batch at a time
+    // and scrolls once, AddFoundRows).
     void AddResultRow(const CFRecords &record);
     void UpdateSortMarks();
 
@@ -69,6 +71,9 @@ public:
 
 private:
     void SetRowTexts(int row, const CFRecords &record);
+    // The document's records from first on as rows at the top, newest first, with one repaint,
+    // the top row scrolled into view; the number of records then.
+    std::size_t AddFoundRows(std::size_t first);
     platform::CImageList m_sortMarks;
     bool m_bInitialized = false;
     bool m_bSearching = false;
