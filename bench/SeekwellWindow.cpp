@@ -59,7 +59,7 @@ int RunWindow(int argc, char **argv, const std::string &folder, int filter)
 {
     testing_support::TempDir home;
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
     seekwell::CSeekwellApp app;
     if (!app.InitInstance() || !app.m_pMainWnd)

@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 
 namespace seekwell {
 
@@ -52,6 +53,7 @@ constexpr int kColumnCount = 5;
 // During a search the progress and the files found are painted at most this often: a file is
 // read in a tenth of a millisecond, and a paint of the dialog and the list takes longer.
 constexpr std::chrono::milliseconds kFindRefresh{100};
+const char *const kFindMemoryText = "Not enough memory to finish the search.";
 
 QString PathText(const std::string &bytes)
 {
@@ -195,33 +197,53 @@ void CSeekwellView::OnFind()
             return;
     }
     m_bSearching = true;
-    doc->m_data.ClearRecords();
+    // Memory running out stops the search with a message; the files found so far are listed.
+    bool outOfMemory = false;
+    try {
+        Find(*doc, *app);
+    } catch (const std::bad_alloc &) {
+        outOfMemory = true;
+    }
+    app->EndProgress();
+    if (outOfMemory) {
+        try {
+            FillResultList();
+        } catch (const std::bad_alloc &) {
+            m_pResults->DeleteAllItems();
+        }
+        AfxMessageBox(kFindMemoryText, MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_bSearching = false;
+}
+
+void CSeekwellView::Find(CSeekwellDoc &doc, CSeekwellApp &app)
+{
+    doc.m_data.ClearRecords();
     m_pResults->DeleteAllItems();
 
-    app->BeginProgress(TRUE, QString());
-    app->SetProgressText("Reading Filter");
+    app.BeginProgress(TRUE, QString());
+    app.SetProgressText("Reading Filter");
     std::vector<std::string> lines;
     ReadFilterLines(lines);
     const bool recurse = m_pSubfolders->isChecked();
 
-    app->SetProgressText("Looking for Files in Directory");
+    app.SetProgressText("Looking for Files in Directory");
     std::vector<std::string> files;
-    CollectC3dFiles(doc->m_data.m_strFolder, files, recurse);
-    app->SetProgressRange(0, static_cast<int>(files.size()));
+    CollectC3dFiles(doc.m_data.m_strFolder, files, recurse);
+    app.SetProgressRange(0, static_cast<int>(files.size()));
 
     std::size_t shown = 0;
-    common::ThrottledProgress progress(app->GetProgressSink(), kFindRefresh,
+    common::ThrottledProgress progress(app.GetProgressSink(), kFindRefresh,
                                        [&] { shown = AddFoundRows(shown); });
     AnalyzeFiles(
         files, lines, progress,
-        [&](CFRecords &&record) { doc->m_data.AddRecord(std::move(record)); },
-        &app->GetMessageSink());
+        [&](CFRecords &&record) { doc.m_data.AddRecord(std::move(record)); },
+        &app.GetMessageSink());
 
-    app->SetProgressText("Sorting Files");
-    doc->m_data.SortRecords();
-    app->EndProgress();
+    app.SetProgressText("Sorting Files");
+    doc.m_data.SortRecords();
+    app.EndProgress();
     FillResultList();
-    m_bSearching = false;
 }
 
 void CSeekwellView::SetRowTexts(int row, const CFRecords &record)

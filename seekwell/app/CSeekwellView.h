@@ -23,6 +23,7 @@ class CListCtrl;
 namespace seekwell {
 
 class CFRecords;
+class CSeekwellApp;
 class CSeekwellDoc;
 
 // Wizard chooser items, by their item data.
@@ -70,6 +71,8 @@ public:
     QCheckBox *m_pSubfolders;
 
 private:
+    // Find's steps, from emptying the results to the sorted list.
+    void Find(CSeekwellDoc &doc, CSeekwellApp &app);
     void SetRowTexts(int row, const CFRecords &record);
     // The document's records from first on as rows at the top, newest first, with one repaint,
     // the top row scrolled into view; the number of records then.
