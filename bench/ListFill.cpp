@@ -1,5 +1,6 @@
-// Times a report list filled with 65,535 rows of 22 columns (a channel's samples at 20 analog
-// samples per frame) and shown until its first paint is done, offscreen.
+// Times a report list filled with 10,000 and with 65,535 rows of 22 columns (a channel's samples
+// at 20 analog samples per frame) and shown until its first paint is done, then its columns sized
+// to their texts, offscreen.
 #include "common/ListHelpers.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/CListCtrl.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int rowCount = 65535;
+int rowCount = 10000;
 constexpr int columnCount = 22;
 
 using Clock = std::chrono::steady_clock;
@@ -108,6 +109,7 @@ struct Figures
     double sized = 0;    // AutoSizeColumns and repaint
     double refilled = 0; // emptied and filled again while shown
     double quiet = 0;    // the same with redrawing off
+    double whole = 0;    // shown and sized: what the user waits for in the programs' use
 };
 
 // One list from its creation to its first paint, then the work a view does on it afterwards.
@@ -141,6 +143,7 @@ Figures run(Fill how, const std::vector<QString> &texts)
     common::AutoSizeColumns(list, columnCount);
     waitForPaint(list, watch);
     f.sized = msSince(start);
+    f.whole = f.shown + f.sized;
     start = Clock::now();
     refill();
     waitForPaint(list, watch);
@@ -173,6 +176,7 @@ void report(const char *title, const std::vector<Figures> &runs)
     line("fill, show and first paint", &Figures::shown);
     line("  of which the fill", &Figures::filled);
     line("AutoSizeColumns and repaint", &Figures::sized);
+    line("all of it (the target's figure)", &Figures::whole);
     line("refill while shown", &Figures::refilled);
     line("refill with redrawing off", &Figures::quiet);
 }
@@ -185,35 +189,38 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int runs = 5;
-    // Fonts and style are loaded once per process, at the first paint of any window.
-    {
-        platform::CListCtrl warmUp;
-        warmUp.InsertColumn(0, "Frame");
-        warmUp.InsertItem(0, "1");
-        PaintWatch watch;
-        warmUp.viewport()->installEventFilter(&watch);
-        warmUp.show();
-        waitForPaint(warmUp, watch);
+    for (const int rows : {10000, 65535}) {
+        rowCount = rows;
+        // Fonts and style are loaded once per process, at the first paint of any window.
+        {
+            platform::CListCtrl warmUp;
+            warmUp.InsertColumn(0, "Frame");
+            warmUp.InsertItem(0, "1");
+            PaintWatch watch;
+            warmUp.viewport()->installEventFilter(&watch);
+            warmUp.show();
+            waitForPaint(warmUp, watch);
+        }
+        std::printf("list of %d rows x %d columns, %d runs (target: fill, show and first paint"
+                    " < 200 ms)\n",
+                    rowCount, columnCount, runs);
+        const std::vector<QString> none;
+        std::vector<Figures> formatting;
+        for (int i = 0; i < runs; ++i)
+            formatting.push_back(run(Fill::Formatting, none));
+        report("texts formatted as the cells are set, as a view does:", formatting);
+        std::vector<Figures> callback;
+        for (int i = 0; i < runs; ++i)
+            callback.push_back(run(Fill::Callback, none));
+        report("texts formatted when the list needs them (LPSTR_TEXTCALLBACK):", callback);
+        const auto start = Clock::now();
+        const std::vector<QString> texts = makeTexts();
+        std::printf("(formatting the %d texts alone: %.1f ms)\n", rowCount * columnCount,
+                    msSince(start));
+        std::vector<Figures> premade;
+        for (int i = 0; i < runs; ++i)
+            premade.push_back(run(Fill::Premade, texts));
+        report("texts made beforehand (the list's own cost):", premade);
     }
-    std::printf("list of %d rows x %d columns, %d runs (target: fill, show and first paint"
-                " < 200 ms)\n",
-                rowCount, columnCount, runs);
-    const std::vector<QString> none;
-    std::vector<Figures> formatting;
-    for (int i = 0; i < runs; ++i)
-        formatting.push_back(run(Fill::Formatting, none));
-    report("texts formatted as the cells are set, as a view does:", formatting);
-    std::vector<Figures> callback;
-    for (int i = 0; i < runs; ++i)
-        callback.push_back(run(Fill::Callback, none));
-    report("texts formatted when the list needs them (LPSTR_TEXTCALLBACK):", callback);
-    const auto start = Clock::now();
-    const std::vector<QString> texts = makeTexts();
-    std::printf("(formatting the %d texts alone: %.1f ms)\n", rowCount * columnCount,
-                msSince(start));
-    std::vector<Figures> premade;
-    for (int i = 0; i < runs; ++i)
-        premade.push_back(run(Fill::Premade, texts));
-    report("texts made beforehand (the list's own cost):", premade);
     return 0;
 }

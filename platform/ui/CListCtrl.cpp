@@ -96,24 +96,38 @@ int CListCtrl::contentWidth(int col) const
     return m_contentWidths[static_cast<std::size_t>(col)];
 }
 
+bool CListCtrl::measuredCallbackRow(int row, int rows)
+{
+    constexpr int head = measuredCallbackRows / 2;
+    if (rows <= measuredCallbackRows || row < head || row == rows - 1)
+        return true;
+    const int stride = (rows - head + head - 1) / head;
+    return (row - head) % stride == 0;
+}
+
 // The width the widest text of each column needs as a cell (margins and, in the first column,
 // the check box included), for all columns in one pass over the rows. Texts are first measured
 // by their characters' advances, which is fast enough for a million cells; the widest of each
-// column is then measured exactly as the view lays it out.
+// column is then measured exactly as the view lays it out. Callback texts are measured on the
+// sample of rows that measuredCallbackRow gives.
 void CListCtrl::measureContent() const
 {
     const std::size_t columns = static_cast<std::size_t>(GetColumnCount());
+    const int rows = GetItemCount();
     std::vector<int> widest(columns, -1);
     std::vector<int> widestRow(columns, -1);
     const QFontMetrics fm(font());
     std::array<int, 256> advance;
     advance.fill(-1);
     QString made;
-    for (int r = 0; r < GetItemCount(); ++r) {
+    for (int r = 0; r < rows; ++r) {
         const ListCtrlModel::Row &row = m_model->row(r);
+        const bool sampled = measuredCallbackRow(r, rows);
         for (std::size_t c = 0; c < std::min(columns, static_cast<std::size_t>(row.cells())); ++c) {
             QStringView text = row.text(static_cast<int>(c));
             if (row.isCallback(static_cast<int>(c))) {
+                if (!sampled)
+                    continue;
                 made = m_model->text(r, static_cast<int>(c));
                 text = made;
             }
