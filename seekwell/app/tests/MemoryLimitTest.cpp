@@ -36,9 +36,8 @@ class SeekwellMemoryLimit : public SeekwellTest
 
 TEST_F(SeekwellMemoryLimit, FindUnderAnAddressSpaceLimit_Ends)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own mappings do not fit an address-space limit";
-#endif
+    if (KVQ_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "the sanitizers' own mappings do not fit an address-space limit";
     if (testing_support::childRole() != "limited") {
         const std::string corpus = CopyCorpus();
         if (corpus.empty())
