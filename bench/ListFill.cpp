@@ -1,22 +1,33 @@
 // Times a report list filled with 10,000 and with 65,535 rows of 22 columns (a channel's samples
 // at 20 analog samples per frame) and shown until its first paint is done, then its columns sized
-// to their texts, offscreen.
+// to their texts, offscreen. First as the programs use it, against a floor, in interleaved pairs
+// of fresh processes (bench/PairedRuns.h): the floor is a bare tree view over a plain table model
+// of the same texts, shown and painted once with its columns left as they are, the texts made
+// beforehand where the list's are set as cells, made when painted where the list's come from the
+// callback. Then the list's steps one by one, in one process.
+// bench_list_fill [pairs]
+#include "bench/PairedRuns.h"
 #include "common/ListHelpers.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/CListCtrl.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
-int rowCount = 10000;
-constexpr int columnCount = 22;
+int rowTotal = 10000;
+constexpr int columnTotal = 22;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,7 +57,7 @@ QString cellText(int row, int col)
         return QString::number(row + 1);
     if (col == 1)
         return QString();
-    unsigned seed = static_cast<unsigned>(row * columnCount + col) * 2654435761u;
+    unsigned seed = static_cast<unsigned>(row * columnTotal + col) * 2654435761u;
     seed ^= seed >> 15;
     seed = seed * 1103515245u + 12345u;
     return QString::fromStdString(
@@ -56,9 +67,9 @@ QString cellText(int row, int col)
 std::vector<QString> makeTexts()
 {
     std::vector<QString> texts;
-    texts.reserve(std::size_t(rowCount) * columnCount);
-    for (int r = 0; r < rowCount; ++r)
-        for (int c = 0; c < columnCount; ++c)
+    texts.reserve(std::size_t(rowTotal) * columnTotal);
+    for (int r = 0; r < rowTotal; ++r)
+        for (int c = 0; c < columnTotal; ++c)
             texts.push_back(cellText(r, c));
     return texts;
 }
@@ -68,9 +79,9 @@ enum class Fill { Formatting, Premade, Callback };
 // As a view fills its table: each text made as its cell is set.
 void fillFormatting(platform::CListCtrl &list)
 {
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < rowTotal; ++r) {
         list.InsertItem(r, cellText(r, 0));
-        for (int c = 1; c < columnCount; ++c)
+        for (int c = 1; c < columnTotal; ++c)
             list.SetItemText(r, c, cellText(r, c));
     }
 }
@@ -79,9 +90,9 @@ void fill(platform::CListCtrl &list, const std::vector<QString> &texts)
 {
     list.DeleteAllItems();
     std::size_t i = 0;
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r < rowTotal; ++r) {
         list.InsertItem(r, texts[i++]);
-        for (int c = 1; c < columnCount; ++c)
+        for (int c = 1; c < columnTotal; ++c)
             list.SetItemText(r, c, texts[i++]);
     }
 }
@@ -90,7 +101,7 @@ void fill(platform::CListCtrl &list, const std::vector<QString> &texts)
 void fillCallback(platform::CListCtrl &list)
 {
     list.SetTextCallback(cellText);
-    for (int r = 0; r < rowCount; ++r)
+    for (int r = 0; r < rowTotal; ++r)
         list.InsertItem(r, platform::LPSTR_TEXTCALLBACK);
 }
 
@@ -119,7 +130,7 @@ Figures run(Fill how, const std::vector<QString> &texts)
     list.resize(1000, 700);
     list.InsertColumn(0, "Frame", platform::LVCFMT_LEFT, 200);
     list.InsertColumn(1, "Event", platform::LVCFMT_LEFT, 200);
-    for (int c = 2; c < columnCount; ++c)
+    for (int c = 2; c < columnTotal; ++c)
         list.InsertColumn(c, QString("SF%1").arg(c - 1), platform::LVCFMT_LEFT, 200);
     PaintWatch watch;
     list.viewport()->installEventFilter(&watch);
@@ -140,7 +151,7 @@ Figures run(Fill how, const std::vector<QString> &texts)
     waitForPaint(list, watch);
     f.shown = msSince(start);
     start = Clock::now();
-    common::AutoSizeColumns(list, columnCount);
+    common::AutoSizeColumns(list, columnTotal);
     waitForPaint(list, watch);
     f.sized = msSince(start);
     f.whole = f.shown + f.sized;
@@ -181,6 +192,112 @@ void report(const char *title, const std::vector<Figures> &runs)
     line("refill with redrawing off", &Figures::quiet);
 }
 
+// The floor's rows: the texts made beforehand, or made when the view asks for them.
+class PlainRows : public QAbstractTableModel
+{
+public:
+    explicit PlainRows(const std::vector<QString> *texts) : m_texts(texts) {}
+    int rowCount(const QModelIndex &) const override { return rowTotal; }
+    int columnCount(const QModelIndex &) const override { return columnTotal; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (m_texts)
+            return (*m_texts)[std::size_t(index.row()) * columnTotal + std::size_t(index.column())];
+        return cellText(index.row(), index.column());
+    }
+
+private:
+    const std::vector<QString> *m_texts;
+};
+
+template <class View> void waitForPaintOf(View &view, PaintWatch &watch)
+{
+    watch.painted = false;
+    view.viewport()->update();
+    while (!watch.painted)
+        QCoreApplication::processEvents();
+}
+
+void warmUp()
+{
+    platform::CListCtrl list;
+    list.InsertColumn(0, "Frame");
+    list.InsertItem(0, "1");
+    PaintWatch watch;
+    list.viewport()->installEventFilter(&watch);
+    list.show();
+    waitForPaint(list, watch);
+}
+
+// A child of the pairs: the list as the programs use it (filled, shown, sized, painted), or the
+// floor; "seconds" is its own time.
+int runChild(bool floor, bool callback)
+{
+    warmUp();
+    const auto start = Clock::now();
+    if (floor) {
+        std::vector<QString> texts;
+        if (!callback)
+            texts = makeTexts();
+        PlainRows rows(callback ? nullptr : &texts);
+        QTreeView view;
+        view.setRootIsDecorated(false);
+        view.setUniformRowHeights(true);
+        view.setModel(&rows);
+        view.resize(1000, 700);
+        PaintWatch watch;
+        view.viewport()->installEventFilter(&watch);
+        view.show();
+        waitForPaintOf(view, watch);
+    } else {
+        platform::CListCtrl list;
+        list.resize(1000, 700);
+        for (int c = 0; c < columnTotal; ++c)
+            list.InsertColumn(c, c == 0 ? QString("Frame") : QString("SF%1").arg(c), 0, 200);
+        if (callback)
+            fillCallback(list);
+        else
+            fillFormatting(list);
+        PaintWatch watch;
+        list.viewport()->installEventFilter(&watch);
+        list.show();
+        waitForPaint(list, watch);
+        common::AutoSizeColumns(list, columnTotal);
+        waitForPaint(list, watch);
+    }
+    std::printf("seconds %.6f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    return 0;
+}
+
+void runPairs(int count)
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        load[0] = load[1] = load[2] = 0;
+    std::printf("The list as the programs use it against a bare view, %d interleaved pairs of "
+                "fresh processes, own times; load average %.2f %.2f %.2f\n",
+                count, load[0], load[1], load[2]);
+    paired_runs::printHeading("ratio", "list", "floor");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (const int rows : {10000, 65535})
+        for (const bool callback : {false, true}) {
+            const std::string r = std::to_string(rows), how = callback ? "callback" : "set";
+            const paired_runs::Pairs p =
+                paired_runs::runPairs({self, "--list", how, r}, {self, "--floor", how, r}, count,
+                                      &paired_runs::Run::inside);
+            if (!p.ok) {
+                std::printf("  a child process failed\n");
+                return;
+            }
+            const int ms = int(p.aTime(&paired_runs::Run::inside) * 1000 + 0.5);
+            const std::string what = r + " rows, " + (callback ? "callback texts" : "texts set") +
+                                     ": " + std::to_string(ms) + " ms (target 200)";
+            paired_runs::printPairs(what.c_str(), p, &paired_runs::Run::inside, "");
+        }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -188,9 +305,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 &&
+        (std::strcmp(argv[1], "--list") == 0 || std::strcmp(argv[1], "--floor") == 0)) {
+        rowTotal = std::atoi(argv[3]);
+        return runChild(std::strcmp(argv[1], "--floor") == 0,
+                        std::strcmp(argv[2], "callback") == 0);
+    }
+    runPairs(argc > 1 ? std::max(2, std::atoi(argv[1])) : 11);
     constexpr int runs = 5;
     for (const int rows : {10000, 65535}) {
-        rowCount = rows;
+        rowTotal = rows;
         // Fonts and style are loaded once per process, at the first paint of any window.
         {
             platform::CListCtrl warmUp;
@@ -203,7 +327,7 @@ int main(int argc, char **argv)
         }
         std::printf("list of %d rows x %d columns, %d runs (target: fill, show and first paint"
                     " < 200 ms)\n",
-                    rowCount, columnCount, runs);
+                    rowTotal, columnTotal, runs);
         const std::vector<QString> none;
         std::vector<Figures> formatting;
         for (int i = 0; i < runs; ++i)
@@ -215,7 +339,7 @@ int main(int argc, char **argv)
         report("texts formatted when the list needs them (LPSTR_TEXTCALLBACK):", callback);
         const auto start = Clock::now();
         const std::vector<QString> texts = makeTexts();
-        std::printf("(formatting the %d texts alone: %.1f ms)\n", rowCount * columnCount,
+        std::printf("(formatting the %d texts alone: %.1f ms)\n", rowTotal * columnTotal,
                     msSince(start));
         std::vector<Figures> premade;
         for (int i = 0; i < runs; ++i)
