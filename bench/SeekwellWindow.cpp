@@ -2,7 +2,8 @@
 // list growing as files are found, the sorted list at the end) against the core's Find on the
 // same folder (the folder walk, the reads and the filter, with no window), in interleaved pairs
 // of fresh processes (bench/PairedRuns.h), each side's own time of the Find. The tree holds 800
-// C3D files in folders of 100: copies of the corpus files, or generated files without a corpus.
+// C3D files in folders of 100: every other one a copy of a corpus file under 1 MB (when there is
+// a corpus), the others generated.
 // bench_seekwell_window [pairs]
 #include "seekwell/app/CMainFrame.h"
 #include "seekwell/app/CSeekwellApp.h"
@@ -101,15 +102,15 @@ int RunCore(const std::string &folder, int filter)
     return 0;
 }
 
-// The tree: the corpus files copied in turn, or generated files; false when it failed.
+// The tree: small corpus files copied in turn between generated ones; false when it failed.
 bool MakeTree(const std::string &root, const std::vector<std::string> &originals)
 {
     for (int i = 0; i < kFiles; ++i) {
         const std::string folder = root + "/session" + std::to_string(i / 100);
         fs::create_directories(folder);
         const std::string path = folder + "/trial" + std::to_string(i) + ".c3d";
-        if (!originals.empty()) {
-            fs::copy_file(originals[static_cast<std::size_t>(i) % originals.size()], path);
+        if (!originals.empty() && i % 2 == 0) {
+            fs::copy_file(originals[static_cast<std::size_t>(i / 2) % originals.size()], path);
             continue;
         }
         testing_support::C3dBuilder b;
@@ -118,7 +119,7 @@ bool MakeTree(const std::string &root, const std::vector<std::string> &originals
         b.samplesPerFrame = 10;
         b.lastFrame = 50;
         b.addStandardParameters();
-        if (i % 2 == 0) {
+        if (i % 4 == 1) {
             b.addGroup(3, "FORCE_PLATFORM");
             b.addIntParam(3, "USED", {1});
         }
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
     std::vector<std::string> originals;
     if (fs::is_directory(corpus))
         for (const auto &entry : fs::directory_iterator(corpus))
-            if (entry.path().extension() == ".c3d")
+            if (entry.path().extension() == ".c3d" && entry.file_size() < (1u << 20))
                 originals.push_back(entry.path().string());
     std::sort(originals.begin(), originals.end());
     testing_support::TempDir tree;
@@ -153,8 +154,8 @@ int main(int argc, char **argv)
         load[0] = load[1] = load[2] = 0;
     std::printf("Find in the window against the core's Find, %d files (%s), %d interleaved pairs "
                 "of fresh processes, own times; load average %.2f %.2f %.2f\n",
-                kFiles, originals.empty() ? "generated" : "corpus copies", count, load[0], load[1],
-                load[2]);
+                kFiles, originals.empty() ? "generated" : "generated and small corpus files", count,
+                load[0], load[1], load[2]);
     paired_runs::printHeading("ratio", "window", "core");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const char *titles[] = {"window / core, every file found", "window / core, force files"};
