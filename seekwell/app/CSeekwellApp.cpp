@@ -34,6 +34,9 @@ const common::ProgressStyle kProgressStyle{.decode = &platform::FromWindows1252,
 
 // The stack of a painting thread: its share of a fill needs a few kilobytes.
 constexpr int kPaintingStack = 512 * 1024;
+// The painting threads under a limit of the address space: each thread may reserve an
+// allocation arena of its own (64 MB of addresses), and painting needs no more than a share or
+// two at a time.
 constexpr int kLimitedPaintingThreads = 2;
 
 // Qt's raster painting splits a large fill among the threads of the global pool and waits for
@@ -46,12 +49,10 @@ bool StartPaintingThreads()
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setStackSize(kPaintingStack);
     pool->setExpiryTimeout(-1);
-    // Under a limit of the address space, two: each thread may reserve an allocation arena of
-    // its own (64 MB of addresses), and painting needs no more than a share or two at a time.
     rlimit limit{};
     const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-    const int wanted = std::clamp(pool->maxThreadCount(), 1,
-                                  limited ? kLimitedPaintingThreads : pool->maxThreadCount());
+    const int all = std::max(1, pool->maxThreadCount());
+    const int wanted = limited ? std::min(all, kLimitedPaintingThreads) : all;
     // Each task holds its thread until all are running (or it is clear that some never will), so
     // that every task gets a thread of its own.
     const auto started = std::make_shared<QSemaphore>();

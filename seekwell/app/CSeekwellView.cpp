@@ -204,7 +204,8 @@ void CSeekwellView::OnFind()
     } catch (const std::bad_alloc &) {
         outOfMemory = true;
     }
-    app->EndProgress();
+    app->EndProgress(); // after a stop; nothing when Find ended it
+
     if (outOfMemory) {
         try {
             FillResultList();
