@@ -622,9 +622,13 @@ TEST_F(Activation, MachineWideStore_ReadAfterTheUsersOwnAndOnlyWhenRoots)
     ASSERT_EQ(unregisterClass(testClass()), S_OK);
     testing_support::TempDir dir;
     const std::string machineServer = copyTestServer(dir.file("lib"), "libmachine.so");
-    setRegistrationScope(RegistrationScope::AllUsers);
+    // Root registers for all users when no scope is set, as an installer's DllRegisterServer.
+    const bool root = ::geteuid() == 0;
+    setRegistrationScope(root ? std::nullopt : std::optional(RegistrationScope::AllUsers));
     ASSERT_EQ(registerClass(testClass(), machineServer), S_OK);
     setRegistrationScope(RegistrationScope::CurrentUser);
+    EXPECT_TRUE(Registry::keyExists(Hive::LocalMachine, "Software\\Classes\\Test.Object"));
+    EXPECT_FALSE(Registry::keyExists(Hive::ClassesRoot, "Test.Object"));
     const std::string file =
         Registry::fileOfKey(Hive::LocalMachine, "Software\\Classes\\" + classKey(CLSID_TestObject) +
                                                     "\\InprocServer32");
@@ -642,7 +646,7 @@ TEST_F(Activation, MachineWideStore_ReadAfterTheUsersOwnAndOnlyWhenRoots)
         return hr;
     };
     std::string why;
-    if (::geteuid() != 0) {
+    if (!root) {
         // The user's own file: not root's, so not what an installer wrote.
         EXPECT_EQ(create(), CO_E_CLASSSTRING);
         EXPECT_FALSE(isMachineStoreFile(file, &why));
