@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -228,4 +229,138 @@ TEST(CC3dFileChain, EveryRecordOfTheCorpus_IsReadByTheThreeReadersAndKeptBySaves
         expectSavesKeep(path, read, path, dir);
     }
     EXPECT_GT(files, 0);
+}
+
+TEST(CC3dFileChain, ProcessorFormat_IsSettledAlikeByTheThreeReaders)
+{
+    struct Case
+    {
+        std::uint8_t paramStart;
+        std::uint8_t processorByte;
+        int format; // 0: the file is refused
+    };
+    // An SGI file whose 85 points put an 85 in header byte 3 (the low byte of word 2), read as
+    // SGI by its frame rate unless a processor byte of a section at block 2 or later says
+    // otherwise. The finder needs a parameter section: a start below 2 refuses the file there.
+    const Case cases[] = {
+        {0, 85, 3}, {1, 85, 3}, {2, 83, 3},  {2, 84, 1}, {2, 85, 2}, {2, 86, 3},
+        {2, 87, 3}, {2, 0, 3},  {2, 255, 3}, {3, 84, 1}, {3, 86, 3}, {11, 85, 2},
+    };
+    testing_support::TempDir dir;
+    for (const Case &c : cases) {
+        C3dBuilder b(C3dProcessor::Sgi, {.points = 85, .frameRate = 50.0f});
+        b.framesWritten = 0;
+        b.paramStart = c.paramStart;
+        b.processorByte = c.processorByte;
+        if (c.paramStart >= 2)
+            b.addGroup(1, "POINT").addIntParam(1, "USED", {85});
+        const std::string path = dir.write("format.c3d", b.build());
+        const std::string what =
+            "start " + std::to_string(c.paramStart) + " byte " + std::to_string(c.processorByte);
+        CC3dFile f;
+        ASSERT_EQ(f.Open(path, 3), 0) << what;
+        EXPECT_EQ(f.GetFileType(), c.format) << what;
+        kinora::CC3d v;
+        v.SetFileName(path);
+        ASSERT_TRUE(v.Open()) << what;
+        EXPECT_EQ(v.GetFileType(), c.format) << what;
+        seekwell::CC3d s;
+        s.SetFileName(path);
+        EXPECT_EQ(s.Open(), c.paramStart >= 2) << what;
+        if (c.paramStart >= 2)
+            EXPECT_EQ(s.GetFileType(), c.format) << what;
+    }
+}
+
+TEST(CC3dFileChain, HeaderWordHoldingTheChannelCount_IsReadByItsFrames)
+{
+    testing_support::TempDir dir;
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        const C3dBuilder b = C3dBuilder::channelCountWordFile(p);
+        const std::string path = dir.write("channels.c3d", b.build());
+        CC3dFile f;
+        ASSERT_EQ(f.Open(path, 3), 0);
+        kinora::CC3d v;
+        v.SetFileName(path);
+        ASSERT_TRUE(v.Open());
+        seekwell::CC3d s;
+        s.SetFileName(path);
+        ASSERT_TRUE(s.Open());
+        for (int channels :
+             {int(f.GetAnalogChannels()), int(v.GetAnalogChannels()), int(s.GetAnalogChannels())})
+            EXPECT_EQ(channels, 16);
+        for (int perFrame :
+             {int(f.GetAnalogPerFrame()), int(v.GetAnalogPerFrame()), int(s.GetAnalogPerFrame())})
+            EXPECT_EQ(perFrame, 112);
+        // Every frame's points and samples where the builder put them.
+        std::vector<float> samples(static_cast<std::size_t>(f.GetAnalogSampleCount()));
+        for (int frame : {0, 1, 39}) {
+            for (int point : {0, 7})
+                for (int k = 0; k < 3; ++k) {
+                    const double want = std::round(C3dBuilder::pointDefault(frame, point, k));
+                    EXPECT_EQ(f.GetPoints3d()[std::size_t(point)].GetValue(std::size_t(frame), k,
+                                                                           1.0f, true, false),
+                              want);
+                    EXPECT_EQ(
+                        v.GetPoints3d()[std::size_t(point)].GetCoordinate(frame, k, 1.0f, true),
+                        want);
+                }
+            for (int channel : {0, 15}) {
+                ASSERT_EQ(f.GetAnalogValues(channel, 0, std::int64_t(samples.size()), false, false,
+                                            1.0f, 0.0f, false, samples.data()),
+                          0);
+                for (int sample : {0, 6}) {
+                    const double want = C3dBuilder::analogDefault(frame, sample, channel);
+                    EXPECT_EQ(samples[std::size_t(frame * 7 + sample)], want);
+                    EXPECT_EQ(v.GetAnalogValue(channel, frame * 7 + sample, 0.0f, 1.0f, false),
+                              want);
+                }
+            }
+        }
+        // A save writes word 3 as the frames hold it.
+        ASSERT_EQ(f.SaveFile(dir.file("saved.c3d"), 0, true), 0);
+        CC3dFile back;
+        ASSERT_EQ(back.Open(dir.file("saved.c3d"), 1), 0);
+        EXPECT_EQ(back.GetAnalogPerFrame(), 112);
+        EXPECT_EQ(back.GetAnalogChannels(), 16);
+    }
+}
+
+TEST(CC3dFileChain, TextsPaddedWithZeroBytes_EndAtTheirOwnZeroByteInEveryReader)
+{
+    testing_support::TempDir dir;
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        C3dBuilder b(p, {.analogChannels = 3, .samplesPerFrame = 1});
+        b.addStandardParameters();
+        b.addZeroPaddedEvents();
+        // "mm" padded with zeros, "V" with blanks, "mV" with a zero and a stray byte after it.
+        b.addRawParam(2, "UNITS", -1, {4, 3}, std::string("mm\0\0V   mV\0x", 12));
+        const std::string path = dir.write("padded.c3d", b.build());
+        const std::vector<std::string> units = {"mm", "V", "mV"};
+        const std::vector<std::string> labels = {"RHS ", "LTO", "RTO "};
+        CC3dFile f;
+        ASSERT_EQ(f.Open(path, 3), 0);
+        EXPECT_EQ(f.GetParams()[std::size_t(f.GetParameterIndex("ANALOG", "UNITS"))].GetStrings(),
+                  units);
+        ASSERT_EQ(f.GetEvents().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(f.GetEvents()[i].GetLabel(), labels[i]);
+        kinora::CC3d v;
+        v.SetFileName(path);
+        ASSERT_TRUE(v.Open());
+        EXPECT_EQ(v.GetParams()[std::size_t(v.GetParameterIndex("ANALOG", "UNITS"))].m_arStrings,
+                  units);
+        ASSERT_EQ(v.GetEvents().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(v.GetEvents()[i].m_strLabel, labels[i]);
+        // The finder keeps its strings untrimmed: the blanks that pad V stay.
+        seekwell::CC3d s;
+        s.SetFileName(path);
+        ASSERT_TRUE(s.Open());
+        EXPECT_EQ(s.GetParams()[std::size_t(s.GetParameterIndex("ANALOG", "UNITS"))].m_arStrings,
+                  (std::vector<std::string>{"mm", "V   ", "mV"}));
+        ASSERT_EQ(s.GetEvents().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(s.GetEvents()[i].m_strLabel, labels[i]);
+    }
 }
