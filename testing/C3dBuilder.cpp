@@ -505,14 +505,25 @@ C3dBuilder C3dBuilder::arenaFile(C3dProcessor processor, bool integer)
     return b;
 }
 
+namespace {
+
+// The header of the files whose records run past the declared section: 9 analog channels at 2
+// samples a frame over 20 integer frames.
+C3dBuilder nineChannelFile(C3dProcessor processor, std::uint16_t points)
+{
+    return C3dBuilder(processor, {.points = points,
+                                  .analogChannels = 9,
+                                  .samplesPerFrame = 2,
+                                  .lastFrame = 20,
+                                  .scale = c3dScale(true, 0.1f),
+                                  .frameRate = 60.0f});
+}
+
+} // namespace
+
 C3dBuilder C3dBuilder::labelsPastDeclaredEndFile(C3dProcessor processor)
 {
-    C3dBuilder b(processor, {.points = 4,
-                             .analogChannels = 9,
-                             .samplesPerFrame = 2,
-                             .lastFrame = 20,
-                             .scale = c3dScale(true, 0.1f),
-                             .frameRate = 60.0f});
+    C3dBuilder b = nineChannelFile(processor, 4);
     b.addStandardParameters();
     b.addCharParam(2, "UNITS", std::vector<std::string>(9, "V"), 4);
     b.addCharParam(2, "DESCRIPTIONS", std::vector<std::string>(9, "EMG"), 8);
@@ -523,12 +534,7 @@ C3dBuilder C3dBuilder::labelsPastDeclaredEndFile(C3dProcessor processor)
 
 C3dBuilder C3dBuilder::forcePlatePastDeclaredEndFile(C3dProcessor processor)
 {
-    C3dBuilder b(processor, {.points = 2,
-                             .analogChannels = 9,
-                             .samplesPerFrame = 2,
-                             .lastFrame = 20,
-                             .scale = c3dScale(true, 0.1f),
-                             .frameRate = 60.0f});
+    C3dBuilder b = nineChannelFile(processor, 2);
     b.addGroup(1, "POINT", "3-D point parameters");
     b.addIntParam(1, "USED", {b.points});
     b.addFloatParam(1, "SCALE", {b.scale});

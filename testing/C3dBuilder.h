@@ -190,7 +190,7 @@ public:
     static std::vector<C3dBuilderCase> arenaFileCases();
     static C3dBuilder promisedLargeFile();
 
-    // Files shaped as real writers leave them (PC, integer data):
+    // Files shaped as real writers leave them (integer data, in the given format):
     // - 4 points, 9 analog channels; POINT:LABELS runs past the one block the section declares,
     //   and the whole ANALOG group (nine parameters) lies past it;
     static C3dBuilder labelsPastDeclaredEndFile(C3dProcessor processor);

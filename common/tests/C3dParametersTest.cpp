@@ -291,6 +291,18 @@ struct Chained
     C3dChainEnd end;
 };
 
+// A group G (6 bytes at section byte 4), then count parameters of 11 bytes: parameter k starts
+// at section byte 10 + 11k. No frames.
+C3dBuilder manyParameters(int count)
+{
+    C3dBuilder b;
+    b.addGroup(1, "G");
+    for (int i = 0; i < count; ++i)
+        b.addIntParam(1, "P" + std::to_string(i % 10), {i});
+    b.framesWritten = 0;
+    return b;
+}
+
 Chained walkChain(const std::string &file, C3dFormat format)
 {
     Chained c;
@@ -311,13 +323,8 @@ Chained walkChain(const std::string &file, C3dFormat format)
 
 TEST(C3dParameters, Chain_ReadsWhatTheChainHolds_PastTheDeclaredEndUpToTheData)
 {
-    // A group (6 bytes at section byte 4), then 120 parameters of 11 bytes: parameter k starts at
-    // section byte 10 + 11k, the last ends at 1330, in the section's third block.
-    C3dBuilder many;
-    many.addGroup(1, "G");
-    for (int i = 0; i < 120; ++i)
-        many.addIntParam(1, "P" + std::to_string(i % 10), {i});
-    many.framesWritten = 0;
+    // The last of 120 parameters ends at section byte 1330, in the section's third block.
+    const C3dBuilder many = manyParameters(120);
     struct Case
     {
         const char *what;
@@ -387,12 +394,8 @@ TEST(C3dParameters, FileWalk_ReadsOnAsFarAsTheChainRuns)
 {
     // 7,000 parameters of 11 bytes after a section that declares one block: the chain runs to
     // section byte 77,010, past the declared block and the room the first read leaves after it.
-    C3dBuilder b;
-    b.addGroup(1, "G");
-    for (int i = 0; i < 7000; ++i)
-        b.addIntParam(1, "P" + std::to_string(i % 10), {i});
+    C3dBuilder b = manyParameters(7000);
     b.blockCount = 1;
-    b.framesWritten = 0;
     const std::string file = b.build();
     const C3dSource source(asBytes(file));
     std::vector<std::byte> bytes;
