@@ -45,8 +45,10 @@ public:
     // long table costs more than filling it: they are measured on a sample of rows, all rows of a
     // list of up to measuredCallbackRows rows, else the first half of that number, the last row
     // and rows spread evenly between (a table of samples has texts of one shape all through). A
-    // wider callback text outside the sample shows cut short with "..." in its cell, whole when
-    // read, copied or the column widened.
+    // column where the sample holds an empty callback text (an event column, with a label in a
+    // few rows) is measured on every row. A wider callback text outside the sample in another
+    // column shows cut short with "..." in its cell, whole when read, copied or the column
+    // widened.
     BOOL SetColumnWidth(int col, int width);
     static constexpr int measuredCallbackRows = 2000;
     // Whether the callback texts of the row are measured, in a list of rows rows.
