@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <sys/resource.h>
@@ -62,9 +63,9 @@ TEST_F(SeekwellMemoryLimit, FindUnderAnAddressSpaceLimit_Ends)
     Main()->resize(1000, 700);
     Main()->show();
     Doc()->SetFolder(qEnvironmentVariable("KVQ_LIMITED_FIND_FOLDER"));
-    bool told = false;
-    testing_support::onNextModal([&](QWidget *modal) {
-        told = true;
+    const auto told = std::make_shared<bool>(false);
+    testing_support::onNextModal([told](QWidget *modal) {
+        *told = true;
         static_cast<QDialog *>(modal)->accept();
     });
     View()->OnFind();
@@ -73,7 +74,7 @@ TEST_F(SeekwellMemoryLimit, FindUnderAnAddressSpaceLimit_Ends)
     ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_TRUE(Main()->isEnabled());
-    if (!told)
+    if (!*told)
         EXPECT_GT(View()->m_pResults->GetItemCount(), kCopies);
 }
 
