@@ -56,6 +56,10 @@ file(INSTALL "$<TARGET_FILE:@module@>" @python_files@
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(RPATH_SET FILE "$ENV{DESTDIR}${_kvq_python_dir}/$<TARGET_FILE_NAME:@module@>"
     NEW_RPATH "@rpath@")
+if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND "@CMAKE_STRIP@" --strip-unneeded
+        "$ENV{DESTDIR}${_kvq_python_dir}/$<TARGET_FILE_NAME:@module@>")
+endif()
 ]=])
     list(TRANSFORM python_files PREPEND "\"")
     list(TRANSFORM python_files APPEND "\"")
