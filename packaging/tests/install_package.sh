@@ -34,11 +34,11 @@ echo "lintian: $(grep -c '^E:' "$work/lintian" || true) errors, $(grep -c '^W:' 
 # folder), so that removal is seen to restore it.
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/usr/share/mime/packages" \
-    "$root/usr/share/applications" "$root/etc/xdg"
+    "$root/usr/share/applications"
 : >"$root/var/lib/dpkg/status"
 : >"$root/var/lib/dpkg/available"
 cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/"
-update-mime-database "$root/usr/share/mime"
+update-mime-database "$root/usr/share/mime" >/dev/null 2>&1
 (cd "$root" && find . -path ./var/lib/dpkg -prune -o -print | sort) >"$work/before"
 dpkgroot=(dpkg --root="$root" --force-depends --force-script-chrootless --force-bad-path
     --log=/dev/null)
