@@ -20,6 +20,7 @@ int main(int argc, char **argv)
     std::printf("help Stavlo %s\n", platform::shippedFile("Stavlo", "Stavlo.html").c_str());
     std::printf("mapping %s\n", strideko::DefaultMappingReadPath().c_str());
     std::printf("variables %s\n", strideko::KnownNamesReadPath().c_str());
-    std::printf("known %s\n", platform::keptFileForReading("Seekwell", seekwell::kKnownNamesFile).c_str());
+    std::printf("known %s\n",
+                platform::keptFileForReading("Seekwell", seekwell::kKnownNamesFile).c_str());
     return 0;
 }
