@@ -4,7 +4,12 @@
 
 #include "testing/UiTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 #include <QThread>
 
@@ -36,6 +41,19 @@ inline QStringList WaitForRecord(const QString &path)
         QThread::msleep(100);
     }
     return {};
+}
+
+// Answers the next folder picker with the folder, as a user going there and pressing Select.
+inline void ChooseFolderNext(const std::string &folder)
+{
+    testing_support::onNextModal([folder](QWidget *modal) {
+        auto *picker = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(picker, nullptr);
+        picker->setDirectory(QString::fromStdString(folder));
+        if (auto *name = picker->findChild<QLineEdit *>("fileNameEdit"))
+            name->clear();
+        static_cast<QDialog *>(picker)->accept();
+    });
 }
 
 } // namespace installed_test
