@@ -16,12 +16,15 @@ printf '%s\n' "$0" "$@" >"$KVQ_OPEN_RECORD.part" && mv "$KVQ_OPEN_RECORD.part" "
 WRAPPER
 chmod 755 "$kinora"
 
-# The desktop of install_desktop.sh (its databases made there), with the installed programs on
+# The prefix's desktop databases (as install_desktop.sh makes them), the installed programs on
 # PATH as a session would have them. The programs run on a display of their own (Xvfb): the
 # offscreen platform has no desktop services, a session's display has.
 export XDG_DATA_HOME=$work/desktop/data XDG_DATA_DIRS=$prefix/share:/usr/share
 export PATH=$prefix/bin:$PATH QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+update-mime-database "$prefix/share/mime" >/dev/null 2>&1
+update-desktop-database "$prefix/share/applications"
+mkdir -p "$XDG_DATA_HOME"
 export KVQ_OPEN_RECORD=$work/opened.txt KVQ_INSTALL_PREFIX=$prefix
 xvfb-run -a -s "-screen 0 1280x1024x24" "$seekwell"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$gaitsmith"
