@@ -70,6 +70,20 @@ rc=0
 hidden timeout 20 "$moved/bin/kinora" notes.txt || rc=$?
 [ $rc -ne 124 ] || fail "the installed Kinora kept running on a file it does not open"
 
+# Kestrum from the moved prefix's Python package (Debian's python3, no build folder): registered
+# for this user, created by its name, a file opened and a trajectory read.
+if [ -f "$sample" ]; then
+    packages=$(echo "$moved"/lib/python3.*/dist-packages)
+    hidden env PYTHONPATH="$packages" /usr/bin/python3 -m kvq_com.register "$moved/lib/kvq/libkestrum.so"
+    got=$(hidden env PYTHONPATH="$packages" /usr/bin/python3 -c '
+import sys, kvq_com
+c3d = kvq_com.Dispatch("Kestrum.C3D")
+c3d.Open(sys.argv[1], 3)
+print(len(c3d.GetPointDataEx(0, 0, -1, -1, 1)))' "walk trial.c3d")
+    [ "${got:-0}" -gt 0 ] || fail "Kestrum from the installed package read no frames"
+    echo "installed kvq_com and Kestrum read $got frames of marker 0"
+fi
+
 # The shipped files, as the programs look them up from the moved prefix.
 mkdir -p "$moved/share/kvq/Strideko" "$moved/share/kvq/Seekwell"
 printf '[Mapping]\n' >"$moved/share/kvq/Strideko/xls2gcd.ini"
