@@ -1,5 +1,6 @@
 // What the tests of the installed suite's openings share: the file where the program standing
-// in the installed Kinora's place writes the arguments it was started with.
+// in the installed Kinora's place writes the arguments it was started with, and the answer to
+// the folder picker.
 #pragma once
 
 #include "testing/UiTestSupport.h"
