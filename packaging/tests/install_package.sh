@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: made by cpack from the build, its contents compared with the install
 # manifest of the same install under /usr, checked by lintian (errors fail, warnings are shown),
-# then installed into a temporary root with dpkg --root (its maintainer scripts run there) and
-# purged, which must leave nothing of it behind.
-#   install_package.sh BUILD WORK
+# then installed into a temporary root with dpkg --root (its maintainer scripts run there, Kestrum
+# registered for every user is used by a second user) and purged, which must leave nothing of it
+# behind.
+#   install_package.sh BUILD WORK CORPUS
 set -euo pipefail
-build=$(realpath "$1") work=$2
+build=$(realpath "$1") work=$2 corpus=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
@@ -56,6 +57,31 @@ grep -q 'Exe="/usr/bin/kinora"' "$root/etc/xdg/KVQ/Kinora.ini" || fail "Kinora's
 grep -q '^application/x-c3d=org.kvq.Kinora.desktop;' "$root/usr/share/applications/mimeinfo.cache" ||
     fail "postinst did not update the desktop database"
 echo "dpkg --root: installed, databases updated"
+# The package registered Kestrum for every user: another user, with a store of their own that
+# holds nothing, creates the object from the package's files and reads a file.
+if grep -q 'Kestrum\.C3D' "$root/etc/xdg/KVQ/Registry.ini" 2>/dev/null; then
+    sample=$corpus/c3d/Vicon.c3d
+    if [ -f "$sample" ]; then
+        cp "$sample" "$work/walk.c3d"
+        chmod 644 "$work/walk.c3d"
+        mkdir -p "$work/nobody"
+        chown 65534:65534 "$work/nobody"
+        got=$(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/nobody" \
+            XDG_CONFIG_HOME="$work/nobody" XDG_CONFIG_DIRS="$root/etc/xdg" \
+            PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+            /usr/bin/python3 -c '
+import sys, kvq_com
+c3d = kvq_com.Dispatch("Kestrum.C3D")
+c3d.Open(sys.argv[1], 3)
+print(len(c3d.GetPointDataEx(0, 0, -1, -1, 1)))' "$work/walk.c3d")
+        [ "${got:-0}" -gt 0 ] || fail "another user could not use the registered Kestrum"
+        echo "registered for every user: uid 65534 read $got frames of marker 0 through Kestrum"
+    elif [ "${CI:-}" = true ]; then
+        fail "no corpus at $corpus"
+    fi
+else
+    echo "the component runtime offers no registration for every user: Kestrum not registered"
+fi
 "${dpkgroot[@]}" --purge kvq >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
 (cd "$root" && find . -path ./var/lib/dpkg -prune -o -print | sort) >"$work/after"
 # The desktop database's cache is the one file the package's scripts made that stays (empty of
@@ -66,4 +92,21 @@ if grep -rlE 'kvq|x-c3d|x-gcd|x-prm' "$root" --exclude-dir=dpkg; then
     fail "the purge left the suite named in the files above"
 fi
 echo "dpkg --root --purge: nothing left"
+# The same user, with the package's Python package unpacked elsewhere, now finds no class of
+# that name.
+if [ -n "${got:-}" ]; then
+    dpkg-deb -x "$deb" "$work/unpacked"
+    refused=$(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/nobody" \
+        XDG_CONFIG_HOME="$work/nobody" XDG_CONFIG_DIRS="$root/etc/xdg" \
+        PYTHONPATH="$work/unpacked/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+        /usr/bin/python3 -c '
+import kvq_com
+try:
+    kvq_com.Dispatch("Kestrum.C3D")
+    print("created")
+except kvq_com.ComError as error:
+    print("%08X" % (error.hresult & 0xFFFFFFFF))')
+    [ "$refused" = 800401F3 ] || fail "after the purge another user got '$refused', not 800401F3"
+    echo "after the purge: uid 65534 gets 800401F3 (no class of that name)"
+fi
 echo "install.package: passed"

@@ -10,9 +10,11 @@ kinora=$prefix/bin/kinora
 
 mv "$kinora" "$kinora.installed"
 trap 'mv -f "$kinora.installed" "$kinora"' EXIT
-cat >"$kinora" <<'WRAPPER'
+# Its own path is written into it: a program started from a checked descriptor sees itself as
+# /dev/fd/N.
+cat >"$kinora" <<WRAPPER
 #!/bin/sh
-printf '%s\n' "$0" "$@" >"$KVQ_OPEN_RECORD.part" && mv "$KVQ_OPEN_RECORD.part" "$KVQ_OPEN_RECORD"
+printf '%s\\n' "$kinora" "\$@" >"\$KVQ_OPEN_RECORD.part" && mv "\$KVQ_OPEN_RECORD.part" "\$KVQ_OPEN_RECORD"
 WRAPPER
 chmod 755 "$kinora"
 
