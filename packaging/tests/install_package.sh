@@ -57,6 +57,16 @@ grep -q 'Exe="/usr/bin/kinora"' "$root/etc/xdg/KVQ/Kinora.ini" || fail "Kinora's
 grep -q '^application/x-c3d=org.kvq.Kinora.desktop;' "$root/usr/share/applications/mimeinfo.cache" ||
     fail "postinst did not update the desktop database"
 echo "dpkg --root: installed, databases updated"
+# A Python script run by the second user (nobody), with a settings folder of their own, the
+# root's machine-wide store and the Python package of the folder given.
+#   as_nobody PACKAGES SCRIPT [ARGUMENTS...]
+as_nobody() {
+    local packages=$1
+    shift
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/nobody" \
+        XDG_CONFIG_HOME="$work/nobody" XDG_CONFIG_DIRS="$root/etc/xdg" \
+        PYTHONPATH="$packages" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c "$@"
+}
 # The package registered Kestrum for every user: another user, with a store of their own that
 # holds nothing, creates the object from the package's files and reads a file.
 if grep -q 'Kestrum\.C3D' "$root/etc/xdg/KVQ/Registry.ini" 2>/dev/null; then
@@ -66,10 +76,7 @@ if grep -q 'Kestrum\.C3D' "$root/etc/xdg/KVQ/Registry.ini" 2>/dev/null; then
         chmod 644 "$work/walk.c3d"
         mkdir -p "$work/nobody"
         chown 65534:65534 "$work/nobody"
-        got=$(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/nobody" \
-            XDG_CONFIG_HOME="$work/nobody" XDG_CONFIG_DIRS="$root/etc/xdg" \
-            PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
-            /usr/bin/python3 -c '
+        got=$(as_nobody "$root/usr/lib/python3/dist-packages" '
 import sys, kvq_com
 c3d = kvq_com.Dispatch("Kestrum.C3D")
 c3d.Open(sys.argv[1], 3)
@@ -96,10 +103,7 @@ echo "dpkg --root --purge: nothing left"
 # that name.
 if [ -n "${got:-}" ]; then
     dpkg-deb -x "$deb" "$work/unpacked"
-    refused=$(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/nobody" \
-        XDG_CONFIG_HOME="$work/nobody" XDG_CONFIG_DIRS="$root/etc/xdg" \
-        PYTHONPATH="$work/unpacked/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
-        /usr/bin/python3 -c '
+    refused=$(as_nobody "$work/unpacked/usr/lib/python3/dist-packages" '
 import kvq_com
 try:
     kvq_com.Dispatch("Kestrum.C3D")
