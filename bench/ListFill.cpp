@@ -6,6 +6,7 @@
 // beforehand where the list's are set as cells, made when painted where the list's come from the
 // callback. Then the list's steps one by one, in one process.
 // bench_list_fill [pairs]
+#include "bench/BenchFigures.h"
 #include "bench/PairedRuns.h"
 #include "common/ListHelpers.h"
 #include "platform/base/NumberText.h"
@@ -220,6 +221,7 @@ template <class View> void waitForPaintOf(View &view, PaintWatch &watch)
         QCoreApplication::processEvents();
 }
 
+// Fonts and style are loaded once per process, at the first paint of any window.
 void warmUp()
 {
     platform::CListCtrl list;
@@ -267,18 +269,15 @@ int runChild(bool floor, bool callback)
         common::AutoSizeColumns(list, columnTotal);
         waitForPaint(list, watch);
     }
-    std::printf("seconds %.6f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("seconds %.6f\n", bench_figures::secondsSince(start));
     return 0;
 }
 
 void runPairs(int count)
 {
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        load[0] = load[1] = load[2] = 0;
     std::printf("The list as the programs use it against a bare view, %d interleaved pairs of "
-                "fresh processes, own times; load average %.2f %.2f %.2f\n",
-                count, load[0], load[1], load[2]);
+                "fresh processes, own times; %s\n",
+                count, bench_figures::loadAverage().c_str());
     paired_runs::printHeading("ratio", "list", "floor");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     for (const int rows : {10000, 65535})
@@ -315,16 +314,7 @@ int main(int argc, char **argv)
     constexpr int runs = 5;
     for (const int rows : {10000, 65535}) {
         rowTotal = rows;
-        // Fonts and style are loaded once per process, at the first paint of any window.
-        {
-            platform::CListCtrl warmUp;
-            warmUp.InsertColumn(0, "Frame");
-            warmUp.InsertItem(0, "1");
-            PaintWatch watch;
-            warmUp.viewport()->installEventFilter(&watch);
-            warmUp.show();
-            waitForPaint(warmUp, watch);
-        }
+        warmUp();
         std::printf("list of %d rows x %d columns, %d runs (target: fill, show and first paint"
                     " < 200 ms)\n",
                     rowTotal, columnTotal, runs);

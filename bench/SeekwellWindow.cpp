@@ -14,6 +14,7 @@
 #include "seekwell/CFRecords.h"
 #include "seekwell/CollectC3dFiles.h"
 
+#include "bench/BenchFigures.h"
 #include "bench/PairedRuns.h"
 #include "platform/base/Progress.h"
 #include "platform/ui/CListCtrl.h"
@@ -32,16 +33,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using bench_figures::secondsSince;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kFiles = 800;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The filters: every file found (no lines), and the files with force plates and many channels.
 const std::vector<std::string> kFilters[] = {
@@ -149,13 +146,10 @@ int main(int argc, char **argv)
     testing_support::TempDir tree;
     if (!MakeTree(tree.path(), originals))
         return 1;
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        load[0] = load[1] = load[2] = 0;
     std::printf("Find in the window against the core's Find, %d files (%s), %d interleaved pairs "
-                "of fresh processes, own times; load average %.2f %.2f %.2f\n",
+                "of fresh processes, own times; %s\n",
                 kFiles, originals.empty() ? "generated" : "generated and small corpus files", count,
-                load[0], load[1], load[2]);
+                bench_figures::loadAverage().c_str());
     paired_runs::printHeading("ratio", "window", "core");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const char *titles[] = {"window / core, every file found", "window / core, force files"};
