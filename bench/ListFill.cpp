@@ -106,10 +106,11 @@ void fillCallback(platform::CListCtrl &list)
         list.InsertItem(r, platform::LPSTR_TEXTCALLBACK);
 }
 
-void waitForPaint(platform::CListCtrl &list, PaintWatch &watch)
+// Until the next paint of the view's rows is done.
+template <class View> void waitForPaint(View &view, PaintWatch &watch)
 {
     watch.painted = false;
-    list.viewport()->update();
+    view.viewport()->update();
     while (!watch.painted)
         QCoreApplication::processEvents();
 }
@@ -213,14 +214,6 @@ private:
     const std::vector<QString> *m_texts;
 };
 
-template <class View> void waitForPaintOf(View &view, PaintWatch &watch)
-{
-    watch.painted = false;
-    view.viewport()->update();
-    while (!watch.painted)
-        QCoreApplication::processEvents();
-}
-
 // Fonts and style are loaded once per process, at the first paint of any window.
 void warmUp()
 {
@@ -252,7 +245,7 @@ int runChild(bool floor, bool callback)
         PaintWatch watch;
         view.viewport()->installEventFilter(&watch);
         view.show();
-        waitForPaintOf(view, watch);
+        waitForPaint(view, watch);
     } else {
         platform::CListCtrl list;
         list.resize(1000, 700);
