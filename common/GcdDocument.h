@@ -61,9 +61,9 @@ struct GcdOpenRules
 // How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
 // show and edit columns, and take a section that Cancel stopped inside its body (the value lines
 // read so far where the program keeps them, no values; a cancelled Open then closes the file,
-// dropping it with the others); Gaitsmith keeps the value lines as text beside their values in
-// file order (row after row), counts the rows, and keeps nothing of a section it did not read to
-// its end.
+// dropping it with the others); Gaitsmith keeps the value lines as text (and, where it reads
+// them, their values in file order, row after row), counts the rows, and keeps nothing of a
+// section it did not read to its end.
 enum class GcdValueLayout { Columns, Stream };
 
 template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
@@ -126,7 +126,7 @@ protected:
     // Reads m_strFileName block by block; "Could not open DST file <path>" when it cannot be
     // opened (the sections held stay), or read to its end. On success m_timeModified becomes
     // the file's time of last change. Running out of memory anywhere fails the open whole
-    // (noMemoryToRead).
+    // (openWhole).
     bool openFile()
     {
         return openWhole([this] {

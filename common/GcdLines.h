@@ -3,6 +3,7 @@
 // bytes and one for the line ends, where a list of strings makes one a line and more than
 // doubles what a short value line takes. Value lines from a reader are kept packed, two
 // characters a byte: they hold only digits, blanks, signs, points and the rare CR, VT and FF.
+// The sections of a large file keep their bytes in slots of one arena for the whole file.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The global operator new of test binaries that make allocations fail on purpose.
 #include "testing/FailingAllocations.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -26,59 +27,61 @@ bool shouldFail(std::size_t size)
     return false;
 }
 
-void *allocate(std::size_t size)
+// Malloc and free for every form of new and delete, so that the sanitizers see memory taken and
+// given back by one allocator; null where the request fails.
+void *allocate(std::size_t size, std::size_t alignment) noexcept
 {
     if (shouldFail(size))
-        throw std::bad_alloc();
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+        return nullptr;
+    if (size == 0)
+        size = 1;
+    if (alignment <= alignof(std::max_align_t))
+        return std::malloc(size);
+    void *p = nullptr;
+    return ::posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
 }
 
-void *allocateAligned(std::size_t size, std::align_val_t alignment)
+void *allocateOrThrow(std::size_t size, std::size_t alignment)
 {
-    if (shouldFail(size))
+    void *p = allocate(size, alignment);
+    if (!p)
         throw std::bad_alloc();
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void *p = std::aligned_alloc(align, rounded ? rounded : align))
-        return p;
-    throw std::bad_alloc();
+    return p;
 }
 
 } // namespace
 
 void *operator new(std::size_t size)
 {
-    return allocate(size);
+    return allocateOrThrow(size, 0);
 }
 void *operator new[](std::size_t size)
 {
-    return allocate(size);
-}
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
+    return allocateOrThrow(size, 0);
 }
 void *operator new(std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment);
+    return allocateOrThrow(size, static_cast<std::size_t>(alignment));
 }
 void *operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return allocateAligned(size, alignment);
+    return allocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return allocate(size, 0);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return allocate(size, 0);
+}
+void *operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
+{
+    return allocate(size, static_cast<std::size_t>(alignment));
+}
+void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
+{
+    return allocate(size, static_cast<std::size_t>(alignment));
 }
 void operator delete(void *p) noexcept
 {
@@ -109,6 +112,22 @@ void operator delete(void *p, std::size_t, std::align_val_t) noexcept
     std::free(p);
 }
 void operator delete[](void *p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, std::align_val_t, const std::nothrow_t &) noexcept
 {
     std::free(p);
 }
