@@ -15,8 +15,28 @@ using namespace stavlo_test;
 using platform::TRUE;
 using testing_support::readFile;
 
+namespace {
+
+// Saves that fail: the walk file opened and one value changed.
+class StavloSaveTest : public StavloTest
+{
+protected:
+    CDstDoc *OpenWithAnEdit(const std::string &path)
+    {
+        CDstDoc *doc = Open(path);
+        if (!doc)
+            return nullptr;
+        doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+        doc->SetModifiedFlag(TRUE);
+        m_messages.entries.clear();
+        return doc;
+    }
+};
+
+} // namespace
+
 // In the test's own process: a forked child of a program that has painted cannot paint.
-TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
+TEST_F(StavloSaveTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
 {
     ASSERT_TRUE(Start());
     // The program's start-up state: a file-size limit fails a write instead of ending the
@@ -28,11 +48,8 @@ TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
     ASSERT_EQ(current.sa_handler, SIG_IGN);
     const std::string path = WalkFile();
     const std::string old = readFile(path);
-    CDstDoc *doc = Open(path);
+    CDstDoc *doc = OpenWithAnEdit(path);
     ASSERT_NE(doc, nullptr);
-    doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
-    doc->SetModifiedFlag(TRUE);
-    m_messages.entries.clear();
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const rlimit limit{old.size() / 2, saved.rlim_max};
@@ -81,16 +98,13 @@ TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
 // File > Save chosen in the menu while every request of a mebibyte and more is refused (the save's
 // output buffer is one): the save fails whole with its message, the program goes on, the document
 // is still modified with its edit, and the file is as it was; the next save writes it.
-TEST_F(StavloTest, SaveWithLargeAllocationsRefused_KeepsTheProgramAndTheEdits)
+TEST_F(StavloSaveTest, SaveWithLargeAllocationsRefused_KeepsTheProgramAndTheEdits)
 {
     ASSERT_TRUE(Start());
     const std::string path = WalkFile();
     const std::string old = readFile(path);
-    CDstDoc *doc = Open(path);
+    CDstDoc *doc = OpenWithAnEdit(path);
     ASSERT_NE(doc, nullptr);
-    doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
-    doc->SetModifiedFlag(TRUE);
-    m_messages.entries.clear();
     {
         const auto refused = testing_support::FailingAllocations::FromSize(std::size_t(1) << 20);
         EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_FILE_SAVE));
