@@ -115,24 +115,11 @@ int CC3dFile::ReadHeader()
     case common::C3dHeaderStatus::Ok:
         break;
     }
-    m_nFileType = static_cast<std::uint8_t>(format.format);
-    const common::C3dHeaderWords w =
-        common::decodeC3dHeaderWords(h, common::C3dNumbers(format.format));
-    m_nParamStart = w.paramStart;
-    m_nPoints = w.points;
-    m_nAnalogPerFrame = w.analogPerFrame;
-    m_wHeaderFirstFrame = w.firstFrame;
-    m_wHeaderLastFrame = w.lastFrame;
-    m_nMaxGap = w.maxGap;
-    m_fScale = w.scale;
-    m_nDataStart = w.dataStart;
-    m_nAVRatio = w.avRatio;
-    m_fFrameRate = w.frameRate;
-    m_bIntegerData = w.integerData();
-    m_nAnalogChannels = w.analogChannels();
-    m_fResidualScale = m_fScale;
-    m_nFirstFrame = m_wHeaderFirstFrame;
-    m_nLastFrame = m_wHeaderLastFrame;
+    common::readC3dHeaderFields<std::uint16_t>(*this, h, format.format);
+    // The engine reads a scale that is not a number as integer data (the viewer as floats).
+    m_bIntegerData = !(m_fScale < 0.0f);
+    m_nFirstFrame = Header::m_nFirstFrame;
+    m_nLastFrame = Header::m_nLastFrame;
     return ErrorNone;
 }
 
