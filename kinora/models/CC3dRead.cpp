@@ -4,6 +4,7 @@
 
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
+#include "common/C3dParameters.h"
 #include "common/C3dSource.h"
 #include "platform/base/Convert.h"
 
@@ -115,10 +116,7 @@ bool CC3d::ReadParameter(const common::C3dRecord &r)
         return false; // ends the walk; the parameter is not kept
     try {
         CParam p;
-        p.m_strName = r.name;
-        p.m_bLocked = r.locked();
-        p.m_nGroupNumber = r.id;
-        p.m_strDescription = r.description;
+        common::takeC3dParameterNames(p, r);
         p.SetFromRecord(r, m_numbers, true);
         m_arParams.push_back(std::move(p));
     } catch (const std::bad_alloc &) {

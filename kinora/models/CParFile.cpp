@@ -112,10 +112,7 @@ bool CParFile::ReadParameter(const common::C3dRecord &record, common::C3dNumbers
 {
     try {
         auto param = std::make_unique<CParam>();
-        param->m_strName = record.name;
-        param->m_bLocked = record.locked();
-        param->m_nGroupNumber = record.id;
-        param->m_strDescription = record.description;
+        common::takeC3dParameterNames(*param, record);
         // A PRM file's strings keep their blanks.
         param->SetFromRecord(record, numbers, false);
         m_arParams.push_back(std::move(param));
