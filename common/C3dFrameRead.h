@@ -4,6 +4,7 @@
 
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
+#include "common/C3dSampleBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,19 @@ template <typename MaxGap> C3dFrameShape c3dFrameShape(const C3dHeaderFields<Max
     shape.analogValues = header.m_nAnalogPerFrame;
     shape.integer = header.m_bIntegerData;
     return shape;
+}
+
+// The buffers a read decodes into: the values of each point's and each channel's sample block,
+// in file order, block(record) giving a record's block.
+template <typename Points, typename Channels, typename Block>
+C3dFrameBuffers c3dFrameBuffers(Points &points, Channels &channels, Block block)
+{
+    C3dFrameBuffers buffers;
+    for (auto &point : points)
+        buffers.points.push_back(block(point).Values());
+    for (auto &channel : channels)
+        buffers.channels.push_back(block(channel).Values());
+    return buffers;
 }
 
 // Reads the frames 0 .. frames - 1 of the data section that starts at block dataStart into the

@@ -219,13 +219,8 @@ int CC3dFile::ReadFrameData()
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
     const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
-    common::C3dFrameBuffers buffers;
-    for (CVideo &v : m_arPoints)
-        buffers.points.push_back(m_bIntegerData ? static_cast<void *>(v.m_pData.Words())
-                                                : static_cast<void *>(v.m_pData.Reals()));
-    for (CAnalog &a : m_arAnalog)
-        buffers.channels.push_back(m_bIntegerData ? static_cast<void *>(a.m_pData.Words())
-                                                  : static_cast<void *>(a.m_pData.Reals()));
+    common::C3dFrameBuffers buffers = common::c3dFrameBuffers(
+        m_arPoints, m_arAnalog, [](auto &item) -> CSampleBuffer & { return item.m_pData; });
     // The records are read in the room AllocateData left at the end of the arena.
     const CSampleBuffer *first = !m_arPoints.empty()   ? &m_arPoints.front().m_pData
                                  : !m_arAnalog.empty() ? &m_arAnalog.front().m_pData

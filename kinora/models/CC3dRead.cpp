@@ -212,13 +212,8 @@ bool CC3d::ReadIntegerData()
 bool CC3d::readFrames()
 {
     const common::C3dFrameCodec codec(m_numbers.format(), common::c3dFrameShape(*this));
-    common::C3dFrameBuffers targets;
-    for (CVideo &p : m_arPoints)
-        targets.points.push_back(m_bIntegerData ? static_cast<void *>(p.m_pData.words())
-                                                : static_cast<void *>(p.m_pData.reals()));
-    for (CAnalog &c : m_arAnalog)
-        targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c.m_pData.words())
-                                                  : static_cast<void *>(c.m_pData.reals()));
+    common::C3dFrameBuffers targets = common::c3dFrameBuffers(
+        m_arPoints, m_arAnalog, [](auto &item) -> SampleBlock & { return item.m_pData; });
     // The records are read in the room AllocateData left at the end of the arena; the arena is
     // held by the blocks from here on.
     const std::shared_ptr<platform::SampleArena> arena = std::move(m_pArena);
