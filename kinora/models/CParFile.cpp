@@ -93,12 +93,8 @@ bool CParFile::ReadGroup(const common::C3dRecord &record)
 {
     std::unique_ptr<CGroup> group;
     try {
-        group = std::make_unique<CGroup>();
         // Unlike a C3D file's walk, a group is kept even when its name is empty.
-        group->m_strName = record.name;
-        group->m_bLocked = record.locked();
-        group->m_nNumber = record.id;
-        group->m_strDescription = record.description;
+        group = std::make_unique<CGroup>(common::groupOfRecord(record));
         m_arGroups.push_back(std::move(group));
     } catch (const std::bad_alloc &) {
         m_messages->show("Not Enough Memory", platform::MessageIcon::Warning,
