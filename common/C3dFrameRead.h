@@ -9,10 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
-class SampleArena;
-}
-
 namespace common {
 
 class C3dSource;
