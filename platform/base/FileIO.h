@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace platform {
 
 class MessageSink;
@@ -19,7 +21,8 @@ enum class FileError {
     WriteFailed,
     Busy, // another save of the file held it longer than a save waits
     Other,
-    NameTooLong // the system refuses a name this long (of the file, or a path through it)
+    NameTooLong, // the system refuses a name this long (of the file, or a path through it)
+    UntrustedLink // a link (or a second name) another user could have placed: not followed
 };
 
 // Opens path for reading without waiting on a named pipe or a device: refuses what is not a
@@ -41,7 +44,9 @@ struct FileStamp
 };
 
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
-// With stamp, also gives the stamp of the file that was read.
+// With stamp, also gives the stamp of the file that was read. Never gives bytes an in-place save
+// tore: a read during one is read again once it is done (Busy when it is still under way after as
+// long as a save waits for another).
 FileError readWholeFile(const std::string &path, std::string &bytes,
                         std::uint64_t maxBytes = std::uint64_t(4) << 30,
                         FileStamp *stamp = nullptr);
@@ -58,16 +63,42 @@ public:
     FileReader(FileReader &&other) noexcept;
     FileReader &operator=(FileReader &&other) noexcept;
 
+    // Opens path; waits first while another process's in-place save of the file is under way
+    // (Busy when it still is after as long as a save waits for another).
     FileError open(const std::string &path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     std::uint64_t size() const { return m_size; }
     // Reads exactly count bytes at offset; false when the file is shorter or reading fails.
     bool readAt(std::uint64_t offset, void *buffer, std::size_t count) const;
+    // After reading: whether no in-place save of the file began or ended since open() or the
+    // last again(), so that what was read is one state of the file, never a torn one (the file's
+    // change time and size, and the record such a save keeps while it runs, are as they were).
+    bool steady() const;
+    // For a read that was not steady: waits for the save under way to end, then makes the file
+    // as it is now the one read (its size too). Busy when the save still runs after as long as a
+    // save waits for another since open(); the caller then reads nothing of it.
+    FileError again();
 
 private:
+    friend FileError readWholeFile(const std::string &, std::string &, std::uint64_t,
+                                   FileStamp *);
+    struct Seen
+    {
+        std::uint64_t size = 0;
+        std::int64_t changed = 0; // the file's change time, in nanoseconds
+        std::int64_t modified = 0;
+        bool record = false;
+        std::uint64_t recordInode = 0;
+        std::int64_t recordChanged = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen look() const;
+
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    Seen m_seen;
+    std::int64_t m_deadlineMs = 0; // of the waits of again(), on the monotonic clock
 };
 
 // Saves a file atomically: the bytes go to a temporary file in the target's folder, every write
@@ -101,7 +132,9 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the temporary file. Keeps the permissions of an existing target.
+    // Creates the temporary file. Keeps the permissions of an existing target. The target's
+    // folder is opened once; a symbolic link on the way is followed only where no other user
+    // could have placed it (see resolveSaveTarget), else UntrustedLink.
     FileError open(const std::string &targetPath);
     bool write(const void *data, std::size_t count);
     bool write(std::string_view text) { return write(text.data(), text.size()); }
@@ -112,17 +145,25 @@ public:
     // The first failure seen (a failed write makes commit fail too).
     FileError error() const { return m_error; }
     const std::string &targetPath() const { return m_target; }
+    // What the user is to be told after commit(): an earlier save of the file, killed part-way,
+    // that this one settled (where its old contents are kept); empty when nothing.
+    const std::string &notice() const { return m_notice; }
 
 private:
-    FileError openUnnamed(const std::string &folder);
+    FileError openUnnamed();
     FileError openNamed();
-    FileError openStaging();
+    FileError openStaging(const struct stat &target);
     FileError commitInPlace(bool sync);
     FileError renameLocked();
 
     int m_fd = -1;
+    int m_folder = -1;  // the target's folder
+    std::string m_name; // the target's name in it
     std::string m_target;
     std::string m_temp; // the named temporary, empty while it has no name
+    std::string m_notice;
+    bool m_exists = false;
+    bool m_sharedFolder = false; // others may write the target's folder
     bool m_unnamed = false;
     bool m_inPlace = false; // m_fd is the staging file in the cache folder
     FileError m_error = FileError::None;
@@ -203,11 +244,21 @@ void setSaveLockTimeoutForTests(int milliseconds);
 // The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
 // ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.
 std::string saveCacheFolder();
+// Where a user without a usable home folder (no HOME and no passwd entry) keeps the cache and the
+// settings: a folder of the user's own, "$XDG_RUNTIME_DIR/KVQ/" or else "/tmp/KVQ-<uid>/", with a
+// trailing "/". Never one another user could have made: see privateFallbackReady.
+std::string privateFallbackFolder();
+// Makes privateFallbackFolder() when missing (0700, only for the user) and says whether it is the
+// user's own, closed to group and others, in folders nobody else may change.
+bool privateFallbackReady();
 
 // Writes bytes to path through AtomicFile.
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync = true);
 
 // Plain English for a file error, for messages.
 std::string_view fileErrorText(FileError error);
+// "<file> is a link that another user could have placed; it was not followed": what a save
+// refused for UntrustedLink tells the user.
+std::string untrustedLinkMessage(std::string_view file);
 
 } // namespace platform

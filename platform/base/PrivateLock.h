@@ -41,8 +41,9 @@ public:
     void release();
 
 private:
-    FileError takeAt(const std::string &folder, const std::string &name,
-                     LockClock::time_point deadline, bool removeOnRelease);
+    // dir: the folder, which goes with the call (kept as m_folder when removeOnRelease).
+    FileError takeAt(int dir, const std::string &name, LockClock::time_point deadline,
+                     bool removeOnRelease);
 
     int m_fd = -1;
     int m_folder = -1; // the folder whose entry m_name goes on release; -1: kept

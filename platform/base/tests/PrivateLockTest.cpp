@@ -61,7 +61,7 @@ struct Lab
         fs::create_directory(dir.file("rw"));
         fs::create_directory(dir.file("ro"));
         fs::create_directory(childCache);
-        ::chmod(childCache.c_str(), 0777);
+        ::chmod(childCache.c_str(), 01777);
         dir.write("rw/data.bin", "old");
         dir.write("ro/data.bin", "old");
         ::chmod(renamed.c_str(), 0644);
