@@ -38,9 +38,21 @@ bool CC3d::OpenFile(const ReadScope *scope)
     platform::FileReader file;
     if (file.open(m_strFileName) != platform::FileError::None)
         return Finish(false);
-    const common::C3dSource bytes(file);
-    C3dPrefix source(bytes, m_prefix);
-    const bool ok = Read(source, scope);
+    bool ok = false;
+    for (;;) {
+        const common::C3dSource bytes(file);
+        C3dPrefix source(bytes, m_prefix);
+        ok = Read(source, scope);
+        if (file.steady())
+            break;
+        // Another program saved the file in place while it was read: read again once it is
+        // done, never what it tore.
+        Close();
+        if (file.again() != platform::FileError::None) {
+            ok = false;
+            break;
+        }
+    }
     // A rare file with a huge parameter section does not keep its bytes for the whole search.
     if (m_prefix.capacity() > kKeptPrefixBytes)
         std::vector<std::byte>().swap(m_prefix);
