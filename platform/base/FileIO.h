@@ -226,7 +226,8 @@ std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName,
 SaveRecovery recoverBeforeUse(const std::string &path, MessageSink &messages);
 
 // The steps of an in-place commit, for tests that stop or kill a save between them. BackingUp,
-// CopyingOver and Restoring are reached before each block copied.
+// CopyingOver and Restoring are reached before each block copied. Keeping and Kept: a recovery
+// keeping the old contents of a file changed since, before and after it moves them.
 enum class SavePhase {
     BackingUp,
     BackupWritten,
@@ -234,7 +235,9 @@ enum class SavePhase {
     CopyingOver,
     CopiedOver,
     RecordRemoved,
-    Restoring
+    Restoring,
+    Keeping,
+    Kept
 };
 // For tests: called at each phase of every in-place commit (nullptr: none).
 void setSavePhaseHookForTests(void (*hook)(SavePhase));

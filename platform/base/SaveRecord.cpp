@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -406,9 +407,12 @@ namespace {
 int linkFirstRecord(int folder, const std::string &name, const std::string &text, bool sync)
 {
 #ifdef O_TMPFILE
+    const std::string record = name + ".rec";
     const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
         return -2;
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     if (!detail::writeAllBytes(fd, text.data(), text.size()) || (sync && ::fsync(fd) != 0)) {
@@ -417,8 +421,7 @@ int linkFirstRecord(int folder, const std::string &name, const std::string &text
         errno = err;
         return -1;
     }
-    if (::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd)).c_str(), folder,
-                 (name + ".rec").c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (::linkat(AT_FDCWD, proc, folder, record.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         ::close(fd);
         return -2;
     }

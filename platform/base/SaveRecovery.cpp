@@ -196,6 +196,7 @@ SaveRecovery DeadRecord::keep(SaveRecovery what, std::string *where) const
             return SaveRecovery::Failed;
         r.kept = named.kept;
     }
+    reach(SavePhase::Keeping);
     if (!keptAlready()) {
         int moved = ::renameat2(folder, r.backup.c_str(), folder, r.kept.c_str(), RENAME_NOREPLACE);
         if (moved != 0 && errno == EINVAL) // a file system that cannot refuse to replace
@@ -218,6 +219,7 @@ SaveRecovery DeadRecord::keep(SaveRecovery what, std::string *where) const
             return SaveRecovery::Failed;
         ::unlinkat(folder, r.backup.c_str(), 0);
         syncFolder(folder);
+        reach(SavePhase::Kept);
     }
     ::unlinkat(folder, (name + ".rec").c_str(), 0);
     if (!r.copy.empty())
@@ -299,14 +301,25 @@ SaveRecovery settleRecord(int target, const struct stat &st, int cache, const st
 {
     const std::string name = identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino});
     const std::string recordName = name + ".rec";
-    int fd = openOwnFile(cache, recordName, O_RDONLY);
+    const std::string recordPath = folder + recordName;
+    // Closed however this ends (the checks of the target allocate).
+    struct Held
+    {
+        int fd;
+        ~Held()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } held{openOwnFile(cache, recordName, O_RDONLY)};
+    int &fd = held.fd;
     if (fd < 0) {
         struct stat left
         {
         };
         if (::fstatat(cache, recordName.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0)
             return SaveRecovery::Nothing;
-        tell(where, folder + recordName);
+        tell(where, recordPath);
         return SaveRecovery::Unreadable;
     }
     SaveRecovery result = SaveRecovery::Nothing;
@@ -316,7 +329,7 @@ SaveRecovery settleRecord(int target, const struct stat &st, int cache, const st
     } else if (!stillNamed(fd, cache, recordName)) {
         result = SaveRecovery::Nothing; // settled meanwhile
     } else if (!readRecord(fd, r)) {
-        tell(where, folder + recordName);
+        tell(where, recordPath);
         result = SaveRecovery::Unreadable;
     } else if (!stillRuns(r.pid, r.started)) {
         const DeadRecord dead{r, cache, folder, name, fd};
@@ -325,7 +338,6 @@ SaveRecovery settleRecord(int target, const struct stat &st, int cache, const st
         if (!kept.empty())
             tell(where, kept);
     }
-    ::close(fd);
     return result;
 }
 

@@ -75,9 +75,14 @@ public:
     FolderChain(const FolderChain &) = delete;
     FolderChain &operator=(const FolderChain &) = delete;
 
-    void push(int fd, const struct stat &st, std::string path, bool safe)
+    void push(int fd, const struct stat &st, const std::string &path, bool safe)
     {
-        m_folders.push_back({fd, st, std::move(path), safe});
+        try {
+            m_folders.push_back({fd, st, path, safe});
+        } catch (...) {
+            ::close(fd); // held by nothing else
+            throw;
+        }
     }
     void pop()
     {
@@ -245,6 +250,7 @@ int openTrustedFile(const std::string &path, TrustCheck &check)
         return fail(check, TrustProblem::UntrustedFile, entryPath);
     // The file checked, now opened for reading: by a name in a folder only its owner can
     // change, and taken only when it is still the same file.
+    check.path = entryPath; // no allocation once the file is open
     const int fd = ::openat(chain.last().fd, last.name.c_str(),
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened
@@ -252,10 +258,8 @@ int openTrustedFile(const std::string &path, TrustCheck &check)
     };
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
         opened.st_ino == st.st_ino &&
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
-        check.path = entryPath;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
         return fd;
-    }
     if (fd >= 0)
         ::close(fd);
     return fail(check, TrustProblem::NotFound, entryPath);
@@ -274,6 +278,7 @@ int openTrustedFolder(const std::string &path, TrustCheck &check)
                        ? ::openat(chain.last().fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                        : ::openat(chain.last().fd, last.name.c_str(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    check.path = last.path; // no allocation once the folder is open
     struct stat opened
     {
     };
@@ -289,7 +294,6 @@ int openTrustedFolder(const std::string &path, TrustCheck &check)
         ::close(fd);
         return fail(check, TrustProblem::UntrustedFolder, last.path);
     }
-    check.path = last.path;
     return fd;
 }
 
@@ -322,10 +326,6 @@ SaveTargetProblem resolveSaveTarget(const std::string &path, SaveTarget &target)
     target.name = last.name;
     target.path = last.path;
     target.exists = last.exists;
-    if (last.exists) {
-        target.device = static_cast<std::uint64_t>(last.st.st_dev);
-        target.inode = static_cast<std::uint64_t>(last.st.st_ino);
-    }
     // Others may change what the folder holds: a second name of a file there may have been
     // linked in by them.
     target.sharedFolder = (folder.st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
@@ -347,8 +347,6 @@ SaveTarget &SaveTarget::operator=(SaveTarget &&other) noexcept
         name = std::move(other.name);
         path = std::move(other.path);
         exists = other.exists;
-        device = other.device;
-        inode = other.inode;
         sharedFolder = other.sharedFolder;
     }
     return *this;

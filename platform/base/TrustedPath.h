@@ -7,7 +7,6 @@
 // to group and others.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -60,8 +59,6 @@ struct SaveTarget
     std::string name;  // the file's name in it
     std::string path;  // the path reached, links followed, for messages
     bool exists = false;
-    std::uint64_t device = 0; // the file found, when it exists
-    std::uint64_t inode = 0;
     bool sharedFolder = false; // group or others may write the folder
 };
 
