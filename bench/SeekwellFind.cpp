@@ -5,7 +5,8 @@
 // plain way: a folder listing of its own (readdir, every *.c3d), then for each file its header
 // block and its parameter section bytes. One tree holds copies of the corpus files and generated
 // files of several shapes, the other generated files only.
-// bench_seekwell_find [pairs] [files]
+// bench_seekwell_find [pairs] [files]; bench_seekwell_find --make folder [files] leaves a
+// generated tree there, and --find folder / --scan folder time one run over it.
 #include "seekwell/AnalyzeFiles.h"
 #include "seekwell/CFRecords.h"
 #include "seekwell/CollectC3dFiles.h"
@@ -183,6 +184,12 @@ int main(int argc, char **argv)
         return RunFind(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--scan") == 0)
         return RunScan(argv[2]);
+    // A generated tree left in place, for a look at Find with other tools (strace -c).
+    if (argc >= 3 && std::strcmp(argv[1], "--make") == 0) {
+        if (argc > 3)
+            g_files = std::max(100, std::atoi(argv[3]));
+        return MakeTree(argv[2], {}) > 0 ? 0 : 1;
+    }
     const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
     if (argc > 2)
         g_files = std::max(100, std::atoi(argv[2]));

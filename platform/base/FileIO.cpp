@@ -264,14 +264,20 @@ std::int64_t nanoseconds(const timespec &t)
 // the file (see the in-place commit), so a save that overlaps a read changes one of them.
 FileReader::Seen FileReader::look() const
 {
-    Seen seen;
     struct stat st
     {
     };
     if (::fstat(m_fd, &st) != 0) {
-        seen.changed = -1;
-        return seen;
+        Seen failed;
+        failed.changed = -1;
+        return failed;
     }
+    return look(st);
+}
+
+FileReader::Seen FileReader::look(const struct stat &st)
+{
+    Seen seen;
     seen.size = static_cast<std::uint64_t>(st.st_size);
     seen.changed = nanoseconds(st.st_ctim);
     seen.modified = nanoseconds(st.st_mtim);
@@ -285,12 +291,21 @@ FileReader::Seen FileReader::look() const
 FileError FileReader::open(const std::string &path)
 {
     close();
-    int fd = -1;
-    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
-        return e;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes; on a
+    // regular file the flag changes nothing, so it stays.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errorFromErrno(errno, FileError::Other);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileError::Other;
+    }
     m_fd = fd;
     m_deadlineMs = monotonicMs() + detail::saveLockTimeoutMs();
-    m_seen = look();
+    m_seen = look(st);
     if (m_seen.record) {
         // A save of the file under way: read once it is done.
         if (const FileError e = again(); e != FileError::None) {

@@ -79,6 +79,10 @@ public:
     // as it is now the one read (its size too). Busy when the save still runs after as long as a
     // save waits for another since open(); the caller then reads nothing of it.
     FileError again();
+    // Whether a record of an in-place save of the file was there when it was opened (one that
+    // ended with its saver killed: one still under way was waited for): the file may be torn,
+    // and recoverBeforeUse settles it.
+    bool sawSaveRecord() const { return m_seen.record; }
 
 private:
     friend FileError readWholeFile(const std::string &, std::string &, std::uint64_t,
@@ -94,6 +98,7 @@ private:
         bool operator==(const Seen &) const = default;
     };
     Seen look() const;
+    static Seen look(const struct stat &st);
 
     int m_fd = -1;
     std::uint64_t m_size = 0;

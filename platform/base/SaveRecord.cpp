@@ -314,6 +314,9 @@ std::shared_ptr<CacheFolder> openCacheFolder(const std::string &folder, bool mak
 std::mutex g_cacheMutex;
 std::shared_ptr<const CacheFolder> g_cache;
 std::int64_t g_cacheChecked = 0; // when, in milliseconds of the monotonic clock
+struct stat g_cacheSeen
+{
+}; // the folder as it was then
 
 std::int64_t nowMs()
 {
@@ -328,32 +331,38 @@ std::shared_ptr<const CacheFolder> cacheFolder(bool make)
 {
     const std::string folder = saveCacheFolder();
     const std::int64_t now = nowMs();
+    struct stat named
+    {
+    };
     {
         const std::lock_guard lock(g_cacheMutex);
-        if (g_cache && g_cache->path == folder) {
-            if (now - g_cacheChecked < 1000)
+        if (g_cache && g_cache->path == folder && (g_cache->fd >= 0 || !make)) {
+            // A trusted folder is looked at again once a second: the user may have removed or
+            // moved it. One that is missing or not trusted, at every call, by one stat: it is
+            // used as soon as it is there and private.
+            if (g_cache->trusted && now - g_cacheChecked < 1000)
                 return g_cache;
-            // Still the folder that name gives (the user may have removed or moved it)?
-            struct stat held
-            {
-            };
-            struct stat named
-            {
-            };
-            if (::fstat(g_cache->fd, &held) == 0 && ::stat(folder.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-                g_cacheChecked = now;
+            const bool there = ::stat(folder.c_str(), &named) == 0;
+            if (!there && g_cache->fd < 0)
+                return g_cache;
+            if (there && g_cache->fd >= 0 && named.st_dev == g_cacheSeen.st_dev &&
+                named.st_ino == g_cacheSeen.st_ino && named.st_mode == g_cacheSeen.st_mode &&
+                named.st_uid == g_cacheSeen.st_uid &&
+                named.st_ctim.tv_sec == g_cacheSeen.st_ctim.tv_sec &&
+                named.st_ctim.tv_nsec == g_cacheSeen.st_ctim.tv_nsec &&
+                (g_cache->trusted || now - g_cacheChecked < 1000)) {
+                if (g_cache->trusted)
+                    g_cacheChecked = now;
                 return g_cache;
             }
         }
     }
-    // Only a trusted folder is kept: one that is not is looked at again every time, so that it
-    // is used as soon as the user has made it private.
     std::shared_ptr<const CacheFolder> fresh = openCacheFolder(folder, make);
-    if (!fresh->trusted)
-        return fresh;
+    if (fresh->fd < 0 || ::fstat(fresh->fd, &named) != 0)
+        named = {};
     const std::lock_guard lock(g_cacheMutex);
     g_cache = fresh;
+    g_cacheSeen = named;
     g_cacheChecked = now;
     return fresh;
 }
