@@ -7,7 +7,14 @@
 #include "testing/ChildProcess.h"
 #include "testing/TornFile.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestrum_test;
 
@@ -67,4 +74,112 @@ TEST(ObjectInterruptedSave, Open_WhileAnotherProgramSavesTheFile_IsRefusedUntilT
     EXPECT_EQ(save.finish(), 0);
     EXPECT_EQ(openAsSaver(), 1);
     EXPECT_TRUE(testing_support::readFile(path) == fresh);
+}
+
+TEST(ObjectInterruptedSave, Open_OfATornFileThroughAnotherName_IsRefusedAsByItsOwn)
+{
+    const std::string old = smallBuilder().build();
+    const testing_support::TornFile file("small.c3d", old, std::string(600, 'x'));
+    if (!file.torn)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    const std::string second = file.dir.file("second.c3d");
+    ASSERT_EQ(::link(file.path.c_str(), second.c_str()), 0);
+    Ref<IC3D> c3d = newC3D();
+    INT ret = -1;
+    EXPECT_EQ(c3d->Open(text(second).get(), 3, &ret), E_FAIL);
+    EXPECT_EQ(lastError(c3d.get()), 2000);
+    EXPECT_EQ(file.leftInCache(), 3u);
+}
+
+// Saves in place alternating two files of different lengths against opens by the file's name and
+// through a second link: every open gives one file whole, or says the file is being saved.
+TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
+{
+    const std::string shorter = smallBuilder().build();
+    testing_support::C3dBuilder longer = smallBuilder();
+    longer.lastFrame = 4000;
+    const std::string fresh = longer.build();
+    const testing_support::TempDir dir;
+    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.c3d", fresh, 0666);
+    const std::string second = dir.file("second.c3d");
+    ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+    const std::string cache = dir.file("cache");
+    library(); // loaded before the children
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(platform_test::kChildCannotDropRights);
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char c = 0;
+        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+            if (platform::saveFileAtomically(path, i % 2 ? fresh : shorter, false) !=
+                platform::FileError::None)
+                ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    // 1,000 opens, half by each name: the exit code counts those of neither file.
+    const int torn = platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            Ref<IC3D> c3d = newC3D();
+            int mixed = 0;
+            for (int i = 0; i < 1000; ++i) {
+                INT ret = -1;
+                if (c3d->Open(text(i % 2 ? second : path).get(), 3, &ret) != S_OK) {
+                    mixed += lastError(c3d.get()) == 2059 ? 0 : 1;
+                    continue;
+                }
+                INT last = 0;
+                platform::com::Variant x;
+                const bool whole = c3d->GetVideoFrame(1, &last) == S_OK &&
+                                   (last == 10 || last == 4000) &&
+                                   c3d->GetPointData(0, 0, last, 0, x.out()) == S_OK;
+                mixed += whole ? 0 : 1;
+            }
+            return std::min(mixed, 120);
+        },
+        true);
+    ::close(stop[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(torn, 0);
+}
+
+TEST(ObjectInterruptedSave, SaveFile_ThroughALinkAnotherUserPlaced_IsRefusedAndSaid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    const testing_support::TempDir dir;
+    const std::string shared = dir.file("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::string precious = dir.write("precious.c3d", "precious");
+    const std::string link = shared + "/out.c3d";
+    std::filesystem::create_symlink(precious, link);
+    ASSERT_EQ(::lchown(link.c_str(), platform_test::kOtherUser, platform_test::kOtherUser), 0);
+    Ref<IC3D> c3d = newC3D();
+    openBuilt(c3d.get(), dir, smallBuilder());
+    INT ret = -1;
+    EXPECT_EQ(c3d->SaveFile(text(link).get(), 1, &ret), E_FAIL);
+    EXPECT_EQ(ret, 0);
+    EXPECT_EQ(lastError(c3d.get()), 2000);
+    EXPECT_EQ(errorDescription(),
+              link + " is a link that another user could have placed; it was not followed");
+    EXPECT_EQ(testing_support::readFile(precious), "precious");
+    // The user's own link in the user's own folder is followed.
+    const std::string own = dir.file("own.c3d");
+    std::filesystem::create_symlink(precious, own);
+    EXPECT_EQ(c3d->SaveFile(text(own).get(), 1, &ret), S_OK);
+    EXPECT_EQ(ret, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(own));
+    EXPECT_NE(testing_support::readFile(precious), "precious");
 }
