@@ -1,0 +1,85 @@
+// The viewer's reader against in-place saves of the file by another program: opened by its name
+// or through a second link while saves alternate two files, every open gives one file whole.
+#include "kinora/models/CC3d.h"
+
+#include "platform/base/FileIO.h"
+#include "testing/C3dBuilder.h"
+#include "testing/ChildProcess.h"
+#include "testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+testing_support::C3dBuilder walk(std::uint16_t lastFrame)
+{
+    testing_support::C3dBuilder b;
+    b.points = 4;
+    b.analogChannels = 2;
+    b.samplesPerFrame = 2;
+    b.lastFrame = lastFrame;
+    b.addStandardParameters();
+    return b;
+}
+
+} // namespace
+
+TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
+{
+    const std::string shorter = walk(10).build();
+    const std::string longer = walk(4000).build();
+    const testing_support::TempDir dir;
+    const std::string path =
+        testing_support::writeInReadOnlyFolder(dir, "walk.c3d", longer, 0666);
+    const std::string second = dir.file("second.c3d");
+    ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+    const std::string cache = dir.file("cache");
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(platform_test::kChildCannotDropRights);
+        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char c = 0;
+        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+            if (platform::saveFileAtomically(path, i % 2 ? longer : shorter, false) !=
+                platform::FileError::None)
+                ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    // 1,000 opens, half by each name: the exit code counts those of neither file.
+    const int torn = platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            int mixed = 0;
+            for (int i = 0; i < 1000; ++i) {
+                kinora::CC3d c3d;
+                c3d.SetFileName(i % 2 ? second : path);
+                const bool whole = c3d.Open() &&
+                                   (c3d.GetFrameCount() == 10 || c3d.GetFrameCount() == 4000);
+                mixed += whole ? 0 : 1;
+            }
+            return std::min(mixed, 120);
+        },
+        true);
+    ::close(stop[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(torn, 0);
+}
