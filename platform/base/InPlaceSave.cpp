@@ -334,16 +334,6 @@ FileError detail::commitInPlace(int staging, int folder, const std::string &name
     return commit.run(path, notice);
 }
 
-std::string detail::canonicalPath(const std::string &path)
-{
-    // Freed however this ends (the string's allocation can fail).
-    const std::unique_ptr<char, void (*)(void *)> real(::realpath(path.c_str(), nullptr),
-                                                       std::free);
-    if (!real)
-        return std::string();
-    return std::string(real.get());
-}
-
 void setSaveLockTimeoutForTests(int milliseconds)
 {
     g_lockTimeoutMs = milliseconds;

@@ -98,7 +98,4 @@ FileError waitForSave(const struct stat &st, std::chrono::steady_clock::time_poi
 SaveRecovery recoverOpened(int fd, const struct stat &st, const std::string &path, bool restore,
                            std::string *where);
 
-// The absolute path of an existing file without links or dots; empty when it cannot be had.
-std::string canonicalPath(const std::string &path);
-
 } // namespace platform::detail

@@ -199,9 +199,10 @@ std::string saveLockName(const struct stat &st)
     return "save-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
 }
 
-std::string storeLockName(std::string_view path)
+std::string storeLockName(const struct stat &folder, std::string_view name)
 {
-    return format("store-%016llx.lock", {static_cast<unsigned long long>(detail::nameHash(path))});
+    return "store-" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) +
+           format("-%016llx.lock", {static_cast<unsigned long long>(detail::nameHash(name))});
 }
 
 LockClock::time_point lockDeadline(std::chrono::milliseconds wait)

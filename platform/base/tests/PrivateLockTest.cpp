@@ -315,9 +315,12 @@ TEST(PrivateLock, PlantedUnderALocksName_NothingHangs)
          [](const Lab &l) {
              const fs::path file = l.machineStore(01777);
              fs::create_directories(l.ownCache);
+             struct stat folder
+             {
+             };
+             ::stat(file.parent_path().c_str(), &folder);
              return l.ownCache + "/" +
-                    platform::storeLockName(fs::canonical(file.parent_path()).string() + "/" +
-                                            file.filename().string());
+                    platform::storeLockName(folder, file.filename().string());
          },
          [](const Lab &) { return writeResult(Hive::LocalMachine, kMachineKey); }, 1},
         {"a file's save lock, saved in place", true,
