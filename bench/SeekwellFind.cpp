@@ -1,10 +1,10 @@
-// Times Find over folder trees of 2,000 C3D files (or as many as the second argument says), as a user starting a search meets it: each run
-// a fresh start of this program, Find and the floor in interleaved pairs (bench/PairedRuns.h),
-// the ratio taken pair by pair. Find walks the tree, reads each file's header, events and
-// parameter section and tests the filter; the floor is the least any finder has to do, done the
-// plain way: a folder listing of its own (readdir, every *.c3d), then for each file its header
-// block and its parameter section bytes. One tree holds copies of the corpus files and generated
-// files of several shapes, the other generated files only.
+// Times Find over folder trees of 2,000 C3D files (or as many as the second argument says), as a
+// user starting a search meets it: each run a fresh start of this program, Find and the floor in
+// interleaved pairs (bench/PairedRuns.h), the ratio taken pair by pair. Find walks the tree, reads
+// each file's header, events and parameter section and tests the filter; the floor is the least any
+// finder has to do, done the plain way: a folder listing of its own (readdir, every *.c3d), then
+// for each file its header block and its parameter section bytes. One tree holds copies of the
+// corpus files and generated files of several shapes, the other generated files only.
 // bench_seekwell_find [pairs] [files]; bench_seekwell_find --make folder [files] leaves a
 // generated tree there, and --find folder / --scan folder time one run over it.
 #include "seekwell/AnalyzeFiles.h"

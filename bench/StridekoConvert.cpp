@@ -65,9 +65,10 @@ std::string Walk(int cycles)
     return text;
 }
 
-constexpr const char *kMappings = "[Angles]\r\nPoints=51\r\ndim1=2\r\nvar1=Knee_Angle|1.00000000\r\n"
-                                  "var2=Pelvis_Lat_Tilt|-1.00000000\r\n"
-                                  "[Speed]\r\nPoints=51\r\nvar1=Speed|2\r\n";
+constexpr const char *kMappings =
+    "[Angles]\r\nPoints=51\r\ndim1=2\r\nvar1=Knee_Angle|1.00000000\r\n"
+    "var2=Pelvis_Lat_Tilt|-1.00000000\r\n"
+    "[Speed]\r\nPoints=51\r\nvar1=Speed|2\r\n";
 
 // The child: converts folder/walk.xls (written by the parent) and prints its own time.
 int RunConvert(const std::string &folder)
@@ -85,8 +86,7 @@ int RunConvert(const std::string &folder)
     strideko::CGcdConversion conversion(mappings, log, progress);
     if (conversion.ConvertToGcd(xls) != 0)
         return 3;
-    std::printf("seconds %.6f\n",
-                std::chrono::duration<double>(Clock::now() - start).count());
+    std::printf("seconds %.6f\n", std::chrono::duration<double>(Clock::now() - start).count());
     return 0;
 }
 

@@ -48,8 +48,7 @@ bool CC3d::OpenFile(const ReadScope *scope)
         opened = file.open(m_strFileName);
     }
     if (opened == platform::FileError::Busy && m_messages)
-        m_messages->show(platform::saveRecoveryMessage(platform::SaveRecovery::Busy,
-                                                        m_strFileName),
+        m_messages->show(platform::saveRecoveryMessage(platform::SaveRecovery::Busy, m_strFileName),
                          platform::MessageIcon::Warning);
     if (opened != platform::FileError::None)
         return Finish(false);

@@ -190,7 +190,8 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
         return false;
     }
     if (!output.notice().empty())
-        messages.show(output.notice(), platform::MessageIcon::Warning, platform::MessageButtons::Ok);
+        messages.show(output.notice(), platform::MessageIcon::Warning,
+                      platform::MessageButtons::Ok);
     return true;
 }
 

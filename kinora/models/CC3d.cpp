@@ -43,9 +43,9 @@ bool CC3d::Open()
     }
     m_file.close();
     if (opened == platform::FileError::Busy)
-        m_pMessages->show(platform::saveRecoveryMessage(platform::SaveRecovery::Busy,
-                                                        m_strFileName),
-                          platform::MessageIcon::Warning);
+        m_pMessages->show(
+            platform::saveRecoveryMessage(platform::SaveRecovery::Busy, m_strFileName),
+            platform::MessageIcon::Warning);
     if (opened != platform::FileError::None)
         return false;
     return finishOpen(read);

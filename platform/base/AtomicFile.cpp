@@ -6,8 +6,8 @@
 #include "platform/base/SaveRecord.h"
 #include "platform/base/TrustedPath.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>

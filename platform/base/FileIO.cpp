@@ -7,12 +7,12 @@
 #include "platform/base/SaveRecord.h"
 #include "platform/base/TrustedPath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -447,7 +447,8 @@ std::string_view fileErrorText(FileError error)
 
 std::string untrustedLinkMessage(std::string_view file)
 {
-    return std::string(file) + " is a link that another user could have placed; it was not followed";
+    return std::string(file) +
+           " is a link that another user could have placed; it was not followed";
 }
 
 } // namespace platform

@@ -21,7 +21,7 @@ enum class FileError {
     WriteFailed,
     Busy, // another save of the file held it longer than a save waits
     Other,
-    NameTooLong, // the system refuses a name this long (of the file, or a path through it)
+    NameTooLong,  // the system refuses a name this long (of the file, or a path through it)
     UntrustedLink // a link (or a second name) another user could have placed: not followed
 };
 
@@ -85,8 +85,7 @@ public:
     bool sawSaveRecord() const { return m_seen.record; }
 
 private:
-    friend FileError readWholeFile(const std::string &, std::string &, std::uint64_t,
-                                   FileStamp *);
+    friend FileError readWholeFile(const std::string &, std::string &, std::uint64_t, FileStamp *);
     struct Seen
     {
         std::uint64_t size = 0;

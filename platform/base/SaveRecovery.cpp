@@ -118,8 +118,7 @@ Holds whatTargetHolds(int target, const SaveRecord &r, int folder)
     {
     };
     if (old < 0)
-        return ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
-                       errno == ENOENT
+        return ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT
                    ? Holds::Lost
                    : Holds::Unusable;
     Checksum kept;
@@ -178,9 +177,9 @@ bool DeadRecord::keptAlready() const
     struct stat st
     {
     };
-    return !r.kept.empty() &&
-           ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
-           ::fstatat(folder, r.kept.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    return !r.kept.empty() && ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT && ::fstatat(folder, r.kept.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 // The old contents under the name the record gives them, which no save removes, then the record
@@ -347,12 +346,11 @@ void dropInterruptedSaves(int lockedFd, const std::string &path, std::string &no
     {
     };
     const std::shared_ptr<const CacheFolder> cache = cacheFolder(false);
-    if (cache->fd < 0 || !cache->trusted || ::fstat(lockedFd, &st) != 0 ||
-        !recordSeen(st).exists)
+    if (cache->fd < 0 || !cache->trusted || ::fstat(lockedFd, &st) != 0 || !recordSeen(st).exists)
         return;
     std::string where;
-    const SaveRecovery what = settleRecord(lockedFd, st, cache->fd, cache->path, Settle::Drop,
-                                           &where);
+    const SaveRecovery what =
+        settleRecord(lockedFd, st, cache->fd, cache->path, Settle::Drop, &where);
     notice = saveRecoveryMessage(what, path, where);
 }
 
@@ -364,10 +362,10 @@ RecordSeen recordSeen(const struct stat &st)
     {
     };
     if (cache->fd >= 0 &&
-        ::fstatat(cache->fd,
-                  (identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}) + ".rec")
-                      .c_str(),
-                  &rec, AT_SYMLINK_NOFOLLOW) == 0) {
+        ::fstatat(
+            cache->fd,
+            (identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}) + ".rec").c_str(),
+            &rec, AT_SYMLINK_NOFOLLOW) == 0) {
         seen.exists = true;
         seen.inode = std::uint64_t{rec.st_ino};
         seen.changed = std::int64_t{rec.st_ctim.tv_sec} * 1000000000 + rec.st_ctim.tv_nsec;

@@ -257,8 +257,7 @@ int openTrustedFile(const std::string &path, TrustCheck &check)
     {
     };
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev &&
-        opened.st_ino == st.st_ino &&
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        opened.st_ino == st.st_ino && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
         return fd;
     if (fd >= 0)
         ::close(fd);
@@ -286,8 +285,8 @@ int openTrustedFolder(const std::string &path, TrustCheck &check)
         opened.st_ino != last.st.st_ino) {
         if (fd >= 0)
             ::close(fd);
-        return fail(check, S_ISDIR(last.st.st_mode) ? TrustProblem::NotFound
-                                                     : TrustProblem::NotRegular,
+        return fail(check,
+                    S_ISDIR(last.st.st_mode) ? TrustProblem::NotFound : TrustProblem::NotRegular,
                     last.path);
     }
     if (opened.st_uid != ::geteuid() || (opened.st_mode & (S_IWGRP | S_IWOTH)) != 0) {

@@ -55,19 +55,19 @@ struct SaveTarget
     SaveTarget(const SaveTarget &) = delete;
     SaveTarget &operator=(const SaveTarget &) = delete;
 
-    int folder = -1;   // the folder (read-only where it may be read, else O_PATH)
-    std::string name;  // the file's name in it
-    std::string path;  // the path reached, links followed, for messages
+    int folder = -1;  // the folder (read-only where it may be read, else O_PATH)
+    std::string name; // the file's name in it
+    std::string path; // the path reached, links followed, for messages
     bool exists = false;
     bool sharedFolder = false; // group or others may write the folder
 };
 
 enum class SaveTargetProblem {
     None,
-    NotFound,      // a folder on the way is missing or cannot be opened
-    NotRegular,    // the path names a folder
-    TooManyLinks,  // links lead on and on
-    UntrustedLink  // a link on the way that another user could have placed: not followed
+    NotFound,     // a folder on the way is missing or cannot be opened
+    NotRegular,   // the path names a folder
+    TooManyLinks, // links lead on and on
+    UntrustedLink // a link on the way that another user could have placed: not followed
 };
 
 // Follows path (a relative one from the working folder) one name at a time from "/" through

@@ -37,8 +37,7 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
     const std::string shorter = walk(10).build();
     const std::string longer = walk(4000).build();
     const testing_support::TempDir dir;
-    const std::string path =
-        testing_support::writeInReadOnlyFolder(dir, "walk.c3d", longer, 0666);
+    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.c3d", longer, 0666);
     const std::string second = dir.file("second.c3d");
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
@@ -68,8 +67,8 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
             for (int i = 0; i < 1000; ++i) {
                 kinora::CC3d c3d;
                 c3d.SetFileName(i % 2 ? second : path);
-                const bool whole = c3d.Open() &&
-                                   (c3d.GetFrameCount() == 10 || c3d.GetFrameCount() == 4000);
+                const bool whole =
+                    c3d.Open() && (c3d.GetFrameCount() == 10 || c3d.GetFrameCount() == 4000);
                 mixed += whole ? 0 : 1;
             }
             return std::min(mixed, 120);

@@ -319,8 +319,7 @@ TEST(PrivateLock, PlantedUnderALocksName_NothingHangs)
              {
              };
              ::stat(file.parent_path().c_str(), &folder);
-             return l.ownCache + "/" +
-                    platform::storeLockName(folder, file.filename().string());
+             return l.ownCache + "/" + platform::storeLockName(folder, file.filename().string());
          },
          [](const Lab &) { return writeResult(Hive::LocalMachine, kMachineKey); }, 1},
         {"a file's save lock, saved in place", true,

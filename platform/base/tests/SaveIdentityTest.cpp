@@ -73,7 +73,7 @@ TEST(SaveIdentity, LinkAnotherUserCouldHavePlaced_IsNotFollowed)
     const struct
     {
         const char *what;
-        std::string link;   // made, to target, owned by owner
+        std::string link; // made, to target, owned by owner
         std::string target;
         uid_t owner;
         std::string save; // the path saved
@@ -87,18 +87,18 @@ TEST(SaveIdentity, LinkAnotherUserCouldHavePlaced_IsNotFollowed)
          sticky + "/to-home/precious.c3d", false},
         {"the user's own link in a sticky folder", sticky + "/own.c3d", precious, kOrdinaryUser,
          sticky + "/own.c3d", true},
-        {"the user's link in the user's folder", sticky + "/mine/link.c3d", precious,
-         kOrdinaryUser, sticky + "/mine/link.c3d", true},
-        {"root's link in a sticky folder", sticky + "/root.c3d", precious, 0,
-         sticky + "/root.c3d", true},
+        {"the user's link in the user's folder", sticky + "/mine/link.c3d", precious, kOrdinaryUser,
+         sticky + "/mine/link.c3d", true},
+        {"root's link in a sticky folder", sticky + "/root.c3d", precious, 0, sticky + "/root.c3d",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("home/precious.c3d", "precious");
         ::chown(precious.c_str(), kOrdinaryUser, kOrdinaryUser);
         linkOwned(c.target, c.link, c.owner);
-        const int result = platform_test::runInChild(
-            [&] { return saveInChild(c.save, "replaced"); }, true);
+        const int result =
+            platform_test::runInChild([&] { return saveInChild(c.save, "replaced"); }, true);
         if (c.followed) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(readFile(precious), "replaced");
@@ -252,8 +252,7 @@ TEST(SaveIdentity, CacheFolderInsideAFolderOthersMayChange_IsNotUsed)
         true);
     EXPECT_EQ(result, 100 + static_cast<int>(FileError::AccessDenied));
     EXPECT_EQ(readFile(t.path), "old contents");
-    EXPECT_FALSE(fs::exists(theirs + "/cache/KVQ") &&
-                 !fs::is_empty(theirs + "/cache/KVQ"));
+    EXPECT_FALSE(fs::exists(theirs + "/cache/KVQ") && !fs::is_empty(theirs + "/cache/KVQ"));
 }
 
 // No HOME and no passwd entry: the settings go to a folder of the user's own made for them, never
@@ -293,8 +292,7 @@ TEST(SaveIdentity, NoHomeFolder_SettingsAreTheUsersOwnOrNone)
                     if (platform::Registry::setString(platform::Hive::CurrentUser,
                                                       "Software\\KVQ\\Strideko", "Mapping", "x"))
                         return 2; // written where the other user can read and change it
-                    return notice.find("is not a folder of your own") != std::string::npos ? 0
-                                                                                           : 3;
+                    return notice.find("is not a folder of your own") != std::string::npos ? 0 : 3;
                 }
                 if (!platform::Registry::setString(platform::Hive::CurrentUser,
                                                    "Software\\KVQ\\Strideko", "Mapping", "mine"))
@@ -302,11 +300,11 @@ TEST(SaveIdentity, NoHomeFolder_SettingsAreTheUsersOwnOrNone)
                 struct stat st
                 {
                 };
-                if (::stat((runtime.path() + "/KVQ").c_str(), &st) != 0 ||
-                    st.st_uid != kNoEntry || (st.st_mode & 077) != 0)
+                if (::stat((runtime.path() + "/KVQ").c_str(), &st) != 0 || st.st_uid != kNoEntry ||
+                    (st.st_mode & 077) != 0)
                     return 5;
-                return notice == "There is no home folder: settings are kept in " +
-                                     runtime.path() + "/KVQ/config/KVQ/"
+                return notice == "There is no home folder: settings are kept in " + runtime.path() +
+                                     "/KVQ/config/KVQ/"
                            ? 0
                            : 6;
             },
