@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,60 @@ private:
     int m_up = -1;
     int m_down = -1;
     bool m_paused = false;
+    int m_result = -1;
+};
+
+// In-place saves over the file at path (in a folder the saver may not write), alternating two
+// contents, by a child as an ordinary user with cache as its XDG_CACHE_HOME, from the
+// constructor's return until stop().
+class SavesInPlace
+{
+public:
+    SavesInPlace(const std::string &path, const std::string &cache, const std::string &first,
+                 const std::string &second)
+    {
+        int stop[2];
+        if (::pipe(stop) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(platform_test::kChildCannotDropRights);
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            char c = 0;
+            for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+                if (platform::saveFileAtomically(path, i % 2 ? first : second, false) !=
+                    platform::FileError::None)
+                    ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+    }
+    ~SavesInPlace() { stop(); }
+    SavesInPlace(const SavesInPlace &) = delete;
+    SavesInPlace &operator=(const SavesInPlace &) = delete;
+    // Ends the saves: 0 when each succeeded, kChildCannotDropRights, else another failure.
+    int stop()
+    {
+        if (m_stop >= 0)
+            ::close(m_stop);
+        m_stop = -1;
+        if (m_pid > 0) {
+            int status = 0;
+            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
+                           ? WEXITSTATUS(status)
+                           : -1;
+            m_pid = 0;
+        }
+        return m_result;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
     int m_result = -1;
 };
 

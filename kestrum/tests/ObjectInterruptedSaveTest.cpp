@@ -105,24 +105,7 @@ TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
     library(); // loaded before the children
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(platform_test::kChildCannotDropRights);
-        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c = 0;
-        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
-            if (platform::saveFileAtomically(path, i % 2 ? fresh : shorter, false) !=
-                platform::FileError::None)
-                ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+    testing_support::SavesInPlace saves(path, cache, fresh, shorter);
     // 1,000 opens, half by each name: the exit code counts those of neither file.
     const int torn = platform_test::runInChild(
         [&] {
@@ -145,12 +128,10 @@ TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
             return std::min(mixed, 120);
         },
         true);
-    ::close(stop[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
+    const int saved = saves.stop();
+    if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(torn, 0);
 }
 

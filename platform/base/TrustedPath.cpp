@@ -229,16 +229,23 @@ std::string absolute(const std::string &path)
     return std::string(here) + "/" + path;
 }
 
+// What both trusted opens do first: an absolute path followed through checked folders to its
+// last name.
+bool walkTrusted(const std::string &path, TrustCheck &check, FolderChain &chain, LastName &last)
+{
+    check = {};
+    if (path.empty() || path.front() != '/')
+        return failed(check, TrustProblem::NotAbsolute, path);
+    return walkTo(path, Walk::Strict, chain, last, check);
+}
+
 } // namespace
 
 int openTrustedFile(const std::string &path, TrustCheck &check)
 {
-    check = {};
-    if (path.empty() || path.front() != '/')
-        return fail(check, TrustProblem::NotAbsolute, path);
     FolderChain chain;
     LastName last;
-    if (!walkTo(path, Walk::Strict, chain, last, check))
+    if (!walkTrusted(path, check, chain, last))
         return -1;
     if (last.name == ".")
         return fail(check, TrustProblem::NotRegular, last.path);
@@ -266,18 +273,15 @@ int openTrustedFile(const std::string &path, TrustCheck &check)
 
 int openTrustedFolder(const std::string &path, TrustCheck &check)
 {
-    check = {};
-    if (path.empty() || path.front() != '/')
-        return fail(check, TrustProblem::NotAbsolute, path);
     FolderChain chain;
     LastName last;
-    if (!walkTo(path, Walk::Strict, chain, last, check))
+    if (!walkTrusted(path, check, chain, last))
         return -1;
+    check.path = last.path; // no allocation once the folder is open
     const int fd = last.name == "."
                        ? ::openat(chain.last().fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                        : ::openat(chain.last().fd, last.name.c_str(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    check.path = last.path; // no allocation once the folder is open
     struct stat opened
     {
     };

@@ -6,15 +6,13 @@
 #include "testing/C3dBuilder.h"
 #include "testing/ChildProcess.h"
 #include "testing/TestSupport.h"
+#include "testing/TornFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -41,24 +39,7 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
     const std::string second = dir.file("second.c3d");
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(platform_test::kChildCannotDropRights);
-        ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c = 0;
-        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
-            if (platform::saveFileAtomically(path, i % 2 ? longer : shorter, false) !=
-                platform::FileError::None)
-                ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+    testing_support::SavesInPlace saves(path, cache, longer, shorter);
     // 1,000 opens, half by each name: the exit code counts those of neither file.
     const int torn = platform_test::runInChild(
         [&] {
@@ -74,11 +55,9 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
             return std::min(mixed, 120);
         },
         true);
-    ::close(stop[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
+    const int saved = saves.stop();
+    if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(torn, 0);
 }

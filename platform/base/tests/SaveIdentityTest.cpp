@@ -198,23 +198,7 @@ TEST(SaveIdentity, ReadsDuringInPlaceSaves_AreNeverTorn)
     const std::string second = t.dir.file("second.bin");
     ASSERT_EQ(::link(t.path.c_str(), second.c_str()), 0);
     ::chmod(t.folder.c_str(), 0555);
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-        if (::geteuid() == 0 && (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
-            ::_exit(platform_test::kChildCannotDropRights);
-        ::setenv("XDG_CACHE_HOME", t.cache.c_str(), 1);
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c = 0;
-        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
-            if (platform::saveFileAtomically(t.path, i % 2 ? a : b, false) != FileError::None)
-                ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+    testing_support::SavesInPlace saves(t.path, t.cache, a, b);
     // 1,000 reads, half by each name; the exit code counts the torn ones.
     const int torn = asSaver(t, [&] {
         int mixed = 0;
@@ -226,12 +210,10 @@ TEST(SaveIdentity, ReadsDuringInPlaceSaves_AreNeverTorn)
         }
         return std::min(mixed, 199);
     });
-    ::close(stop[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == platform_test::kChildCannotDropRights)
+    const int saved = saves.stop();
+    if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(torn, 0) << "reads that gave bytes of both contents (200: a read failed)";
 }
 
