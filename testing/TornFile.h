@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,17 @@ struct TornFile
         return left;
     }
 };
+
+// Waits for the child pid (once): its exit code, or -1 when it did not exit; result keeps it.
+inline int reapChild(pid_t &pid, int &result)
+{
+    if (pid > 0) {
+        int status = 0;
+        result = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid = 0;
+    }
+    return result;
+}
 
 inline int g_toSaveWatcher = -1;
 inline int g_fromSaveWatcher = -1;
@@ -142,13 +155,7 @@ public:
         if (m_down >= 0)
             ::close(m_down);
         m_down = -1;
-        if (m_pid > 0) {
-            int status = 0;
-            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
-                           ? WEXITSTATUS(status)
-                           : -1;
-            m_pid = 0;
-        }
+        reapChild(m_pid, m_result);
         if (m_up >= 0)
             ::close(m_up);
         m_up = -1;
@@ -201,14 +208,7 @@ public:
         if (m_stop >= 0)
             ::close(m_stop);
         m_stop = -1;
-        if (m_pid > 0) {
-            int status = 0;
-            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
-                           ? WEXITSTATUS(status)
-                           : -1;
-            m_pid = 0;
-        }
-        return m_result;
+        return reapChild(m_pid, m_result);
     }
 
 private:
@@ -216,5 +216,23 @@ private:
     int m_stop = -1;
     int m_result = -1;
 };
+
+// Opens the file 1,000 times, by path and by second in turn, in a child as an ordinary user with
+// cache as its XDG_CACHE_HOME: how many opens opensWhole found not to give one file whole (at most
+// 120), -1 when the child did not end normally.
+inline int opensNotWhole(const std::string &path, const std::string &second,
+                         const std::string &cache,
+                         const std::function<bool(const std::string &)> &opensWhole)
+{
+    return platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            int notWhole = 0;
+            for (int i = 0; i < 1000; ++i)
+                notWhole += opensWhole(i % 2 ? second : path) ? 0 : 1;
+            return std::min(notWhole, 120);
+        },
+        true);
+}
 
 } // namespace testing_support

@@ -106,28 +106,18 @@ TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
     const std::string cache = dir.file("cache");
     library(); // loaded before the children
     testing_support::SavesInPlace saves(path, cache, fresh, shorter);
-    // 1,000 opens, half by each name: the exit code counts those of neither file.
-    const int torn = platform_test::runInChild(
-        [&] {
-            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-            Ref<IC3D> c3d = newC3D();
-            int mixed = 0;
-            for (int i = 0; i < 1000; ++i) {
-                INT ret = -1;
-                if (c3d->Open(text(i % 2 ? second : path).get(), 3, &ret) != S_OK) {
-                    mixed += lastError(c3d.get()) == 2059 ? 0 : 1;
-                    continue;
-                }
-                INT last = 0;
-                platform::com::Variant x;
-                const bool whole = c3d->GetVideoFrame(1, &last) == S_OK &&
-                                   (last == 10 || last == 4000) &&
-                                   c3d->GetPointData(0, 0, last, 0, x.out()) == S_OK;
-                mixed += whole ? 0 : 1;
-            }
-            return std::min(mixed, 120);
-        },
-        true);
+    // 1,000 opens, half by each name: each the one file or the other whole, or 2059.
+    Ref<IC3D> c3d = newC3D();
+    const int torn =
+        testing_support::opensNotWhole(path, second, cache, [&](const std::string &name) {
+            INT ret = -1;
+            if (c3d->Open(text(name).get(), 3, &ret) != S_OK)
+                return lastError(c3d.get()) == 2059;
+            INT last = 0;
+            platform::com::Variant x;
+            return c3d->GetVideoFrame(1, &last) == S_OK && (last == 10 || last == 4000) &&
+                   c3d->GetPointData(0, 0, last, 0, x.out()) == S_OK;
+        });
     const int saved = saves.stop();
     if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";

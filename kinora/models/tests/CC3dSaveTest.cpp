@@ -40,21 +40,13 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
     testing_support::SavesInPlace saves(path, cache, longer, shorter);
-    // 1,000 opens, half by each name: the exit code counts those of neither file.
-    const int torn = platform_test::runInChild(
-        [&] {
-            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-            int mixed = 0;
-            for (int i = 0; i < 1000; ++i) {
-                kinora::CC3d c3d;
-                c3d.SetFileName(i % 2 ? second : path);
-                const bool whole =
-                    c3d.Open() && (c3d.GetFrameCount() == 10 || c3d.GetFrameCount() == 4000);
-                mixed += whole ? 0 : 1;
-            }
-            return std::min(mixed, 120);
-        },
-        true);
+    // 1,000 opens, half by each name.
+    const int torn =
+        testing_support::opensNotWhole(path, second, cache, [](const std::string &name) {
+            kinora::CC3d c3d;
+            c3d.SetFileName(name);
+            return c3d.Open() && (c3d.GetFrameCount() == 10 || c3d.GetFrameCount() == 4000);
+        });
     const int saved = saves.stop();
     if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";

@@ -199,22 +199,18 @@ TEST(SaveIdentity, ReadsDuringInPlaceSaves_AreNeverTorn)
     ASSERT_EQ(::link(t.path.c_str(), second.c_str()), 0);
     ::chmod(t.folder.c_str(), 0555);
     testing_support::SavesInPlace saves(t.path, t.cache, a, b);
-    // 1,000 reads, half by each name; the exit code counts the torn ones.
-    const int torn = asSaver(t, [&] {
-        int mixed = 0;
-        for (int i = 0; i < 1000; ++i) {
+    // 1,000 reads, half by each name.
+    const int torn =
+        testing_support::opensNotWhole(t.path, second, t.cache, [&](const std::string &name) {
             std::string bytes;
-            if (platform::readWholeFile(i % 2 ? second : t.path, bytes) != FileError::None)
-                return 200;
-            mixed += bytes == a || bytes == b ? 0 : 1;
-        }
-        return std::min(mixed, 199);
-    });
+            return platform::readWholeFile(name, bytes) == FileError::None &&
+                   (bytes == a || bytes == b);
+        });
     const int saved = saves.stop();
     if (saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     EXPECT_EQ(saved, 0);
-    EXPECT_EQ(torn, 0) << "reads that gave bytes of both contents (200: a read failed)";
+    EXPECT_EQ(torn, 0) << "reads that failed or gave bytes of both contents";
 }
 
 // A cache folder in a folder another user may change: an in-place save refuses rather than keep
