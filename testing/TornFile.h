@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <cerrno>
 #include <ctime>
@@ -216,6 +217,18 @@ private:
     int m_stop = -1;
     int m_result = -1;
 };
+
+// Two files of one length that differ in every sample: the second is the first with the low bit
+// of each byte of its frames flipped, so that a read torn between them has early frames of one and
+// late frames of the other.
+inline std::pair<std::string, std::string> twoFilesAlike(const std::string &file,
+                                                         std::uint64_t dataOffset)
+{
+    std::string other = file;
+    for (std::size_t i = dataOffset; i < other.size(); ++i)
+        other[i] = static_cast<char>(other[i] ^ 1);
+    return {file, other};
+}
 
 // Opens the file 1,000 times, by path and by second in turn, in a child as an ordinary user with
 // cache as its XDG_CACHE_HOME: how many opens opensWhole found not to give one file whole (at most

@@ -91,21 +91,37 @@ TEST(ObjectInterruptedSave, Open_OfATornFileThroughAnotherName_IsRefusedAsByItsO
     EXPECT_EQ(file.leftInCache(), 3u);
 }
 
-// Saves in place alternating two files of different lengths against opens by the file's name and
-// through a second link: every open gives one file whole, or says the file is being saved.
+// Saves in place alternating two files that differ in every sample against opens by the file's
+// name and through a second link: every open gives one file whole, or says the file is being saved.
 TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
 {
-    const std::string shorter = smallBuilder().build();
-    testing_support::C3dBuilder longer = smallBuilder();
-    longer.lastFrame = 4000;
-    const std::string fresh = longer.build();
+    testing_support::C3dBuilder builder = smallBuilder();
+    builder.lastFrame = 4000;
+    const auto [one, other] = testing_support::twoFilesAlike(builder.build(), builder.dataOffset());
     const testing_support::TempDir dir;
-    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.c3d", fresh, 0666);
+    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.c3d", one, 0666);
     const std::string second = dir.file("second.c3d");
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
     library(); // loaded before the children
-    testing_support::SavesInPlace saves(path, cache, fresh, shorter);
+    // The first and the last frame's first sample of a file opened.
+    const auto samples = [](IC3D *c3d) {
+        platform::com::Variant first;
+        platform::com::Variant last;
+        const bool got = c3d->GetPointData(0, 0, 1, 0, first.out()) == S_OK &&
+                         c3d->GetPointData(0, 0, 4000, 0, last.out()) == S_OK;
+        return got ? std::pair{first.get()->fltVal, last.get()->fltVal} : std::pair{-1.0f, -1.0f};
+    };
+    std::pair<float, float> whole[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = dir.write("whole" + std::to_string(i) + ".c3d", i ? other : one);
+        Ref<IC3D> c3d = newC3D();
+        INT ret = -1;
+        ASSERT_EQ(c3d->Open(text(name).get(), 3, &ret), S_OK);
+        whole[i] = samples(c3d.get());
+    }
+    ASSERT_NE(whole[0], whole[1]);
+    testing_support::SavesInPlace saves(path, cache, one, other);
     // 1,000 opens, half by each name: each the one file or the other whole, or 2059.
     Ref<IC3D> c3d = newC3D();
     const int torn =
@@ -113,10 +129,8 @@ TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
             INT ret = -1;
             if (c3d->Open(text(name).get(), 3, &ret) != S_OK)
                 return lastError(c3d.get()) == 2059;
-            INT last = 0;
-            platform::com::Variant x;
-            return c3d->GetVideoFrame(1, &last) == S_OK && (last == 10 || last == 4000) &&
-                   c3d->GetPointData(0, 0, last, 0, x.out()) == S_OK;
+            const auto got = samples(c3d.get());
+            return got == whole[0] || got == whole[1];
         });
     const int saved = saves.stop();
     if (saved == platform_test::kChildCannotDropRights)
