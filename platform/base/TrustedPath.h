@@ -77,4 +77,11 @@ enum class SaveTargetProblem {
 // that another user could have placed is refused. The last name may be missing (a new file).
 SaveTargetProblem resolveSaveTarget(const std::string &path, SaveTarget &target);
 
+// Opens a program that a setting names, to be started from the descriptor it gives (never by
+// the path again): openTrustedFile's walk, then, through that descriptor, a regular file of the
+// user or root that no one else may write and that the user may execute (NotRegular when the
+// user may not). A name missing from a folder that someone else may change is UntrustedFolder,
+// not NotFound: another user could put a program there under that name at any moment.
+int openTrustedProgram(const std::string &path, TrustCheck &check);
+
 } // namespace platform
