@@ -110,8 +110,8 @@ private:
 // succeeds the target is untouched; a destroyed uncommitted AtomicFile removes its temporary.
 // Where the file system allows it the temporary has no name until commit() links it in, so a
 // process killed mid-save leaves nothing behind; elsewhere the temporary is named after the
-// target and the saving process, and the next save of the target removes one whose process has
-// gone.
+// target and the saving process, and the first save of a process in that folder removes those
+// whose process has gone (a folder is not listed at every save).
 //
 // A file the user may write in a folder where no temporary can be made beside it is replaced in
 // place instead: the bytes go to an unnamed temporary in the user's cache folder
@@ -177,11 +177,11 @@ private:
 // holds the new contents whole, or another file has replaced it since (Completed, nothing to
 // tell); the target holds its previous contents again (Restored: the user is told); the target
 // was changed after the save was interrupted, so it is left as it is and its contents before
-// that save are kept apart for the user (Changed: the user is told once where; without restoring
-// nothing is kept yet); the same where a record of an earlier version has no copy of the new
-// contents to tell a torn target from a changed one (Uncertain); the target is torn and was left
-// so (Interrupted, without restoring); putting the old contents back failed and they stay in the
-// cache folder (Failed); another process's save of the file is still under way after as long as
+// that save are kept apart for the user (Changed: the user is told once where, by whoever
+// settled it, restoring or not); the same where a record of an earlier version has no copy of the
+// new contents to tell a torn target from a changed one (Uncertain); the target is torn and was
+// left so (Interrupted, without restoring); putting the old contents back failed and they stay in
+// the cache folder (Failed); another process's save of the file is still under way after as long as
 // a save waits for another (Busy: the file is not to be used); the copy of the old contents is
 // gone from the cache folder, so the incomplete target stays as it is (Lost: the user is told
 // once); a record of the file cannot be read (Unreadable); the cache folder holds a record of the
@@ -204,13 +204,13 @@ enum class SaveRecovery {
 // Looks for the record of an in-place save of path left by a process that is gone, and settles
 // it: the record and the copies go once the target holds either the new or the old contents
 // whole; a target the save tore is, with restore, given its old contents back (as recoverably
-// as a save); a target changed since is never written. Without restore a torn target is left
-// with its record and copies (for a caller that cannot tell the user). A save of path by another
-// process still under way is waited for, as long as a save waits for another. Also removes what
-// killed saves left in the cache folder that no record needs (partial copies, unfinished
-// records). where, if given, receives the path the message names (the kept old contents, the
-// unreadable record, the untrusted folder). Called by every program before it opens or saves a
-// file.
+// as a save); a target changed since is never written, its old contents kept. Without restore a
+// torn target is left with its record and copies (for a caller that cannot put it back). A save
+// of path by another process still under way is waited for, as long as a save waits for another.
+// The record is found by the file's identity (any name of it finds it), with a stat and one look
+// for its name in the cache folder when there is none. where, if given, receives the path the
+// message names (the kept old contents, the unreadable record, the untrusted folder). Called by
+// every program before it opens or saves a file.
 SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true,
                                     std::string *where = nullptr);
 

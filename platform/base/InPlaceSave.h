@@ -70,7 +70,8 @@ FileError commitInPlace(int staging, int folder, const std::string &name, const 
 // How settleRecord deals with a record whose saver has gone: puts the old contents back over a
 // target the save tore (Restore), leaves a torn target with its record and copies (Report), or
 // forgets the record, the target having been replaced (Drop). A target changed since the save
-// is never written: Restore and Drop keep its old contents for the user, Report leaves them.
+// is never written: its old contents are kept for the user (Report too, for a target that the
+// save tore and that was changed since; one that may only be torn is left with its record).
 enum class Settle { Restore, Report, Drop };
 // The record of the locked target (fstat st) in the trusted cache folder, when its saver has
 // gone. where, if given, receives the path of the old contents kept for the user (Changed,
@@ -88,7 +89,6 @@ struct RecordSeen
     bool exists = false;
     std::uint64_t inode = 0;
     std::int64_t changed = 0; // its change time, in nanoseconds
-    bool operator==(const RecordSeen &) const = default;
 };
 RecordSeen recordSeen(const struct stat &st);
 // Waits while another process's in-place save of the file st describes is under way, until

@@ -354,7 +354,6 @@ SaveTargetProblem resolveSaveTarget(const std::string &path, SaveTarget &target)
     target.folder = fd;
     target.name = last.name;
     target.path = last.path;
-    target.exists = last.exists;
     // Others may change what the folder holds: a second name of a file there may have been
     // linked in by them.
     target.sharedFolder = (folder.st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
@@ -375,7 +374,6 @@ SaveTarget &SaveTarget::operator=(SaveTarget &&other) noexcept
         folder = std::exchange(other.folder, -1);
         name = std::move(other.name);
         path = std::move(other.path);
-        exists = other.exists;
         sharedFolder = other.sharedFolder;
     }
     return *this;

@@ -55,10 +55,9 @@ struct SaveTarget
     SaveTarget(const SaveTarget &) = delete;
     SaveTarget &operator=(const SaveTarget &) = delete;
 
-    int folder = -1;  // the folder (read-only where it may be read, else O_PATH)
-    std::string name; // the file's name in it
-    std::string path; // the path reached, links followed, for messages
-    bool exists = false;
+    int folder = -1;           // the folder (read-only where it may be read, else O_PATH)
+    std::string name;          // the file's name in it
+    std::string path;          // the path reached, links followed, for messages
     bool sharedFolder = false; // group or others may write the folder
 };
 
