@@ -14,12 +14,14 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -61,24 +63,30 @@ long tempOwner(std::string_view name)
     return pid;
 }
 
-// The folders (device and inode) whose stale temporaries this process has looked for: each is
-// listed once per process, at its first save, not at every save.
+// The folders (device, inode and when it was made, so that a new folder of a reused inode is
+// another) whose stale temporaries this process has looked for: each is listed once per process,
+// at its first save, not at every save.
 std::mutex g_sweptMutex;
-std::set<std::pair<std::uint64_t, std::uint64_t>> g_swept;
+std::set<std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t>> g_swept;
 
 // Removes the temporaries that processes killed while saving left in folder (where the file
 // system holds no unnamed temporary, or left by earlier versions): ours, regular files, named for
 // a process that no longer runs.
 void removeStaleTemporaries(int folder)
 {
-    struct stat st
+    struct statx st
     {
     };
-    if (::fstat(folder, &st) != 0)
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0)
         return;
+    const bool born = (st.stx_mask & STATX_BTIME) != 0;
     {
         const std::lock_guard lock(g_sweptMutex);
-        if (!g_swept.emplace(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}).second)
+        if (!g_swept
+                 .emplace(makedev(st.stx_dev_major, st.stx_dev_minor), std::uint64_t{st.stx_ino},
+                          born ? std::int64_t{st.stx_btime.tv_sec} : 0,
+                          born ? std::uint32_t{st.stx_btime.tv_nsec} : 0)
+                 .second)
             return;
     }
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
