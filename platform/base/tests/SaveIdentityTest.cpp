@@ -323,10 +323,12 @@ TEST(SaveIdentity, RecoveryKilledWhileKeepingTheOldContents_IsFinishedByTheNext)
                               return static_cast<int>(platform::recoverInterruptedSave(t.path));
                           }),
                   -1);
-        // The next program: the message names the one kept copy, the file is as it was changed.
+        // The next program (after the move, one that cannot put a file back, as Kestrum): the
+        // message names the one kept copy, the file is as it was changed and is opened.
+        const bool restore = phase == SavePhase::Keeping;
         const int told = asSaver(t, [&] {
             std::string where;
-            const SaveRecovery what = platform::recoverInterruptedSave(t.path, true, &where);
+            const SaveRecovery what = platform::recoverInterruptedSave(t.path, restore, &where);
             if (what != SaveRecovery::Changed)
                 return 10 + static_cast<int>(what);
             if (where.find(t.cache + "/KVQ/") != 0 || !where.ends_with(".kept") ||
