@@ -561,8 +561,9 @@ TEST_F(CListCtrlTest, CallbackTextWidths_FromASampleOfRows)
         {"the same in a sparse column", 10000, 5001, true, false, true},
     };
     for (const Case &c : cases) {
-        if (c.wide >= 0)
+        if (c.wide >= 0) {
             ASSERT_EQ(CListCtrl::measuredCallbackRow(c.wide, c.rows), c.inSample) << c.what;
+        }
         QString shown;
         const int width = AutoSizedWidth(c.rows, c.wide, true, c.sparse, &shown);
         if (c.measured) {

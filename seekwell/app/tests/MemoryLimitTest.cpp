@@ -74,8 +74,9 @@ TEST_F(SeekwellMemoryLimit, FindUnderAnAddressSpaceLimit_Ends)
     ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
     EXPECT_FALSE(m_app->m_bProgressShown);
     EXPECT_TRUE(Main()->isEnabled());
-    if (!*told)
+    if (!*told) {
         EXPECT_GT(View()->m_pResults->GetItemCount(), kCopies);
+    }
 }
 
 } // namespace
