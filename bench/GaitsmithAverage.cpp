@@ -149,6 +149,7 @@ int main(int argc, char **argv)
         return 1;
     }
     paired_runs::printPairs("average / read+parse+write", p, &paired_runs::Run::inside, "<= 1.5");
+    gcd_bench::PrintRatioRange(p);
     std::printf("Peak memory of the averaging (median ru_maxrss): %.1f MB = %.2fx the files\n",
                 p.aPeak() / 1e6, p.aPeak() / static_cast<double>(bytes));
     return 0;

@@ -5,10 +5,13 @@
 // write, fsync and rename.
 #pragma once
 
+#include "bench/PairedRuns.h"
 #include "platform/base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +44,15 @@ inline std::string GenerateGcd(std::size_t targetBytes = std::size_t(50) << 20)
         ++section;
     }
     return text;
+}
+
+// Under a printPairs line: the lowest and the highest ratio of the pairs.
+inline void PrintRatioRange(const paired_runs::Pairs &p)
+{
+    if (p.ratios.empty())
+        return;
+    const auto [low, high] = std::minmax_element(p.ratios.begin(), p.ratios.end());
+    std::printf("    %-54s %5.2f-%.2f\n", "lowest-highest pair", *low, *high);
 }
 
 // Every number of the body lines of bytes converted by from_chars and appended to values (the

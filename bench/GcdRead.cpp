@@ -158,7 +158,9 @@ int main(int argc, char **argv)
             break;
         }
         paired_runs::printPairs((std::string(mode) + " / from_chars parse").c_str(), p,
-                                &paired_runs::Run::inside, "");
+                                &paired_runs::Run::inside,
+                                std::string_view(mode) == "stavlo" ? "<= 1.1" : "");
+        gcd_bench::PrintRatioRange(p);
         peaks.emplace_back(mode, p.aPeak());
     }
     std::filesystem::remove(path);

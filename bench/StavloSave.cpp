@@ -120,6 +120,7 @@ int main(int argc, char **argv)
             break;
         }
         paired_runs::printPairs(c.what, p, &paired_runs::Run::inside, c.target);
+        gcd_bench::PrintRatioRange(p);
     }
     for (const char *mode : {"floor", "unchanged", "one", "all"})
         std::filesystem::remove(path + "." + mode);
