@@ -1,8 +1,10 @@
 // Times Stavlo's save of a generated 50 MB GCD file (CGcd::Save over an existing file) against
 // writing the same bytes with fsync and rename, in interleaved pairs of fresh processes
 // (bench/PairedRuns.h): the file unchanged, one section changed (one value set) and, for
-// comparison, every numeric section changed (all lines formatted anew). The file is read before
-// the timed step in both programs: the ratio is that of the saves alone.
+// comparison, every numeric section changed (all lines formatted anew); beside each pair, the
+// save layer (platform::saveFileAtomically) writing the same bytes alone, so that what the save
+// layer adds to a plain write stands apart from what the editor adds to it. The file is read
+// before the timed step in every program: the ratio is that of the saves alone.
 // bench_stavlo_save [pairs]
 #include "stavlo/CGcd.h"
 
@@ -31,12 +33,14 @@ int child(std::string_view mode, const std::string &path)
 {
     const std::string target = path + "." + std::string(mode);
     double seconds = 0;
-    if (mode == "floor") {
+    if (mode == "floor" || mode == "layer") {
         std::string bytes;
         if (platform::readWholeFile(path, bytes) != platform::FileError::None)
             return 1;
         const auto start = Clock::now();
-        if (!gcd_bench::WriteSyncRename(target, bytes))
+        if (mode == "layer"
+                ? platform::saveFileAtomically(target, bytes) != platform::FileError::None
+                : !gcd_bench::WriteSyncRename(target, bytes))
             return 1;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } else {
@@ -93,7 +97,7 @@ int main(int argc, char **argv)
     }
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
     // Each target exists before its first timed save, as a file saved again does.
-    for (const char *mode : {"floor", "unchanged", "one", "all"})
+    for (const char *mode : {"floor", "layer", "unchanged", "one", "all"})
         paired_runs::spawnStep({self, "--child", mode, path});
     double load[3] = {};
     if (getloadavg(load, 3) != 3)
@@ -111,18 +115,19 @@ int main(int argc, char **argv)
                  {"one", "one section changed / write+fsync+rename", "<= 2"},
                  {"all", "every section changed / write+fsync+rename", ""}};
     for (const auto &c : cases) {
-        const paired_runs::Pairs p =
-            paired_runs::runPairs({self, "--child", c.mode, path}, {self, "--child", "floor", path},
-                                  count, &paired_runs::Run::inside);
+        const paired_runs::Pairs p = paired_runs::runPairs(
+            {self, "--child", c.mode, path}, {self, "--child", "floor", path}, count,
+            &paired_runs::Run::inside, 0, {self, "--child", "layer", path});
         if (!p.ok) {
             std::fprintf(stderr, "%s failed\n", c.mode);
             ok = false;
             break;
         }
-        paired_runs::printPairs(c.what, p, &paired_runs::Run::inside, c.target);
+        paired_runs::printPairs(c.what, p, &paired_runs::Run::inside, c.target,
+                                "the same / the save layer writing the bytes alone");
         gcd_bench::PrintRatioRange(p);
     }
-    for (const char *mode : {"floor", "unchanged", "one", "all"})
+    for (const char *mode : {"floor", "layer", "unchanged", "one", "all"})
         std::filesystem::remove(path + "." + mode);
     std::filesystem::remove(path);
     return ok ? 0 : 1;
