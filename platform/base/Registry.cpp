@@ -10,8 +10,10 @@
 #include "platform/base/TrustedPath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include <pwd.h>
@@ -43,6 +45,51 @@ std::string homeConfig()
     return privateFallbackFolder() + "config";
 }
 
+// The folder that holds the user's KVQ settings folder: $XDG_CONFIG_HOME, else the home folder's
+// .config (homeConfig).
+std::string userConfigBase()
+{
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return config;
+    return homeConfig();
+}
+
+// Whether folder lies where nobody else could swap or fill it: the folder, or the nearest one
+// above it that exists, is the user's own and passes the trusted-path rule from "/" down. The
+// answer for one folder is kept for a second, so a run of reads and writes costs one walk.
+bool configFolderTrusted(const std::string &folder)
+{
+    static std::mutex mutex;
+    static std::string checked;
+    static bool trusted = false;
+    static std::chrono::steady_clock::time_point when;
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (folder == checked && now - when < std::chrono::seconds(1))
+        return trusted;
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    bool answer = false;
+    for (;;) {
+        TrustCheck check;
+        if (const int fd = openTrustedFolder(path, check); fd >= 0) {
+            ::close(fd);
+            answer = true;
+            break;
+        }
+        const std::size_t slash = path.rfind('/');
+        if (check.problem != TrustProblem::NotFound || slash == 0 || slash == std::string::npos)
+            break;
+        path.resize(slash);
+    }
+    checked = folder;
+    trusted = answer;
+    when = now;
+    return answer;
+}
+
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
 // cannot be read, its folder cannot be made, or change() says there is nothing to do. A write
 // that fails is noted as the name of key (and of the value) for a WriteBatch; value is the
@@ -72,6 +119,10 @@ bool modify(Hive hive, std::string_view key, std::string_view name,
 
 std::string Registry::settingsNotice()
 {
+    if (const std::string base = userConfigBase();
+        base != kNowhere && !configFolderTrusted(base + "/KVQ"))
+        return base + "/KVQ/ is not a folder of your own that nobody else may change: settings are "
+                      "not read or kept";
     const char *home = std::getenv("HOME");
     if ((home && *home == '/') || std::getenv("XDG_CONFIG_HOME"))
         return std::string();
@@ -94,10 +145,12 @@ std::string Registry::hiveFolder(Hive hive)
             return std::string(first) + "/KVQ/";
         return "/etc/xdg/KVQ/";
     }
-    const char *home = std::getenv("XDG_CONFIG_HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/KVQ/";
-    return homeConfig() + "/KVQ/";
+    // Settings in a folder another user could swap would let that user choose what the programs
+    // read (export folders, mapping files) and read what they keep: then there are none.
+    const std::string base = userConfigBase();
+    if (base != kNowhere && !configFolderTrusted(base + "/KVQ"))
+        return std::string(kNowhere) + "/KVQ/";
+    return base + "/KVQ/";
 }
 
 std::string Registry::fileOfKey(Hive hive, std::string_view key, std::string *section)

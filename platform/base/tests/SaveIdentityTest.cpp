@@ -291,6 +291,66 @@ TEST(SaveIdentity, NoHomeFolder_SettingsAreTheUsersOwnOrNone)
     }
 }
 
+// $XDG_CONFIG_HOME below a folder another user may change: that user could swap the settings
+// folder, so nothing there is read or written and the user is told; a folder of the user's own
+// in a sticky one is used as before.
+TEST(SaveIdentity, SettingsFolderInsideAFolderOthersMayChange_IsNotUsed)
+{
+    if (!asRoot())
+        GTEST_SKIP() << "needs root to act as two users";
+    struct Case
+    {
+        const char *what;
+        mode_t mode;  // of the folder above the settings
+        uid_t owner;  // of that folder
+        bool planted; // the other user made the settings first
+        bool used;
+    };
+    const Case cases[] = {
+        {"another user's 0777 folder, settings planted", 0777, kOtherUser, true, false},
+        {"another user's 0777 folder, no settings yet", 0777, kOtherUser, false, false},
+        {"the user's own folder in a sticky one", 0700, kOrdinaryUser, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir top;
+        ::chmod(top.path().c_str(), 01777);
+        const std::string above = top.file("above");
+        makeOwned(above, c.owner, c.mode);
+        const std::string config = above + "/config";
+        if (c.planted) {
+            fs::create_directories(config + "/KVQ");
+            std::FILE *f = std::fopen((config + "/KVQ/Software.ini").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("[KVQ\\Strideko]\nMapping=\"/their/mapping.ini\"\n", f);
+            std::fclose(f);
+            for (const auto &p : {config, config + "/KVQ", config + "/KVQ/Software.ini"})
+                ::chown(p.c_str(), kOtherUser, kOtherUser);
+        }
+        const int result = platform_test::runInChild(
+            [&] {
+                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+                const std::string notice = platform::Registry::settingsNotice();
+                const auto read = platform::Registry::getString(
+                    platform::Hive::CurrentUser, "Software\\KVQ\\Strideko", "Mapping");
+                const bool written = platform::Registry::setString(
+                    platform::Hive::CurrentUser, "Software\\KVQ\\Strideko", "Mapping", "mine");
+                if (c.used)
+                    return written && notice.empty() ? 0 : 4;
+                if (read)
+                    return 1; // the other user's value was read
+                if (written)
+                    return 2; // written where the other user can read and change it
+                return notice.find("is not a folder of your own") != std::string::npos ? 0 : 3;
+            },
+            true);
+        EXPECT_EQ(result, 0);
+        if (!c.used && !c.planted) {
+            EXPECT_FALSE(fs::exists(config)); // nothing made where the other user could see it
+        }
+    }
+}
+
 // A recovery that keeps the old contents of a file changed after its killed save, killed before
 // and after it moves them: the next run tells where they are, once, and the file stays as it is.
 TEST(SaveIdentity, RecoveryKilledWhileKeepingTheOldContents_IsFinishedByTheNext)
