@@ -131,15 +131,33 @@ protected:
     {
         return openWhole([this] {
             Derived &d = self();
-            int fd = -1;
-            std::uint64_t size = 0;
-            if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
-                showMessage(gcdCouldNotOpenText(d.m_strFileName));
+            platform::FileReader file;
+            if (const platform::FileError e = openGcdFile(d.m_strFileName, file);
+                e != platform::FileError::None) {
+                showMessage(e == platform::FileError::Busy ? gcdBeingSavedText(d.m_strFileName)
+                                                           : gcdCouldNotOpenText(d.m_strFileName));
                 return false;
             }
-            d.Close();
-            m_reader.attach(fd, size);
-            return readOpened();
+            for (;;) {
+                const int fd = file.duplicate();
+                if (fd < 0) {
+                    showMessage(gcdCouldNotOpenText(d.m_strFileName));
+                    return false;
+                }
+                d.Close();
+                m_reader.attach(fd, file.size());
+                const bool read = readOpened();
+                if (file.steady() || m_reader.cancelled())
+                    return read;
+                // Another program's in-place save of the file began or ended during the read,
+                // so what was read may mix its old and new contents: nothing of it is kept, and
+                // the file is read again as that save left it.
+                closeSections();
+                if (file.again() != platform::FileError::None) {
+                    showMessage(gcdBeingSavedText(d.m_strFileName));
+                    return false;
+                }
+            }
         });
     }
 

@@ -186,27 +186,14 @@ bool GcdReadDriver::readNumericSection(std::string &title, GcdReadStorage &stora
     return nextTitle(title);
 }
 
-platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t &size)
+platform::FileError openGcdFile(const std::string &path, platform::FileReader &file)
 {
-    fd = -1;
-    size = 0;
-    int opened = -1;
-    if (const platform::FileError e = platform::openRegularFile(path, opened);
-        e != platform::FileError::None)
+    if (const platform::FileError e = file.open(path); e != platform::FileError::None)
         return e;
-    struct stat st
-    {
-    };
-    if (::fstat(opened, &st) != 0) {
-        ::close(opened);
-        return platform::FileError::ReadFailed;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > gcdMaxFileBytes) {
-        ::close(opened);
+    if (file.size() > gcdMaxFileBytes) {
+        file.close();
         return platform::FileError::TooLarge; // refused before anything is read
     }
-    fd = opened;
-    size = static_cast<std::uint64_t>(st.st_size);
     return platform::FileError::None;
 }
 
@@ -230,6 +217,11 @@ const std::shared_ptr<platform::SampleArena> &GcdReadDriver::lineArena()
 std::string gcdCouldNotOpenText(std::string_view path)
 {
     return platform::formatv("Could not open DST file %s", path);
+}
+
+std::string gcdBeingSavedText(std::string_view path)
+{
+    return platform::saveRecoveryMessage(platform::SaveRecovery::Busy, path);
 }
 
 std::string gcdNoMemoryToReadText(std::string_view path)

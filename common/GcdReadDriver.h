@@ -144,12 +144,15 @@ void fillGcdSection(Section &section, const std::string &title, GcdTitle &parsed
 // The most bytes a DST/GCD file may have: a larger one is not opened.
 inline constexpr std::uint64_t gcdMaxFileBytes = std::uint64_t(4) << 30;
 
-// Opens path for reading: a regular file of at most gcdMaxFileBytes. On success fd is open (the
-// caller hands it to GcdReadDriver::attach) and size is the file's length.
-platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t &size);
+// Opens path for reading: a regular file of at most gcdMaxFileBytes, once no in-place save of it
+// is under way (Busy when one still is after as long as a save waits for another). The caller
+// hands file.duplicate() to GcdReadDriver::attach, and after the read asks file.steady().
+platform::FileError openGcdFile(const std::string &path, platform::FileReader &file);
 
 // "Could not open DST file <path>".
 std::string gcdCouldNotOpenText(std::string_view path);
+// "<path> is being saved by another program".
+std::string gcdBeingSavedText(std::string_view path);
 // "Not enough memory to read DST file <path>".
 std::string gcdNoMemoryToReadText(std::string_view path);
 

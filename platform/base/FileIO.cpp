@@ -340,6 +340,11 @@ FileError FileReader::again()
     return FileError::None;
 }
 
+int FileReader::duplicate() const
+{
+    return m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
 void FileReader::close()
 {
     if (m_fd >= 0)

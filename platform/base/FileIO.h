@@ -79,6 +79,9 @@ public:
     // as it is now the one read (its size too). Busy when the save still runs after as long as a
     // save waits for another since open(); the caller then reads nothing of it.
     FileError again();
+    // A second descriptor of the open file (close-on-exec; the caller closes it), for a reader
+    // that reads through a descriptor of its own; -1 when none can be had.
+    int duplicate() const;
     // Whether a record of an in-place save of the file was there when it was opened (one that
     // ended with its saver killed: one still under way was waited for): the file may be torn,
     // and recoverBeforeUse settles it.

@@ -3,11 +3,15 @@
 
 #include "testing/GcdBuilder.h"
 #include "testing/TestSupport.h"
+#include "testing/TornFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using kinora::CGcd;
 using kinora::CGcdData;
@@ -325,4 +329,52 @@ TEST(CGcdOpen, ShowsPath_WhenThePathIsANamedPipe)
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Could not open DST file " + gcd.m_strFileName});
     EXPECT_FALSE(gcd.m_bFileOpen);
+}
+
+// 1,000 opens, by the file's name and by a second name, while another process saves the file in
+// place again and again, alternating two contents of one size: every open gives one of them
+// whole, never old and new values mixed.
+TEST(CGcdRead, OpensDuringInPlaceSaves_AreNeverTorn)
+{
+    constexpr int kRows = 30000;
+    std::vector<std::vector<double>> rows(kRows), shifted(kRows);
+    for (int r = 0; r < kRows; ++r) {
+        rows[r] = {r + 0.25};
+        shifted[r] = {r + 0.75};
+    }
+    const std::string one = GcdBuilder().numeric("!Long", rows).str();
+    const std::string other = GcdBuilder().numeric("!Long", shifted).str();
+    ASSERT_EQ(one.size(), other.size());
+    const testing_support::TempDir dir;
+    const std::string path = testing_support::writeInReadOnlyFolder(dir, "walk.gcd", one, 0666);
+    const std::string second = dir.file("second.gcd");
+    ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+    const std::string cache = dir.file("cache");
+    // The first and the last value of a file opened.
+    const auto ends = [](const std::string &name) {
+        RecordingMessageSink messages;
+        RecordingProgress progress;
+        CGcd gcd{messages, progress};
+        gcd.m_strFileName = name;
+        if (!gcd.Open() || gcd.m_arSections.size() != 1 ||
+            gcd.m_arSections[0]->GetRowCount() != kRows)
+            return std::pair{-1.0f, -1.0f};
+        return std::pair{gcd.m_arSections[0]->GetValue(0, 0),
+                         gcd.m_arSections[0]->GetValue(kRows - 1, 0)};
+    };
+    const std::pair<float, float> whole[2] = {ends(dir.write("one.gcd", one)),
+                                              ends(dir.write("other.gcd", other))};
+    ASSERT_NE(whole[0], whole[1]);
+    ASSERT_NE(whole[0].first, -1.0f);
+    testing_support::SavesInPlace saves(path, cache, one, other);
+    const int torn =
+        testing_support::opensNotWhole(path, second, cache, [&](const std::string &name) {
+            const auto got = ends(name);
+            return got == whole[0] || got == whole[1];
+        });
+    const int saved = saves.stop();
+    if (saved == platform_test::kChildCannotDropRights)
+        GTEST_SKIP() << "cannot run a child as an ordinary user here";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(torn, 0);
 }
