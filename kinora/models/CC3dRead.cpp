@@ -248,11 +248,16 @@ bool CC3d::readFrames()
         // The point statistics are gathered on the way (see applyPointRanges).
         m_pointRanges.assign(m_arPoints.size(), common::C3dPointRange{});
         targets.ranges = m_pointRanges.data();
-        if (m_nDataStart > 0)
+        // So are the channels' ranges, by the workers that decode them.
+        m_channelRanges.assign(m_arAnalog.size(), common::C3dChannelRange{});
+        targets.channelRanges = m_channelRanges.data();
+        if (m_nDataStart > 0) {
             common::readC3dFrames(*m_pSource, *common::c3dBlockOffset(m_nDataStart), frames, codec,
                                   targets, piece);
-        else
+        } else {
             codec.fillMissing(0, frames, targets);
+            m_channelRanges.clear(); // no samples read: CalcAnalogStatistics finds the ranges
+        }
     } catch (const std::bad_alloc &) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;

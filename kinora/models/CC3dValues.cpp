@@ -131,6 +131,36 @@ void CC3d::CalcAnalogRange()
     }
 }
 
+// The ranges the read gathered hold the smallest and largest raw value of each channel with the
+// sample that holds each, taken as CalcAnalogRange takes them, both for the samples as signed
+// and as unsigned words (which of them is known only once the parameters are looked at).
+void CC3d::applyChannelRanges()
+{
+    if (m_channelRanges.size() != m_arAnalog.size()) {
+        CalcAnalogStatistics();
+        return;
+    }
+    const int lane = m_bIntegerData && !m_bSigned ? 1 : 0;
+    for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
+        CAnalog &a = m_arAnalog[c];
+        const common::C3dChannelRange &r = m_channelRanges[c];
+        const bool any = r.any && a.m_pData.size() > 0;
+        a.m_fMin = any ? r.lo[lane] : 0.0f;
+        a.m_fMax = any ? r.hi[lane] : 0.0f;
+        const int channel = static_cast<int>(c);
+        a.m_fScaledMin =
+            any ? GetAnalogValue(channel, std::int64_t(r.loAt[lane]), a.m_fOffset, a.m_fScale, true)
+                : 0.0f;
+        a.m_fScaledMax =
+            any ? GetAnalogValue(channel, std::int64_t(r.hiAt[lane]), a.m_fOffset, a.m_fScale, true)
+                : 0.0f;
+        a.m_fUserMin = a.m_fMin;
+        a.m_fUserMax = a.m_fMax;
+    }
+    m_channelRanges.clear();
+    m_channelRanges.shrink_to_fit();
+}
+
 // An integer frame is valid when its residual word is not -1 or a coordinate is not 0; a float
 // frame when a coordinate is not 0.
 bool CC3d::isValidFrame(const CVideo &point, std::size_t frame) const
@@ -233,8 +263,8 @@ void CC3d::applyPointRanges()
         if (!valid)
             continue; // no valid frame
         for (std::size_t k = 0; k < 3; ++k) {
-            const float lo = r.any[k] ? r.lo[k] : 0.0f;
-            const float hi = r.any[k] ? r.hi[k] : 0.0f;
+            const float lo = r.any[k] ? r.lowest(int(k)) : 0.0f;
+            const float hi = r.any[k] ? r.highest(int(k)) : 0.0f;
             p.m_fMin[k] = lo;
             p.m_fMax[k] = hi;
             p.m_fUserRange[k][0] = lo * s;
