@@ -122,15 +122,10 @@ int main(int argc, char **argv)
             std::strcpy(thp, "unknown\n");
         std::fclose(modes);
     }
-    double load[3] = {};
-    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
-            load[0] = load[1] = load[2] = 0;
-        std::fclose(f);
-    }
+    const paired_runs::LoadAverage load = paired_runs::loadAverage();
     std::printf("Fresh-process benchmark: %d or more interleaved pairs a ratio (as many as fill "
                 "%.0f s); load average %.2f %.2f %.2f; huge pages: %s",
-                count, kPairSeconds, load[0], load[1], load[2], thp);
+                count, kPairSeconds, load.one, load.five, load.fifteen, thp);
     std::printf("  floors read into huge pages; of %llu MB of data or more by %zu workers (as "
                 "the engine); a second floor and the ratio to it under the line\n",
                 static_cast<unsigned long long>(common::kC3dWorkerBytes >> 20),

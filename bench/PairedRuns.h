@@ -58,6 +58,33 @@ inline double median(std::vector<double> v)
     return quantile(std::move(v), 0.5);
 }
 
+// The system's load averages over 1, 5 and 15 minutes, for the heading (0 where unknown).
+struct LoadAverage
+{
+    double one = 0, five = 0, fifteen = 0;
+};
+
+inline LoadAverage loadAverage()
+{
+    LoadAverage load;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load.one, &load.five, &load.fifteen) != 3)
+            load = {};
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The child's side: prints "seconds S", the time since start, and ends the process at once.
+[[noreturn]] inline void reportSecondsAndExit(std::chrono::steady_clock::time_point start)
+{
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("seconds %.6f\n", s);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // Starts the program with the arguments (argv[0] a path), waits for it (at most two minutes) and
 // reads what it reports on its standard output; its errors go to /dev/null.
 inline Run spawnStep(const std::vector<std::string> &args)

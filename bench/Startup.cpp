@@ -95,16 +95,11 @@ int main(int argc, char **argv)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         where = std::string("platform ") + getenv("QT_QPA_PLATFORM") + " (not X)";
     }
-    double load[3] = {};
-    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
-            load[0] = load[1] = load[2] = 0;
-        std::fclose(f);
-    }
+    const paired_runs::LoadAverage load = paired_runs::loadAverage();
     std::printf("Start-up benchmark: to the first idle moment after the window's first paint, "
                 "%d or more interleaved pairs a ratio (as many as fill %.0f s); on %s; load "
                 "average %.2f %.2f %.2f\n",
-                count, kPairSeconds, where.c_str(), load[0], load[1], load[2]);
+                count, kPairSeconds, where.c_str(), load.one, load.five, load.fifteen);
     paired_runs::printHeading("ratio to a minimal Qt Widgets program (whole processes)", "step",
                               "floor");
     const std::vector<std::string> floor = {beside(argv[0], "bench_startup_floor")};

@@ -3,6 +3,8 @@
 // application and an empty main window shown). At the first idle moment after the first paint
 // of a window, the moment its user could act, it prints "seconds S" (from entering main) and
 // ends at once. Which program it is comes from KVQ_STARTUP_PROGRAM, one executable each.
+#include "bench/PairedRuns.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
@@ -41,12 +43,7 @@ public:
                 [this] {
                     if (!m_bPainted)
                         return;
-                    const double s =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start)
-                            .count();
-                    std::printf("seconds %.6f\n", s);
-                    std::fflush(stdout);
-                    std::_Exit(0);
+                    paired_runs::reportSecondsAndExit(g_start);
                 });
     }
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -218,6 +218,49 @@ TEST(C3dFrames, DecRecordsDecodedInPlace_GiveTheFullConversionOfEachValue)
             }
 }
 
+TEST(C3dFrames, ChannelRange_TakesSamplesAsTheyCome)
+{
+    // Samples taken one after another from the first: ties go to the last sample, a NaN first
+    // stays, a NaN later is passed over, zeros of both signs tie; words as signed and unsigned.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char *what;
+        std::vector<float> samples;
+        float lo, hi;
+        std::uint64_t loAt, hiAt;
+    };
+    const Case cases[] = {
+        {"all 100", {100, 100, 100, 100}, 100, 100, 3, 3},
+        {"a NaN first", {nan, 5, -5}, nan, nan, 0, 0},
+        {"a NaN later", {1, nan, -2, 3}, -2, 3, 2, 3},
+        {"ties", {4, -1, 4, -1, 0}, -1, 4, 3, 2},
+        {"zeros of both signs", {0.0f, -0.0f, 0.0f, -0.0f}, -0.0f, -0.0f, 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t split = 1; split <= c.samples.size(); ++split) {
+            C3dChannelRange r;
+            r.gather(c.samples.data(), false, 0, split);
+            r.gather(c.samples.data(), false, split, c.samples.size());
+            EXPECT_EQ(std::memcmp(&r.lo[0], &c.lo, 4), 0) << "split " << split;
+            EXPECT_EQ(std::memcmp(&r.hi[0], &c.hi, 4), 0) << "split " << split;
+            EXPECT_EQ(r.loAt[0], c.loAt);
+            EXPECT_EQ(r.hiAt[0], c.hiAt);
+        }
+    }
+    const std::uint16_t words[] = {5, 0x8000, 0x7FFF, 0};
+    C3dChannelRange r;
+    r.gather(words, true, 0, 4);
+    EXPECT_EQ(r.lo[0], -32768.0f); // signed
+    EXPECT_EQ(r.loAt[0], 1u);
+    EXPECT_EQ(r.hi[0], 32767.0f);
+    EXPECT_EQ(r.lo[1], 0.0f); // unsigned
+    EXPECT_EQ(r.loAt[1], 3u);
+    EXPECT_EQ(r.hi[1], 32768.0f);
+    EXPECT_EQ(r.hiAt[1], 1u);
+}
+
 TEST(C3dFrames, MissingFrames_ReadAsInvalidPointsAndZeroSamples)
 {
     for (bool integer : {true, false}) {

@@ -149,6 +149,7 @@ private:
     // The channel statistics from the ranges the read's workers gathered, as
     // CalcAnalogStatistics gives (which runs itself where the read gathered none).
     void applyChannelRanges();
+    void setChannelRange(int channel, const common::C3dChannelRange &range, int lane);
 
     platform::FileReader m_file; // open only while reading
     std::string m_strFileName;
