@@ -486,13 +486,11 @@ void encodeFrames(std::byte *records, std::size_t count, std::size_t first,
     }
 }
 
-// The DEC floats of bytes (4 a value) turned into PC floats where they lie, each as
-// decodeReal<Dec> gives it: a whole piece of records in one pass over memory the caches hold,
-// after which the records decode as PC floats do.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KVQ_DEC_AVX2 1
-// The same 32 bytes at a time on processors that have AVX2; the bytes it leaves (fewer than 32,
-// or from the first value below the IEEE range on) to decToPcFloats.
+// DEC floats turned into PC floats 32 bytes at a time on processors that have AVX2, as
+// decToPcFloats below does; returns where it stopped: fewer than 32 bytes before the end, or the
+// 32 that hold a value below the IEEE range, which it leaves to the 16-byte steps.
 __attribute__((target("avx2"))) std::size_t decToPcFloatsAvx2(std::byte *p, std::size_t bytes)
 {
     const __m256i halves = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2,
