@@ -150,7 +150,7 @@ int main(int argc, char **argv)
             return;
         const Pairs p = paired_runs::runPairs(a, b, count, field, kPairSeconds, beside);
         if (!p.ok) {
-            std::printf("  %s failed\n", what.c_str());
+            std::printf("  %s failed: %s\n", what.c_str(), p.why.c_str());
             ok = false;
             return;
         }

@@ -111,17 +111,52 @@ int main(int argc, char **argv)
         {"Gaitsmith", "bench_startup_gaitsmith"}, {"Strideko", "bench_startup_strideko"},
         {"Seekwell", "bench_startup_seekwell"},
     };
+    // A program that cannot reach the display (seen now and then on a loaded machine, the
+    // server on its own there) has its pairs run again, at most twice, on a server started anew
+    // when it is ours; the line under the figure says so. Any other failure ends the comparison.
+    auto lostDisplay = [](const paired_runs::Pairs &pairs) {
+        return pairs.why.find("could not connect to display") != std::string::npos;
+    };
     bool ok = true;
     for (const auto &p : programs) {
         const std::string what = std::string(p.title) + " start-up to first idle";
-        const paired_runs::Pairs pairs = paired_runs::runPairs(
-            {beside(argv[0], p.step)}, floor, count, &paired_runs::Run::wall, kPairSeconds);
+        std::vector<std::string> lost;
+        paired_runs::Pairs pairs;
+        for (int attempt = 0;; ++attempt) {
+            pairs = paired_runs::runPairs({beside(argv[0], p.step)}, floor, count,
+                                          &paired_runs::Run::wall, kPairSeconds);
+            if (pairs.ok || !lostDisplay(pairs) || attempt == 2)
+                break;
+            std::string note = pairs.why;
+            if (xvfb) {
+                int status = 0;
+                if (waitpid(xvfb, &status, WNOHANG) == xvfb) {
+                    note += "; the Xvfb had ended";
+                } else {
+                    kill(xvfb, SIGTERM);
+                    waitpid(xvfb, nullptr, 0);
+                }
+                std::string display;
+                xvfb = startXvfb(display);
+                if (!xvfb) {
+                    std::printf("  %s failed: %s; no Xvfb could be started again\n", what.c_str(),
+                                note.c_str());
+                    std::filesystem::remove_all(folder);
+                    return 1;
+                }
+                setenv("DISPLAY", display.c_str(), 1);
+                note += "; Xvfb started again on " + display;
+            }
+            lost.push_back(note);
+        }
         if (!pairs.ok) {
-            std::printf("  %s failed\n", what.c_str());
+            std::printf("  %s failed: %s\n", what.c_str(), pairs.why.c_str());
             ok = false;
             continue;
         }
         paired_runs::printPairs(what.c_str(), pairs, &paired_runs::Run::wall, "<= 1.2");
+        for (const std::string &note : lost)
+            std::printf("    (run again: %s)\n", note.c_str());
         std::fflush(stdout);
     }
     if (xvfb) {
