@@ -68,6 +68,39 @@ TEST(C3dParameters, Walk_ReadsGroupsAndParametersInFileOrder)
     }
 }
 
+TEST(C3dParameters, ParameterNames_AreTheRecordsAsStored)
+{
+    // What the viewer and the finder keep of a parameter record's names: a locked one with a
+    // description, and one of another group with neither.
+    C3dBuilder b;
+    b.addGroup(3, "FORCE_PLATFORM");
+    b.addIntParam(3, "USED", {1});
+    b.records.back().locked = true;
+    b.records.back().description = "plates in use";
+    b.addGroup(1, "POINT");
+    b.addFloatParam(1, "SCALE", {-0.1f});
+    const Walked w = walk(b.build(), C3dFormat::Pc);
+    ASSERT_EQ(w.records.size(), 4u);
+    struct Case
+    {
+        std::size_t record;
+        const char *name;
+        bool locked;
+        int group;
+        const char *description;
+    };
+    for (const Case c :
+         {Case{1, "USED", true, 3, "plates in use"}, Case{3, "SCALE", false, 1, ""}}) {
+        C3dParameter p;
+        p.m_strDescription = "earlier";
+        takeC3dParameterNames(p, w.records[c.record]);
+        EXPECT_EQ(p.m_strName, c.name);
+        EXPECT_EQ(p.m_bLocked, c.locked) << c.name;
+        EXPECT_EQ(p.m_nGroupNumber, c.group) << c.name;
+        EXPECT_EQ(p.m_strDescription, c.description) << c.name;
+    }
+}
+
 TEST(C3dParameters, Cells_HoldBytesWordsAndConvertedFloats)
 {
     for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
@@ -337,15 +370,16 @@ TEST(C3dParameters, Chain_ReadsWhatTheChainHolds_PastTheDeclaredEndUpToTheData)
         bool beyond; // checked for a truncated walk
     };
     const Case cases[] = {
-        {"as declared", std::nullopt, std::nullopt, true, 0, 121, C3dWalkEnd::ZeroNameLength},
+        {"as declared", std::nullopt, std::nullopt, true, 0, 121, C3dWalkEnd::ZeroNameLength,
+         false},
         {"past one declared block to the end mark", 1, std::nullopt, true, 0, 121,
-         C3dWalkEnd::ZeroNameLength},
+         C3dWalkEnd::ZeroNameLength, false},
         {"no declared block: the first record, then the chain", 0, std::nullopt, true, 0, 121,
-         C3dWalkEnd::ZeroNameLength},
+         C3dWalkEnd::ZeroNameLength, false},
         // Parameters that start before section byte 512: k up to 45.
-        {"up to the data section at block 3", 1, 3, false, 0, 47, C3dWalkEnd::SectionEnd},
+        {"up to the data section at block 3", 1, 3, false, 0, 47, C3dWalkEnd::SectionEnd, false},
         {"data before the section: the declared block only", 1, 1, false, 0, 47,
-         C3dWalkEnd::SectionEnd},
+         C3dWalkEnd::SectionEnd, false},
         // The file ends at section byte 1024: parameters that end by then, k up to 91.
         {"the chain leaves the file", 1, 20, false, 3 * 512, 93, C3dWalkEnd::Truncated, true},
         // A record cut before the declared end: parameters that end by section byte 600.

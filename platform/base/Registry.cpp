@@ -26,14 +26,21 @@ using namespace store;
 
 namespace {
 
+// A path under a file that is no folder: nothing can be read there, made or written.
+constexpr const char *kNowhere = "/dev/null/KVQ-no-settings";
+
+// The user's configuration folder; with no home folder at all, a folder of the user's own that
+// nobody else could have made first (never a shared one), or nowhere when there is none.
 std::string homeConfig()
 {
     const char *home = std::getenv("HOME");
     if (home && *home == '/')
         return std::string(home) + "/.config";
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
         return std::string(pw->pw_dir) + "/.config";
-    return "/tmp";
+    if (!privateFallbackReady())
+        return kNowhere;
+    return privateFallbackFolder() + "config";
 }
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
@@ -62,6 +69,20 @@ bool modify(Hive hive, std::string_view key, std::string_view name,
 }
 
 } // namespace
+
+std::string Registry::settingsNotice()
+{
+    const char *home = std::getenv("HOME");
+    if ((home && *home == '/') || std::getenv("XDG_CONFIG_HOME"))
+        return std::string();
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return std::string();
+    if (homeConfig() == kNowhere)
+        return "There is no home folder, and " + privateFallbackFolder() +
+               " is not a folder of your own that nobody else may change: settings are not read "
+               "or kept";
+    return "There is no home folder: settings are kept in " + hiveFolder(Hive::CurrentUser);
+}
 
 std::string Registry::hiveFolder(Hive hive)
 {
