@@ -7,6 +7,9 @@
 #include "testing/KinoraC3dTestAccess.h"
 #include "testing/TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +36,25 @@ inline std::unique_ptr<Read> readBytes(const std::string &bytes)
 inline std::unique_ptr<Read> readBuilt(const testing_support::C3dBuilder &b)
 {
     return readBytes(b.build());
+}
+
+// The file shape(builder) describes, built for each processor type and opened in an arena and on
+// the heap; check(model, where) looks at each model so opened ("in the arena", "on the heap").
+template <typename Shape, typename Check> void openInEachFormatAndPlace(Shape shape, Check check)
+{
+    using testing_support::C3dProcessor;
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        SCOPED_TRACE(testing::Message() << "format " << int(p));
+        testing_support::C3dBuilder b(p);
+        shape(b);
+        const std::string bytes = b.build();
+        for (bool arena : {true, false}) {
+            kinora::CC3d c3d;
+            kinora::CC3dTestAccess::SetSampleArenaThreshold(c3d, arena ? 0 : SIZE_MAX);
+            ASSERT_TRUE(c3d.OpenBytes(asBytes(bytes)));
+            check(c3d, arena ? "in the arena" : "on the heap");
+        }
+    }
 }
 
 } // namespace kinora_test

@@ -115,31 +115,27 @@ TEST(CC3dChannelRange, OpenGathersWhatCalcAnalogStatisticsFinds)
         {"float, written past the caches", 100, 5300, -1.0f, false, -1},
         {"integer, written past the caches", 200, 5300, 0.5f, false, -1},
     };
-    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
-        for (const Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << ", format " << int(p));
-            C3dBuilder b(p);
-            b.points = std::uint16_t(c.points);
-            b.lastFrame = std::uint16_t(c.frames);
-            b.scale = c.scale;
-            b.analogChannels = 6;
-            b.samplesPerFrame = 4;
-            if (c.framesWritten >= 0)
-                b.framesWritten = c.framesWritten;
-            const bool integer = b.integerData();
-            b.analogValue = [integer](int frame, int sample, int channel) {
-                return awkwardSample(frame, sample, channel, integer);
-            };
-            b.addStandardParameters();
-            if (c.unsignedFormat)
-                b.addCharParam(2, "FORMAT", {"unsigned "});
-            for (bool arena : {true, false}) {
-                CC3d c3d;
-                CC3dTestAccess::SetSampleArenaThreshold(c3d, arena ? 0 : SIZE_MAX);
-                ASSERT_TRUE(c3d.OpenBytes(asBytes(b.build())));
-                expectSameAsPasses(c3d, arena ? "in the arena" : "on the heap");
-            }
-        }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        kinora_test::openInEachFormatAndPlace(
+            [&c](C3dBuilder &b) {
+                b.points = std::uint16_t(c.points);
+                b.lastFrame = std::uint16_t(c.frames);
+                b.scale = c.scale;
+                b.analogChannels = 6;
+                b.samplesPerFrame = 4;
+                if (c.framesWritten >= 0)
+                    b.framesWritten = c.framesWritten;
+                const bool integer = b.integerData();
+                b.analogValue = [integer](int frame, int sample, int channel) {
+                    return awkwardSample(frame, sample, channel, integer);
+                };
+                b.addStandardParameters();
+                if (c.unsignedFormat)
+                    b.addCharParam(2, "FORMAT", {"unsigned "});
+            },
+            [](CC3d &c3d, const char *where) { expectSameAsPasses(c3d, where); });
+    }
 }
 
 TEST(CC3dChannelRange, FileReadByWorkers_GivesWhatThePassesFind)
