@@ -21,7 +21,6 @@
 
 using kinora::CC3d;
 using kinora::CC3dTestAccess;
-using kinora_test::asBytes;
 using testing_support::C3dBuilder;
 using testing_support::C3dProcessor;
 
@@ -100,33 +99,28 @@ TEST(CC3dChannelRange, OpenGathersWhatCalcAnalogStatisticsFinds)
     struct Case
     {
         const char *what;
-        int points;
-        int frames;
-        float scale; // the sign gives the data kind
+        kinora_test::BuiltShape shape;
         bool unsignedFormat;
         int framesWritten; // -1: all
     };
     const Case cases[] = {
-        {"integer, signed", 3, 60, 0.5f, false, -1},
-        {"integer, ANALOG:FORMAT UNSIGNED", 3, 60, 0.5f, true, -1},
-        {"float", 3, 60, -0.1f, false, -1},
-        {"float, frames missing at the end", 3, 60, -0.1f, false, 41},
-        {"integer, frames missing at the end", 3, 60, 0.5f, true, 33},
-        {"float, written past the caches", 100, 5300, -1.0f, false, -1},
-        {"integer, written past the caches", 200, 5300, 0.5f, false, -1},
+        {"integer, signed", {3, 60, 0.5f}, false, -1},
+        {"integer, ANALOG:FORMAT UNSIGNED", {3, 60, 0.5f}, true, -1},
+        {"float", {3, 60, -0.1f}, false, -1},
+        {"float, frames missing at the end", {3, 60, -0.1f}, false, 41},
+        {"integer, frames missing at the end", {3, 60, 0.5f}, true, 33},
+        {"float, written past the caches", {100, 5300, -1.0f}, false, -1},
+        {"integer, written past the caches", {200, 5300, 0.5f}, false, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         kinora_test::openInEachFormatAndPlace(
-            [&c](C3dBuilder &b) {
-                b.points = std::uint16_t(c.points);
-                b.lastFrame = std::uint16_t(c.frames);
-                b.scale = c.scale;
+            c.shape,
+            [&c](C3dBuilder &b, bool integer) {
                 b.analogChannels = 6;
                 b.samplesPerFrame = 4;
                 if (c.framesWritten >= 0)
                     b.framesWritten = c.framesWritten;
-                const bool integer = b.integerData();
                 b.analogValue = [integer](int frame, int sample, int channel) {
                     return awkwardSample(frame, sample, channel, integer);
                 };

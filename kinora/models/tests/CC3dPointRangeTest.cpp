@@ -20,9 +20,7 @@
 
 using kinora::CC3d;
 using kinora::CC3dTestAccess;
-using kinora_test::asBytes;
 using testing_support::C3dBuilder;
-using testing_support::C3dProcessor;
 
 namespace {
 
@@ -101,28 +99,23 @@ TEST(CC3dPointRange, OpenGathersWhatCalcPointStatisticsFinds)
     struct Case
     {
         const char *what;
-        int points;
-        int frames;
-        float scale; // the sign gives the data kind
+        kinora_test::BuiltShape shape;
     };
     const Case cases[] = {
-        {"integer, small", 12, 40, 0.25f},
-        {"float, small", 12, 40, -0.1f},
-        {"integer, scale of infinity", 6, 9, std::numeric_limits<float>::infinity()},
-        {"integer, scale of 0", 6, 9, 0.0f},
-        {"float, written past the caches", 100, 5300, -1.0f},
-        {"integer, written past the caches", 200, 5300, 0.5f},
+        {"integer, small", {12, 40, 0.25f}},
+        {"float, small", {12, 40, -0.1f}},
+        {"integer, scale of infinity", {6, 9, std::numeric_limits<float>::infinity()}},
+        {"integer, scale of 0", {6, 9, 0.0f}},
+        {"float, written past the caches", {100, 5300, -1.0f}},
+        {"integer, written past the caches", {200, 5300, 0.5f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         kinora_test::openInEachFormatAndPlace(
-            [&c](C3dBuilder &b) {
-                b.points = std::uint16_t(c.points);
-                b.lastFrame = std::uint16_t(c.frames);
-                b.scale = c.scale;
+            c.shape,
+            [](C3dBuilder &b, bool integer) {
                 b.analogChannels = 2;
                 b.samplesPerFrame = 2;
-                const bool integer = b.integerData();
                 b.pointValue = [integer](int frame, int point, int coordinate) {
                     return awkward(frame, point, coordinate, integer);
                 };
