@@ -1,6 +1,9 @@
 // Measures what keeping command states right costs with ten document windows open: one full
-// refresh of every command (what a clock-driven poll pays at each tick), and how many refreshes
-// an idle program makes over two seconds.
+// refresh of every command (what a clock-driven poll pays at each tick) against the floor of the
+// same number of state questions answered by a direct call each and its answer set on the
+// command's menu and toolbar action (blocks of refreshes in turn, the ratio block by block), and
+// how many refreshes an idle program makes over two seconds.
+#include "bench/PairedRuns.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CMDIChildWnd.h"
@@ -10,6 +13,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace platform;
 
@@ -146,14 +151,41 @@ int main(int argc, char **argv)
     auto *main = static_cast<CMDIFrameWnd *>(app.m_pMainWnd);
     idle(200);
 
-    constexpr int kRounds = 2000;
-    g_updates = 0;
+    // The floor's questions: one direct call each, its answer set on the actions of the command.
+    const QList<QAction *> actions = main->findChildren<QAction *>();
+    bool (*volatile answer)(int) = [](int i) { return i % 3 != 0; };
+
+    constexpr int kRounds = 200, kBlocks = 21;
+    std::vector<double> refreshes, ratios;
+    long questionsPerRefresh = 0;
     QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < kRounds; ++i)
-        main->UpdateCmdUI();
-    const double perRefreshUs = static_cast<double>(clock.nsecsElapsed()) / kRounds / 1000.0;
-    const long questionsPerRefresh = g_updates / kRounds;
+    for (int block = 0; block < kBlocks; ++block) {
+        double refresh = 0, floor = 0;
+        for (int side = 0; side < 2; ++side) {
+            // The refresh first in the even blocks, the floor first in the odd ones.
+            const bool floorNow = (side == 1) == (block % 2 == 0);
+            clock.start();
+            if (floorNow) {
+                for (int i = 0; i < kRounds; ++i)
+                    for (long q = 0; q < std::max<long>(questionsPerRefresh, 1); ++q) {
+                        QAction *a = actions[q % actions.size()];
+                        a->setEnabled(answer(int(q)) || a->isEnabled());
+                    }
+                floor = double(clock.nsecsElapsed()) / kRounds / 1000.0;
+            } else {
+                g_updates = 0;
+                for (int i = 0; i < kRounds; ++i)
+                    main->UpdateCmdUI();
+                refresh = double(clock.nsecsElapsed()) / kRounds / 1000.0;
+                questionsPerRefresh = g_updates / kRounds;
+            }
+        }
+        if (block > 0) { // the first floor ran before the refresh had counted its questions
+            refreshes.push_back(refresh);
+            ratios.push_back(refresh / floor);
+        }
+    }
+    const double perRefreshUs = paired_runs::median(refreshes);
 
     g_updates = 0;
     clock.restart();
@@ -163,7 +195,8 @@ int main(int argc, char **argv)
 
     std::printf("windows open: %d, commands with state handlers: %d (%ld asked per refresh)\n",
                 kWindows, kCommands, questionsPerRefresh);
-    std::printf("one refresh of every command: %.1f us\n", perRefreshUs);
+    std::printf("one refresh of every command: %.1f us; refresh / floor: %s\n", perRefreshUs,
+                paired_runs::ratioSpread(ratios).c_str());
     std::printf("a 250 ms poll would spend: %.3f%% of one core while idle\n",
                 perRefreshUs / 2500.0);
     std::printf("state questions asked while idle for %.0f ms: %ld\n", idleMs, idleQuestions);

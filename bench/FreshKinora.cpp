@@ -2,6 +2,7 @@
 // window's table; then it prints "seconds S" (from entering main) and exits at once, as the
 // fresh-process benchmarks need. Runs as the program does, offscreen; bench_fresh_process starts
 // it once a run.
+#include "bench/PairedRuns.h"
 #include "kinora/app/CC3dListView.h"
 #include "kinora/app/CKinoraApp.h"
 
@@ -30,14 +31,7 @@ public:
         for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
             if (dynamic_cast<kinora::CC3dListView *>(w)) {
                 m_bSeen = true;
-                QTimer::singleShot(0, [] {
-                    const double s =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start)
-                            .count();
-                    std::printf("seconds %.6f\n", s);
-                    std::fflush(stdout);
-                    std::_Exit(0);
-                });
+                QTimer::singleShot(0, [] { paired_runs::reportSecondsAndExit(g_start); });
                 break;
             }
         return false;

@@ -10,6 +10,7 @@
 //   the engine stores it: for the 3.5 MB file on one thread (a read into ordinary pages beside
 //   it), for the others by as many workers as the engine's own read of them takes
 //   (kC3dMaxWorkers, no more than the processors), the same read on one thread beside it;
+//   the engine's Open of the DEC file against its Open of the PC one (the steps' own times);
 //   the engine's Open and Close together against its Open alone (the steps' own times);
 //   Kinora from launch to the first painted table of the C3D window against Kinora's reader
 //   alone, and that reader against the workers' huge-page read (the one-thread read beside it);
@@ -122,15 +123,10 @@ int main(int argc, char **argv)
             std::strcpy(thp, "unknown\n");
         std::fclose(modes);
     }
-    double load[3] = {};
-    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
-            load[0] = load[1] = load[2] = 0;
-        std::fclose(f);
-    }
+    const paired_runs::LoadAverage load = paired_runs::loadAverage();
     std::printf("Fresh-process benchmark: %d or more interleaved pairs a ratio (as many as fill "
                 "%.0f s); load average %.2f %.2f %.2f; huge pages: %s",
-                count, kPairSeconds, load[0], load[1], load[2], thp);
+                count, kPairSeconds, load.one, load.five, load.fifteen, thp);
     std::printf("  floors read into huge pages; of %llu MB of data or more by %zu workers (as "
                 "the engine); a second floor and the ratio to it under the line\n",
                 static_cast<unsigned long long>(common::kC3dWorkerBytes >> 20),
@@ -154,7 +150,7 @@ int main(int argc, char **argv)
             return;
         const Pairs p = paired_runs::runPairs(a, b, count, field, kPairSeconds, beside);
         if (!p.ok) {
-            std::printf("  %s failed\n", what.c_str());
+            std::printf("  %s failed: %s\n", what.c_str(), p.why.c_str());
             ok = false;
             return;
         }
@@ -179,6 +175,9 @@ int main(int argc, char **argv)
     compare("engine / workers' huge-page read, " + std::string(dec.title), args("engine", dec),
             args("read-huge-workers", dec), &Run::wall, "<= 1.3", &dec, args("read-huge", dec),
             oneThread);
+    // The DEC decode against the float path: the same layout of values, the engine's whole open.
+    compare("engine DEC / engine PC, " + std::string(t355.title) + " (own times)",
+            args("engine", dec), args("engine", t355), &Run::inside, "<= 1.05", nullptr);
     compare("engine / workers' huge-page read, " + std::string(integer.title),
             args("engine", integer), args("read-huge-workers", integer), &Run::wall, "<= 1.5",
             &integer, args("read-huge", integer), oneThread);

@@ -13,6 +13,7 @@
 //   bench_fresh_step kinora-reader FILE [repeats]  Kinora's CC3d::Open (read and derived values)
 // It prints "seconds S" (the step's own time, the median of the repeats after the first when
 // there are several: the warm in-process figure) and "first S" (the first repeat's time).
+#include "bench/HugeRead.h"
 #include "bench/KestrumBench.h"
 #include "common/C3dFrames.h"
 #include "kestrum/IC3D.h"
@@ -47,86 +48,8 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Reads bytes from..upto of the open file into memory at to; false when it cannot.
-bool readRange(int fd, std::byte *to, std::size_t from, std::size_t upto)
-{
-    std::size_t done = from;
-    while (done < upto) {
-        const ssize_t got =
-            pread(fd, to + (done - from), std::min<std::size_t>(upto - done, 1 << 30), off_t(done));
-        if (got <= 0)
-            break;
-        done += std::size_t(got);
-    }
-    return done == upto;
-}
-
-// Reads the whole file into memory at to; false when it cannot.
-bool readInto(const std::string &path, std::byte *to, std::size_t size)
-{
-    const int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = readRange(fd, to, 0, size);
-    close(fd);
-    return ok;
-}
-
-std::size_t fileSize(const std::string &path)
-{
-    struct stat st
-    {
-    };
-    return stat(path.c_str(), &st) == 0 ? std::size_t(st.st_size) : 0;
-}
-
-// A plain read into memory the allocator takes fresh from the system.
-bool readPlain(const std::string &path)
-{
-    const std::size_t size = fileSize(path);
-    std::unique_ptr<std::byte[]> memory(new std::byte[size]);
-    return readInto(path, memory.get(), size);
-}
-
-// The same into an anonymous mapping aligned to 2 MB and advised as huge pages, by workers
-// threads (1: this one alone), each a run of the file into its share of the mapping on huge-page
-// bounds, so that no two fault in the same huge page.
-bool readHuge(const std::string &path, std::size_t workers)
-{
-    constexpr std::size_t huge = std::size_t(2) << 20;
-    const std::size_t size = fileSize(path);
-    const std::size_t whole = (size + huge - 1) / huge * huge;
-    const std::size_t mapped = whole + huge;
-    void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        return false;
-    auto *base = reinterpret_cast<std::byte *>((reinterpret_cast<std::uintptr_t>(p) + huge - 1) /
-                                               huge * huge);
-    // Whole huge pages: advice that ends inside one leaves that page's tail to small pages.
-    madvise(base, whole, MADV_HUGEPAGE);
-    bool ok = false;
-    if (workers <= 1) {
-        ok = readInto(path, base, size);
-    } else if (const int fd = open(path.c_str(), O_RDONLY); fd >= 0) {
-        std::vector<char> done(workers, 0);
-        auto work = [&](std::size_t w) {
-            const std::size_t from = w == 0 ? 0 : size / workers * w / huge * huge;
-            const std::size_t upto =
-                w + 1 == workers ? size : size / workers * (w + 1) / huge * huge;
-            done[w] = readRange(fd, base + from, from, upto);
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t w = 1; w < workers; ++w)
-            threads.emplace_back(work, w);
-        work(0);
-        for (std::thread &t : threads)
-            t.join();
-        close(fd);
-        ok = std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
-    }
-    munmap(p, mapped);
-    return ok;
-}
+using huge_read::readHuge;
+using huge_read::readPlain;
 
 } // namespace
 

@@ -38,6 +38,7 @@ struct Run
     double wall = 0;   // the child's whole run, spawn to exit, seconds
     double inside = 0; // the step's own time, as the child reports it
     double peak = 0;   // ru_maxrss of the child, bytes
+    std::string why;   // when not ok: how the child ended and the first line of its errors
 };
 
 // The value at q (0 the lowest, 0.5 the median, 1 the highest), between the two nearest values.
@@ -58,20 +59,57 @@ inline double median(std::vector<double> v)
     return quantile(std::move(v), 0.5);
 }
 
+// The system's load averages over 1, 5 and 15 minutes, for the heading (0 where unknown).
+struct LoadAverage
+{
+    double one = 0, five = 0, fifteen = 0;
+};
+
+inline LoadAverage loadAverage()
+{
+    LoadAverage load;
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load.one, &load.five, &load.fifteen) != 3)
+            load = {};
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The child's side: prints "seconds S", the time since start, and ends the process at once.
+[[noreturn]] inline void reportSecondsAndExit(std::chrono::steady_clock::time_point start)
+{
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("seconds %.6f\n", s);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 // Starts the program with the arguments (argv[0] a path), waits for it (at most two minutes) and
-// reads what it reports on its standard output; its errors go to /dev/null.
+// reads what it reports on its standard output; its errors go to a file of their own, whose first
+// line (the cause; later lines, Qt's, only say what followed) is kept when the run fails.
 inline Run spawnStep(const std::vector<std::string> &args)
 {
     using Clock = std::chrono::steady_clock;
     Run run;
     int out[2];
-    if (pipe(out) != 0)
+    if (pipe(out) != 0) {
+        run.why = "no pipe";
         return run;
+    }
+    char errorsPath[] = "/tmp/kvq-bench-stderr-XXXXXX";
+    const int errors = mkstemp(errorsPath);
+    if (errors >= 0)
+        unlink(errorsPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errors >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char *> argv;
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
@@ -83,15 +121,20 @@ inline Run spawnStep(const std::vector<std::string> &args)
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
+        if (errors >= 0)
+            close(errors);
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        run.why = "cannot start it";
         return run;
     }
     std::string text;
     char buffer[256];
+    bool timedOut = false;
     for (;;) {
         pollfd wait{out[0], POLLIN, 0};
         if (poll(&wait, 1, 120000) <= 0) {
             kill(child, SIGKILL);
+            timedOut = true;
             break;
         }
         const ssize_t got = read(out[0], buffer, sizeof buffer);
@@ -109,6 +152,24 @@ inline Run spawnStep(const std::vector<std::string> &args)
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && at != std::string::npos;
     if (run.ok)
         run.inside = std::atof(text.c_str() + at + 8);
+    else if (timedOut)
+        run.why = "no output for two minutes";
+    else if (WIFSIGNALED(status))
+        run.why = "killed by signal " + std::to_string(WTERMSIG(status));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        run.why = "exit status " + std::to_string(WEXITSTATUS(status));
+    else
+        run.why = "no time printed";
+    if (errors >= 0) {
+        if (!run.ok && lseek(errors, 0, SEEK_SET) == 0) {
+            const ssize_t got = read(errors, buffer, sizeof buffer);
+            if (got > 0) {
+                const std::string said(buffer, std::size_t(got));
+                run.why += ": " + said.substr(0, said.find('\n'));
+            }
+        }
+        close(errors);
+    }
     return run;
 }
 
@@ -119,6 +180,7 @@ struct Pairs
     std::vector<Run> beside;          // the third program's runs, one a pair, when there is one
     std::vector<double> besideRatios; // a / beside pair by pair
     bool ok = false;
+    std::string why; // when not ok: which program's run failed (the first to) and how
 
     double ratio() const { return median(ratios); }
     double lowerQuartile() const { return quantile(ratios, 0.25); }
@@ -160,8 +222,14 @@ inline Pairs runPairs(const std::vector<std::string> &a, const std::vector<std::
         }
         if (!beside.empty() && i % 2 == 1)
             rc = spawnStep(beside);
-        if (!ra.ok || !rb.ok || (!beside.empty() && !rc.ok))
+        if (!ra.ok || !rb.ok || (!beside.empty() && !rc.ok)) {
+            const bool aFailed = !ra.ok, bFailed = !aFailed && !rb.ok;
+            const Run &failed = aFailed ? ra : bFailed ? rb : rc;
+            const std::string &path = (aFailed ? a : bFailed ? b : beside).front();
+            pairs.why = path.substr(path.rfind('/') + 1) + " (pair " + std::to_string(i + 1) +
+                        "): " + failed.why;
             return pairs;
+        }
         spent += ra.wall + rb.wall + rc.wall;
         pairs.a.push_back(ra);
         pairs.b.push_back(rb);

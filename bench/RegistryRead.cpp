@@ -1,6 +1,9 @@
 // Times reading values from a 62 KB settings store (Kinora.ini), as a program's start-up reads
 // its options one value at a time: 50 reads of a store last written an hour ago, one write, and
 // 50 reads right after it (while the file is as new as that, the store reads it every time).
+// The floor: the file read whole once and each of the 50 values found in its bytes (its section
+// header, then its name after it), the two in turn, the ratio run by run.
+#include "bench/PairedRuns.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Registry.h"
 
@@ -10,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,6 +79,31 @@ double timeReads(int sections)
     return msSince(start);
 }
 
+// The floor of timeReads: the store's bytes read once, each value found by its section and name.
+double timeFloor(const std::string &file, int sections)
+{
+    const auto start = Clock::now();
+    std::string text;
+    if (FILE *f = std::fopen(file.c_str(), "rb")) {
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    std::uint64_t sum = 0;
+    for (int i = 0; i < reads; ++i) {
+        const std::size_t section = text.find(platform::formatv("[Section%d]\r\n", i % sections));
+        const std::size_t at = section == std::string::npos
+                                   ? section
+                                   : text.find(i % 2 == 0 ? "Color07=" : "File11=", section);
+        sum += at == std::string::npos ? 0 : at;
+    }
+    if (sum == 0)
+        std::printf("(no values found)\n");
+    return msSince(start);
+}
+
 } // namespace
 
 int main()
@@ -90,12 +119,33 @@ int main()
     const int sections = fill(file);
     std::printf("store of %ju bytes, %d sections\n",
                 std::uintmax_t{std::filesystem::file_size(file)}, sections);
-    for (int run = 0; run < 3; ++run)
-        std::printf("  %d reads: %8.2f ms\n", reads, timeReads(sections));
+    // The first run finds the store as a start-up does; the runs after it as later reads do.
+    std::vector<double> ratios;
+    double first = 0, firstFloor = 0;
+    for (int run = 0; run < 31; ++run) {
+        const double a = run % 2 == 0 ? timeReads(sections) : 0;
+        const double b = timeFloor(file, sections);
+        const double c = run % 2 == 1 ? timeReads(sections) : a;
+        if (run == 0) {
+            first = c;
+            firstFloor = b;
+        } else {
+            ratios.push_back(c / b);
+        }
+    }
+    std::printf("  %d reads, the first: %8.3f ms, floor %8.3f ms = %.2f x the floor (one run)\n",
+                reads, first, firstFloor, first / firstFloor);
+    std::printf("  %d reads after it: %s\n", reads, paired_runs::ratioSpread(ratios).c_str());
     const auto start = Clock::now();
     Registry::setNumber(Hive::CurrentUser, sectionName(0), "Color07", 1);
     std::printf("  one write: %8.2f ms\n", msSince(start));
-    std::printf("  %d reads right after it: %8.2f ms\n", reads, timeReads(sections));
+    ratios.clear();
+    for (int run = 0; run < 11; ++run) {
+        const double b = timeFloor(file, sections);
+        ratios.push_back(timeReads(sections) / b);
+    }
+    std::printf("  %d reads right after it (the file as new as that, read every time): %s\n", reads,
+                paired_runs::ratioSpread(ratios).c_str());
     std::filesystem::remove_all(folder);
     return 0;
 }

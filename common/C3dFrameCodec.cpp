@@ -4,11 +4,15 @@
 #include "common/C3dFrames.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace common {
@@ -139,82 +143,171 @@ inline void loadPoints(const std::byte *src, std::size_t recordBytes, std::size_
         loadPoint<F, Integer>(src + j * recordBytes, dst + 4 * j);
 }
 
+#if defined(__SSE2__)
+// A point's range while frames are added to it, in registers. Lanes that held no value other
+// than 0 start from +infinity and -infinity, so that minps and maxps (which keep their second
+// operand when either is NaN, as std::min and std::max keep their first) take the first value
+// as std::min and std::max start from it; a 0 is added as +infinity to the minimum and
+// -infinity to the maximum, where it changes nothing. Only a NaN that comes first differs: the
+// frames that give a lane its first value other than 0 are looked at again at the end.
+struct RangeLanes
+{
+    __m128 lo, hi;
+    __m128 allZero; // lanes where every value added was 0
+    __m128 anyBefore;
+    __m128i key, set;
+};
+
+inline RangeLanes beginRange(const C3dPointRange &r)
+{
+    RangeLanes l;
+    l.anyBefore = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(r.any)));
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    l.lo = _mm_or_ps(_mm_and_ps(l.anyBefore, _mm_load_ps(r.lo)), _mm_andnot_ps(l.anyBefore, inf));
+    l.hi = _mm_or_ps(_mm_and_ps(l.anyBefore, _mm_load_ps(r.hi)),
+                     _mm_andnot_ps(l.anyBefore, _mm_sub_ps(_mm_setzero_ps(), inf)));
+    l.allZero = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    l.key = _mm_load_si128(reinterpret_cast<const __m128i *>(r.key));
+    l.set = _mm_load_si128(reinterpret_cast<const __m128i *>(r.residualSet));
+    return l;
+}
+
+// The values of one frame (X, Y, Z, residual) to the minima and maxima.
+inline void addValues(RangeLanes &l, __m128 v)
+{
+    const __m128 isZero = _mm_cmpeq_ps(v, _mm_setzero_ps());
+    const __m128 skip = _mm_and_ps(isZero, _mm_set1_ps(std::numeric_limits<float>::infinity()));
+    l.lo = _mm_min_ps(_mm_add_ps(v, skip), l.lo);
+    l.hi = _mm_max_ps(_mm_sub_ps(v, skip), l.hi);
+    l.allZero = _mm_and_ps(l.allZero, isZero);
+}
+
+// The magnitude of the low byte of each word that is not negative, else 0: from 0 to 128, so
+// that 16-bit maxima of the 32-bit lanes compare them.
+inline __m128i residualKeys(__m128i w)
+{
+    const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 24), 24);
+    const __m128i sign = _mm_srai_epi32(low, 31);
+    const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(low, sign), sign);
+    const __m128i negative = _mm_srai_epi32(_mm_slli_epi32(w, 16), 31);
+    return _mm_andnot_si128(negative, magnitude);
+}
+
+// One frame of an integer file: its four words, sign-extended, lane 3 the residual.
+inline void addWords(RangeLanes &l, __m128i w)
+{
+    addValues(l, _mm_cvtepi32_ps(w));
+    const __m128i ones = _mm_set1_epi32(-1);
+    l.set = _mm_or_si128(l.set, _mm_andnot_si128(_mm_cmpeq_epi32(w, ones), ones));
+    l.key = _mm_max_epi16(l.key, residualKeys(w));
+}
+
+// The residuals of four frames of a float file (their values truncated: out of range or NaN
+// gives 0x80000000, whose low word is 0, as the saturated value's is or reads the same; a
+// negative word and 0 add nothing), their largest key in all lanes.
+inline void addResiduals(RangeLanes &l, __m128 v0, __m128 v1, __m128 v2, __m128 v3)
+{
+    const __m128 residuals = _mm_movehl_ps(_mm_unpackhi_ps(v2, v3), _mm_unpackhi_ps(v0, v1));
+    __m128i k = residualKeys(_mm_cvttps_epi32(residuals));
+    k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0x4E));
+    k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0xB1));
+    l.key = _mm_max_epi16(l.key, k);
+}
+
+// Stores the lanes back; value(f, k) gives lane k of the f-th of the frames added (a float
+// file's), for the lanes whose first value other than 0 came among them: a NaN there stays, as
+// it does frame by frame.
+template <bool Integer, class ValueAt>
+inline void endRange(C3dPointRange &r, const RangeLanes &l, std::size_t frames, ValueAt value)
+{
+    const __m128 ones = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    const __m128 any = _mm_or_ps(l.anyBefore, _mm_andnot_ps(l.allZero, ones));
+    _mm_store_ps(r.lo, l.lo);
+    _mm_store_ps(r.hi, l.hi);
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.any), _mm_castps_si128(any));
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.key), l.key);
+    _mm_store_si128(reinterpret_cast<__m128i *>(r.residualSet), l.set);
+    if constexpr (!Integer) { // 16-bit words are never NaN
+        const int first = _mm_movemask_ps(_mm_andnot_ps(l.anyBefore, any));
+        for (int k = 0; first != 0 && k < 4; ++k) {
+            if (!(first & (1 << k)))
+                continue;
+            std::size_t f = 0;
+            while (f < frames && value(f, k) == 0.0f)
+                ++f;
+            if (f < frames && std::isnan(value(f, k)))
+                r.firstNan[k] = std::bit_cast<std::uint32_t>(value(f, k));
+        }
+    }
+}
+
+// A line of four frames of a float file, in registers (src the first record's values of the
+// point, for the rare first NaN).
+template <C3dFormat F>
+inline void gatherLine(C3dPointRange &r, const __m128 *v, const std::byte *src,
+                       std::size_t recordBytes)
+{
+    RangeLanes l = beginRange(r);
+    for (std::size_t j = 0; j < 4; ++j)
+        addValues(l, v[j]);
+    addResiduals(l, v[0], v[1], v[2], v[3]);
+    endRange<false>(r, l, 4, [&](std::size_t f, int k) {
+        return decodeReal<F>(src + f * recordBytes + 4 * std::size_t(k));
+    });
+}
+#endif
+
 // Adds frames of one point's decoded values (4 a frame) to its range.
 template <bool Integer>
 inline void gatherRange(C3dPointRange &r, const Value<Integer> *values, std::size_t frames)
 {
 #if defined(__SSE2__)
-    __m128 lo = _mm_load_ps(r.lo), hi = _mm_load_ps(r.hi);
-    __m128 any = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i *>(r.any)));
-    __m128i key = _mm_load_si128(reinterpret_cast<const __m128i *>(r.key));
-    __m128i set = _mm_load_si128(reinterpret_cast<const __m128i *>(r.residualSet));
-    const __m128 zero = _mm_setzero_ps();
-    const __m128i ones = _mm_set1_epi32(-1);
-    // The magnitude of the low byte of each word that is not negative, else 0: from 0 to 128,
-    // so that 16-bit maxima of the 32-bit lanes compare them.
-    const auto keysOf = [](__m128i w) {
-        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 24), 24);
-        const __m128i sign = _mm_srai_epi32(low, 31);
-        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(low, sign), sign);
-        const __m128i negative = _mm_srai_epi32(_mm_slli_epi32(w, 16), 31);
-        return _mm_andnot_si128(negative, magnitude);
-    };
-    // A float line of four frames: their residual words together, once.
-    const bool line = !Integer && frames == 4;
-    for (std::size_t f = 0; f < frames; ++f) {
-        __m128 v;
-        __m128i w = _mm_setzero_si128(); // the words of an integer file: lane 3 the residual
-        if constexpr (Integer) {
+    RangeLanes l = beginRange(r);
+    if constexpr (Integer) {
+        for (std::size_t f = 0; f < frames; ++f) {
             const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(values + 4 * f));
-            w = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
-            v = _mm_cvtepi32_ps(w);
-            set = _mm_or_si128(set, _mm_andnot_si128(_mm_cmpeq_epi32(w, ones), ones));
-        } else {
-            v = _mm_loadu_ps(values + 4 * f);
+            addWords(l, _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
         }
-        const __m128 nz = _mm_cmpneq_ps(v, zero);
-        const __m128 first = _mm_andnot_ps(any, nz);
-        const __m128 takeLo = _mm_or_ps(first, _mm_and_ps(nz, _mm_cmplt_ps(v, lo)));
-        const __m128 takeHi = _mm_or_ps(first, _mm_and_ps(nz, _mm_cmplt_ps(hi, v)));
-        lo = _mm_or_ps(_mm_and_ps(takeLo, v), _mm_andnot_ps(takeLo, lo));
-        hi = _mm_or_ps(_mm_and_ps(takeHi, v), _mm_andnot_ps(takeHi, hi));
-        any = _mm_or_ps(any, nz);
-        // A float residual truncated: out of range or NaN gives 0x80000000, whose low word is
-        // 0, as the saturated value's is or reads the same (a negative word and 0 add nothing).
-        if (!line)
-            key = _mm_max_epi16(key, keysOf(Integer ? w : _mm_cvttps_epi32(v)));
-    }
-    if constexpr (!Integer) {
-        if (line) {
-            const __m128 v0 = _mm_loadu_ps(values), v1 = _mm_loadu_ps(values + 4);
-            const __m128 v2 = _mm_loadu_ps(values + 8), v3 = _mm_loadu_ps(values + 12);
-            // Lane 3 of each frame: the four residuals in one vector, their largest key in all
-            // lanes.
-            const __m128 residuals =
-                _mm_movehl_ps(_mm_unpackhi_ps(v2, v3), _mm_unpackhi_ps(v0, v1));
-            __m128i k = keysOf(_mm_cvttps_epi32(residuals));
-            k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0x4E));
-            k = _mm_max_epi16(k, _mm_shuffle_epi32(k, 0xB1));
-            key = _mm_max_epi16(key, k);
+        endRange<true>(r, l, frames, [](std::size_t, int) { return 0.0f; });
+    } else {
+        std::size_t f = 0;
+        for (; f + 4 <= frames; f += 4) {
+            const __m128 v0 = _mm_loadu_ps(values + 4 * f), v1 = _mm_loadu_ps(values + 4 * f + 4);
+            const __m128 v2 = _mm_loadu_ps(values + 4 * f + 8);
+            const __m128 v3 = _mm_loadu_ps(values + 4 * f + 12);
+            addValues(l, v0);
+            addValues(l, v1);
+            addValues(l, v2);
+            addValues(l, v3);
+            addResiduals(l, v0, v1, v2, v3);
         }
+        for (; f < frames; ++f) {
+            const __m128 v = _mm_loadu_ps(values + 4 * f);
+            addValues(l, v);
+            l.key = _mm_max_epi16(l.key, residualKeys(_mm_cvttps_epi32(v)));
+        }
+        endRange<false>(r, l, frames, [values](std::size_t frame, int k) {
+            return values[4 * frame + std::size_t(k)];
+        });
     }
-    _mm_store_ps(r.lo, lo);
-    _mm_store_ps(r.hi, hi);
-    _mm_store_si128(reinterpret_cast<__m128i *>(r.any), _mm_castps_si128(any));
-    _mm_store_si128(reinterpret_cast<__m128i *>(r.key), key);
-    _mm_store_si128(reinterpret_cast<__m128i *>(r.residualSet), set);
 #else
     for (std::size_t f = 0; f < frames; ++f) {
         const Value<Integer> *v = values + 4 * f;
-        for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t k = 0; k < 4; ++k) {
             float x = float(v[k]);
             if constexpr (Integer)
                 x = float(static_cast<std::int16_t>(v[k]));
             if (x == 0.0f)
                 continue;
-            r.lo[k] = r.any[k] ? std::min(r.lo[k], x) : x;
-            r.hi[k] = r.any[k] ? std::max(r.hi[k], x) : x;
-            r.any[k] = ~std::uint32_t(0);
+            if (!r.any[k]) {
+                r.any[k] = ~std::uint32_t(0);
+                r.lo[k] = std::numeric_limits<float>::infinity();
+                r.hi[k] = -std::numeric_limits<float>::infinity();
+                if (std::isnan(x))
+                    r.firstNan[k] = std::bit_cast<std::uint32_t>(x);
+            }
+            r.lo[k] = std::min(r.lo[k], x);
+            r.hi[k] = std::max(r.hi[k], x);
         }
         std::int32_t whole = 0;
         if constexpr (Integer) {
@@ -290,13 +383,17 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
             for (std::size_t p = 0; p < points; ++p) {
                 T *dst = static_cast<T *>(to.points[p]) + (first + k) * 4;
 #if defined(__SSE2__)
+                [[maybe_unused]] const bool aligned =
+                    reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0;
+                [[maybe_unused]] const std::byte *src = rec + p * 4 * size;
                 if constexpr (Integer && F != C3dFormat::Sgi) {
                     // Little-endian words as they are: two records' points a 16-byte piece of
-                    // the line, put together in registers.
-                    if (to.stream && !to.ranges &&
-                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
-                        const std::byte *src = rec + p * 4 * size;
+                    // the line, put together in registers (and added to the range from there).
+                    if (to.stream && aligned) {
                         auto *out = reinterpret_cast<__m128i *>(dst);
+                        RangeLanes l{};
+                        if (to.ranges)
+                            l = beginRange(to.ranges[p]);
                         for (std::size_t i = 0; i < per / 2; ++i) {
                             const std::byte *at = src + 2 * i * recordBytes;
                             const __m128i low =
@@ -304,58 +401,43 @@ void decodeFrames(const std::byte *records, std::size_t count, std::size_t first
                             const __m128i high = _mm_loadl_epi64(
                                 reinterpret_cast<const __m128i *>(at + recordBytes));
                             _mm_stream_si128(out + i, _mm_unpacklo_epi64(low, high));
+                            if (to.ranges) {
+                                addWords(l, _mm_srai_epi32(_mm_unpacklo_epi16(low, low), 16));
+                                addWords(l, _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 16));
+                            }
                         }
+                        if (to.ranges)
+                            endRange<true>(to.ranges[p], l, per,
+                                           [](std::size_t, int) { return 0.0f; });
                         continue;
                     }
                 } else if constexpr (!Integer && F == C3dFormat::Pc) {
                     // PC floats as they are: a record's point a 16-byte piece of the line.
-                    if (to.stream && !to.ranges &&
-                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
-                        const std::byte *src = rec + p * 4 * size;
-                        auto *out = reinterpret_cast<__m128i *>(dst);
-                        for (std::size_t j = 0; j < per; ++j)
-                            _mm_stream_si128(out + j,
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(
-                                                 src + j * recordBytes)));
-                        continue;
-                    }
-                } else if constexpr (!Integer && F == C3dFormat::Dec) {
-                    // DEC floats converted in registers; a line with an exponent below the IEEE
-                    // range goes the way of the others.
-                    if (to.stream && !to.ranges &&
-                        reinterpret_cast<std::uintptr_t>(dst) % kLineBytes == 0) {
-                        const std::byte *src = rec + p * 4 * size;
-                        const __m128i exponentBits = _mm_set1_epi32(0x7F800000);
-                        const __m128i belowThree = _mm_set1_epi32((3 << 23) - 1);
-                        const __m128i two = _mm_set1_epi32(2 << 23);
-                        __m128i small = _mm_setzero_si128();
-                        __m128i q[per];
+                    if (to.stream && aligned) {
+                        auto *out = reinterpret_cast<float *>(dst);
+                        __m128 v[per];
                         for (std::size_t j = 0; j < per; ++j) {
-                            __m128i v = _mm_loadu_si128(
-                                reinterpret_cast<const __m128i *>(src + j * recordBytes));
-                            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
-                            const __m128i exponent = _mm_and_si128(v, exponentBits);
-                            const __m128i normal = _mm_cmpgt_epi32(exponent, belowThree);
-                            small = _mm_or_si128(small, _mm_andnot_si128(normal, exponent));
-                            q[j] = _mm_and_si128(normal, _mm_sub_epi32(v, two));
+                            v[j] = _mm_loadu_ps(
+                                reinterpret_cast<const float *>(src + j * recordBytes));
+                            _mm_stream_ps(out + 4 * j, v[j]);
                         }
-                        if (_mm_movemask_epi8(_mm_cmpeq_epi32(small, _mm_setzero_si128())) ==
-                            0xFFFF) {
-                            auto *out = reinterpret_cast<__m128i *>(dst);
-                            for (std::size_t j = 0; j < per; ++j)
-                                _mm_stream_si128(out + j, q[j]);
-                            continue;
-                        }
+                        if (to.ranges)
+                            gatherLine<F>(to.ranges[p], v, src, recordBytes);
+                        continue;
                     }
                 }
 #endif
-                alignas(kLineBytes) T line[per * 4];
-                T *values = to.stream ? line : dst;
-                loadPoints<F, Integer>(rec + p * 4 * size, recordBytes, per, values);
-                if (to.stream)
+                if (to.stream) {
+                    alignas(kLineBytes) T line[per * 4];
+                    loadPoints<F, Integer>(rec + p * 4 * size, recordBytes, per, line);
                     storeLine<Integer>(dst, line);
-                if (to.ranges)
-                    gatherRange<Integer>(to.ranges[p], values, per);
+                    if (to.ranges)
+                        gatherRange<Integer>(to.ranges[p], line, per);
+                } else {
+                    loadPoints<F, Integer>(rec + p * 4 * size, recordBytes, per, dst);
+                    if (to.ranges)
+                        gatherRange<Integer>(to.ranges[p], dst, per);
+                }
             }
             for (std::size_t j = 0; j < per; ++j)
                 decodeAnalog<F, Integer>(rec + j * recordBytes + points * 4 * size, first + k + j,
@@ -404,6 +486,88 @@ void encodeFrames(std::byte *records, std::size_t count, std::size_t first,
     }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KVQ_DEC_AVX2 1
+// DEC floats turned into PC floats 32 bytes at a time on processors that have AVX2, as
+// decToPcFloats below does; returns where it stopped: fewer than 32 bytes before the end, or the
+// 32 that hold a value below the IEEE range, which it leaves to the 16-byte steps.
+__attribute__((target("avx2"))) std::size_t decToPcFloatsAvx2(std::byte *p, std::size_t bytes)
+{
+    const __m256i halves = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2,
+                                            3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+    const __m256i exponentBits = _mm256_set1_epi32(0x7F800000);
+    const __m256i belowThree = _mm256_set1_epi32((3 << 23) - 1);
+    const __m256i two = _mm256_set1_epi32(2 << 23);
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        auto *at = reinterpret_cast<__m256i *>(p + i);
+        const __m256i v = _mm256_shuffle_epi8(_mm256_loadu_si256(at), halves);
+        const __m256i exponent = _mm256_and_si256(v, exponentBits);
+        const __m256i normal = _mm256_cmpgt_epi32(exponent, belowThree);
+        const __m256i small = _mm256_andnot_si256(normal, exponent);
+        if (!_mm256_testz_si256(small, small))
+            break;
+        _mm256_storeu_si256(at, _mm256_and_si256(normal, _mm256_sub_epi32(v, two)));
+    }
+    return i;
+}
+#endif
+
+// Bytes from .. to - 1 of p, 16 at a time where they can be, each value below the IEEE range
+// on its own.
+void decToPcFloatsSse(std::byte *p, std::size_t from, std::size_t to)
+{
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i exponentBits = _mm_set1_epi32(0x7F800000);
+    const __m128i belowThree = _mm_set1_epi32((3 << 23) - 1);
+    const __m128i two = _mm_set1_epi32(2 << 23);
+    for (; i + 16 <= to; i += 16) {
+        auto *at = reinterpret_cast<__m128i *>(p + i);
+        __m128i v = _mm_loadu_si128(at);
+        v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+        const __m128i exponent = _mm_and_si128(v, exponentBits);
+        const __m128i normal = _mm_cmpgt_epi32(exponent, belowThree);
+        // Exponents of 1 and 2 (below the IEEE normal range) go value by value.
+        const __m128i small = _mm_andnot_si128(normal, exponent);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(small, _mm_setzero_si128())) != 0xFFFF) {
+            for (std::size_t k = 0; k < 16; k += 4) {
+                const float value = decodeReal<C3dFormat::Dec>(p + i + k);
+                std::memcpy(p + i + k, &value, 4);
+            }
+            continue;
+        }
+        _mm_storeu_si128(at, _mm_and_si128(normal, _mm_sub_epi32(v, two)));
+    }
+#endif
+    for (; i + 4 <= to; i += 4) {
+        const float value = decodeReal<C3dFormat::Dec>(p + i);
+        std::memcpy(p + i, &value, 4);
+    }
+}
+
+// The DEC floats of bytes (4 a value, whole values) turned into PC floats where they lie, each
+// as decodeReal<Dec> gives it: a piece of records in one pass over memory the caches hold, after
+// which the records decode as PC floats do.
+void decToPcFloats(std::byte *p, std::size_t bytes)
+{
+#if defined(KVQ_DEC_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        // 32 bytes at a time; the 32 that hold a value below the IEEE range, and the last
+        // fewer than 32, the other way.
+        for (std::size_t i = 0; i < bytes;) {
+            i += decToPcFloatsAvx2(p + i, bytes - i);
+            const std::size_t end = std::min(bytes, i + 32);
+            decToPcFloatsSse(p, i, end);
+            i = end;
+        }
+        return;
+    }
+#endif
+    decToPcFloatsSse(p, 0, bytes);
+}
+
 template <C3dFormat F> C3dFrameCodec::Decode decoderOf(bool integer)
 {
     return integer ? &decodeFrames<F, true> : &decodeFrames<F, false>;
@@ -418,6 +582,7 @@ template <C3dFormat F> C3dFrameCodec::Encode encoderOf(bool integer)
 
 C3dFrameCodec::C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape) : m_shape(shape)
 {
+    m_bDecFloats = format == C3dFormat::Dec && !shape.integer;
     switch (format) {
     case C3dFormat::Dec:
         m_decode = decoderOf<C3dFormat::Dec>(shape.integer);
@@ -449,6 +614,17 @@ C3dFrameCodec::C3dFrameCodec(C3dFormat format, const C3dFrameShape &shape) : m_s
 void C3dFrameCodec::decode(const std::byte *records, std::size_t count, std::size_t first,
                            const C3dFrameBuffers &to) const
 {
+    m_decode(records, count, first, m_shape, to);
+}
+
+void C3dFrameCodec::decodeInPlace(std::byte *records, std::size_t count, std::size_t first,
+                                  const C3dFrameBuffers &to) const
+{
+    if (m_bDecFloats) {
+        decToPcFloats(records, count * m_shape.recordBytes());
+        decodeFrames<C3dFormat::Pc, false>(records, count, first, m_shape, to);
+        return;
+    }
     m_decode(records, count, first, m_shape, to);
 }
 

@@ -19,6 +19,18 @@ namespace common {
 
 namespace {
 
+// Adds the samples of frames [from, to) to the channels' ranges, when they are gathered (the
+// samples just decoded, which the caches still hold).
+void gatherChannels(const C3dFrameShape &shape, const C3dFrameBuffers &buffers, std::size_t from,
+                    std::size_t to)
+{
+    if (!buffers.channelRanges)
+        return;
+    for (std::size_t c = 0; c < buffers.channels.size(); ++c)
+        buffers.channelRanges[c].gather(buffers.channels[c], shape.integer, from * shape.samples,
+                                        to * shape.samples);
+}
+
 // Reads and decodes the whole records of frames [from, to) a piece at a time; returns the first
 // frame it could not read (to when it read them all).
 std::size_t readRecords(const C3dSource &source, std::uint64_t dataOffset, std::size_t from,
@@ -36,7 +48,8 @@ std::size_t readRecords(const C3dSource &source, std::uint64_t dataOffset, std::
         const std::size_t n = std::min(perPiece, to - done);
         const std::size_t want = n * record;
         const std::size_t got = source.readAt(dataOffset + done * record, piece.data(), want);
-        codec.decode(piece.data(), got / record, done, buffers);
+        codec.decodeInPlace(piece.data(), got / record, done, buffers);
+        gatherChannels(codec.shape(), buffers, done, done + got / record);
         done += got / record;
         if (got < want)
             break; // a read error: the rest is missing
@@ -59,58 +72,6 @@ std::size_t workersFor(std::size_t frames, std::uint64_t record, std::size_t roo
     return std::max<std::size_t>(1, std::min({asked, byRoom, frames / 64}));
 }
 
-// The range of a run of frames other than the first, gathered as if values other than 0 had come
-// before it: its smallest and largest values other than NaN (infinities where it has none), the
-// largest residual key and whether a residual was set.
-C3dPointRange laterRunRange()
-{
-    C3dPointRange r;
-    for (int k = 0; k < 4; ++k) {
-        r.lo[k] = std::numeric_limits<float>::infinity();
-        r.hi[k] = -std::numeric_limits<float>::infinity();
-        r.any[k] = ~std::uint32_t(0);
-    }
-    return r;
-}
-
-// Lane k of frame f of a point's buffer as its range takes it.
-float rangeValue(const void *buffer, bool integer, std::size_t f, int k)
-{
-    if (integer)
-        return float(
-            static_cast<std::int16_t>(static_cast<const std::uint16_t *>(buffer)[4 * f + k]));
-    return static_cast<const float *>(buffer)[4 * f + k];
-}
-
-// Adds the range of frames [from, to) of a point (gathered as laterRunRange starts it) to the
-// range of the frames before them, to what gathering frame after frame would have given: where
-// no value other than 0 came before, the run's first such value starts the range (a NaN then
-// stays); else a smaller or larger value is taken unless the range is NaN.
-void addRunRange(C3dPointRange &range, const C3dPointRange &run, const void *buffer, bool integer,
-                 std::size_t from, std::size_t to)
-{
-    for (int k = 0; k < 4; ++k) {
-        range.key[k] = std::max(range.key[k], run.key[k]);
-        range.residualSet[k] |= run.residualSet[k];
-        if (range.any[k] == 0) {
-            std::size_t f = from;
-            while (f < to && rangeValue(buffer, integer, f, k) == 0.0f)
-                ++f;
-            if (f == to)
-                continue;
-            const float first = rangeValue(buffer, integer, f, k);
-            range.any[k] = ~std::uint32_t(0);
-            range.lo[k] = std::isnan(first) ? first : run.lo[k];
-            range.hi[k] = std::isnan(first) ? first : run.hi[k];
-            continue;
-        }
-        if (run.lo[k] < range.lo[k])
-            range.lo[k] = run.lo[k];
-        if (range.hi[k] < run.hi[k])
-            range.hi[k] = run.hi[k];
-    }
-}
-
 // Frames [0, frames) read by count workers, each a run of frames that starts on a multiple of 64
 // (whole cache lines of every buffer) and a share of piece; returns the first frame left unread.
 std::size_t readRecordsAtOnce(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,
@@ -125,11 +86,17 @@ std::size_t readRecordsAtOnce(const C3dSource &source, std::uint64_t dataOffset,
     // The runs after the first gather ranges of their own, added to the first's in order after.
     std::vector<C3dFrameBuffers> targets(count, to);
     std::vector<std::vector<C3dPointRange>> ranges(count);
-    if (to.ranges)
-        for (std::size_t w = 1; w < count; ++w) {
-            ranges[w].assign(to.points.size(), laterRunRange());
+    std::vector<std::vector<C3dChannelRange>> channelRanges(count);
+    for (std::size_t w = 1; w < count; ++w) {
+        if (to.ranges) {
+            ranges[w].assign(to.points.size(), C3dPointRange{});
             targets[w].ranges = ranges[w].data();
         }
+        if (to.channelRanges) {
+            channelRanges[w].assign(to.channels.size(), C3dChannelRange::laterRun());
+            targets[w].channelRanges = channelRanges[w].data();
+        }
+    }
     // The buffers' memory faulted in a share each (on huge-page bounds), before any decodes.
     const std::size_t huge = platform::SampleArena::kPageBytes;
     std::latch faulted{std::ptrdiff_t(count)};
@@ -167,8 +134,10 @@ std::size_t readRecordsAtOnce(const C3dSource &source, std::uint64_t dataOffset,
     for (std::size_t w = 0; w < count && unread == frames; ++w) {
         if (w > 0 && to.ranges)
             for (std::size_t p = 0; p < to.points.size(); ++p)
-                addRunRange(to.ranges[p], ranges[w][p], to.points[p], codec.shape().integer,
-                            bounds[w], ends[w]);
+                addC3dPointRange(to.ranges[p], ranges[w][p]);
+        if (w > 0 && to.channelRanges)
+            for (std::size_t c = 0; c < to.channels.size(); ++c)
+                to.channelRanges[c].add(channelRanges[w][c]);
         if (ends[w] < bounds[w + 1])
             unread = ends[w];
     }
@@ -193,7 +162,7 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
     constexpr std::uint64_t kBlock = 512;
     const std::uint64_t record = codec.recordBytes();
     const std::uint64_t size = source.size();
-    std::size_t done = 0;
+    std::size_t done = 0, gathered = 0;
     if (record > 0 && frames > 0 && size > dataOffset) {
         const std::uint64_t available = size - dataOffset;
         const std::size_t whole = std::size_t(std::min<std::uint64_t>(frames, available / record));
@@ -217,6 +186,8 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
         const std::size_t count = workersFor(plain, record, piece.size(), workers);
         done = count > 1 ? readRecordsAtOnce(source, dataOffset, plain, codec, to, piece, count)
                          : readRecords(source, dataOffset, 0, plain, codec, to, piece);
+        gathered = done;
+        // The records cut short after them.
         const bool failed = done < plain;
         while (!failed && done < frames) {
             const std::size_t got =
@@ -227,6 +198,109 @@ void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_
         }
     }
     codec.fillMissing(done, frames - done, to);
+    // The samples after those the runs took to their channels' ranges: of records cut short, of
+    // missing frames and of those after a read error, which are 0.
+    gatherChannels(codec.shape(), to, gathered, frames);
+}
+
+void addC3dPointRange(C3dPointRange &range, const C3dPointRange &later)
+{
+    for (int k = 0; k < 4; ++k) {
+        range.key[k] = std::max(range.key[k], later.key[k]);
+        range.residualSet[k] |= later.residualSet[k];
+        if (!later.any[k])
+            continue;
+        if (!range.any[k]) { // the later run holds the first value other than 0
+            range.any[k] = later.any[k];
+            range.firstNan[k] = later.firstNan[k];
+            range.lo[k] = later.lo[k];
+            range.hi[k] = later.hi[k];
+            continue;
+        }
+        range.lo[k] = std::min(range.lo[k], later.lo[k]);
+        range.hi[k] = std::max(range.hi[k], later.hi[k]);
+    }
+}
+
+C3dChannelRange C3dChannelRange::laterRun()
+{
+    // Samples came before: from here a sample is taken when it compares so, as a NaN never does.
+    C3dChannelRange r;
+    for (int i = 0; i < 2; ++i) {
+        r.lo[i] = std::numeric_limits<float>::infinity();
+        r.hi[i] = -std::numeric_limits<float>::infinity();
+    }
+    r.any = true;
+    return r;
+}
+
+namespace {
+
+// Samples from .. to - 1 to the range of lane i; raw(j) is sample j.
+template <class Raw>
+void gatherLane(C3dChannelRange &r, int i, std::size_t from, std::size_t to, Raw raw)
+{
+    float lo = r.lo[i], hi = r.hi[i];
+    std::uint64_t loAt = r.loAt[i], hiAt = r.hiAt[i];
+    for (std::size_t j = from; j < to; ++j) {
+        const float v = raw(j);
+        if (v <= lo) {
+            lo = v;
+            loAt = j;
+        }
+        if (v >= hi) {
+            hi = v;
+            hiAt = j;
+        }
+    }
+    r.lo[i] = lo;
+    r.hi[i] = hi;
+    r.loAt[i] = loAt;
+    r.hiAt[i] = hiAt;
+}
+
+} // namespace
+
+void C3dChannelRange::gather(const void *buffer, bool integer, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return;
+    const auto *words = static_cast<const std::uint16_t *>(buffer);
+    const auto *reals = static_cast<const float *>(buffer);
+    if (!any) { // the first sample starts the range, whatever it holds
+        for (int i = 0; i < 2; ++i) {
+            lo[i] = hi[i] = !integer ? reals[from]
+                            : i == 0 ? float(std::int16_t(words[from]))
+                                     : float(words[from]);
+            loAt[i] = hiAt[i] = from;
+        }
+        any = true;
+        ++from;
+    }
+    if (integer) {
+        gatherLane(*this, 0, from, to,
+                   [words](std::size_t j) { return float(std::int16_t(words[j])); });
+        gatherLane(*this, 1, from, to, [words](std::size_t j) { return float(words[j]); });
+    } else {
+        gatherLane(*this, 0, from, to, [reals](std::size_t j) { return reals[j]; });
+    }
+}
+
+void C3dChannelRange::add(const C3dChannelRange &later)
+{
+    // As the later samples would have been taken one by one after these: a smaller or equal
+    // value moves the minimum (and a larger or equal one the maximum) to the later sample.
+    for (int i = 0; i < 2; ++i) {
+        if (later.loAt[i] != kNone && (!any || later.lo[i] <= lo[i])) {
+            lo[i] = later.lo[i];
+            loAt[i] = later.loAt[i];
+        }
+        if (later.hiAt[i] != kNone && (!any || later.hi[i] >= hi[i])) {
+            hi[i] = later.hi[i];
+            hiAt[i] = later.hiAt[i];
+        }
+    }
+    any = any || later.loAt[0] != kNone;
 }
 
 } // namespace common

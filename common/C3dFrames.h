@@ -6,6 +6,7 @@
 
 #include "common/C3dNumbers.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,18 +40,51 @@ struct C3dFrameShape
 
 // What the decode gathers of one point's values on its way, for a reader that shows them (the
 // four lanes of each array are X, Y, Z and the residual word): lanes 0-2 of lo and hi hold the
-// smallest and largest coordinate other than 0, taken frame after frame as std::min and
-// std::max take them (a NaN that comes first stays), where the lane of any is not 0; lane 3 of
-// key the largest magnitude of the low byte (signed) of the residual words that are not
+// smallest and largest coordinate other than 0 and NaN (+infinity and -infinity when there is
+// none), where the lane of any is not 0 (a value other than 0 was seen); firstNan holds the bits
+// of the first value other than 0 when that is a NaN, else 0 (frame after frame, std::min and
+// std::max keep such a NaN: it is the lane's range then, as lowest and highest give it); lane 3
+// of key the largest magnitude of the low byte (signed) of the residual words that are not
 // negative; lane 3 of residualSet is not 0 once a residual word other than -1 was seen (in a
 // float file the residual word is the value truncated, its low 16 bits read as a signed word).
+// Runs of frames gathered on their own from a zeroed range add up with addC3dPointRange.
 struct alignas(16) C3dPointRange
 {
     float lo[4] = {};
     float hi[4] = {};
     std::uint32_t any[4] = {};
+    std::uint32_t firstNan[4] = {};
     std::int32_t key[4] = {};
     std::uint32_t residualSet[4] = {};
+
+    // The smallest and largest value other than 0 of lane k as taken frame after frame, where
+    // any[k] is set.
+    float lowest(int k) const { return firstNan[k] ? std::bit_cast<float>(firstNan[k]) : lo[k]; }
+    float highest(int k) const { return firstNan[k] ? std::bit_cast<float>(firstNan[k]) : hi[k]; }
+};
+
+// Adds the range of a later run of frames to that of the frames before it.
+void addC3dPointRange(C3dPointRange &range, const C3dPointRange &later);
+
+// What the read gathers of one analog channel's samples, for a reader that shows their range:
+// the smallest and largest raw value and the sample that holds each, taken sample after sample
+// from the first as v <= lo and v >= hi take them (ties: the last sample; a NaN that comes first
+// stays); of 16-bit words both as signed values (lane 0) and as unsigned ones (lane 1), of
+// floats in lane 0. A run of samples after the first gathers from laterRun() and is added with
+// add.
+struct C3dChannelRange
+{
+    static constexpr std::uint64_t kNone = ~std::uint64_t(0);
+    float lo[2] = {};
+    float hi[2] = {};
+    std::uint64_t loAt[2] = {kNone, kNone};
+    std::uint64_t hiAt[2] = {kNone, kNone};
+    bool any = false; // a sample was taken (a later run's start counts as one)
+
+    static C3dChannelRange laterRun();
+    // Samples from .. to - 1 of a channel's buffer (words or floats), after those taken before.
+    void gather(const void *buffer, bool integer, std::size_t from, std::size_t to);
+    void add(const C3dChannelRange &later);
 };
 
 // The buffers of one file: each point's holds 4 values a frame (X, Y, Z, residual word), each
@@ -64,6 +98,8 @@ struct C3dFrameBuffers
     bool stream = false;
     // One range a point, gathered by the decode when set (a reader starts them zeroed).
     C3dPointRange *ranges = nullptr;
+    // One range a channel, gathered by readC3dFrames when set (a reader starts them as made).
+    C3dChannelRange *channelRanges = nullptr;
     // The one mapping that holds all the buffers, when there is one (a sample arena's slots):
     // workers decoding at once fault it in first, a share each.
     std::span<std::byte> memory = {};
@@ -87,6 +123,10 @@ public:
     // Decodes count whole records into the frames first .. first + count - 1.
     void decode(const std::byte *records, std::size_t count, std::size_t first,
                 const C3dFrameBuffers &to) const;
+    // The same for records the caller lets it change: DEC floats are first turned into PC
+    // floats where they lie (one pass over a piece the caches hold), then decoded as those are.
+    void decodeInPlace(std::byte *records, std::size_t count, std::size_t first,
+                       const C3dFrameBuffers &to) const;
     // A record cut short by the end of the file (got bytes of it): the values it holds whole are
     // kept, the rest read as in a missing frame, so a point cut short is not valid; a point of
     // zero bytes only (the padding of the last block) is not valid either.
@@ -110,6 +150,7 @@ private:
     C3dFrameShape m_shape;
     Decode m_decode;
     Encode m_encode;
+    bool m_bDecFloats = false;
     std::vector<std::byte> m_missing; // one record of a missing frame, in the file's format
 };
 
@@ -136,6 +177,8 @@ constexpr std::size_t kC3dMaxWorkers = 4;
 // mapping), else into a buffer of c3dPieceBytes; throws std::bad_alloc when that cannot be had.
 // A large section of a file (kC3dWorkerBytes) is read by workers, the piece shared among them (each
 // share at least 8 records); workers other than 0 sets their number (1: none), as tests do. The
+// channels' ranges, when asked for, are gathered piece by piece as the samples are decoded (by
+// each worker for its run, added in order after), those of the frames read as missing last. The
 // values and ranges are the same either way; a read error ends the section at the first frame it
 // left unread, whichever worker met it (the frames after it read as missing).
 void readC3dFrames(const C3dSource &source, std::uint64_t dataOffset, std::size_t frames,

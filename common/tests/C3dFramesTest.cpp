@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -148,6 +149,116 @@ TEST(C3dFrames, DecRecords_DecodeAsTheFullConversionOfEachValue)
                         EXPECT_EQ(std::memcmp(&got, &want, 4), 0) << f << " " << p << " " << k;
                     }
         }
+}
+
+TEST(C3dFrames, DecRecordsDecodedInPlace_GiveTheFullConversionOfEachValue)
+{
+    // Stored DEC patterns as the words of a value (first word, second word): zero, zero with the
+    // sign (a reserved operand) and with a fraction, the exponents 1 and 2 that lie below the
+    // IEEE normal range (their fractions rounding either way), the smallest exponent in it, the
+    // largest values of both signs, ordinary values, and words that read as IEEE infinity and NaN
+    // bits in either order. Each pattern sits at every place of the records (points and analog
+    // values, the first and the last bytes of a pass), alone and among ordinary values; the
+    // values decoded where they lie are those of the full conversion and of the decode from the
+    // unchanged records, and so are the ranges gathered on the way.
+    const std::uint32_t words[] = {
+        0x00000000u, 0x80000000u, 0x00001234u, 0x007FFFFFu, 0x00800000u, 0x00800001u, 0x00800002u,
+        0x00800003u, 0x00FFFFFFu, 0x80FFFFFFu, 0x01000000u, 0x01000001u, 0x01000003u, 0x017FFFFFu,
+        0x81555555u, 0x01800000u, 0x81800001u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x40800000u, 0xC0C00000u,
+        0x43000001u, 0x7F800000u, 0xFF800000u, 0x7FC00000u, 0x00007F80u, 0x0000FFC0u, 0x7F807F80u};
+    const std::uint32_t ordinary = 0x40800000u; // 1.0
+    Frames shapeOf(false, 1);
+    C3dFrameShape shape = shapeOf.shape;
+    shape.points = 3; // a record of 18 values: passes of 16 and 32 bytes end inside it
+    const C3dFrameCodec codec(C3dFormat::Dec, shape);
+    const std::size_t values = codec.recordBytes() / 4, frames = 9;
+    auto stored = [](std::uint32_t w) {
+        // The first word holds the high half; each word little-endian.
+        return std::array<std::byte, 4>{std::byte(w >> 16), std::byte(w >> 24), std::byte(w),
+                                        std::byte(w >> 8)};
+    };
+    for (bool stream : {false, true})
+        for (std::uint32_t word : words)
+            for (std::size_t at = 0; at < values * frames; at += 5) {
+                SCOPED_TRACE(testing::Message() << std::hex << "pattern " << word << std::dec
+                                                << " at " << at << " stream " << stream);
+                std::vector<std::byte> records(values * frames * 4);
+                for (std::size_t i = 0; i < values * frames; ++i) {
+                    const auto b = stored(i == at || i % 11 == at % 11 ? word : ordinary);
+                    std::memcpy(records.data() + 4 * i, b.data(), 4);
+                }
+                alignas(64) float points[2][3][4 * 16] = {};
+                float samples[2][2][3 * frames] = {};
+                std::vector<C3dPointRange> ranges[2] = {std::vector<C3dPointRange>(3),
+                                                        std::vector<C3dPointRange>(3)};
+                for (int way = 0; way < 2; ++way) {
+                    C3dFrameBuffers to{{points[way][0], points[way][1], points[way][2]},
+                                       {samples[way][0], samples[way][1]}};
+                    to.stream = stream;
+                    to.ranges = ranges[way].data();
+                    if (way == 0) {
+                        codec.decode(records.data(), frames, 0, to);
+                    } else {
+                        std::vector<std::byte> changed = records;
+                        codec.decodeInPlace(changed.data(), frames, 0, to);
+                    }
+                }
+                EXPECT_EQ(std::memcmp(points[0], points[1], sizeof points[0]), 0);
+                EXPECT_EQ(std::memcmp(samples[0], samples[1], sizeof samples[0]), 0);
+                EXPECT_EQ(
+                    std::memcmp(ranges[0].data(), ranges[1].data(), 3 * sizeof(C3dPointRange)), 0);
+                // The value at the pattern's place, from the full conversion.
+                const std::size_t frame = at / values, inRecord = at % values;
+                const float got =
+                    inRecord < 12
+                        ? points[1][inRecord / 4][4 * frame + inRecord % 4]
+                        : samples[1][(inRecord - 12) % 2][3 * frame + (inRecord - 12) / 2];
+                const float want = DecToPcFloat(std::span<const std::byte, 4>(stored(word))).value;
+                EXPECT_EQ(std::memcmp(&got, &want, 4), 0);
+            }
+}
+
+TEST(C3dFrames, ChannelRange_TakesSamplesAsTheyCome)
+{
+    // Samples taken one after another from the first: ties go to the last sample, a NaN first
+    // stays, a NaN later is passed over, zeros of both signs tie; words as signed and unsigned.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char *what;
+        std::vector<float> samples;
+        float lo, hi;
+        std::uint64_t loAt, hiAt;
+    };
+    const Case cases[] = {
+        {"all 100", {100, 100, 100, 100}, 100, 100, 3, 3},
+        {"a NaN first", {nan, 5, -5}, nan, nan, 0, 0},
+        {"a NaN later", {1, nan, -2, 3}, -2, 3, 2, 3},
+        {"ties", {4, -1, 4, -1, 0}, -1, 4, 3, 2},
+        {"zeros of both signs", {0.0f, -0.0f, 0.0f, -0.0f}, -0.0f, -0.0f, 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t split = 1; split <= c.samples.size(); ++split) {
+            C3dChannelRange r;
+            r.gather(c.samples.data(), false, 0, split);
+            r.gather(c.samples.data(), false, split, c.samples.size());
+            EXPECT_EQ(std::memcmp(&r.lo[0], &c.lo, 4), 0) << "split " << split;
+            EXPECT_EQ(std::memcmp(&r.hi[0], &c.hi, 4), 0) << "split " << split;
+            EXPECT_EQ(r.loAt[0], c.loAt);
+            EXPECT_EQ(r.hiAt[0], c.hiAt);
+        }
+    }
+    const std::uint16_t words[] = {5, 0x8000, 0x7FFF, 0};
+    C3dChannelRange r;
+    r.gather(words, true, 0, 4);
+    EXPECT_EQ(r.lo[0], -32768.0f); // signed
+    EXPECT_EQ(r.loAt[0], 1u);
+    EXPECT_EQ(r.hi[0], 32767.0f);
+    EXPECT_EQ(r.lo[1], 0.0f); // unsigned
+    EXPECT_EQ(r.loAt[1], 3u);
+    EXPECT_EQ(r.hi[1], 32768.0f);
+    EXPECT_EQ(r.hiAt[1], 1u);
 }
 
 TEST(C3dFrames, MissingFrames_ReadAsInvalidPointsAndZeroSamples)
@@ -317,6 +428,21 @@ TEST(C3dFrames, ReadByWorkers_GivesWhatOneReaderGives)
                 }
 }
 
+namespace {
+
+void expectSameChannelRange(const C3dChannelRange &got, const C3dChannelRange &want)
+{
+    EXPECT_EQ(got.any, want.any);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::memcmp(&got.lo[i], &want.lo[i], 4), 0) << "lane " << i;
+        EXPECT_EQ(std::memcmp(&got.hi[i], &want.hi[i], 4), 0) << "lane " << i;
+        EXPECT_EQ(got.loAt[i], want.loAt[i]) << "lane " << i;
+        EXPECT_EQ(got.hiAt[i], want.hiAt[i]) << "lane " << i;
+    }
+}
+
+} // namespace
+
 TEST(C3dFrames, ReadByWorkers_GatherTheRangesOneReaderGathers)
 {
     // Values that each run of frames may start differently: a coordinate 0 until frame 600 and
@@ -355,6 +481,22 @@ TEST(C3dFrames, ReadByWorkers_GatherTheRangesOneReaderGathers)
                         in.reals[1][4 * f + 2] = inf;
                     in.reals[1][4 * f + 3] = f % 5 == 0 ? -1.0f : float(f % 300) - 100.5f;
                 }
+                // Channel 0 starts with NaN (a word of 7 in an integer file) and holds NaN later;
+                // channel 1 its extremes in many samples (ties: the last counts), words of both
+                // signs, zeros of both signs.
+                for (std::size_t s = 0; s < 3; ++s) {
+                    const std::size_t i = 3 * f + s;
+                    if (integer) {
+                        in.words[2][i] = i == 0 ? 7 : std::uint16_t((i * 37) % 1001);
+                        in.words[3][i] =
+                            std::uint16_t(i % 50 == 0 ? 0x8000 : (i % 70 == 3 ? 0x7FFF : i % 13));
+                    } else {
+                        in.reals[2][i] = i == 0 || i % 97 == 5 ? nan : float((i * 37) % 1001);
+                        in.reals[3][i] = i % 50 == 0   ? 900.0f
+                                         : i % 70 == 3 ? -900.0f
+                                                       : (i % 5 == 0 ? -0.0f : 0.0f);
+                    }
+                }
             }
             const C3dFrameCodec codec(format, in.shape);
             const std::size_t record = codec.recordBytes();
@@ -372,7 +514,15 @@ TEST(C3dFrames, ReadByWorkers_GatherTheRangesOneReaderGathers)
                 C3dFrameBuffers to = out.targets();
                 std::vector<C3dPointRange> ranges(2);
                 to.ranges = ranges.data();
+                std::vector<C3dChannelRange> channelRanges(2);
+                to.channelRanges = channelRanges.data();
                 readC3dFrames(source, 0, frames, codec, to, piece, workers);
+                // The channels' ranges as one pass over each whole buffer takes them.
+                for (std::size_t c = 0; c < 2; ++c) {
+                    C3dChannelRange pass;
+                    pass.gather(out.buffer(2 + c), integer, 0, 3 * frames);
+                    expectSameChannelRange(channelRanges[c], pass);
+                }
                 if (workers == 1) {
                     alone = ranges;
                     aloneValues = out;

@@ -69,7 +69,7 @@ bool CC3d::finishOpen(bool read)
     }
     DetectSignedData();
     LoadAnalogScaling();
-    CalcAnalogStatistics();
+    applyChannelRanges();
     applyPointRanges();
     m_bOpen = true;
     return true;
@@ -84,6 +84,8 @@ void CC3d::Close()
     m_arCalMatrices.clear();
     if (m_bDataAllocated)
         FreeData();
+    m_pointRanges.clear();
+    m_channelRanges.clear();
     m_bOpen = false;
 }
 

@@ -146,6 +146,10 @@ private:
     bool readFrames();
     // The point statistics from the ranges the decode gathered, as CalcPointStatistics gives.
     void applyPointRanges();
+    // The channel statistics from the ranges the read's workers gathered, as
+    // CalcAnalogStatistics gives (which runs itself where the read gathered none).
+    void applyChannelRanges();
+    void setChannelRange(int channel, const common::C3dChannelRange &range, int lane);
 
     platform::FileReader m_file; // open only while reading
     std::string m_strFileName;
@@ -169,8 +173,9 @@ private:
     // Sample blocks of a file that take at least this many bytes in all share one arena (those of
     // every file unless set); smaller files keep them on the heap.
     std::size_t m_nSampleArenaThreshold = 0;
-    std::shared_ptr<platform::SampleArena> m_pArena;  // from AllocateData to the read only
-    std::vector<common::C3dPointRange> m_pointRanges; // from the read to the end of the open
+    std::shared_ptr<platform::SampleArena> m_pArena;      // from AllocateData to the read only
+    std::vector<common::C3dPointRange> m_pointRanges;     // from the read to the end of the open
+    std::vector<common::C3dChannelRange> m_channelRanges; // the same
     common::C3dNumbers m_numbers;
     std::array<std::byte, 512> m_header{};
     std::size_t m_nHeaderBytes = 0;

@@ -222,7 +222,12 @@ bool CC3d::readFrames()
         // The point statistics are gathered on the way (see applyPointRanges).
         m_pointRanges.assign(m_arPoints.size(), common::C3dPointRange{});
         targets.ranges = m_pointRanges.data();
+        // So are the channels' ranges, by the workers that decode them.
+        m_channelRanges.assign(m_arAnalog.size(), common::C3dChannelRange{});
+        targets.channelRanges = m_channelRanges.data();
         common::readC3dDataSection(*m_pSource, m_nDataStart, frames, codec, targets, arena.get());
+        if (!common::c3dBlockOffset(m_nDataStart))
+            m_channelRanges.clear(); // no samples read: CalcAnalogStatistics finds the ranges
     } catch (const std::bad_alloc &) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;

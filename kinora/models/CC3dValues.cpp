@@ -75,60 +75,55 @@ float CC3d::GetAnalogValue(int channel, std::int64_t sample, float offset, float
     return scaled ? (raw - offset) * scale : raw;
 }
 
-namespace {
-
-// Smallest and largest of count raw values (ties: the last sample counts), with their indexes.
-template <typename Raw>
-void rangeOf(std::size_t count, Raw raw, float &lo, float &hi, std::size_t &minAt,
-             std::size_t &maxAt)
+void CC3d::CalcAnalogRange()
 {
-    lo = hi = raw(0);
-    minAt = maxAt = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        const float v = raw(i);
-        if (v <= lo) {
-            lo = v;
-            minAt = i;
-        }
-        if (v >= hi) {
-            hi = v;
-            maxAt = i;
-        }
+    // Each channel's samples taken one after another from the first (ties: the last counts),
+    // as the read's workers take them.
+    const int lane = m_bIntegerData && !m_bSigned ? 1 : 0;
+    for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
+        CAnalog &a = m_arAnalog[c];
+        const SampleBlock &data = a.m_pData;
+        common::C3dChannelRange r;
+        if (data.size() > 0)
+            r.gather(m_bIntegerData ? static_cast<const void *>(data.words())
+                                    : static_cast<const void *>(data.reals()),
+                     m_bIntegerData, 0, data.size());
+        setChannelRange(static_cast<int>(c), r, lane);
     }
 }
 
-} // namespace
-
-void CC3d::CalcAnalogRange()
+// The ranges the read gathered hold the smallest and largest raw value of each channel with the
+// sample that holds each, taken as CalcAnalogRange takes them, both for the samples as signed
+// and as unsigned words (which of them is known only once the parameters are looked at).
+void CC3d::applyChannelRanges()
 {
-    for (std::size_t c = 0; c < m_arAnalog.size(); ++c) {
-        CAnalog &a = m_arAnalog[c];
-        const int channel = static_cast<int>(c);
-        const SampleBlock &data = a.m_pData;
-        const std::size_t count = data.size();
-        std::size_t minAt = 0, maxAt = 0;
-        float lo = 0.0f, hi = 0.0f;
-        if (count > 0 && !m_bIntegerData)
-            rangeOf(
-                count, [&](std::size_t i) { return data.reals()[i]; }, lo, hi, minAt, maxAt);
-        else if (count > 0 && m_bSigned)
-            rangeOf(
-                count, [&](std::size_t i) { return float(data.words()[i]); }, lo, hi, minAt, maxAt);
-        else if (count > 0)
-            rangeOf(
-                count, [&](std::size_t i) { return float(std::uint16_t(data.words()[i])); }, lo, hi,
-                minAt, maxAt);
-        a.m_fMin = lo;
-        a.m_fMax = hi;
-        a.m_fScaledMin =
-            count ? GetAnalogValue(channel, std::int64_t(minAt), a.m_fOffset, a.m_fScale, true)
-                  : 0.0f;
-        a.m_fScaledMax =
-            count ? GetAnalogValue(channel, std::int64_t(maxAt), a.m_fOffset, a.m_fScale, true)
-                  : 0.0f;
-        a.m_fUserMin = a.m_fMin;
-        a.m_fUserMax = a.m_fMax;
+    if (m_channelRanges.size() != m_arAnalog.size()) {
+        CalcAnalogStatistics();
+        return;
     }
+    const int lane = m_bIntegerData && !m_bSigned ? 1 : 0;
+    for (std::size_t c = 0; c < m_arAnalog.size(); ++c)
+        setChannelRange(static_cast<int>(c), m_channelRanges[c], lane);
+    m_channelRanges.clear();
+    m_channelRanges.shrink_to_fit();
+}
+
+// The range members of a channel from its samples' range (lane 0 of floats or signed words, 1 of
+// unsigned words); all 0 for a channel without samples.
+void CC3d::setChannelRange(int channel, const common::C3dChannelRange &r, int lane)
+{
+    CAnalog &a = m_arAnalog[std::size_t(channel)];
+    const bool any = r.any && a.m_pData.size() > 0;
+    a.m_fMin = any ? r.lo[lane] : 0.0f;
+    a.m_fMax = any ? r.hi[lane] : 0.0f;
+    a.m_fScaledMin =
+        any ? GetAnalogValue(channel, std::int64_t(r.loAt[lane]), a.m_fOffset, a.m_fScale, true)
+            : 0.0f;
+    a.m_fScaledMax =
+        any ? GetAnalogValue(channel, std::int64_t(r.hiAt[lane]), a.m_fOffset, a.m_fScale, true)
+            : 0.0f;
+    a.m_fUserMin = a.m_fMin;
+    a.m_fUserMax = a.m_fMax;
 }
 
 // An integer frame is valid when its residual word is not -1 or a coordinate is not 0; a float
@@ -233,8 +228,8 @@ void CC3d::applyPointRanges()
         if (!valid)
             continue; // no valid frame
         for (std::size_t k = 0; k < 3; ++k) {
-            const float lo = r.any[k] ? r.lo[k] : 0.0f;
-            const float hi = r.any[k] ? r.hi[k] : 0.0f;
+            const float lo = r.any[k] ? r.lowest(int(k)) : 0.0f;
+            const float hi = r.any[k] ? r.highest(int(k)) : 0.0f;
             p.m_fMin[k] = lo;
             p.m_fMax[k] = hi;
             p.m_fUserRange[k][0] = lo * s;

@@ -5,9 +5,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 
 namespace platform {
@@ -48,26 +46,10 @@ void CToolBar::SetCommandIcon(UINT id, const QIcon &icon)
 
 QIcon CToolBar::CommandIcon(UINT id)
 {
+    // Drawn, never looked up in the desktop's icon theme: the first lookup reads the theme's
+    // index files, a cost the start-up would pay before the window shows.
     auto it = Icons().find(id);
-    if (it != Icons().end())
-        return it->second;
-    QStyle *style = QApplication::style();
-    switch (id) {
-    case ID_FILE_NEW:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_FILE_CLOSE:
-        return style->standardIcon(QStyle::SP_DialogCloseButton);
-    case ID_CONTEXT_HELP:
-        return style->standardIcon(QStyle::SP_TitleBarContextHelpButton);
-    case ID_APP_ABOUT:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    default:
-        return GlyphIcon(id);
-    }
+    return it != Icons().end() ? it->second : GlyphIcon(id);
 }
 
 BOOL CToolBar::CreateEx(CFrameWnd *pParentWnd, UINT nID)

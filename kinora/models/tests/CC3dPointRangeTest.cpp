@@ -20,9 +20,7 @@
 
 using kinora::CC3d;
 using kinora::CC3dTestAccess;
-using kinora_test::asBytes;
 using testing_support::C3dBuilder;
-using testing_support::C3dProcessor;
 
 namespace {
 
@@ -101,43 +99,36 @@ TEST(CC3dPointRange, OpenGathersWhatCalcPointStatisticsFinds)
     struct Case
     {
         const char *what;
-        int points;
-        int frames;
-        float scale; // the sign gives the data kind
+        kinora_test::BuiltShape shape;
     };
     const Case cases[] = {
-        {"integer, small", 12, 40, 0.25f},
-        {"float, small", 12, 40, -0.1f},
-        {"integer, scale of infinity", 6, 9, std::numeric_limits<float>::infinity()},
-        {"integer, scale of 0", 6, 9, 0.0f},
-        {"float, written past the caches", 100, 5300, -1.0f},
-        {"integer, written past the caches", 200, 5300, 0.5f},
+        {"integer, small", {12, 40, 0.25f}},
+        {"float, small", {12, 40, -0.1f}},
+        {"integer, scale of infinity", {6, 9, std::numeric_limits<float>::infinity()}},
+        {"integer, scale of 0", {6, 9, 0.0f}},
+        {"float, written past the caches", {100, 5300, -1.0f}},
+        {"integer, written past the caches", {200, 5300, 0.5f}},
     };
-    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi})
-        for (const Case &c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << ", format " << int(p));
-            C3dBuilder b(p);
-            b.points = std::uint16_t(c.points);
-            b.lastFrame = std::uint16_t(c.frames);
-            b.scale = c.scale;
-            b.analogChannels = 2;
-            b.samplesPerFrame = 2;
-            const bool integer = b.integerData();
-            b.pointValue = [integer](int frame, int point, int coordinate) {
-                return awkward(frame, point, coordinate, integer);
-            };
-            b.addStandardParameters();
-            for (bool arena : {true, false}) {
-                CC3d c3d;
-                CC3dTestAccess::SetSampleArenaThreshold(c3d, arena ? 0 : SIZE_MAX);
-                ASSERT_TRUE(c3d.OpenBytes(asBytes(b.build())));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        kinora_test::openInEachFormatAndPlace(
+            c.shape,
+            [](C3dBuilder &b, bool integer) {
+                b.analogChannels = 2;
+                b.samplesPerFrame = 2;
+                b.pointValue = [integer](int frame, int point, int coordinate) {
+                    return awkward(frame, point, coordinate, integer);
+                };
+                b.addStandardParameters();
+            },
+            [](CC3d &c3d, const char *where) {
                 const std::vector<Statistics> gathered = statisticsOf(c3d);
                 CC3dTestAccess::CalcPointStatistics(c3d);
                 const std::vector<Statistics> found = statisticsOf(c3d);
                 ASSERT_EQ(gathered.size(), found.size());
                 for (std::size_t i = 0; i < found.size(); ++i)
                     EXPECT_EQ(std::memcmp(&gathered[i], &found[i], sizeof(Statistics)), 0)
-                        << "point " << i << (arena ? " in the arena" : " on the heap");
-            }
-        }
+                        << "point " << i << " " << where;
+            });
+    }
 }
