@@ -16,7 +16,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::uint64_t kBlock = common::kC3dBlockSize;
+constexpr std::uint64_t kParamBlock = common::kC3dBlockSize;
 
 // A parameter from its record; false when the engine cannot hold it (a type the format does not
 // know, or more elements than a record can describe): the record is then skipped.
@@ -42,7 +42,7 @@ int CC3dFile::ReadParameterSection()
         ReadGapBlocks();
         return ErrorNone;
     }
-    const std::uint64_t start = (m_nParamStart - 1) * kBlock;
+    const std::uint64_t start = (m_nParamStart - 1) * kParamBlock;
     std::byte ph[4] = {};
     m_file->readPadded(start, ph, 4);
     const common::C3dSectionHeader header = common::decodeC3dSectionHeader(ph);
@@ -50,7 +50,7 @@ int CC3dFile::ReadParameterSection()
     m_bFileStamp = static_cast<std::int16_t>(header.stamp) == m_nFileStamp && m_nParamStart > 2;
 
     // The section ends at (start - 1 + blocks) x 512, or earlier at the end of the file.
-    const std::uint64_t size = m_nParamBlocks * kBlock;
+    const std::uint64_t size = m_nParamBlocks * kParamBlock;
     const std::uint64_t available = m_file->size() > start ? m_file->size() - start : 0;
     std::vector<std::byte> section(static_cast<std::size_t>(std::min(size, available)));
     m_file->readPadded(start, section.data(), section.size());
@@ -83,9 +83,9 @@ void CC3dFile::ReadGapBlocks()
         m_pGapBlocks.clear();
         return;
     }
-    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, std::byte{0});
+    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kParamBlock, std::byte{0});
     const std::uint64_t from =
-        static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kBlock;
+        static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kParamBlock;
     m_file->readPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
 }
 

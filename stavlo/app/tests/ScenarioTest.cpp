@@ -44,8 +44,6 @@ using testing_support::onNextModal;
 
 namespace {
 
-constexpr int kTreeWidth = 250;
-
 // A grid of 10 rows x 2 columns as a spreadsheet copies it: cell (r, c) is r x 10 + c + 0.25,
 // except a spike of 500 at row 5, column 0.
 std::string AnkleGrid()

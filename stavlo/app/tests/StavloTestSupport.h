@@ -25,6 +25,9 @@
 
 namespace stavlo_test {
 
+// The width the tree of a new window takes (the kept width when none is kept).
+constexpr int kTreeWidth = 250;
+
 class StavloTest : public testing_support::ProgramTest<stavlo::CStavloApp>
 {
 protected:
