@@ -7,11 +7,11 @@
 #pragma once
 
 #include "platform/ui/CDocument.h"
-#include "platform/ui/CView.h"
 
 #include <string>
 
 namespace platform {
+class CView;
 class MessageSink;
 struct CRuntimeClass;
 } // namespace platform

@@ -630,7 +630,7 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
     const int ff = c3d.GetFirstFrame();
     ASSERT_LE(ff, 289);
     ASSERT_GE(c3d.GetLastFrame(), 292);
-    doc->SetPlotRange(289 - ff, 292 - ff);
+    ASSERT_TRUE(doc->SetPlotRange(289 - ff, 292 - ff));
     view->update();
     view->m_wndPlot.Invalidate();
     view->m_wndXAxis.RedrawWindow();

@@ -845,7 +845,19 @@ TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
     EXPECT_NE(dynamic_cast<CC3dDataView *>(Pane(doc)), nullptr);
     EXPECT_EQ(doc->GetFirst(), 0);
     EXPECT_EQ(doc->GetLast(), 10 * 2 - 1);
-    doc->SetPlotRange(3, 7);
+    // A range outside the channel's 20 samples, or the wrong way round, changes nothing.
+    struct Range
+    {
+        int first, last;
+        bool taken;
+    };
+    for (const Range r : {Range{-1, 5, false}, Range{5, 4, false}, Range{0, 20, false},
+                          Range{0, -1, false}, Range{19, 19, true}, Range{3, 7, true}}) {
+        const int first = doc->GetFirst(), last = doc->GetLast();
+        EXPECT_EQ(doc->SetPlotRange(r.first, r.last), r.taken) << r.first << "-" << r.last;
+        EXPECT_EQ(doc->GetFirst(), r.taken ? r.first : first) << r.first << "-" << r.last;
+        EXPECT_EQ(doc->GetLast(), r.taken ? r.last : last) << r.first << "-" << r.last;
+    }
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
     ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
     EXPECT_EQ(Table(doc).GetItemCount(), 10);

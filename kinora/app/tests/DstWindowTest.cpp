@@ -10,9 +10,11 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "common/CSampleRangeBar.h"
 #include "common/ListRowsText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/AfxShell.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CListCtrl.h"

@@ -13,6 +13,9 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/Gdi.h"
 #include "testing/WindowShots.h"
 

@@ -28,9 +28,11 @@
 #include "common/CSampleRangeBar.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/CDocManager.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "testing/WindowShots.h"
 

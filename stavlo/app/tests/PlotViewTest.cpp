@@ -8,6 +8,7 @@
 #include "stavlo/app/Resource.h"
 #include "stavlo/app/tests/StavloTestSupport.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CSampleRangeBar.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CComboBox.h"

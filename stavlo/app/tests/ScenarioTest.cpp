@@ -16,6 +16,7 @@
 #include "stavlo/app/PlotRules.h"
 #include "stavlo/app/Resource.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CSampleRangeBar.h"
 #include "kinora/models/CGcd.h"
 #include "platform/base/NumberText.h"
