@@ -375,25 +375,9 @@ protected:
     void Select(CC3dDoc *doc, const QString &text, const QString &parent = {})
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
-        QTreeWidgetItem *found = nullptr;
-        for (int i = 0; i < tree.topLevelItemCount() && !found; ++i) {
-            QTreeWidgetItem *top = tree.topLevelItem(i);
-            if (parent.isEmpty() && top->text(0) == text)
-                found = top;
-            if (!parent.isEmpty() && top->text(0) == parent)
-                for (int j = 0; j < top->childCount() && !found; ++j)
-                    if (top->child(j)->text(0) == text)
-                        found = top->child(j);
-        }
+        QTreeWidgetItem *found = testing_support::treeItem(tree, text, parent);
         ASSERT_NE(found, nullptr) << text.toStdString();
-        tree.scrollToItem(found);
-        if (found->parent())
-            found->parent()->setExpanded(true);
-        testing_support::processEvents();
-        // As the user does: a click on the item.
-        const QRect rect = tree.visualItemRect(found);
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, found);
     }
     CListCtrl &Table(CC3dDoc *doc) { return static_cast<CC3dListView *>(Pane(doc))->GetListCtrl(); }
     QMdiSubWindow *Window(CC3dDoc *doc)

@@ -358,15 +358,10 @@ protected:
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
         QTreeWidgetItem *root = tree.topLevelItem(0);
-        QTreeWidgetItem *found = text.isEmpty() ? root : nullptr;
-        for (int i = 0; root && i < root->childCount() && !found; ++i)
-            if (root->child(i)->text(0) == text)
-                found = root->child(i);
+        QTreeWidgetItem *found =
+            text.isEmpty() || !root ? root : testing_support::treeItem(tree, text, root->text(0));
         ASSERT_NE(found, nullptr) << text.toStdString();
-        tree.scrollToItem(found);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(found).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, found);
     }
     CListCtrl &Table(CDstDoc *doc)
     {

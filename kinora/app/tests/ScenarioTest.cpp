@@ -145,14 +145,7 @@ protected:
     // A click on the item, as the user selects it (its folder opened and scrolled to first).
     static void Click(QTreeWidget &tree, QTreeWidgetItem *item)
     {
-        ASSERT_NE(item, nullptr);
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        testing_support::processEvents();
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, item);
     }
     static QTreeWidgetItem *TopItem(QTreeWidget &tree, const QString &text)
     {

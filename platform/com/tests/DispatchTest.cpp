@@ -261,7 +261,7 @@ TEST(Dispatch, ManyArguments_AreAllPassed)
     Sample s;
     std::vector<Variant> numbers;
     for (int i = 0; i < 13; ++i)
-        numbers.emplace_back(std::int32_t(1) << i);
+        numbers.emplace_back(1 << i);
     INT sum = 0;
     std::vector<VARIANT> args;
     for (Variant &n : numbers)

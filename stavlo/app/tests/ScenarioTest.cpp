@@ -69,13 +69,9 @@ protected:
     void ClickItem(CDstDoc *doc, int index)
     {
         platform::CTreeCtrl &tree = TreeOf(doc)->GetTreeCtrl();
-        QTreeWidgetItem *item =
-            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
+        QTreeWidgetItem *item = testing_support::treeItem(tree, 0, index - 1);
         ASSERT_NE(item, nullptr) << index;
-        tree.scrollToItem(item);
-        const QPoint at = tree.visualItemRect(item).center();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, item);
         ASSERT_EQ(tree.currentItem(), item);
     }
     // The right pane is of the kind asked, shown, as wide as before; the tree keeps its width.

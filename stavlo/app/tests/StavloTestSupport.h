@@ -16,6 +16,7 @@
 #include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
 #include "testing/WindowShots.h"
+#include "testing/WindowSteps.h"
 
 #include <QApplication>
 #include <QClipboard>
