@@ -1,6 +1,7 @@
 // The C3D header block, the header events and the processor format.
 #include "common/C3dHeader.h"
 
+#include "common/C3dSource.h"
 #include "platform/base/Convert.h"
 
 #include <algorithm>
@@ -65,6 +66,50 @@ C3dFormatResult detectC3dFormat(std::span<const std::byte> header,
     }
     r.status = C3dHeaderStatus::NoFormat;
     return r;
+}
+
+std::optional<std::uint8_t> c3dProcessorByte(std::span<const std::byte> header,
+                                             const C3dSource &file)
+{
+    if (header.size() <= c3d_header::ParamStart)
+        return std::nullopt;
+    const std::uint8_t start = std::to_integer<std::uint8_t>(header[c3d_header::ParamStart]);
+    if (start < 2)
+        return std::nullopt;
+    std::byte section[4];
+    if (file.readAt(*c3dBlockOffset(start), section, 4) != 4)
+        return std::nullopt;
+    return std::to_integer<std::uint8_t>(section[3]);
+}
+
+C3dFormatResult detectC3dFileFormat(std::span<const std::byte> header, const C3dSource &file)
+{
+    return detectC3dFormat(header, c3dProcessorByte(header, file));
+}
+
+std::optional<std::uint16_t> c3dAnalogChannelsByUsed(const C3dAnalogShape &s, std::int64_t used,
+                                                     std::uint64_t fileSize)
+{
+    if (s.avRatio == 0 || s.analogPerFrame % s.avRatio == 0 || used <= 0 ||
+        used * s.avRatio > 0xFFFF || s.frames <= 0 || s.dataStart == 0)
+        return std::nullopt;
+    const std::uint64_t dataOffset = *c3dBlockOffset(s.dataStart);
+    if (fileSize <= dataOffset)
+        return std::nullopt;
+    const std::uint64_t dataBytes = fileSize - dataOffset;
+    // Frames of analogValues values each fill the data section: exactly, or up to the padding
+    // of its last block. At most 65,536 frames of at most 327,680 bytes: no overflow.
+    const auto fills = [&](std::uint64_t analogValues) {
+        const std::uint64_t bytes = std::uint64_t(s.frames) *
+                                    (4 * std::uint64_t(s.points) + analogValues) *
+                                    (s.integerData ? 2 : 4);
+        const std::uint64_t padded = (bytes + kC3dBlockSize - 1) / kC3dBlockSize * kC3dBlockSize;
+        return dataBytes == bytes || dataBytes == padded;
+    };
+    // A data section that the header's own frames fill as well is read as the header says.
+    if (!fills(std::uint64_t(used) * s.avRatio) || fills(s.analogPerFrame))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(used);
 }
 
 C3dHeaderWords decodeC3dHeaderWords(std::span<const std::byte> header, C3dNumbers n)

@@ -85,6 +85,16 @@ struct C3dFormatResult
 C3dFormatResult detectC3dFormat(std::span<const std::byte> header,
                                 std::optional<std::uint8_t> processor);
 
+class C3dSource;
+
+// The processor byte of a file: byte 3 of the block that header byte 0 names, when that block
+// can open a parameter section (block 2 or later: 0 and 1 mean the file has none, and block 1 is
+// the header itself) and the file holds its first 4 bytes; nullopt otherwise.
+std::optional<std::uint8_t> c3dProcessorByte(std::span<const std::byte> header,
+                                             const C3dSource &file);
+// The format of a file, as every reader settles it: detectC3dFormat with c3dProcessorByte.
+C3dFormatResult detectC3dFileFormat(std::span<const std::byte> header, const C3dSource &file);
+
 // Words 2 to 12 in the file's format.
 struct C3dHeaderWords
 {
@@ -187,6 +197,39 @@ void readC3dHeaderFields(C3dHeaderFields<MaxGap> &fields, std::span<const std::b
     fields.m_bIntegerData = w.scale >= 0.0f;
     fields.m_nAnalogChannels = w.analogChannels();
     fields.m_fResidualScale = w.scale;
+}
+
+// Some writers store the number of analog channels in word 3 where the format has channels x
+// samples per frame. When word 3 is not a whole multiple of the samples per frame (word 10) and
+// frames of the points and used x word 10 analog values fill the data section (from block
+// dataStart to the file's end, exactly or up to the padding of its last block) where frames of
+// word 3 analog values do not, the file holds used channels: that count; nullopt otherwise, and
+// word 3 / word 10 stands.
+struct C3dAnalogShape
+{
+    std::uint16_t points = 0;
+    std::uint16_t analogPerFrame = 0; // word 3
+    std::uint16_t avRatio = 0;        // word 10
+    std::int64_t frames = 0;          // word 5 - word 4 + 1
+    bool integerData = true;
+    std::uint16_t dataStart = 0; // word 9
+};
+std::optional<std::uint16_t> c3dAnalogChannelsByUsed(const C3dAnalogShape &shape, std::int64_t used,
+                                                     std::uint64_t fileSize);
+
+// The viewer's and the finder's header items once ANALOG:USED is known: the channels and word 3
+// as the frames hold them when c3dAnalogChannelsByUsed says so.
+template <typename MaxGap>
+void applyC3dAnalogUsed(C3dHeaderFields<MaxGap> &fields, std::int64_t used, std::uint64_t fileSize)
+{
+    const C3dAnalogShape shape{
+        fields.m_nPoints,      fields.m_nAnalogPerFrame,
+        fields.m_nAVRatio,     std::int64_t(fields.m_nLastFrame) - fields.m_nFirstFrame + 1,
+        fields.m_bIntegerData, fields.m_nDataStart};
+    if (const auto channels = c3dAnalogChannelsByUsed(shape, used, fileSize)) {
+        fields.m_nAnalogChannels = *channels;
+        fields.m_nAnalogPerFrame = static_cast<std::uint16_t>(*channels * fields.m_nAVRatio);
+    }
 }
 
 // The header event block (bytes 298-467) as stored.

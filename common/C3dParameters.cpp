@@ -2,6 +2,8 @@
 #include "common/C3dParameters.h"
 
 #include "common/C3dCursor.h"
+#include "common/C3dHeader.h"
+#include "common/C3dSource.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,8 +40,9 @@ bool decodeParameterBody(C3dCursor &in, C3dRecord &r)
     std::int8_t descLength = 0;
     if (!in.readI8(descLength))
         return false;
-    if (descLength > 0)
-        return in.readText(std::uint64_t(descLength), r.description);
+    if (descLength > 0 && !in.readText(std::uint64_t(descLength), r.description))
+        return false;
+    r.end = in.position();
     return true;
 }
 
@@ -61,6 +64,7 @@ bool decodeC3dRecord(std::span<const std::byte> bytes, std::uint64_t position, C
     r.elementCount = 0;
     r.data = {};
     r.description.clear();
+    r.end = 0;
     C3dCursor in(bytes, numbers);
     if (!in.seek(position) || !in.readI8(r.nameLength) || r.nameLength == 0 || !in.readI8(r.id))
         return false;
@@ -75,31 +79,81 @@ bool decodeC3dRecord(std::span<const std::byte> bytes, std::uint64_t position, C
     if (!r.isGroup())
         return decodeParameterBody(in, r);
     std::uint8_t descLength = 0;
-    if (!in.readU8(descLength))
+    if (!in.readU8(descLength) || !in.readText(descLength, r.description))
         return false;
-    return in.readText(descLength, r.description);
+    r.end = in.position();
+    return true;
+}
+
+C3dWalkBounds c3dWalkBounds(std::uint8_t paramStart, std::uint8_t blockCount,
+                            std::uint16_t dataStart)
+{
+    C3dWalkBounds b;
+    b.declaredEnd = std::uint64_t(blockCount) * kC3dBlockSize;
+    b.chainLimit = b.declaredEnd;
+    if (dataStart > paramStart)
+        b.chainLimit = (std::uint64_t(dataStart) - paramStart) * kC3dBlockSize;
+    return b;
+}
+
+C3dChainEnd walkC3dParameterChain(std::span<const std::byte> bytes, const C3dWalkBounds &bounds,
+                                  C3dNumbers numbers, const C3dRecordVisitor &visit)
+{
+    C3dChainEnd result;
+    result.recordsEnd = bounds.first;
+    std::uint64_t position = bounds.first;
+    const auto ended = [&](C3dWalkEnd end) {
+        result.end = end;
+        result.beyondDeclaredEnd = position >= bounds.declaredEnd;
+        return result;
+    };
+    C3dRecord record;
+    for (;;) {
+        if (position >= bytes.size())
+            return ended(C3dWalkEnd::Truncated);
+        if (std::to_integer<std::uint8_t>(bytes[position]) == 0)
+            return ended(C3dWalkEnd::ZeroNameLength);
+        if (!decodeC3dRecord(bytes, position, numbers, record))
+            return ended(C3dWalkEnd::Truncated);
+        if (visit(record) == C3dVisit::Stop)
+            return ended(C3dWalkEnd::Stopped);
+        result.recordsEnd = record.end;
+        if (record.offset < 0)
+            return ended(C3dWalkEnd::NegativeOffset);
+        // Always forward: the offset field lies after the record's first byte.
+        position = record.next();
+        if (position >= bounds.declaredEnd && position >= bounds.chainLimit)
+            return ended(C3dWalkEnd::SectionEnd);
+    }
 }
 
 C3dWalkEnd walkC3dParameters(std::span<const std::byte> bytes, std::uint64_t first,
                              std::uint64_t end, C3dNumbers numbers, const C3dRecordVisitor &visit)
 {
-    std::uint64_t position = first;
-    C3dRecord record;
-    for (;;) {
-        if (position >= bytes.size())
-            return C3dWalkEnd::Truncated;
-        if (std::to_integer<std::uint8_t>(bytes[position]) == 0)
-            return C3dWalkEnd::ZeroNameLength;
-        if (!decodeC3dRecord(bytes, position, numbers, record))
-            return C3dWalkEnd::Truncated;
-        if (visit(record) == C3dVisit::Stop)
-            return C3dWalkEnd::Stopped;
-        if (record.offset < 0)
-            return C3dWalkEnd::NegativeOffset;
-        // Always forward: the offset field lies after the record's first byte.
-        position = record.next();
-        if (position >= end)
-            return C3dWalkEnd::SectionEnd;
+    return walkC3dParameterChain(bytes, {first, end, end}, numbers, visit).end;
+}
+
+C3dChainEnd walkC3dFileParameters(const C3dSource &source, std::uint64_t sectionStart,
+                                  const C3dWalkBounds &bounds, C3dNumbers numbers,
+                                  std::vector<std::byte> &bytes,
+                                  const std::function<void()> &restart,
+                                  const C3dRecordVisitor &visit)
+{
+    // The section as declared, with room for a last record that runs on past it; a walk that
+    // needs more (a large record, a chain past the declared end) reads twice as much again.
+    constexpr std::uint64_t slack = 64 * 1024;
+    const std::uint64_t available = source.size() > sectionStart ? source.size() - sectionStart : 0;
+    std::uint64_t want = bounds.declaredEnd + slack;
+    for (bool first = true;; first = false) {
+        bytes.resize(static_cast<std::size_t>(std::min(want, available)));
+        bytes.resize(source.readAt(sectionStart, bytes.data(), bytes.size()));
+        if (!first)
+            restart();
+        const C3dChainEnd end = walkC3dParameterChain(bytes, bounds, numbers, visit);
+        if (end.end != C3dWalkEnd::Truncated || bytes.size() >= available ||
+            bytes.size() < std::min(want, available))
+            return end;
+        want *= 2;
     }
 }
 

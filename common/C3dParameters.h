@@ -14,6 +14,8 @@
 
 namespace common {
 
+class C3dSource;
+
 // Parameter types; the absolute value is the size of one element in bytes.
 constexpr std::int8_t kC3dChar = -1;
 constexpr std::int8_t kC3dByte = 1;
@@ -43,6 +45,7 @@ struct C3dRecord
 
     // Groups: an unsigned length byte; parameters: a signed one, none when 0 or negative.
     std::string description;
+    std::uint64_t end = 0; // after the record's last byte
 
     bool isGroup() const { return id < 0; }
     bool locked() const { return nameLength < 0; }
@@ -73,12 +76,55 @@ enum class C3dVisit : std::uint8_t { Continue, Stop };
 
 using C3dRecordVisitor = std::function<C3dVisit(const C3dRecord &)>;
 
-// Walks the records from position first: reads a name length; while it is not 0, decodes the
-// record, hands it to visit, and moves to the record's offset field + offset; stops once that
-// position is at or after end (a walk always reads its first record) or after a negative offset.
-// A record is visited only when it lies wholly within the bytes.
+// Where a walk of a parameter section may go, in the coordinates of the bytes walked.
+struct C3dWalkBounds
+{
+    std::uint64_t first = kC3dFirstRecord; // the first record's name length
+    std::uint64_t declaredEnd = 0;         // the end the section's block count gives
+    // Past declaredEnd the chain of records is followed while the next record starts before
+    // this (the data section).
+    std::uint64_t chainLimit = 0;
+};
+
+// The bounds of the parameter section at block paramStart with the block count and the data
+// section at block dataStart (header word 9), relative to the section's first byte. A data
+// section that starts no later than the parameter section leaves the chain at the declared end.
+C3dWalkBounds c3dWalkBounds(std::uint8_t paramStart, std::uint8_t blockCount,
+                            std::uint16_t dataStart);
+
+struct C3dChainEnd
+{
+    C3dWalkEnd end = C3dWalkEnd::Truncated;
+    // Truncated: the record (or the position) that was not in the bytes lies at or past the
+    // declared end: the chain ran out of the bytes, not the section.
+    bool beyondDeclaredEnd = false;
+    std::uint64_t recordsEnd = 0; // after the last record visited (bounds.first when none)
+};
+
+// Walks the chain of records from bounds.first: reads a name length; while it is not 0, decodes
+// the record, hands it to visit, and moves to the record's offset field + offset. A record that
+// starts before the declared end is read whole, as far as the bytes go; past the declared end
+// the chain is followed as long as the next position lies before the chain limit (records that
+// real writers put past the block count they declare). The walk always reads its first record,
+// and ends after a negative offset. A record is visited only when it lies wholly within the
+// bytes.
+C3dChainEnd walkC3dParameterChain(std::span<const std::byte> bytes, const C3dWalkBounds &bounds,
+                                  C3dNumbers numbers, const C3dRecordVisitor &visit);
+
+// The chain walk of a section that ends at end, whatever follows it (a PRM file).
 C3dWalkEnd walkC3dParameters(std::span<const std::byte> bytes, std::uint64_t first,
                              std::uint64_t end, C3dNumbers numbers, const C3dRecordVisitor &visit);
+
+// The chain walk of the parameter section of a C3D file, which starts at byte sectionStart of
+// source (bounds relative to it): reads the declared section and, as the walk needs them, the
+// bytes after it up to the file's end, and walks them. A walk that ran out of the bytes read is
+// walked again over more of them: restart is called before it, and what the earlier walk visited is
+// to be forgotten. The bytes walked are left in bytes.
+C3dChainEnd walkC3dFileParameters(const C3dSource &source, std::uint64_t sectionStart,
+                                  const C3dWalkBounds &bounds, C3dNumbers numbers,
+                                  std::vector<std::byte> &bytes,
+                                  const std::function<void()> &restart,
+                                  const C3dRecordVisitor &visit);
 
 // Decodes one record at position (the name length byte, which must not be 0). False when it does
 // not fit.

@@ -306,7 +306,8 @@ private:
     int ReadHeader();
     void ReadEvents();
     int ReadParameterSection();
-    void ReadGapBlocks();
+    void ReadGapBlocks(int sectionBlocks);
+    void ReadAnalogUsed();
     int ReadFrameData();
     void ReadTrailer(std::uint64_t dataEnd);
     void ResetFile();

@@ -39,54 +39,78 @@ int CC3dFile::ReadParameterSection()
 {
     m_nParamBlocks = 0;
     if (m_nParamStart <= 1) {
-        ReadGapBlocks();
+        ReadGapBlocks(0);
         return ErrorNone;
     }
     const std::uint64_t start = (m_nParamStart - 1) * kParamBlock;
     std::byte ph[4] = {};
     m_file->readPadded(start, ph, 4);
     const common::C3dSectionHeader header = common::decodeC3dSectionHeader(ph);
+    // The block count is kept as the file gives it; the records are those the chain holds.
     m_nParamBlocks = header.blockCount;
     m_bFileStamp = static_cast<std::int16_t>(header.stamp) == m_nFileStamp && m_nParamStart > 2;
 
-    // The section ends at (start - 1 + blocks) x 512, or earlier at the end of the file.
-    const std::uint64_t size = m_nParamBlocks * kParamBlock;
-    const std::uint64_t available = m_file->size() > start ? m_file->size() - start : 0;
-    std::vector<std::byte> section(static_cast<std::size_t>(std::min(size, available)));
-    m_file->readPadded(start, section.data(), section.size());
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
-    common::walkC3dParameters(section, common::kC3dFirstRecord, section.size(), numbers,
-                              [&](const common::C3dRecord &r) {
-                                  if (r.isGroup()) {
-                                      // A group without a name is not kept; the parameters that
-                                      // name it are.
-                                      if (!r.name.empty()) {
-                                          m_arGroups.push_back(common::groupOfRecord(r));
-                                      }
-                                  } else {
-                                      CParam p;
-                                      if (MakeParam(r, numbers, p))
-                                          m_arParams.push_back(std::move(p));
-                                  }
-                                  return common::C3dVisit::Continue;
-                              });
-    ReadGapBlocks();
+    std::vector<std::byte> section;
+    const common::C3dChainEnd end = common::walkC3dFileParameters(
+        *m_file, start, common::c3dWalkBounds(m_nParamStart, header.blockCount, m_nDataStart),
+        numbers, section,
+        [&] {
+            m_arGroups.clear();
+            m_arParams.clear();
+        },
+        [&](const common::C3dRecord &r) {
+            if (r.isGroup()) {
+                // A group without a name is not kept; the parameters that name it are.
+                if (!r.name.empty())
+                    m_arGroups.push_back(common::groupOfRecord(r));
+            } else {
+                CParam p;
+                if (MakeParam(r, numbers, p))
+                    m_arParams.push_back(std::move(p));
+            }
+            return common::C3dVisit::Continue;
+        });
+    // The blocks between the records and the data are the gap, which the writer keeps: records
+    // past the declared end are the section's, not the gap's.
+    const std::uint64_t held = (end.recordsEnd + kParamBlock - 1) / kParamBlock;
+    ReadGapBlocks(std::max<int>(m_nParamBlocks, static_cast<int>(held)));
+    ReadAnalogUsed();
     return ErrorNone;
 }
 
-void CC3dFile::ReadGapBlocks()
+void CC3dFile::ReadGapBlocks(int sectionBlocks)
 {
     // Blocks between the end of the parameter section and the data start, kept for the writer.
     // A data start inside the section (a negative gap) keeps nothing.
-    const int gap = static_cast<int>(m_nDataStart) - (m_nParamStart - 1 + m_nParamBlocks) - 1;
+    const int gap = static_cast<int>(m_nDataStart) - (m_nParamStart - 1 + sectionBlocks) - 1;
     if (gap <= 0) {
         m_pGapBlocks.clear();
         return;
     }
     m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kParamBlock, std::byte{0});
     const std::uint64_t from =
-        static_cast<std::uint64_t>(m_nParamStart - 1 + m_nParamBlocks) * kParamBlock;
+        static_cast<std::uint64_t>(m_nParamStart - 1 + sectionBlocks) * kParamBlock;
     m_file->readPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
+}
+
+void CC3dFile::ReadAnalogUsed()
+{
+    // A header whose word 3 holds the channel count: the channels ANALOG:USED names when the
+    // frames they make fill the data section (a save then writes word 3 as channels x samples).
+    const CParam *used = FindParam("ANALOG", "USED");
+    if (!used || !used->IsNumeric() || used->GetElementCount() < 1)
+        return;
+    const common::C3dAnalogShape shape{
+        m_nPoints,      m_nAnalogPerFrame,
+        m_nAVRatio,     std::int64_t(m_wHeaderLastFrame) - m_wHeaderFirstFrame + 1,
+        m_bIntegerData, m_nDataStart};
+    if (const auto channels = common::c3dAnalogChannelsByUsed(
+            shape, platform::saturatingCast<std::int64_t>(used->GetValue(0, false)),
+            m_file->size())) {
+        m_nAnalogChannels = *channels;
+        m_nAnalogPerFrame = static_cast<std::uint16_t>(*channels * m_nAVRatio);
+    }
 }
 
 void CC3dFile::DetectSignedData()

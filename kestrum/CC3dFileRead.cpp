@@ -103,17 +103,8 @@ int CC3dFile::ReadHeader()
 {
     std::byte h[512];
     const std::size_t got = m_file->readPadded(0, h, sizeof h);
-    // Byte 0 of 0 would place the parameter-section header before the file: its processor
-    // byte is then unknown and the frame rate decides.
-    std::optional<std::uint8_t> processor;
-    if (got >= 2) {
-        const std::uint8_t start = std::to_integer<std::uint8_t>(h[c3d_header::ParamStart]);
-        std::byte ph[4];
-        if (start >= 1 && m_file->readAt((start - 1) * kBlock, ph, 4) == 4)
-            processor = std::to_integer<std::uint8_t>(ph[3]);
-    }
-    const common::C3dFormatResult format = common::detectC3dFormat(
-        std::span<const std::byte>(h, std::min<std::size_t>(got, 512)), processor);
+    const common::C3dFormatResult format =
+        common::detectC3dFileFormat(std::span<const std::byte>(h, got), *m_file);
     switch (format.status) {
     case common::C3dHeaderStatus::TooShort:
         return ErrorReadHeader;

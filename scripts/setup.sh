@@ -11,7 +11,9 @@ packages=(build-essential cmake ninja-build g++ pkg-config
           clang-14 libclang-rt-14-dev
           locales xvfb xauth
           python3 python3-dev python3-numpy
-          fonts-liberation2 poppler-utils)
+          fonts-liberation2 poppler-utils
+          xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin appstream
+          libfile-mimeinfo-perl dpkg-dev fakeroot lintian file)
 
 missing=()
 for p in "${packages[@]}"; do

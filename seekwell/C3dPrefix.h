@@ -26,6 +26,8 @@ public:
     // The bytes read so far: a prefix of the file.
     std::span<const std::byte> bytes() const { return m_bytes; }
     bool complete() const { return m_bytes.size() >= m_size; }
+    // The size of the whole file.
+    std::uint64_t fileSize() const { return m_size; }
     // Reads on until the prefix holds the first end bytes (or, when growing, twice what it held,
     // the last step ending at kMaxPrefixBytes). False when the file is shorter, when the prefix
     // would pass kMaxPrefixBytes, or when reading fails.

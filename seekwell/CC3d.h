@@ -103,6 +103,7 @@ private:
     bool ReadParameter(const common::C3dRecord &record, common::C3dNumbers numbers);
     bool ReadScopedParameters(std::span<const std::byte> bytes, common::C3dNumbers numbers,
                               const ReadScope &scope);
+    void ReadAnalogUsed(std::uint64_t fileSize);
     bool Finish(bool ok);
 
     platform::MessageSink *m_messages;

@@ -6,12 +6,16 @@
 
 #include "common/C3dHeader.h"
 #include "common/C3dParameters.h"
+#include "common/C3dSource.h"
 #include "platform/base/AsciiText.h"
+#include "platform/base/Convert.h"
 #include "platform/base/Message.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 namespace seekwell {
 
@@ -167,20 +171,15 @@ bool CC3d::Read(C3dPrefix &source, const ReadScope *scope)
 // processor format; the section header's other bytes are not used.
 bool CC3d::ReadHeader(C3dPrefix &source)
 {
-    const auto bytes = source.bytes();
-    if (bytes.size() < common::kC3dMinHeaderBytes ||
-        std::to_integer<std::uint8_t>(bytes[common::c3d_header::Key]) != common::kC3dKey)
+    if (source.bytes().size() < common::kC3dMinHeaderBytes)
         return false;
-    m_nParamStart = std::to_integer<std::uint8_t>(bytes[common::c3d_header::ParamStart]);
-    const auto section = common::c3dBlockOffset(m_nParamStart);
-    if (!section)
-        return false;
+    const auto section = common::c3dBlockOffset(
+        std::to_integer<std::uint8_t>(source.bytes()[common::c3d_header::ParamStart]));
     // The section's first block as far as the file holds it: its header, and the first records.
-    source.readThrough(*section + common::kC3dBlockSize);
-    if (source.bytes().size() < *section + 4)
-        return false;
-    const std::uint8_t processor = std::to_integer<std::uint8_t>(source.bytes()[*section + 3]);
-    const common::C3dFormatResult format = common::detectC3dFormat(source.bytes(), processor);
+    if (section)
+        source.readThrough(*section + common::kC3dBlockSize);
+    const common::C3dFormatResult format =
+        common::detectC3dFileFormat(source.bytes(), common::C3dSource(source.bytes()));
     if (format.status != common::C3dHeaderStatus::Ok)
         return false;
     common::readC3dHeaderFields(*this, source.bytes(), format.format);
@@ -209,30 +208,42 @@ bool CC3d::ReadEvents(C3dPrefix &source)
 
 // The walk starts at byte 4 of the section and follows each record's offset. It ends at a name
 // length of 0, after a record with a negative offset, or when the next record would start at or
-// beyond word 9 x 512 (one block past the start of the data section), not where the section's
-// block count says. A byte it needs outside the file refuses the file.
+// past the section's declared end and, past it, at or past the data section: records that the
+// chain holds past the declared end are read like any other. A byte the walk needs before the
+// declared end that the file does not hold refuses the file; a chain that runs out of the file
+// past the declared end ends there.
 bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
 {
     if (m_nParamStart <= 1)
         return false;
-    const std::uint64_t first =
-        (m_nParamStart - 1) * common::kC3dBlockSize + common::kC3dFirstRecord;
-    const std::uint64_t end = std::uint64_t(m_nDataStart) * common::kC3dBlockSize;
+    const std::uint64_t section = (m_nParamStart - 1) * common::kC3dBlockSize;
+    if (source.bytes().size() < section + 4)
+        return false;
+    // A scoped read keeps ANALOG:USED as well: it may say how many analog channels there are.
+    std::optional<ReadScope> withUsed;
+    if (scope) {
+        withUsed = *scope;
+        withUsed->parameters.emplace_back("ANALOG", "USED");
+        scope = &*withUsed;
+    }
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
     // The blocks the section says it spans (byte 2 of its header), as far as the file holds
     // them; a walk that runs on past them reads more below.
-    const std::uint64_t section = (m_nParamStart - 1) * common::kC3dBlockSize;
-    const unsigned blocks = std::to_integer<std::uint8_t>(source.bytes()[section + 2]);
-    source.readThrough(section + std::max(blocks, 1u) * common::kC3dBlockSize);
-    common::C3dWalkEnd result = common::C3dWalkEnd::Truncated;
+    const std::uint8_t blocks = std::to_integer<std::uint8_t>(source.bytes()[section + 2]);
+    common::C3dWalkBounds bounds = common::c3dWalkBounds(m_nParamStart, blocks, m_nDataStart);
+    bounds.first += section;
+    bounds.declaredEnd += section;
+    bounds.chainLimit += section;
+    source.readThrough(section + std::max(blocks, std::uint8_t(1)) * common::kC3dBlockSize);
+    common::C3dChainEnd result;
     do {
         // A walk that ran past the bytes read so far reads on and walks again.
         m_arGroups.clear();
         m_arParams.clear();
         m_candidates.clear();
         RecordWalk walk;
-        result = common::walkC3dParameters(
-            source.bytes(), first, end, numbers, [&](const common::C3dRecord &record) {
+        result = common::walkC3dParameterChain(
+            source.bytes(), bounds, numbers, [&](const common::C3dRecord &record) {
                 if (!countRecord(record, walk))
                     return common::C3dVisit::Stop;
                 bool ok = true;
@@ -244,10 +255,35 @@ bool CC3d::ReadParameterSection(C3dPrefix &source, const ReadScope *scope)
                     m_candidates.push_back(record.start);
                 return ok ? common::C3dVisit::Continue : common::C3dVisit::Stop;
             });
-    } while (result == common::C3dWalkEnd::Truncated && source.grow());
-    if (result == common::C3dWalkEnd::Truncated || result == common::C3dWalkEnd::Stopped)
+    } while (result.end == common::C3dWalkEnd::Truncated && source.grow());
+    if ((result.end == common::C3dWalkEnd::Truncated && !result.beyondDeclaredEnd) ||
+        result.end == common::C3dWalkEnd::Stopped)
         return false;
-    return !scope || ReadScopedParameters(source.bytes(), numbers, *scope);
+    if (scope && !ReadScopedParameters(source.bytes(), numbers, *scope))
+        return false;
+    ReadAnalogUsed(source.fileSize());
+    return true;
+}
+
+// A header whose word 3 holds the channel count: ANALOG:USED says how many the frames hold.
+void CC3d::ReadAnalogUsed(std::uint64_t fileSize)
+{
+    const int used = GetParameterIndex("ANALOG", "USED");
+    if (used < 0)
+        return;
+    const CParam &param = m_arParams[static_cast<std::size_t>(used)];
+    if (param.m_pData.empty() || param.m_nElements < 1)
+        return;
+    // Element 0 as the other readers take it: bytes and words unsigned, a float truncated.
+    const std::uint32_t cell = param.m_pData[0];
+    std::int64_t value = 0;
+    if (param.m_nType == PARAM_BYTE)
+        value = cell & 0xFF;
+    else if (param.m_nType == PARAM_INTEGER)
+        value = cell & 0xFFFF;
+    else
+        value = platform::saturatingCast<std::int64_t>(std::bit_cast<float>(cell));
+    common::applyC3dAnalogUsed(*this, value, fileSize);
 }
 
 // Exhausted memory shows the message and refuses the file, as any record that cannot be

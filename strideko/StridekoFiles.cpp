@@ -12,7 +12,7 @@ std::string DefaultMappingReadPath()
 {
     std::error_code error;
     for (const std::string &path :
-         {DefaultMappingWritePath(), platform::programFolder() + std::string(kMappingFileName)}) {
+         {DefaultMappingWritePath(), platform::shippedFile(kProgramName, kMappingFileName)}) {
         if (std::filesystem::is_regular_file(path, error))
             return path;
     }

@@ -252,31 +252,80 @@ std::uint64_t C3dBuilder::frameBytes() const
     return (4 * std::uint64_t(points) + analogPerFrame()) * (integerData() ? 2 : 4);
 }
 
+std::string C3dBuilder::recordBytes(const C3dBuilderRecord &r) const
+{
+    std::string s;
+    const int length = r.nameLength ? *r.nameLength : static_cast<int>(r.name.size());
+    s += static_cast<char>(r.locked ? -length : length);
+    s += static_cast<char>(r.group ? -r.number : r.number);
+    s += r.name;
+    std::string body;
+    if (r.group) {
+        body += static_cast<char>(r.description.size());
+        body += r.description;
+    } else {
+        body += static_cast<char>(r.type);
+        body += static_cast<char>(r.dimensions.size());
+        for (int d : r.dimensions)
+            body += static_cast<char>(d);
+        body += r.data;
+        body += static_cast<char>(r.description.size());
+        body += r.description;
+    }
+    const int offset = r.offset ? *r.offset : static_cast<int>(body.size()) + 2;
+    s += c3dWordBytes(processor, static_cast<std::uint16_t>(offset & 0xFFFF));
+    s += body;
+    return s;
+}
+
+std::vector<std::uint64_t> C3dBuilder::recordStarts() const
+{
+    std::vector<std::uint64_t> starts;
+    std::uint64_t at = 4;
+    for (const C3dBuilderRecord &r : records) {
+        starts.push_back(at);
+        at += recordBytes(r).size();
+    }
+    return starts;
+}
+
+C3dBuilder &C3dBuilder::straddleDeclaredEnd(std::string_view name, int group)
+{
+    const auto it = std::find_if(records.begin(), records.end(), [&](const C3dBuilderRecord &r) {
+        return !r.group && r.number == group && r.name == name;
+    });
+    if (it == records.end())
+        return *this;
+    const auto index = static_cast<std::size_t>(it - records.begin());
+    const std::uint64_t start = recordStarts()[index];
+    // A filler of n data bytes takes 12 + n bytes (FILL, one dimension, no description).
+    std::uint64_t target = kBlock - 8;
+    while (target < start || (target - start > 0 && target - start < 12))
+        target += kBlock;
+    std::uint64_t gap = target - start;
+    std::vector<C3dBuilderRecord> fillers;
+    while (gap > 0) {
+        const std::uint64_t n = gap - 12 <= 255 ? gap - 12 : std::min<std::uint64_t>(255, gap - 24);
+        C3dBuilderRecord r;
+        r.number = 1;
+        r.name = "FILL";
+        r.type = 1;
+        r.dimensions = {static_cast<int>(n)};
+        r.data.assign(n, '\0');
+        fillers.push_back(std::move(r));
+        gap -= 12 + n;
+    }
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(index), fillers.begin(),
+                   fillers.end());
+    blockCount = static_cast<std::uint8_t>(target / kBlock + 1);
+    return *this;
+}
+
 std::string C3dBuilder::parameterSection() const
 {
     std::string s(4, '\0');
-    for (const C3dBuilderRecord &r : records) {
-        const int length = r.nameLength ? *r.nameLength : static_cast<int>(r.name.size());
-        s += static_cast<char>(r.locked ? -length : length);
-        s += static_cast<char>(r.group ? -r.number : r.number);
-        s += r.name;
-        std::string body;
-        if (r.group) {
-            body += static_cast<char>(r.description.size());
-            body += r.description;
-        } else {
-            body += static_cast<char>(r.type);
-            body += static_cast<char>(r.dimensions.size());
-            for (int d : r.dimensions)
-                body += static_cast<char>(d);
-            body += r.data;
-            body += static_cast<char>(r.description.size());
-            body += r.description;
-        }
-        const int offset = r.offset ? *r.offset : static_cast<int>(body.size()) + 2;
-        s += c3dWordBytes(processor, static_cast<std::uint16_t>(offset & 0xFFFF));
-        s += body;
-    }
+    for (const C3dBuilderRecord &r : records)
+        s += recordBytes(r);
     if (terminateSection)
         s += '\0';
     padToBlock(s);
@@ -304,7 +353,7 @@ std::string C3dBuilder::headerBlocks() const
     putByte(h, 0, paramStart);
     putByte(h, 1, 0x50);
     put(h, 2, c3dWordBytes(processor, points));
-    put(h, 4, c3dWordBytes(processor, analogPerFrame()));
+    put(h, 4, c3dWordBytes(processor, headerAnalogWord ? *headerAnalogWord : analogPerFrame()));
     put(h, 6, c3dWordBytes(processor, firstFrame));
     put(h, 8, c3dWordBytes(processor, lastFrame));
     put(h, 10, c3dWordBytes(processor, static_cast<std::uint16_t>(maxGap)));
@@ -454,6 +503,106 @@ C3dBuilder C3dBuilder::arenaFile(C3dProcessor processor, bool integer)
                              .scale = c3dScale(integer, 0.5f)});
     b.addStandardParameters();
     return b;
+}
+
+namespace {
+
+// The header of the files whose records run past the declared section: 9 analog channels at 2
+// samples a frame over 20 integer frames.
+C3dBuilder nineChannelFile(C3dProcessor processor, std::uint16_t points)
+{
+    return C3dBuilder(processor, {.points = points,
+                                  .analogChannels = 9,
+                                  .samplesPerFrame = 2,
+                                  .lastFrame = 20,
+                                  .scale = c3dScale(true, 0.1f),
+                                  .frameRate = 60.0f});
+}
+
+} // namespace
+
+C3dBuilder C3dBuilder::labelsPastDeclaredEndFile(C3dProcessor processor)
+{
+    C3dBuilder b = nineChannelFile(processor, 4);
+    b.addStandardParameters();
+    b.addCharParam(2, "UNITS", std::vector<std::string>(9, "V"), 4);
+    b.addCharParam(2, "DESCRIPTIONS", std::vector<std::string>(9, "EMG"), 8);
+    b.addCharParam(2, "FORMAT", {"SIGNED"});
+    b.straddleDeclaredEnd("LABELS", 1);
+    return b;
+}
+
+C3dBuilder C3dBuilder::forcePlatePastDeclaredEndFile(C3dProcessor processor)
+{
+    C3dBuilder b = nineChannelFile(processor, 2);
+    b.addGroup(1, "POINT", "3-D point parameters");
+    b.addIntParam(1, "USED", {b.points});
+    b.addFloatParam(1, "SCALE", {b.scale});
+    b.addFloatParam(1, "RATE", {b.frameRate});
+    b.addGroup(2, "ANALOG", "analog channels");
+    std::vector<std::string> labels;
+    for (int c = 0; c < 9; ++c)
+        labels.push_back("F" + std::to_string(c + 1));
+    b.addCharParam(2, "LABELS", labels, 4);
+    b.addCharParam(2, "UNITS", std::vector<std::string>(9, "N"), 4);
+    b.addIntParam(2, "USED", {b.analogChannels});
+    b.addFloatParam(2, "RATE", {b.frameRate * b.samplesPerFrame});
+    b.addFloatParam(2, "SCALE", std::vector<float>(9, 1.0f));
+    b.addIntParam(2, "OFFSET", std::vector<int>(9, 0));
+    b.addFloatParam(2, "GEN_SCALE", {1.0f});
+    b.addTypeTwoForcePlate();
+    b.straddleDeclaredEnd("UNITS", 2);
+    return b;
+}
+
+C3dBuilder C3dBuilder::channelCountWordFile(C3dProcessor processor)
+{
+    C3dBuilder b(processor, {.points = 8,
+                             .analogChannels = 16,
+                             .samplesPerFrame = 7,
+                             .lastFrame = 40,
+                             .scale = c3dScale(true, 0.1f),
+                             .frameRate = 50.0f});
+    b.headerAnalogWord = 16;
+    b.addStandardParameters();
+    return b;
+}
+
+std::vector<C3dChainCase> C3dBuilder::chainCases(C3dProcessor processor)
+{
+    const auto keptOf = [](const C3dBuilder &b, std::size_t count) {
+        std::vector<std::pair<int, std::string>> kept;
+        for (std::size_t i = 0; i < count && i < b.records.size(); ++i)
+            kept.emplace_back(b.records[i].group ? 0 : b.records[i].number, b.records[i].name);
+        return kept;
+    };
+    std::vector<C3dChainCase> cases;
+    C3dBuilder straddling = labelsPastDeclaredEndFile(processor);
+    cases.push_back({"a record runs past the declared end", straddling,
+                     keptOf(straddling, straddling.records.size())});
+    C3dBuilder plates = forcePlatePastDeclaredEndFile(processor);
+    cases.push_back({"records past the declared end, a force plate among them", plates,
+                     keptOf(plates, plates.records.size())});
+
+    C3dBuilder many(processor);
+    many.addGroup(1, "MANY");
+    for (int i = 0; i < 120; ++i)
+        many.addIntParam(1, "P" + std::to_string(i), {i});
+    C3dBuilder early = many;
+    early.blockCount = 1;
+    early.records[30].offset = 0; // leads back to its own offset field: a zero name length
+    cases.push_back({"the chain ends before the declared end", early, keptOf(early, 31)});
+    C3dBuilder intoData = many;
+    intoData.blockCount = 1;
+    // Two blocks after the section's first, where the file ends (no frames): the chain ends at
+    // the first record that does not lie wholly before it.
+    intoData.dataStart = 4;
+    const std::vector<std::uint64_t> starts = intoData.recordStarts();
+    std::size_t before = 0;
+    while (before + 1 < starts.size() && starts[before + 1] <= 2 * kBlock)
+        ++before;
+    cases.push_back({"the chain runs into the data section", intoData, keptOf(intoData, before)});
+    return cases;
 }
 
 std::vector<C3dBuilderCase> C3dBuilder::arenaFileCases()

@@ -90,6 +90,9 @@ public:
     std::uint16_t analogChannels = 0;
     std::uint16_t samplesPerFrame = 0;       // word 10
     std::optional<std::uint16_t> analogWord; // word 3 when not channels x samples per frame
+    // Word 3 as written when the frames hold another number of analog values (analogWord or
+    // channels x samples per frame): a header that contradicts its own frames.
+    std::optional<std::uint16_t> headerAnalogWord;
     std::uint16_t firstFrame = 1;
     std::uint16_t lastFrame = 1;
     std::int16_t maxGap = 0;
@@ -150,6 +153,14 @@ public:
     // 40 mm below the surface and its corners a 500 x 600 mm rectangle.
     C3dBuilder &addTypeTwoForcePlate();
     C3dBuilderRecord *findRecord(std::string_view name, int group);
+    // Where each record starts, from the first byte of the parameter section, as build() writes
+    // them.
+    std::vector<std::uint64_t> recordStarts() const;
+    // Makes the parameter record of that name and group start 8 bytes before the end of the
+    // section's first block, with filler parameters FILL of group 1 before it, and declares the
+    // section 1 block long: the record runs past the declared end and those after it lie wholly
+    // beyond it, as some writers leave their files.
+    C3dBuilder &straddleDeclaredEnd(std::string_view name, int group);
 
     std::uint16_t analogPerFrame() const;
     bool integerData() const { return !(scale < 0.0f); }
@@ -178,6 +189,19 @@ public:
     // no data start, analog values no channel takes, no analog channels.
     static std::vector<C3dBuilderCase> arenaFileCases();
     static C3dBuilder promisedLargeFile();
+
+    // Files shaped as real writers leave them (integer data, in the given format):
+    // - 4 points, 9 analog channels; POINT:LABELS runs past the one block the section declares,
+    //   and the whole ANALOG group (nine parameters) lies past it;
+    static C3dBuilder labelsPastDeclaredEndFile(C3dProcessor processor);
+    // - 9 analog channels and one type-2 force plate; ANALOG:UNITS runs past the declared block,
+    //   and ANALOG:USED, ANALOG:RATE and the whole FORCE_PLATFORM group lie past it;
+    static C3dBuilder forcePlatePastDeclaredEndFile(C3dProcessor processor);
+    // - 8 points and 16 analog channels at 7 samples a frame over 40 frames, whose header word 3
+    //   holds the number of channels (16) where the frames hold 112 analog values.
+    static C3dBuilder channelCountWordFile(C3dProcessor processor);
+    // The record chains every reader reads alike (C3dChainCase).
+    static std::vector<struct C3dChainCase> chainCases(C3dProcessor processor);
     // For promisedLargeFile: a missing-data allowance that admits the frames it lacks, and an
     // address-space headroom too small for the samples it promises.
     static constexpr std::uint64_t kPromisedLargeAllowance = std::uint64_t(128) << 20;
@@ -186,8 +210,18 @@ public:
 private:
     std::string headerBlocks() const;
     std::string parameterSection() const;
+    std::string recordBytes(const C3dBuilderRecord &record) const;
     std::size_t dataWriteOffset(std::size_t written) const;
     void appendFrame(std::string &out, int frame) const;
+};
+
+// A file of groups and parameters whose record chain runs as the case says, and the records
+// (group number 0 for a group) that every reader keeps of it, in file order.
+struct C3dChainCase
+{
+    const char *what;
+    C3dBuilder file;
+    std::vector<std::pair<int, std::string>> kept;
 };
 
 } // namespace testing_support

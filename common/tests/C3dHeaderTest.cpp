@@ -1,6 +1,7 @@
 // The header block: processor format, header words and header events in each format.
 #include "common/C3dHeader.h"
 
+#include "common/C3dSource.h"
 #include "testing/C3dBuilder.h"
 
 #include <gtest/gtest.h>
@@ -278,4 +279,87 @@ TEST(C3dHeader, SectionHeader_RoundTrips)
     EXPECT_EQ(out, raw);
     EXPECT_FALSE(c3dBlockOffset(0));
     EXPECT_EQ(*c3dBlockOffset(3), 1024u);
+}
+
+TEST(C3dHeader, FileFormat_TakesTheProcessorByteOfASectionAtBlock2OrLater)
+{
+    using testing_support::c3dFloatBytes;
+    struct Case
+    {
+        std::uint8_t paramStart;
+        std::uint8_t processorByte; // byte 3 of the block paramStart names
+        std::optional<std::uint8_t> read;
+        C3dHeaderStatus status;
+        C3dFormat format;
+    };
+    // The frame rate reads as 50 in SGI form only.
+    const Case cases[] = {
+        {0, 84, std::nullopt, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {1, 84, std::nullopt, C3dHeaderStatus::Ok, C3dFormat::Sgi}, // block 1 is the header
+        {2, 83, 83, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {2, 84, 84, C3dHeaderStatus::Ok, C3dFormat::Pc},
+        {2, 85, 85, C3dHeaderStatus::Ok, C3dFormat::Dec},
+        {2, 86, 86, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {2, 87, 87, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {2, 0, 0, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {2, 255, 255, C3dHeaderStatus::Ok, C3dFormat::Sgi},
+        {3, 85, 85, C3dHeaderStatus::Ok, C3dFormat::Dec},
+        {11, 84, 84, C3dHeaderStatus::Ok, C3dFormat::Pc},
+        {200, 84, std::nullopt, C3dHeaderStatus::Ok, C3dFormat::Sgi}, // past the file's end
+    };
+    for (const Case &c : cases) {
+        std::string file = headerWithRate(c3dFloatBytes(C3dProcessor::Sgi, 50.0f));
+        file[0] = static_cast<char>(c.paramStart);
+        file[3] = static_cast<char>(c.processorByte); // header byte 3: no processor byte
+        file.resize(12 * 512, '\0');
+        if (c.paramStart >= 2 && c.paramStart <= 12)
+            file[(c.paramStart - 1) * 512 + 3] = static_cast<char>(c.processorByte);
+        const C3dSource source(asBytes(file));
+        EXPECT_EQ(c3dProcessorByte(asBytes(file), source), c.read) << int(c.paramStart);
+        const C3dFormatResult r = detectC3dFileFormat(asBytes(file), source);
+        EXPECT_EQ(r.status, c.status) << int(c.paramStart) << " " << int(c.processorByte);
+        EXPECT_EQ(r.format, c.format) << int(c.paramStart) << " " << int(c.processorByte);
+    }
+}
+
+TEST(C3dHeader, AnalogChannelsByUsed_OnlyWhereTheHeaderContradictsItsFrames)
+{
+    // 8 points and 112 analog values (16 channels x 7) in each integer frame of 288 bytes: 40
+    // frames take 11,520 bytes, 22.5 blocks.
+    const C3dAnalogShape shape{8, 16, 7, 40, true, 3};
+    const std::uint64_t data = 2 * 512;
+    struct Case
+    {
+        const char *what;
+        C3dAnalogShape shape;
+        std::int64_t used;
+        std::uint64_t fileSize;
+        std::optional<std::uint16_t> channels;
+    };
+    const Case cases[] = {
+        {"word 3 = channels, frames padded to the block", shape, 16, data + 23 * 512, 16},
+        {"word 3 = channels, frames unpadded", shape, 16, data + 11520, 16},
+        {"a block more than the frames", shape, 16, data + 24 * 512, std::nullopt},
+        {"a byte short of the frames", shape, 16, data + 11519, std::nullopt},
+        {"another ANALOG:USED", shape, 15, data + 23 * 512, std::nullopt},
+        {"no ANALOG:USED", shape, 0, data + 23 * 512, std::nullopt},
+        {"word 3 a multiple of word 10",
+         {8, 14, 7, 40, true, 3},
+         16,
+         data + 23 * 512,
+         std::nullopt},
+        {"float frames", {8, 16, 7, 40, false, 3}, 16, data + 45 * 512, 16},
+        {"no samples per frame", {8, 16, 0, 40, true, 3}, 16, data + 23 * 512, std::nullopt},
+        {"no data start", {8, 16, 7, 40, true, 0}, 16, data + 23 * 512, std::nullopt},
+        {"no frames", {8, 16, 7, 0, true, 3}, 16, data, std::nullopt},
+        // 2 points and 7 analog values where ANALOG:USED x 3 = 6: both fill one block, as the
+        // header says.
+        {"the header's frames fill it as well",
+         {2, 7, 3, 10, true, 3},
+         2,
+         data + 512,
+         std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c3dAnalogChannelsByUsed(c.shape, c.used, c.fileSize), c.channels) << c.what;
 }

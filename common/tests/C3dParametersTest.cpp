@@ -2,6 +2,7 @@
 #include "common/C3dParameters.h"
 
 #include "common/C3dHeader.h"
+#include "common/C3dSource.h"
 #include "testing/C3dBuilder.h"
 #include "testing/TestSupport.h"
 
@@ -279,4 +280,139 @@ TEST(C3dBuilderFile, StreamedFile_EqualsTheBuiltBytes)
     ASSERT_TRUE(b.writeFile(path));
     EXPECT_EQ(testing_support::readFile(path), b.build());
     EXPECT_EQ(C3dBuilder::largePointFile().frameBytes() * 17000, 353600000u);
+}
+
+namespace {
+
+// The chain walk of a built file's section, as the readers walk it: bounds from its header.
+struct Chained
+{
+    std::vector<std::string> names;
+    C3dChainEnd end;
+};
+
+// A group G (6 bytes at section byte 4), then count parameters of 11 bytes: parameter k starts
+// at section byte 10 + 11k. No frames.
+C3dBuilder manyParameters(int count)
+{
+    C3dBuilder b;
+    b.addGroup(1, "G");
+    for (int i = 0; i < count; ++i)
+        b.addIntParam(1, "P" + std::to_string(i % 10), {i});
+    b.framesWritten = 0;
+    return b;
+}
+
+Chained walkChain(const std::string &file, C3dFormat format)
+{
+    Chained c;
+    const std::uint8_t paramStart = std::uint8_t(file[0]);
+    const std::uint64_t start = (paramStart - 1) * kC3dBlockSize;
+    const C3dNumbers numbers(format);
+    const std::uint16_t dataStart = numbers.word(asBytes(file).data() + 16);
+    C3dWalkBounds bounds = c3dWalkBounds(paramStart, std::uint8_t(file[start + 2]), dataStart);
+    const std::string section = file.substr(start);
+    c.end = walkC3dParameterChain(asBytes(section), bounds, numbers, [&](const C3dRecord &r) {
+        c.names.push_back(r.name);
+        return C3dVisit::Continue;
+    });
+    return c;
+}
+
+} // namespace
+
+TEST(C3dParameters, Chain_ReadsWhatTheChainHolds_PastTheDeclaredEndUpToTheData)
+{
+    // The last of 120 parameters ends at section byte 1330, in the section's third block.
+    const C3dBuilder many = manyParameters(120);
+    struct Case
+    {
+        const char *what;
+        std::optional<std::uint8_t> blockCount;
+        std::optional<std::uint8_t> word9; // written over the header's data start
+        bool terminate;
+        std::size_t cut; // bytes of the file kept, 0 for all
+        std::size_t records;
+        C3dWalkEnd end;
+        bool beyond; // checked for a truncated walk
+    };
+    const Case cases[] = {
+        {"as declared", std::nullopt, std::nullopt, true, 0, 121, C3dWalkEnd::ZeroNameLength},
+        {"past one declared block to the end mark", 1, std::nullopt, true, 0, 121,
+         C3dWalkEnd::ZeroNameLength},
+        {"no declared block: the first record, then the chain", 0, std::nullopt, true, 0, 121,
+         C3dWalkEnd::ZeroNameLength},
+        // Parameters that start before section byte 512: k up to 45.
+        {"up to the data section at block 3", 1, 3, false, 0, 47, C3dWalkEnd::SectionEnd},
+        {"data before the section: the declared block only", 1, 1, false, 0, 47,
+         C3dWalkEnd::SectionEnd},
+        // The file ends at section byte 1024: parameters that end by then, k up to 91.
+        {"the chain leaves the file", 1, 20, false, 3 * 512, 93, C3dWalkEnd::Truncated, true},
+        // A record cut before the declared end: parameters that end by section byte 600.
+        {"a record cut before the declared end", 3, std::nullopt, false, 512 + 600, 54,
+         C3dWalkEnd::Truncated, false},
+    };
+    for (const Case &c : cases) {
+        C3dBuilder b = many;
+        b.blockCount = c.blockCount;
+        b.terminateSection = c.terminate;
+        std::string file = b.build();
+        if (c.word9) {
+            file[16] = static_cast<char>(*c.word9);
+            file[17] = 0;
+        }
+        if (c.cut)
+            file.resize(c.cut);
+        const Chained w = walkChain(file, C3dFormat::Pc);
+        EXPECT_EQ(w.names.size(), c.records) << c.what;
+        EXPECT_EQ(w.end.end, c.end) << c.what;
+        if (c.end == C3dWalkEnd::Truncated) {
+            EXPECT_EQ(w.end.beyondDeclaredEnd, c.beyond) << c.what;
+        }
+    }
+}
+
+TEST(C3dParameters, Chain_ReadsARecordThatStraddlesTheDeclaredEndWhole_AndTellsWhereTheRecordsEnd)
+{
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        C3dBuilder b = C3dBuilder::labelsPastDeclaredEndFile(p);
+        const std::string file = b.build();
+        const Chained w = walkChain(file, static_cast<C3dFormat>(p));
+        ASSERT_EQ(w.names.size(), b.records.size());
+        EXPECT_EQ(w.end.end, C3dWalkEnd::ZeroNameLength);
+        // The records end where the end mark is.
+        const std::vector<std::uint64_t> starts = b.recordStarts();
+        const std::size_t start = 512;
+        EXPECT_GT(w.end.recordsEnd, starts.back());
+        EXPECT_EQ(file[start + w.end.recordsEnd], '\0');
+        EXPECT_EQ(std::uint8_t(file[start + 2]), 1); // declared: one block
+        EXPECT_GT(w.end.recordsEnd, 512u);
+    }
+}
+
+TEST(C3dParameters, FileWalk_ReadsOnAsFarAsTheChainRuns)
+{
+    // 7,000 parameters of 11 bytes after a section that declares one block: the chain runs to
+    // section byte 77,010, past the declared block and the room the first read leaves after it.
+    C3dBuilder b = manyParameters(7000);
+    b.blockCount = 1;
+    const std::string file = b.build();
+    const C3dSource source(asBytes(file));
+    std::vector<std::byte> bytes;
+    std::size_t records = 0;
+    int restarts = 0;
+    const C3dChainEnd end = walkC3dFileParameters(
+        source, 512, c3dWalkBounds(2, 1, b.dataStartBlock()), C3dNumbers(C3dFormat::Pc), bytes,
+        [&] {
+            ++restarts;
+            records = 0;
+        },
+        [&](const C3dRecord &) {
+            ++records;
+            return C3dVisit::Continue;
+        });
+    EXPECT_EQ(end.end, C3dWalkEnd::ZeroNameLength);
+    EXPECT_EQ(records, 7001u);
+    EXPECT_EQ(end.recordsEnd, 77010u);
+    EXPECT_EQ(restarts, 1);
 }

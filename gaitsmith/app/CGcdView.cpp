@@ -168,9 +168,8 @@ void CGcdView::OpenInViewer()
     if (!doc || row < 0 || row >= static_cast<int>(doc->GetFileCount()))
         return;
     const QString path = doc->GetFile(static_cast<std::size_t>(row)).m_strPath;
-    const std::optional<std::string> exe = ViewerProgramFromSettings();
-    const QString program = exe ? QString::fromStdString(*exe) : QString();
-    switch (DecideViewerLaunch(exe, exe && AfxIsExecutableFile(program))) {
+    const ViewerProgram viewer = ViewerProgramFromSettings();
+    switch (viewer.launch) {
     case ViewerLaunch::OpenByAssociation:
         AfxShellOpen(path);
         break;
@@ -179,7 +178,7 @@ void CGcdView::OpenInViewer()
         break;
     case ViewerLaunch::Start:
         // The path is the one argument, whatever characters its name holds.
-        AfxStartProgram(program, {path});
+        viewer.program.Start({path});
         break;
     }
 }

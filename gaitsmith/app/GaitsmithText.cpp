@@ -6,7 +6,6 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Registry.h"
-#include "platform/base/TrustedPath.h"
 
 namespace gaitsmith {
 
@@ -77,19 +76,20 @@ ViewerLaunch DecideViewerLaunch(const std::optional<std::string> &exe, bool exec
     return executable ? ViewerLaunch::Start : ViewerLaunch::NotFound;
 }
 
-std::optional<std::string> ViewerProgramFromSettings()
+ViewerProgram ViewerProgramFromSettings()
 {
     using platform::TrustProblem;
-    std::optional<std::string> exe =
+    ViewerProgram viewer;
+    const std::optional<std::string> exe =
         platform::Registry::getTrustedString(platform::Hive::LocalMachine, kViewerKey, "Exe");
     if (!exe || exe->empty())
-        return exe;
-    platform::TrustCheck program;
-    platform::isTrustedFile(*exe, &program);
-    if (program.problem == TrustProblem::UntrustedFolder ||
-        program.problem == TrustProblem::UntrustedFile)
-        return std::nullopt;
-    return exe;
+        return viewer;
+    viewer.program = platform::CProgramFile(*exe);
+    const TrustProblem problem = viewer.program.Problem();
+    if (problem == TrustProblem::UntrustedFolder || problem == TrustProblem::UntrustedFile)
+        return viewer;
+    viewer.launch = DecideViewerLaunch(exe, viewer.program.IsOpen());
+    return viewer;
 }
 
 } // namespace gaitsmith

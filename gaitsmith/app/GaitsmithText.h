@@ -2,6 +2,8 @@
 // extension, the option bounds and the decision how to open a file in the viewer.
 #pragma once
 
+#include "platform/ui/AfxProcess.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,11 +40,19 @@ enum class ViewerLaunch {
 // exe: the machine-wide Exe value of the viewer (none when missing); executable: whether it
 // names an executable regular file.
 ViewerLaunch DecideViewerLaunch(const std::optional<std::string> &exe, bool executable);
-// The machine-wide Exe value of the viewer as DecideViewerLaunch takes it. A program to run is
-// taken only from a store file that no one but the user or root can change, and only when no
-// one else can change the program it names (platform/base/TrustedPath.h: the file, every folder
-// from "/" down, any link on the way): otherwise there is none, and the file opens as when no
-// viewer is set up. A value that names no file stays, to be reported as not found.
-std::optional<std::string> ViewerProgramFromSettings();
+// The viewer as the settings set it up, opened once: what a double-click does, and the program
+// file to start when that is Start.
+struct ViewerProgram
+{
+    ViewerLaunch launch = ViewerLaunch::OpenByAssociation;
+    platform::CProgramFile program; // open only for Start
+};
+// The machine-wide Exe value of the viewer, taken only from a store file that no one but the
+// user or root can change, and the program it names opened and checked once through its
+// descriptor (platform/base/TrustedPath.h: the file, every folder from "/" down, any link on the
+// way), so that what starts is the very file checked. A program that someone else could change,
+// or a missing name in a folder someone else could add it to, is not run: the file opens as when
+// no viewer is set up. A name missing where no one else could add it is reported as not found.
+ViewerProgram ViewerProgramFromSettings();
 
 } // namespace gaitsmith

@@ -6,6 +6,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Guid.h"
+#include "platform/com/Registration.h"
 
 using namespace kestrum_test;
 using platform::Hive;
@@ -18,9 +19,12 @@ class Client : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The user's own store, even when the tests run as root.
+        platform::com::setRegistrationScope(platform::com::RegistrationScope::CurrentUser);
         ASSERT_NE(library().registerServer, nullptr);
         ASSERT_EQ(library().registerServer(), S_OK);
     }
+    void TearDown() override { platform::com::setRegistrationScope(std::nullopt); }
     testing_support::ScopedConfigHome m_home;
     testing_support::TempDir m_dir;
 };

@@ -278,3 +278,73 @@ TEST_F(ObjectParams, RemoveParameterData_RefusesOnlyNegativeItems)
         EXPECT_EQ(dim, c.itemsAfter) << c.item;
     }
 }
+
+namespace {
+
+// The groups' names, then the parameters' names, as the object lists them.
+std::vector<std::string> listed(IC3D *c3d)
+{
+    std::vector<std::string> names;
+    INT groups = 0, params = 0;
+    EXPECT_EQ(c3d->GetNumberGroups(&groups), S_OK);
+    for (INT i = 0; i < groups; ++i) {
+        BSTR name = nullptr;
+        EXPECT_EQ(c3d->GetGroupName(i, &name), S_OK);
+        names.push_back("group " + text(name));
+        SysFreeString(name);
+    }
+    EXPECT_EQ(c3d->GetNumberParameters(&params), S_OK);
+    for (INT i = 0; i < params; ++i) {
+        BSTR name = nullptr;
+        EXPECT_EQ(c3d->GetParameterName(i, &name), S_OK);
+        names.push_back(text(name));
+        SysFreeString(name);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(ObjectParamChain, EveryRecordTheChainHolds_IsListedAndKeptBySaves)
+{
+    using testing_support::C3dBuilder;
+    using testing_support::C3dProcessor;
+    for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        for (const testing_support::C3dChainCase &c : C3dBuilder::chainCases(p)) {
+            SCOPED_TRACE(c.what);
+            std::vector<std::string> want;
+            for (const auto &[group, name] : c.kept)
+                if (group == 0)
+                    want.push_back("group " + name);
+            for (const auto &[group, name] : c.kept)
+                if (group != 0)
+                    want.push_back(name);
+            testing_support::TempDir dir;
+            Ref<IC3D> c3d = newC3D();
+            openBuilt(c3d.get(), dir, c.file);
+            EXPECT_EQ(listed(c3d.get()), want);
+            INT ret = 0;
+            ASSERT_EQ(c3d->SaveFile(text(dir.file("saved.c3d")).get(), int(p), &ret), S_OK);
+            Ref<IC3D> back = newC3D();
+            ASSERT_EQ(back->Open(text(dir.file("saved.c3d")).get(), 3, &ret), S_OK);
+            EXPECT_EQ(listed(back.get()), want);
+        }
+    }
+}
+
+TEST(ObjectParamChain, ForcePlatesAndChannelsOfMisleadingSections_AreThere)
+{
+    using testing_support::C3dBuilder;
+    using testing_support::C3dProcessor;
+    testing_support::TempDir dir;
+    Ref<IC3D> plates = newC3D();
+    openBuilt(plates.get(), dir, C3dBuilder::forcePlatePastDeclaredEndFile(C3dProcessor::Pc));
+    Variant forces;
+    EXPECT_EQ(plates->GetForceData(2, 0, 1, 2, forces.out()), S_OK) << lastError(plates.get());
+    Ref<IC3D> channels = newC3D();
+    openBuilt(channels.get(), dir, C3dBuilder::channelCountWordFile(C3dProcessor::Sgi), 3,
+              "channels.c3d");
+    INT analog = 0;
+    EXPECT_EQ(channels->GetAnalogChannels(&analog), S_OK);
+    EXPECT_EQ(analog, 16);
+}

@@ -14,10 +14,6 @@ namespace kinora {
 
 namespace {
 
-// Records may run on past the block count of the section header by at most this much (a name,
-// dimensions and data the offset word can still step over).
-constexpr std::uint64_t kRecordSlack = 64 * 1024;
-
 const char *const kTrialMessage =
     "This file has extra frames defined in the TRIAL group.  \nPlease contact Varnholt, Inc.";
 const char *const kDataMemoryMessage = "Not Enough memory to open file";
@@ -45,15 +41,7 @@ bool CC3d::ReadHeader()
     const std::span<const std::byte> header(m_header.data(), m_nHeaderBytes);
     if (m_nHeaderBytes < common::kC3dMinHeaderBytes)
         return false;
-    m_nParamStart = std::to_integer<std::uint8_t>(m_header[common::c3d_header::ParamStart]);
-    // The processor byte of the parameter section, when the file has one (block 2 or later).
-    std::optional<std::uint8_t> processor;
-    if (m_nParamStart >= 2) {
-        std::byte section[4];
-        if (m_pSource->readAt(*common::c3dBlockOffset(m_nParamStart), section, 4) == 4)
-            processor = std::to_integer<std::uint8_t>(section[3]);
-    }
-    const common::C3dFormatResult format = common::detectC3dFormat(header, processor);
+    const common::C3dFormatResult format = common::detectC3dFileFormat(header, *m_pSource);
     if (format.status != common::C3dHeaderStatus::Ok)
         return false;
     m_numbers = common::C3dNumbers(format.format);
@@ -86,17 +74,25 @@ bool CC3d::ReadParameterSection()
     if (m_pSource->readAt(start, head, 4) != 4)
         return true;
     const common::C3dSectionHeader section = common::decodeC3dSectionHeader(head);
-    const std::uint64_t end = std::uint64_t(section.blockCount) * common::kC3dBlockSize;
-    // The section (and what a last record may hold beyond it) in memory, within the file.
-    const std::uint64_t available = m_pSource->size() - start;
-    std::vector<std::byte> bytes(
-        static_cast<std::size_t>(std::min<std::uint64_t>(end + kRecordSlack, available)));
-    bytes.resize(m_pSource->readAt(start, bytes.data(), bytes.size()));
-    common::walkC3dParameters(bytes, common::kC3dFirstRecord, end, m_numbers,
-                              [this](const common::C3dRecord &r) {
-                                  const bool go = r.isGroup() ? ReadGroup(r) : ReadParameter(r);
-                                  return go ? common::C3dVisit::Continue : common::C3dVisit::Stop;
-                              });
+    // The records the chain holds, also those past the block count the section declares.
+    std::vector<std::byte> bytes;
+    common::walkC3dFileParameters(
+        *m_pSource, start, common::c3dWalkBounds(m_nParamStart, section.blockCount, m_nDataStart),
+        m_numbers, bytes,
+        [this] {
+            m_arGroups.clear();
+            m_arParams.clear();
+        },
+        [this](const common::C3dRecord &r) {
+            const bool go = r.isGroup() ? ReadGroup(r) : ReadParameter(r);
+            return go ? common::C3dVisit::Continue : common::C3dVisit::Stop;
+        });
+    // A header whose word 3 holds the channel count (ANALOG:USED says how many the frames hold).
+    if (const int used = GetParameterIndex("ANALOG", "USED"); used >= 0)
+        common::applyC3dAnalogUsed(*this,
+                                   platform::saturatingCast<std::int64_t>(
+                                       m_arParams[std::size_t(used)].GetValue(0, false)),
+                                   m_pSource->size());
     return true;
 }
 

@@ -21,6 +21,20 @@ std::string programFolder()
     return slash == std::string::npos ? std::string("./") : buffer.substr(0, slash + 1);
 }
 
+std::string shippedFile(std::string_view program, std::string_view fileName)
+{
+    const std::string folder = programFolder();
+    const std::string beside = folder + std::string(fileName);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec))
+        return beside;
+    // The prefix is the parent of the executable's folder, by name.
+    const std::filesystem::path installed =
+        (std::filesystem::path(folder) / ".." / "share" / "kvq" / program / fileName)
+            .lexically_normal();
+    return installed.string();
+}
+
 std::string userDataFolder(std::string_view program)
 {
     const std::string folder = Registry::hiveFolder(Hive::CurrentUser) + std::string(program) + "/";
@@ -36,7 +50,7 @@ std::string keptFileForReading(std::string_view program, std::string_view fileNa
     std::error_code ec;
     if (std::filesystem::is_regular_file(user, ec))
         return user;
-    return programFolder() + std::string(fileName);
+    return shippedFile(program, fileName);
 }
 
 std::string keptFileForWriting(std::string_view program, std::string_view fileName)

@@ -95,6 +95,32 @@ int fail(TrustCheck &check, TrustProblem problem, std::string path)
     return -1;
 }
 
+// Whether the user may run a file of these mode bits, as the system decides for an execve.
+bool mayExecute(const struct stat &st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IXUSR) != 0;
+    bool inGroup = st.st_gid == ::getegid();
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < n && !inGroup; ++i)
+        inGroup = groups[static_cast<std::size_t>(i)] == st.st_gid;
+    return (st.st_mode & (inGroup ? S_IXGRP : S_IXOTH)) != 0;
+}
+
+// Whether no one but the user or root can add a name to the folder: theirs and closed to group
+// and others (a sticky folder lets anyone add a name of their own).
+bool isClosedFolder(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && isOwned(st) &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 int openTrustedFile(const std::string &path, TrustCheck &check)
@@ -194,6 +220,39 @@ int openTrustedFile(const std::string &path, TrustCheck &check)
         return fail(check, TrustProblem::NotFound, entryPath);
     }
     return fail(check, TrustProblem::NotRegular, chain.last().path);
+}
+
+int openTrustedProgram(const std::string &path, TrustCheck &check)
+{
+    const int fd = openTrustedFile(path, check);
+    if (fd < 0) {
+        // The walk reached the folder of the missing name through folders no one else can
+        // change, so that folder's own mode decides whether anyone else could add the name.
+        if (check.problem == TrustProblem::NotFound && !check.path.empty()) {
+            const std::size_t slash = check.path.find_last_of('/');
+            const std::string folder = slash == 0 ? "/" : check.path.substr(0, slash);
+            if (slash != std::string::npos && !isClosedFolder(folder)) {
+                check.problem = TrustProblem::UntrustedFolder;
+                check.path = folder;
+            }
+        }
+        return -1;
+    }
+    struct stat st
+    {
+    };
+    TrustProblem problem = TrustProblem::None;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        problem = TrustProblem::NotRegular;
+    else if (!isOwned(st) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        problem = TrustProblem::UntrustedFile;
+    else if (!mayExecute(st))
+        problem = TrustProblem::NotRegular;
+    if (problem == TrustProblem::None)
+        return fd;
+    ::close(fd);
+    check.problem = problem;
+    return -1;
 }
 
 bool isTrustedFile(const std::string &path, TrustCheck *check)

@@ -39,4 +39,11 @@ int openTrustedFile(const std::string &path, TrustCheck &check);
 // The same checks without keeping the file open.
 bool isTrustedFile(const std::string &path, TrustCheck *check = nullptr);
 
+// Opens a program that a setting names, to be started from the descriptor it gives (never by
+// the path again): openTrustedFile's walk, then, through that descriptor, a regular file of the
+// user or root that no one else may write and that the user may execute (NotRegular when the
+// user may not). A name missing from a folder that someone else may change is UntrustedFolder,
+// not NotFound: another user could put a program there under that name at any moment.
+int openTrustedProgram(const std::string &path, TrustCheck &check);
+
 } // namespace platform

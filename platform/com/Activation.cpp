@@ -76,14 +76,60 @@ bool isInConfigurationFolder(const std::string &path)
             dir[top.size()] == '/');
 }
 
-// Reads a value of the classes root from its file, only when that file is trusted, and through
-// the descriptor that was checked.
+// The part of a reason for not trusting a store file that the trusted-path check gives, empty
+// when it passed.
+std::string storeProblem(const platform::TrustCheck &check, const std::string &path)
+{
+    switch (check.problem) {
+    case platform::TrustProblem::None:
+        return {};
+    case platform::TrustProblem::NotRegular:
+        return "the registry file is not a regular file: " + check.path;
+    case platform::TrustProblem::UntrustedFolder:
+        return "others can write the registry folder: " + check.path;
+    case platform::TrustProblem::UntrustedFile:
+        return "others can write the registry file: " + check.path;
+    case platform::TrustProblem::NotAbsolute:
+    case platform::TrustProblem::NotFound:
+    case platform::TrustProblem::TooManyLinks:
+        break;
+    }
+    return "the registry file cannot be found: " + path;
+}
+
+// Why a machine-wide store file that passed the trusted-path check as path (a path without
+// links) is not root's, or empty when it and its folder are.
+std::string notRootsStore(const std::string &path)
+{
+    struct stat file
+    {
+    };
+    struct stat folder
+    {
+    };
+    if (::lstat(path.c_str(), &file) != 0 || file.st_uid != 0)
+        return "the machine-wide registry file does not belong to root: " + path;
+    if (::lstat(parentOf(path).c_str(), &folder) != 0 || folder.st_uid != 0)
+        return "the machine-wide registry folder does not belong to root: " + parentOf(path);
+    return {};
+}
+
+// Reads a value of the classes root, only from a trusted store file and through the descriptor
+// that was checked: the user's own store first, then the machine-wide one.
 bool readTrusted(const std::string &key, std::string &value)
 {
-    if (!isInConfigurationFolder(Registry::fileOfKey(Hive::ClassesRoot, key)))
-        return false;
-    auto v = Registry::getTrustedString(Hive::ClassesRoot, key, "");
-    if (!v)
+    if (isInConfigurationFolder(Registry::fileOfKey(Hive::ClassesRoot, key))) {
+        if (auto v = Registry::getTrustedString(Hive::ClassesRoot, key, "")) {
+            value = *v;
+            return true;
+        }
+    }
+    const ClassesStoreKey machine = classesStoreKey(RegistrationScope::AllUsers, key);
+    platform::TrustCheck check;
+    auto v = Registry::getTrustedString(machine.hive, machine.key, "", &check);
+    // The file read passed the walk, so only root or the user could have renamed anything on its
+    // way since; it must be root's too.
+    if (!v || !notRootsStore(check.path).empty())
         return false;
     value = *v;
     return true;
@@ -169,30 +215,26 @@ void setServerCheckedHook(std::function<void(const std::string &path, int descri
 
 bool isPrivateStoreFile(const std::string &path, std::string *why)
 {
-    auto fail = [&](const std::string &reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
     platform::TrustCheck check;
     const bool trusted = platform::isTrustedFile(path, &check);
-    switch (check.problem) {
-    case platform::TrustProblem::None:
-        break;
-    case platform::TrustProblem::NotRegular:
-        return fail("the registry file is not a regular file: " + check.path);
-    case platform::TrustProblem::UntrustedFolder:
-        return fail("others can write the registry folder: " + check.path);
-    case platform::TrustProblem::UntrustedFile:
-        return fail("others can write the registry file: " + check.path);
-    case platform::TrustProblem::NotAbsolute:
-    case platform::TrustProblem::NotFound:
-    case platform::TrustProblem::TooManyLinks:
-        return fail("the registry file cannot be found: " + path);
-    }
-    if (!isInConfigurationFolder(path))
-        return fail("the registry file lies outside the user's configuration folder: " + path);
-    return trusted;
+    std::string problem = storeProblem(check, path);
+    if (problem.empty() && !isInConfigurationFolder(path))
+        problem = "the registry file lies outside the user's configuration folder: " + path;
+    if (why && !problem.empty())
+        *why = problem;
+    return trusted && problem.empty();
+}
+
+bool isMachineStoreFile(const std::string &path, std::string *why)
+{
+    platform::TrustCheck check;
+    const bool trusted = platform::isTrustedFile(path, &check);
+    std::string problem = storeProblem(check, path);
+    if (problem.empty())
+        problem = notRootsStore(check.path);
+    if (why && !problem.empty())
+        *why = problem;
+    return trusted && problem.empty();
 }
 
 bool isTrustedLibrary(const std::string &path, std::string *why)

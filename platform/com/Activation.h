@@ -1,9 +1,10 @@
 // Activation of in-process servers: a program identifier or class identifier is looked up in
-// the classes root, and the library it names is loaded and asked for its class factory. Only a
-// store that no one but its owner can change is trusted, read through the descriptor checked,
-// and only an absolute path to a regular file is loaded: the very file the checks passed, opened
-// once and loaded through that descriptor, so that no link, rename or swap after the check can
-// lead the load elsewhere.
+// the classes root (each key in the user's own classes store first, then in the machine-wide
+// one, so that a user's own registration wins), and the library it names is loaded and asked for
+// its class factory. Only a store that no one but its owner can change is trusted, read through the
+// descriptor checked, and only an absolute path to a regular file is loaded: the very file the
+// checks passed, opened once and loaded through that descriptor, so that no link, rename or swap
+// after the check can lead the load elsewhere.
 #pragma once
 
 #include "platform/com/Interfaces.h"
@@ -31,6 +32,13 @@ int loadedServerCount();
 // reason otherwise. Values of the classes root are read only from such a file, through the
 // descriptor that was checked.
 bool isPrivateStoreFile(const std::string &path, std::string *why = nullptr);
+
+// True when a file of the machine-wide classes store may be read: trusted as
+// platform/base/TrustedPath.h has it, and the file and its folder both root's (what an
+// installer run by root wrote), so that no user, not even the one reading, can have made it.
+// why gets the reason otherwise. Values are read from it only then, through the descriptor that
+// was checked.
+bool isMachineStoreFile(const std::string &path, std::string *why = nullptr);
 
 // True when a server library may be loaded: an absolute path to a regular file trusted as
 // platform/base/TrustedPath.h has it (the file, every folder from "/" down, and a link on the

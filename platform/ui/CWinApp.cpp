@@ -52,7 +52,8 @@ CWinApp::CWinApp(const QString &appName)
 {
     g_pApp = this;
     m_pszProfileName = appName;
-    m_pszHelpFilePath = QString::fromStdString(platform::programFolder()) + appName + ".html";
+    m_pszHelpFilePath = QString::fromStdString(
+        platform::shippedFile(appName.toStdString(), (appName + ".html").toStdString()));
     OnCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
     OnCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CWinApp::OnOpenRecentFile);

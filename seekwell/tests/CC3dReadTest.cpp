@@ -253,7 +253,7 @@ TEST(CC3dRead, CutsEachLabelAtItsOwnFirstZeroByte)
 // The first record starts at byte 516 (block 2, after the 4-byte section header).
 constexpr std::size_t kFirst = 516;
 
-TEST(CC3dRead, EndsTheWalkWhereTheFileSays_WhenOffsetsAreZeroNegativeOrPastTheDataStart)
+TEST(CC3dRead, EndsTheWalkWhereTheFileSays_WhenOffsetsAreZeroNegativeOrTheChainEnds)
 {
     auto three = [](std::optional<int> offset) {
         C3dBuilder f = emptyFixture();
@@ -270,29 +270,44 @@ TEST(CC3dRead, EndsTheWalkWhereTheFileSays_WhenOffsetsAreZeroNegativeOrPastTheDa
     ASSERT_TRUE(readBytes(c3d, three(0).build()));
     EXPECT_EQ(c3d.GetGroupCount(), 1);
     EXPECT_EQ(c3d.GetParameterCount(), 1);
-    // Word 9 of 1: the next record would start past 1 x 512, so only the first is read.
+    // A data start before the section (word 9 of 1) ends nothing the declared block holds.
     std::string early = three(std::nullopt).build();
     early[16] = 1; // word 9, low byte first
     early[17] = 0;
     ASSERT_TRUE(readBytes(c3d, early));
+    EXPECT_EQ(c3d.GetGroupCount(), 2);
+    EXPECT_EQ(c3d.GetParameterCount(), 1);
+    // A chain that leaves the file past the declared end ends there.
+    C3dBuilder away = emptyFixture();
+    away.addGroup(1, "G");
+    away.records[0].offset = 16384;
+    away.dataStart = 200;
+    ASSERT_TRUE(readBytes(c3d, away.build().substr(0, 3 * 512)));
     EXPECT_EQ(c3d.GetGroupCount(), 1);
-    EXPECT_EQ(c3d.GetParameterCount(), 0);
 }
 
-TEST(CC3dRead, StopsAtWord9Times512_WhenRecordsRunOnWithoutAZeroNameLength)
+TEST(CC3dRead, FollowsTheChainPastTheDeclaredBlocks_UntilTheDataSection)
 {
     C3dBuilder f = emptyFixture();
     f.addGroup(1, "G");
-    for (int i = 0; i < 200; ++i) // 200 x 11 bytes run well past byte 1024
+    for (int i = 0; i < 200; ++i) // 200 x 11 bytes run well past byte 1536
         f.addIntParam(1, platform::formatv("P%d", i % 10), {1});
     f.terminateSection = false;
-    std::string bytes = f.build();
-    bytes[16] = 2; // word 9: the walk ends at byte 1024
-    bytes[17] = 0;
-    CC3d c3d;
-    ASSERT_TRUE(readBytes(c3d, bytes));
-    // Parameters start at 522 + 11k; the first to start at or beyond 1024 (k = 46) is not read.
-    EXPECT_EQ(c3d.GetParameterCount(), 46);
+    f.blockCount = 1; // the declared section ends at byte 1024
+    // Parameters start at 522 + 11k: those that start before the data section are read.
+    const struct
+    {
+        std::uint8_t dataStart; // word 9
+        int params;
+    } cases[] = {{2, 46}, {3, 46}, {4, 93}};
+    for (const auto &c : cases) {
+        std::string bytes = f.build();
+        bytes[16] = static_cast<char>(c.dataStart);
+        bytes[17] = 0;
+        CC3d c3d;
+        ASSERT_TRUE(readBytes(c3d, bytes));
+        EXPECT_EQ(c3d.GetParameterCount(), c.params) << int(c.dataStart);
+    }
 }
 
 struct BadCase
@@ -345,14 +360,6 @@ TEST(CC3dRead, RefusesTheFileWithoutCrashOrHugeAllocation_WhenSizesDoNotFitOrByt
              std::string b = f.build();
              b[kFirst + 5] = '\x7F';
              return b.substr(0, kFirst + 20);
-         }},
-        {"next record past the end",
-         [] {
-             C3dBuilder f = emptyFixture();
-             f.addGroup(1, "G");
-             f.records[0].offset = 16384;
-             f.dataStart = 200; // the walk may go on past the file's blocks
-             return f.build().substr(0, 3 * 512);
          }},
         {"a record runs past the file",
          [] {

@@ -357,6 +357,46 @@ TEST(FilterLine, EndsAtTheFirstFailingLine_WhenLinesCombine)
         EXPECT_FALSE(seekwell::SearchFilter(lines).Passes(c3d));
 }
 
+// Texts padded with zero bytes end at their own first zero byte: units and labels match as the
+// other readers read them, whole or through a scoped read; the header's channel count follows
+// ANALOG:USED where word 3 holds it.
+TEST(FilterLine, MatchesZeroPaddedTextsAndChannelCountsAsTheOtherReadersReadThem)
+{
+    C3dBuilder f = standardFixture();
+    f.addRawParam(2, "UNITS", -1, {4, 3}, std::string("mm\0\0V   mV\0x", 12));
+    C3dBuilder counts = C3dBuilder::channelCountWordFile(testing_support::C3dProcessor::Pc);
+    const struct
+    {
+        const C3dBuilder &file;
+        std::vector<std::string> passes, fails;
+    } cases[] = {
+        {f,
+         {"PARAM_DATA, ANALOG, UNITS, MM", "PARAM_DATA, ANALOG, UNITS, MV, -1",
+          "PARAM_DATA, ANALOG, UNITS, mm, 1"},
+         // V is one character once trimmed, which never matches.
+         {"PARAM_DATA, ANALOG, UNITS, MM?*", "PARAM_DATA, ANALOG, UNITS, *X",
+          "PARAM_DATA, ANALOG, UNITS, V*"}},
+        {counts,
+         {"HEADER, analog, = 16", "PARAM_DATA, ANALOG, LABELS, A016, -2"},
+         {"HEADER, analog, = 2"}},
+    };
+    for (const auto &c : cases) {
+        const std::string bytes = c.file.build();
+        CC3d c3d;
+        ASSERT_TRUE(seekwell_test::readBytes(c3d, bytes));
+        for (const std::string &line : c.passes) {
+            EXPECT_TRUE(seekwell::PassesFilterLine(c3d, line)) << line;
+            const seekwell::SearchFilter filter({line});
+            CC3d scoped;
+            ASSERT_TRUE(scoped.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size())),
+                                         filter.Scope()));
+            EXPECT_TRUE(filter.Passes(scoped)) << line;
+        }
+        for (const std::string &line : c.fails)
+            EXPECT_FALSE(seekwell::PassesFilterLine(c3d, line)) << line;
+    }
+}
+
 TEST(SearchFilter, AsksForTheNamesAndEventsOfItsLines_WhenLinesCanFail)
 {
     const seekwell::SearchFilter filter({"; comment", "GROUP, Analog", "PARAM, POINT, RATE",

@@ -46,7 +46,7 @@ QString ColorEntry(int index)
     return QString::fromStdString(platform::formatv("Color%02d", index));
 }
 
-// The program's folder (the help file lives there).
+// The program's folder.
 std::string ProgramFolder()
 {
     return platform::programFolder();
@@ -80,7 +80,7 @@ BOOL CStavloApp::InitInstance()
     // nothing here: Qt's clipboard and widgets stand for them.
     LoadProfile(4);
     LoadSettings();
-    m_pszHelpFilePath = QString::fromStdString(ProgramFolder() + "Stavlo.html");
+    m_pszHelpFilePath = QString::fromStdString(platform::shippedFile("Stavlo", "Stavlo.html"));
     m_strIniPath = platform::keptFileForWriting("Stavlo", "Stavlo.ini");
 
     m_pDstTemplate = AddMultiDocTemplate(IDR_DSTTYPE, RUNTIME_CLASS(CDstDoc),

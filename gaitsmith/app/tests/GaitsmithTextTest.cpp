@@ -12,7 +12,10 @@
 #include <fstream>
 #include <functional>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -115,33 +118,51 @@ TEST(GaitsmithText, ViewerProgramFromSettings_OnlyWhereNoOneElseCanChangeIt)
         std::string store, storeFolder, machineFolder, program, programFolder;
     };
     const bool root = ::geteuid() == 0;
+    constexpr ViewerLaunch Start = ViewerLaunch::Start, NotFound = ViewerLaunch::NotFound,
+                           ByAssociation = ViewerLaunch::OpenByAssociation;
     const struct
     {
         const char *name;
         std::function<void(const Paths &)> change;
-        bool kept;
+        ViewerLaunch launch;
         bool needsRoot;
     } cases[] = {
-        {"the store and the program private", [](const Paths &) {}, true, false},
+        {"the store and the program private", [](const Paths &) {}, Start, false},
         {"a sticky store folder with the user's store",
-         [](const Paths &p) { ::chmod(p.storeFolder.c_str(), 01777); }, true, false},
-        {"a program that is missing", [](const Paths &p) { fs::remove(p.program); }, true, false},
+         [](const Paths &p) { ::chmod(p.storeFolder.c_str(), 01777); }, Start, false},
+        {"a program that is missing", [](const Paths &p) { fs::remove(p.program); }, NotFound,
+         false},
+        {"a program the user may not run", [](const Paths &p) { ::chmod(p.program.c_str(), 0644); },
+         NotFound, false},
         {"a store file others may write", [](const Paths &p) { ::chmod(p.store.c_str(), 0666); },
-         false, false},
+         ByAssociation, false},
         {"a store folder others may write",
-         [](const Paths &p) { ::chmod(p.storeFolder.c_str(), 0777); }, false, false},
+         [](const Paths &p) { ::chmod(p.storeFolder.c_str(), 0777); }, ByAssociation, false},
         {"a folder above the store others may write",
-         [](const Paths &p) { ::chmod(p.machineFolder.c_str(), 0777); }, false, false},
+         [](const Paths &p) { ::chmod(p.machineFolder.c_str(), 0777); }, ByAssociation, false},
         {"a program group may write", [](const Paths &p) { ::chmod(p.program.c_str(), 0775); },
-         false, false},
+         ByAssociation, false},
         {"a program in a folder others may write",
-         [](const Paths &p) { ::chmod(p.programFolder.c_str(), 0777); }, false, false},
+         [](const Paths &p) { ::chmod(p.programFolder.c_str(), 0777); }, ByAssociation, false},
+        // Anyone could put a program under the name at any moment.
+        {"a program missing from a folder others may write",
+         [](const Paths &p) {
+             fs::remove(p.program);
+             ::chmod(p.programFolder.c_str(), 0777);
+         },
+         ByAssociation, false},
+        {"a program missing from a sticky folder",
+         [](const Paths &p) {
+             fs::remove(p.program);
+             ::chmod(p.programFolder.c_str(), 01777);
+         },
+         ByAssociation, false},
         {"another user's store file",
-         [](const Paths &p) { ASSERT_EQ(::chown(p.store.c_str(), kNobody, kNobody), 0); }, false,
-         true},
+         [](const Paths &p) { ASSERT_EQ(::chown(p.store.c_str(), kNobody, kNobody), 0); },
+         ByAssociation, true},
         {"another user's program",
-         [](const Paths &p) { ASSERT_EQ(::chown(p.program.c_str(), kNobody, kNobody), 0); }, false,
-         true},
+         [](const Paths &p) { ASSERT_EQ(::chown(p.program.c_str(), kNobody, kNobody), 0); },
+         ByAssociation, true},
         // The store folder open to all, sticky, and the store written anew by another user.
         {"a store another user wrote",
          [](const Paths &p) {
@@ -168,7 +189,7 @@ TEST(GaitsmithText, ViewerProgramFromSettings_OnlyWhereNoOneElseCanChangeIt)
              ASSERT_EQ(::stat(p.store.c_str(), &st), 0);
              ASSERT_EQ(st.st_uid, kNobody);
          },
-         false, true},
+         ByAssociation, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,13 +208,81 @@ TEST(GaitsmithText, ViewerProgramFromSettings_OnlyWhereNoOneElseCanChangeIt)
         p.storeFolder = fs::path(p.store).parent_path().string();
         p.machineFolder = home.machineFolder();
         ASSERT_EQ(p.storeFolder, p.machineFolder + "/KVQ");
-        ASSERT_EQ(ViewerProgramFromSettings(), p.program);
+        {
+            const ViewerProgram viewer = ViewerProgramFromSettings();
+            ASSERT_EQ(viewer.launch, Start);
+            EXPECT_EQ(viewer.program.Path(), p.program);
+        }
         c.change(p);
         if (::testing::Test::HasFatalFailure())
             return;
-        EXPECT_EQ(ViewerProgramFromSettings(),
-                  c.kept ? std::optional<std::string>(p.program) : std::nullopt);
+        const ViewerProgram viewer = ViewerProgramFromSettings();
+        EXPECT_EQ(viewer.launch, c.launch);
+        EXPECT_EQ(viewer.program.IsOpen(), c.launch == Start);
     }
+}
+
+// The viewer's name is missing from a folder that others may write, and another user renames a
+// script of theirs in and out under that name: each double-click's check and start act on one
+// descriptor, so the script never runs as the user, whatever instant the rename falls on.
+TEST(GaitsmithText, ViewerNameAnotherUserRenamesAScriptUnder_NeverStartsIt)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to be a second user";
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "needs /usr/bin/python3 for the other user's renames";
+    testing_support::ScopedConfigHome home;
+    testing_support::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    const std::string program = shared + "/kinora";
+    const std::string ran = shared + "/ran";
+    ASSERT_TRUE(
+        platform::Registry::setString(platform::Hive::LocalMachine, kViewerKey, "Exe", program));
+    // The other user writes the script aside, then renames it in and out as fast as it can.
+    const std::string renamer = "import os\n"
+                                "a, b = '" +
+                                shared + "/aside', '" + program +
+                                "'\n"
+                                "with open(a, 'w') as f: f.write('#!/bin/sh\\necho x >> " +
+                                ran +
+                                "\\n')\n"
+                                "os.chmod(a, 0o755)\n"
+                                "open('" +
+                                shared +
+                                "/ready', 'w').close()\n"
+                                "while True:\n"
+                                "    os.rename(a, b)\n"
+                                "    os.rename(b, a)\n";
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                 "/usr/bin/python3", "-c", renamer.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    for (int wait = 0; wait < 10000 && !fs::exists(shared + "/ready"); ++wait)
+        ::usleep(1000);
+    if (!fs::exists(shared + "/ready")) {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+        FAIL() << "the other user's renamer did not start";
+    }
+    int starts = 0, notFound = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const ViewerProgram viewer = ViewerProgramFromSettings();
+        if (viewer.launch == ViewerLaunch::Start && viewer.program.Start({"/data/trial.gcd"}))
+            ++starts;
+        notFound += viewer.launch == ViewerLaunch::NotFound ? 1 : 0;
+    }
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(notFound, 0);
+    EXPECT_FALSE(fs::exists(ran));
 }
 
 } // namespace

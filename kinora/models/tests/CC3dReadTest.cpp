@@ -172,7 +172,7 @@ TEST(CC3dRead, NegativeOffsets_EndTheWalk_KeepingAGroupButNotAParameter)
     EXPECT_EQ(rp->c3d->GetParams()[0].m_strName, "A");
 }
 
-TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
+TEST(CC3dRead, ParameterSection_ReadsTheChainPastItsBlockCount_UntilTheDataSection)
 {
     C3dBuilder b;
     b.addGroup(1, "G");
@@ -184,10 +184,13 @@ TEST(CC3dRead, ParameterSection_EndsWithItsBlockCount)
     b.blockCount = 1; // the records run into a second block
     auto r = readBuilt(b);
     ASSERT_TRUE(r->opened);
+    EXPECT_EQ(r->c3d->GetParameterCount(), 60);
+    // A data section that starts at the second block ends the chain there.
+    b.dataStart = 3;
+    r = readBuilt(b);
+    ASSERT_TRUE(r->opened);
     EXPECT_GT(r->c3d->GetParameterCount(), 20);
     EXPECT_LT(r->c3d->GetParameterCount(), 60);
-    b.blockCount.reset();
-    EXPECT_EQ(readBuilt(b)->c3d->GetParameterCount(), 60);
 }
 
 TEST(CC3dRead, NoParameters_WhenTheSectionStartIsBelowBlock2)

@@ -5,6 +5,7 @@
 
 #include "platform/base/Registry.h"
 #include "platform/com/Activation.h"
+#include "platform/com/Registration.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -20,21 +21,29 @@ namespace {
 // What a failed activation means, in words a script's author can act on.
 std::string activationMessage(const std::string &progId, HRESULT hr)
 {
-    using platform::Hive;
     using platform::Registry;
-    const std::string store = Registry::hiveFolder(Hive::ClassesRoot);
+    const std::string stores = classesStoreFolder(RegistrationScope::CurrentUser) + " and " +
+                               classesStoreFolder(RegistrationScope::AllUsers);
     if (hr == CO_E_CLASSSTRING) {
-        if (Registry::keyExists(Hive::ClassesRoot, progId + "\\CLSID")) {
-            std::string why;
-            isPrivateStoreFile(Registry::fileOfKey(Hive::ClassesRoot, progId + "\\CLSID"), &why);
+        const std::string key = progId + "\\CLSID";
+        const ClassesStoreKey user = classesStoreKey(RegistrationScope::CurrentUser, key);
+        const ClassesStoreKey machine = classesStoreKey(RegistrationScope::AllUsers, key);
+        std::string why;
+        if (Registry::keyExists(user.hive, user.key)) {
+            isPrivateStoreFile(Registry::fileOfKey(user.hive, user.key), &why);
             return "'" + progId + "' is registered in a classes store that is not trusted (" + why +
                    ")";
         }
-        return "'" + progId + "' is not a registered program identifier (classes store " + store +
+        if (Registry::keyExists(machine.hive, machine.key)) {
+            isMachineStoreFile(Registry::fileOfKey(machine.hive, machine.key), &why);
+            return "'" + progId + "' is registered in the machine-wide classes store, which is " +
+                   "not trusted (" + why + ")";
+        }
+        return "'" + progId + "' is not a registered program identifier (classes stores " + stores +
                ")";
     }
     if (hr == REGDB_E_CLASSNOTREG)
-        return "the class of '" + progId + "' is not registered (classes store " + store + ")";
+        return "the class of '" + progId + "' is not registered (classes stores " + stores + ")";
     return "'" + progId + "' cannot be created";
 }
 
@@ -56,11 +65,15 @@ PyObject *dispatchCreate(PyObject *, PyObject *args)
     return wrapDispatch(dispatch);
 }
 
-// Loads a server library by its absolute path and calls one of its registration entry points.
-PyObject *callRegistration(PyObject *args, const char *entry, const char *what)
+// Loads a server library by its absolute path and calls one of its registration entry points,
+// for all users or for the current user alone.
+PyObject *callRegistration(PyObject *args, PyObject *kwargs, const char *entry, const char *what)
 {
+    static const char *keywords[] = {"path", "all_users", nullptr};
     PyObject *pathObject = nullptr;
-    if (!PyArg_ParseTuple(args, "O&", PyUnicode_FSConverter, &pathObject))
+    int allUsers = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O&|$p", const_cast<char **>(keywords),
+                                     PyUnicode_FSConverter, &pathObject, &allUsers))
         return nullptr;
     const std::string path(PyBytes_AS_STRING(pathObject),
                            std::size_t(PyBytes_GET_SIZE(pathObject)));
@@ -87,21 +100,27 @@ PyObject *callRegistration(PyObject *args, const char *entry, const char *what)
         dlclose(handle);
         return raiseRuntime(CO_E_ERRORINDLL, std::string(what) + ": " + path + " has no " + entry);
     }
+    // The library's entry point writes where the runtime's scope says; set for this call only.
+    const RegistrationScope scope =
+        allUsers ? RegistrationScope::AllUsers : RegistrationScope::CurrentUser;
+    setRegistrationScope(scope);
     const HRESULT hr = fn();
+    setRegistrationScope(std::nullopt);
     dlclose(handle);
     if (FAILED(hr))
-        return raiseRuntime(hr, std::string(what) + " of " + path);
+        return raiseRuntime(hr,
+                            std::string(what) + " of " + path + " in " + classesStoreFolder(scope));
     Py_RETURN_NONE;
 }
 
-PyObject *registerServer(PyObject *, PyObject *args)
+PyObject *registerServer(PyObject *, PyObject *args, PyObject *kwargs)
 {
-    return callRegistration(args, "DllRegisterServer", "registration");
+    return callRegistration(args, kwargs, "DllRegisterServer", "registration");
 }
 
-PyObject *unregisterServer(PyObject *, PyObject *args)
+PyObject *unregisterServer(PyObject *, PyObject *args, PyObject *kwargs)
 {
-    return callRegistration(args, "DllUnregisterServer", "unregistration");
+    return callRegistration(args, kwargs, "DllUnregisterServer", "unregistration");
 }
 
 PyObject *freeUnusedLibraries(PyObject *, PyObject *)
@@ -115,25 +134,37 @@ PyObject *loadedServers(PyObject *, PyObject *)
     return PyLong_FromLong(loadedServerCount());
 }
 
-PyObject *classesStore(PyObject *, PyObject *)
+PyObject *classesStore(PyObject *, PyObject *args, PyObject *kwargs)
 {
-    const std::string folder = platform::Registry::hiveFolder(platform::Hive::ClassesRoot);
+    static const char *keywords[] = {"all_users", nullptr};
+    int allUsers = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|$p", const_cast<char **>(keywords), &allUsers))
+        return nullptr;
+    const std::string folder =
+        classesStoreFolder(allUsers ? RegistrationScope::AllUsers : RegistrationScope::CurrentUser);
     return PyUnicode_DecodeFSDefaultAndSize(folder.data(), Py_ssize_t(folder.size()));
 }
 
 PyMethodDef moduleMethods[] = {
     {"Dispatch", dispatchCreate, METH_VARARGS,
      "Dispatch(prog_id) -> the object of the registered class, called late-bound by name."},
-    {"register_server", registerServer, METH_VARARGS,
-     "register_server(path): registers the server library for the current user."},
-    {"unregister_server", unregisterServer, METH_VARARGS,
-     "unregister_server(path): removes the server library's registration."},
+    {"register_server", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(registerServer)),
+     METH_VARARGS | METH_KEYWORDS,
+     "register_server(path, *, all_users=False): registers the server library for the current "
+     "user, or for all users in the machine-wide classes store."},
+    {"unregister_server",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(unregisterServer)),
+     METH_VARARGS | METH_KEYWORDS,
+     "unregister_server(path, *, all_users=False): removes the server library's registration "
+     "from the same store."},
     {"free_unused_libraries", freeUnusedLibraries, METH_NOARGS,
      "Unloads the server libraries that have no live object left."},
     {"loaded_server_count", loadedServers, METH_NOARGS,
      "The number of server libraries loaded now."},
-    {"classes_store", classesStore, METH_NOARGS,
-     "The folder of the classes store that registration writes and activation reads."},
+    {"classes_store", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(classesStore)),
+     METH_VARARGS | METH_KEYWORDS,
+     "classes_store(*, all_users=False): the folder of the current user's classes store (or of "
+     "the machine-wide one), which registration writes and activation reads."},
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef moduleDef = {PyModuleDef_HEAD_INIT,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -51,7 +52,17 @@ std::string copyTestServer(const std::string &folder, const std::string &name)
 class Activation : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(registerClass(testClass(), KVQ_COM_TEST_SERVER), S_OK); }
+    void SetUp() override
+    {
+        // The user's own store, even when the tests run as root.
+        setRegistrationScope(RegistrationScope::CurrentUser);
+        ASSERT_EQ(registerClass(testClass(), KVQ_COM_TEST_SERVER), S_OK);
+    }
+    void TearDown() override
+    {
+        setRegistrationScope(std::nullopt);
+        setServerCheckedHook(nullptr);
+    }
     std::string storeFile() const
     {
         return Registry::fileOfKey(Hive::ClassesRoot, classKey(CLSID_TestObject));
@@ -602,4 +613,80 @@ TEST_F(Activation, FolderSwappedByItsOwner_TheLibraryLoadedIsTheOneChecked)
     EXPECT_GT(loadsOf[1], 0);
     EXPECT_GT(swappedMeanwhile, 0);
     EXPECT_EQ(loadedServerCount(), 0);
+}
+
+// The machine-wide store: every user's activation reads it after the user's own store, so the
+// user's own registration wins; it is read only when root's and no one else may change it.
+TEST_F(Activation, MachineWideStore_ReadAfterTheUsersOwnAndOnlyWhenRoots)
+{
+    ASSERT_EQ(unregisterClass(testClass()), S_OK);
+    testing_support::TempDir dir;
+    const std::string machineServer = copyTestServer(dir.file("lib"), "libmachine.so");
+    // Root registers for all users when no scope is set, as an installer's DllRegisterServer.
+    const bool root = ::geteuid() == 0;
+    setRegistrationScope(root ? std::nullopt : std::optional(RegistrationScope::AllUsers));
+    ASSERT_EQ(registerClass(testClass(), machineServer), S_OK);
+    setRegistrationScope(RegistrationScope::CurrentUser);
+    EXPECT_TRUE(Registry::keyExists(Hive::LocalMachine, "Software\\Classes\\Test.Object"));
+    EXPECT_FALSE(Registry::keyExists(Hive::ClassesRoot, "Test.Object"));
+    const std::string file =
+        Registry::fileOfKey(Hive::LocalMachine, "Software\\Classes\\" + classKey(CLSID_TestObject) +
+                                                    "\\InprocServer32");
+    ASSERT_EQ(file, m_home.machineFolder() + "/KVQ/Registry.ini");
+    EXPECT_EQ(classesStoreFolder(RegistrationScope::AllUsers), m_home.machineFolder() + "/KVQ/");
+    std::string loaded;
+    setServerCheckedHook([&](const std::string &path, int) { loaded = path; });
+    auto create = [&] {
+        loaded.clear();
+        IUnknown *object = nullptr;
+        const HRESULT hr =
+            createInstanceByProgId("Test.Object", IID_IUnknown, reinterpret_cast<void **>(&object));
+        if (object)
+            object->Release();
+        return hr;
+    };
+    std::string why;
+    if (!root) {
+        // The user's own file: not root's, so not what an installer wrote.
+        EXPECT_EQ(create(), CO_E_CLASSSTRING);
+        EXPECT_FALSE(isMachineStoreFile(file, &why));
+        EXPECT_NE(why.find("does not belong to root"), std::string::npos) << why;
+        return;
+    }
+    EXPECT_TRUE(isMachineStoreFile(file));
+    EXPECT_EQ(create(), S_OK);
+    EXPECT_EQ(loaded, machineServer);
+    ASSERT_EQ(registerClass(testClass(), KVQ_COM_TEST_SERVER), S_OK);
+    EXPECT_EQ(create(), S_OK);
+    EXPECT_EQ(loaded, KVQ_COM_TEST_SERVER);
+    ASSERT_EQ(unregisterClass(testClass()), S_OK);
+
+    const std::string folder = m_home.machineFolder() + "/KVQ";
+    const struct
+    {
+        const char *name;
+        std::function<int()> change, undo;
+        const char *why;
+    } cases[] = {
+        {"a store of another user", [&] { return chown(file.c_str(), 65534, 65534); },
+         [&] { return chown(file.c_str(), 0, 0); }, "others can write the registry file"},
+        {"a store others may write", [&] { return chmod(file.c_str(), 0666); },
+         [&] { return chmod(file.c_str(), 0644); }, "others can write the registry file"},
+        {"a store folder others may write", [&] { return chmod(folder.c_str(), 0777); },
+         [&] { return chmod(folder.c_str(), 0755); }, "others can write the registry folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.change(), 0);
+        EXPECT_EQ(create(), CO_E_CLASSSTRING);
+        EXPECT_TRUE(loaded.empty());
+        why.clear();
+        EXPECT_FALSE(isMachineStoreFile(file, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        ASSERT_EQ(c.undo(), 0);
+        EXPECT_EQ(create(), S_OK);
+    }
+    setRegistrationScope(RegistrationScope::AllUsers);
+    ASSERT_EQ(unregisterClass(testClass()), S_OK);
+    EXPECT_EQ(create(), CO_E_CLASSSTRING);
 }

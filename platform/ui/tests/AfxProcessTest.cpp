@@ -88,4 +88,54 @@ TEST(AfxProcess, StartsOnlyExecutableRegularFiles)
     AfxSetStartProgramHandler({});
 }
 
+// What starts is the file that was checked, through its descriptor: the name replaced after the
+// check (by the user's own rename) does not change which program runs, a compiled program or a
+// script alike.
+TEST(AfxProcess, StartsTheFileChecked_EvenWhenItsNameIsReplacedAfterTheCheck)
+{
+    testing_support::uiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString viewer = dir.filePath("viewer");
+    const QString marker = dir.filePath("replacement-ran");
+    auto writeScript = [](const QString &path, const QByteArray &body) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    };
+    const struct
+    {
+        const char *name;
+        bool script;
+    } cases[] = {{"a compiled program", false}, {"a script", true}};
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(viewer);
+        if (c.script) {
+            writeScript(viewer, "exec '" + QByteArray(KVQ_ARGV_STUB) + "' \"$@\"\n");
+        } else {
+            ASSERT_TRUE(QFile::copy(KVQ_ARGV_STUB, viewer));
+            ASSERT_EQ(::chmod(QFile::encodeName(viewer).constData(), 0755), 0);
+        }
+        const CProgramFile program(QFile::encodeName(viewer).toStdString());
+        ASSERT_TRUE(program.IsOpen());
+        const QString replacement = dir.filePath("replacement");
+        writeScript(replacement, "touch '" + QFile::encodeName(marker) + "'\n");
+        ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(),
+                           QFile::encodeName(viewer).constData()),
+                  0);
+        const QString out = dir.filePath(QString("argv%1.bin").arg(run++));
+        qputenv("ARGV_STUB_OUT", QFile::encodeName(out));
+        ASSERT_TRUE(program.Start({"/data/a b.gcd"}));
+        const QList<QByteArray> args = testing_support::waitForArguments(out);
+        ASSERT_EQ(args.size(), 1);
+        EXPECT_EQ(args.front(), "/data/a b.gcd");
+        EXPECT_FALSE(QFile::exists(marker));
+    }
+    qunsetenv("ARGV_STUB_OUT");
+}
+
 } // namespace

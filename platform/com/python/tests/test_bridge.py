@@ -42,6 +42,8 @@ def setUpModule():
     global _home
     _home = tempfile.mkdtemp(prefix="kvq_com_python_")
     os.environ["XDG_CONFIG_HOME"] = _home
+    # An empty machine-wide store of the test's own, never the machine's.
+    os.environ["XDG_CONFIG_DIRS"] = os.path.join(_home, "machine")
     kvq_com.register_server(KESTRUM)
     kvq_com.register_server(CALC)
 
@@ -443,6 +445,101 @@ class ActivationTest(Folder):
                                 capture_output=True, text=True)
         self.assertEqual(failed.returncode, 1)
         self.assertIn("no library", failed.stderr)
+
+
+# What a second user's script does with Kestrum registered for all users: create it by its program
+# identifier, open a corpus file and print what it reads.
+SECOND_USER_SCRIPT = """
+import sys
+import kvq_com
+c3d = kvq_com.Dispatch("Kestrum.C3D")
+print(c3d.Open(sys.argv[1], 3), c3d.GetNumber3DPoints(), c3d.GetAnalogChannels(),
+      float(c3d.GetPointDataEx(0, 0, -1, -1, 1).sum()))
+"""
+
+NOBODY = 65534
+
+
+class AllUsersTest(unittest.TestCase):
+    """Root registers Kestrum in a machine-wide store that another user's script then uses."""
+
+    def setUp(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to register for all users and to be a second user")
+        if shutil.which("setpriv") is None:
+            self.skipTest("needs setpriv to be a second user")
+        self.machine = tempfile.mkdtemp(prefix="kvq_com_machine_")
+        self.addCleanup(shutil.rmtree, self.machine, True)
+        os.chmod(self.machine, 0o755)
+        self.other = tempfile.mkdtemp(prefix="kvq_com_other_")
+        self.addCleanup(shutil.rmtree, self.other, True)
+        os.chown(self.other, NOBODY, NOBODY)
+        self.store = os.path.join(self.machine, "KVQ")
+        self.ini = os.path.join(self.store, "Registry.ini")
+        self.env = dict(os.environ, XDG_CONFIG_DIRS=self.machine)
+        self.other_env = dict(
+            os.environ,
+            XDG_CONFIG_DIRS=self.machine,
+            HOME=self.other,
+            XDG_CONFIG_HOME=os.path.join(self.other, "config"),
+            XDG_CACHE_HOME=os.path.join(self.other, "cache"),
+        )
+        self.vicon = corpus("Vicon.c3d")
+
+    def register(self, *flags):
+        command = [os.sys.executable, "-m", "kvq_com.register", *flags, "--all-users", KESTRUM]
+        return subprocess.run(command, env=self.env, check=True, capture_output=True, text=True)
+
+    def as_other_user(self):
+        command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                   os.sys.executable, "-c", SECOND_USER_SCRIPT, self.vicon]
+        return subprocess.run(command, env=self.other_env, capture_output=True, text=True)
+
+    def test_another_user_creates_the_class_root_registered_until_it_is_unregistered(self):
+        done = self.register()
+        self.assertIn(f"registered {KESTRUM} in {self.store}", done.stdout)
+        st = os.stat(self.ini)
+        self.assertEqual(st.st_uid, 0)
+        self.assertEqual(stat.S_IMODE(st.st_mode) & 0o022, 0)
+        expected = EngineValues(self.vicon, self.machine)
+        ran = self.as_other_user()
+        self.assertEqual(ran.returncode, 0, ran.stderr)
+        opened, points, channels, total = ran.stdout.split()
+        self.assertEqual((int(opened), int(points), int(channels)),
+                         (0, expected.points, expected.channels))
+        self.assertEqual(float(total), float(expected.point_scaled[0, 0].sum()))
+        # Nothing was written to the other user's own store.
+        self.assertFalse(os.path.exists(os.path.join(self.other, "config", "KVQ", "Registry.ini")))
+
+        self.register("--unregister")
+        ran = self.as_other_user()
+        self.assertNotEqual(ran.returncode, 0)
+        self.assertIn("Invalid class string", ran.stderr)
+        self.assertIn("'Kestrum.C3D' is not a registered program identifier", ran.stderr)
+
+    def test_a_machine_wide_store_not_roots_or_open_to_others_is_not_trusted(self):
+        self.register()
+        cases = [
+            ("a store of another user", lambda: os.chown(self.ini, NOBODY, NOBODY),
+             lambda: os.chown(self.ini, 0, 0), "does not belong to root"),
+            ("a store others may write", lambda: os.chmod(self.ini, 0o666),
+             lambda: os.chmod(self.ini, 0o644), "others can write the registry file"),
+            ("a store folder others may write", lambda: os.chmod(self.store, 0o777),
+             lambda: os.chmod(self.store, 0o755), "others can write the registry folder"),
+        ]
+        for name, change, undo, why in cases:
+            with self.subTest(name):
+                change()
+                try:
+                    ran = self.as_other_user()
+                    self.assertNotEqual(ran.returncode, 0)
+                    self.assertIn("'Kestrum.C3D' is registered in the machine-wide classes store, "
+                                  "which is not trusted", ran.stderr)
+                    self.assertIn(why, ran.stderr)
+                finally:
+                    undo()
+        ran = self.as_other_user()
+        self.assertEqual(ran.returncode, 0, ran.stderr)
 
 
 def resident_kib():
