@@ -337,15 +337,16 @@ TEST(C3dParameters, Chain_ReadsWhatTheChainHolds_PastTheDeclaredEndUpToTheData)
         bool beyond; // checked for a truncated walk
     };
     const Case cases[] = {
-        {"as declared", std::nullopt, std::nullopt, true, 0, 121, C3dWalkEnd::ZeroNameLength},
+        {"as declared", std::nullopt, std::nullopt, true, 0, 121, C3dWalkEnd::ZeroNameLength,
+         false},
         {"past one declared block to the end mark", 1, std::nullopt, true, 0, 121,
-         C3dWalkEnd::ZeroNameLength},
+         C3dWalkEnd::ZeroNameLength, false},
         {"no declared block: the first record, then the chain", 0, std::nullopt, true, 0, 121,
-         C3dWalkEnd::ZeroNameLength},
+         C3dWalkEnd::ZeroNameLength, false},
         // Parameters that start before section byte 512: k up to 45.
-        {"up to the data section at block 3", 1, 3, false, 0, 47, C3dWalkEnd::SectionEnd},
+        {"up to the data section at block 3", 1, 3, false, 0, 47, C3dWalkEnd::SectionEnd, false},
         {"data before the section: the declared block only", 1, 1, false, 0, 47,
-         C3dWalkEnd::SectionEnd},
+         C3dWalkEnd::SectionEnd, false},
         // The file ends at section byte 1024: parameters that end by then, k up to 91.
         {"the chain leaves the file", 1, 20, false, 3 * 512, 93, C3dWalkEnd::Truncated, true},
         // A record cut before the declared end: parameters that end by section byte 600.

@@ -267,8 +267,9 @@ TEST(CC3dFileChain, ProcessorFormat_IsSettledAlikeByTheThreeReaders)
         seekwell::CC3d s;
         s.SetFileName(path);
         EXPECT_EQ(s.Open(), c.paramStart >= 2) << what;
-        if (c.paramStart >= 2)
+        if (c.paramStart >= 2) {
             EXPECT_EQ(s.GetFileType(), c.format) << what;
+        }
     }
 }
 
