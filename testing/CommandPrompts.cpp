@@ -56,17 +56,8 @@ std::vector<std::string> commandsWithoutPrompt(const platform::CWinApp &app,
     for (const long long number : ids) {
         const auto id = static_cast<platform::UINT>(number);
         const std::string resource = std::to_string(number);
-        if (const platform::MenuDef *menu = app.FindMenu(id)) {
-            // A menu's first level are the menu bar's titles.
-            for (const platform::MenuItemDef &top : *menu) {
-                QString title = top.text;
-                title.remove('&');
-                if (top.items.empty() && top.id != 0 && !hasPrompt(app, top.id))
-                    missing.push_back(
-                        commandLine("menu " + resource + " " + title.toStdString(), top.id));
-                walkMenu(app, top.items, "menu " + resource + " " + title.toStdString(), missing);
-            }
-        }
+        if (const platform::MenuDef *menu = app.FindMenu(id))
+            walkMenu(app, *menu, "menu " + resource, missing);
         if (const platform::AccelTable *keys = app.FindAccelerators(id)) {
             for (const platform::AccelDef &key : *keys) {
                 if (!hasPrompt(app, key.id))

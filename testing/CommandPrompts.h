@@ -15,7 +15,7 @@ namespace testing_support {
 // The commands of app's menus, accelerator tables and toolbars (those of resources among
 // resourceIds; others are not looked up) whose string has no prompt (the text before the first
 // "\n", which the status bar shows while the command is pointed at), one line each:
-// "menu 128 File > Close (57602)". The places where the framework lists the recent files and the
+// "menu 129 > File > Close (57602)". The places where the framework lists the recent files and the
 // open windows are not commands and are left out.
 std::vector<std::string> commandsWithoutPrompt(const platform::CWinApp &app,
                                                const std::vector<long long> &resourceIds);
