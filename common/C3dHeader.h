@@ -126,9 +126,9 @@ C3dHeaderWords decodeC3dHeaderWords(std::span<const std::byte> header, C3dNumber
 void encodeC3dHeaderWords(std::span<std::byte> out, const C3dHeaderWords &words,
                           C3dNumbers numbers);
 
-// The header items the viewer and the finder keep of a file, under their own member names:
-// the format, byte 0 and words 2 to 12 (words numbered from 1), and what follows from them.
-// Word 6 is signed for the viewer, unsigned for the finder: MaxGap is its type.
+// The header items the three readers keep of a file, under their own member names: the format,
+// byte 0 and words 2 to 12 (words numbered from 1), and what follows from them. Word 6 is signed
+// for the viewer, unsigned for the finder and the engine: MaxGap is its type.
 template <typename MaxGap> struct C3dHeaderFields
 {
     std::uint8_t m_nFileType = 0;        // C3dFormat: 1 PC, 2 DEC, 3 SGI
@@ -147,8 +147,9 @@ template <typename MaxGap> struct C3dHeaderFields
     float m_fFrameRate = 0.0f;           // words 11-12
 };
 
-// The header items of a reader that keeps them as the header gave them, read-only to its users:
-// the viewer's and the finder's models derive from it; their reads fill the fields.
+// The header items of a reader, read-only to its users: the viewer's and the finder's models and
+// the engine derive from it; their reads fill the fields (the engine's edits and saves change
+// them too).
 template <typename MaxGap> class C3dHeaderValues : protected C3dHeaderFields<MaxGap>
 {
 public:
@@ -217,7 +218,7 @@ struct C3dAnalogShape
 std::optional<std::uint16_t> c3dAnalogChannelsByUsed(const C3dAnalogShape &shape, std::int64_t used,
                                                      std::uint64_t fileSize);
 
-// The viewer's and the finder's header items once ANALOG:USED is known: the channels and word 3
+// The readers' header items once ANALOG:USED is known: the channels and word 3
 // as the frames hold them when c3dAnalogChannelsByUsed says so.
 template <typename MaxGap>
 void applyC3dAnalogUsed(C3dHeaderFields<MaxGap> &fields, std::int64_t used, std::uint64_t fileSize)

@@ -64,6 +64,16 @@ inline C3dGroup groupOfRecord(const C3dRecord &record)
     return group;
 }
 
+// The name, lock, group number and description of a parameter record, as the viewer and the
+// finder keep them; its type, dimensions and values are each reader's step.
+inline void takeC3dParameterNames(C3dParameter &param, const C3dRecord &record)
+{
+    param.m_strName = record.name;
+    param.m_bLocked = record.locked();
+    param.m_nGroupNumber = record.id;
+    param.m_strDescription = record.description;
+}
+
 enum class C3dWalkEnd : std::uint8_t {
     ZeroNameLength, // a name length of 0 ended the section
     SectionEnd,     // the next record would start at or after the end given

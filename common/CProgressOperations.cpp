@@ -168,4 +168,84 @@ void CProgressOperations::setProgressText(std::string_view text)
     SetProgressText(m_style.decode(text));
 }
 
+ThrottledProgress::ThrottledProgress(platform::ProgressSink &to, std::chrono::milliseconds interval,
+                                     std::function<void()> beforeRefresh)
+    : m_to(to), m_interval(interval), m_beforeRefresh(std::move(beforeRefresh))
+{}
+
+void ThrottledProgress::beginProgress(int lower, int upper, int step, bool showCancel,
+                                      std::string_view text)
+{
+    m_text.reset();
+    m_pos.reset();
+    m_steps = 0;
+    m_cancelled = false;
+    m_lastRefresh.reset();
+    m_to.beginProgress(lower, upper, step, showCancel, text);
+}
+
+void ThrottledProgress::setProgressRange(int lower, int upper)
+{
+    Refresh();
+    m_to.setProgressRange(lower, upper);
+}
+
+void ThrottledProgress::setProgressPos(int pos)
+{
+    m_pos = pos;
+    m_steps = 0;
+    RefreshIfDue();
+}
+
+void ThrottledProgress::stepProgress()
+{
+    ++m_steps;
+    RefreshIfDue();
+}
+
+void ThrottledProgress::setProgressText(std::string_view text)
+{
+    m_text.emplace(text);
+    RefreshIfDue();
+}
+
+bool ThrottledProgress::isProgressCancelled()
+{
+    RefreshIfDue();
+    const bool cancelled = m_cancelled;
+    m_cancelled = false;
+    return cancelled;
+}
+
+void ThrottledProgress::endProgress()
+{
+    m_text.reset();
+    m_pos.reset();
+    m_steps = 0;
+    m_to.endProgress();
+}
+
+void ThrottledProgress::RefreshIfDue()
+{
+    if (!m_lastRefresh || std::chrono::steady_clock::now() - *m_lastRefresh >= m_interval)
+        Refresh();
+}
+
+void ThrottledProgress::Refresh()
+{
+    m_lastRefresh = std::chrono::steady_clock::now();
+    if (m_beforeRefresh)
+        m_beforeRefresh();
+    if (m_text)
+        m_to.setProgressText(*m_text);
+    if (m_pos)
+        m_to.setProgressPos(*m_pos);
+    for (; m_steps > 0; --m_steps)
+        m_to.stepProgress();
+    m_text.reset();
+    m_pos.reset();
+    // The poll that dispatches what waited, a press of Cancel among it.
+    m_cancelled = m_to.isProgressCancelled() || m_cancelled;
+}
+
 } // namespace common

@@ -10,6 +10,9 @@
 #include "platform/base/Progress.h"
 
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace common {
 
@@ -78,6 +81,43 @@ private:
 
     ProgressStyle m_style;
     std::chrono::steady_clock::time_point m_lastPump{};
+};
+
+// A sink in front of another that passes on what model code reports item by item (texts, steps,
+// positions, Cancel polls) at most once an interval: in between it keeps the last text and
+// position and the steps since, and nothing is painted or dispatched. An operation whose items
+// take a tenth of a millisecond would otherwise spend most of its time painting the dialog (and
+// the window behind it) after each. Before each refresh, beforeRefresh lets a window show what
+// the operation found meanwhile. A Cancel pressed is seen at the next refresh; begin, range and
+// end pass at once.
+class ThrottledProgress : public platform::ProgressSink
+{
+public:
+    ThrottledProgress(platform::ProgressSink &to, std::chrono::milliseconds interval,
+                      std::function<void()> beforeRefresh = {});
+
+    void beginProgress(int lower, int upper, int step, bool showCancel,
+                       std::string_view text) override;
+    void setProgressRange(int lower, int upper) override;
+    void setProgressPos(int pos) override;
+    void stepProgress() override;
+    void setProgressText(std::string_view text) override;
+    bool isProgressCancelled() override;
+    void endProgress() override;
+
+private:
+    void RefreshIfDue();
+    // Passes on what is kept, and polls Cancel.
+    void Refresh();
+
+    platform::ProgressSink &m_to;
+    std::chrono::milliseconds m_interval;
+    std::function<void()> m_beforeRefresh;
+    std::optional<std::chrono::steady_clock::time_point> m_lastRefresh; // none: the first is due
+    std::optional<std::string> m_text;
+    std::optional<int> m_pos;
+    int m_steps = 0; // since m_pos
+    bool m_cancelled = false;
 };
 
 } // namespace common

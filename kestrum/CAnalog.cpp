@@ -5,7 +5,7 @@ namespace kestrum {
 
 bool CAnalog::SetSample(std::size_t sample, bool bIntegerData, const CValue &value)
 {
-    return m_pData.Store(sample, bIntegerData, value);
+    return StoreSample(m_pData, sample, bIntegerData, value);
 }
 
 } // namespace kestrum

@@ -6,6 +6,7 @@
 #include "platform/base/NumberText.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace kestrum {
@@ -84,20 +85,27 @@ HRESULT CC3DObject::ForceArray(INT nCord, INT nFP, INT nStart, INT nEnd, VARIANT
             const int eight = type == 3 ? 1 : 0;
             const Compute compute = moments ? kMoments[eight][nCord] : kForces[eight][nCord];
 
+            const int failed = moments ? ErrorMomentData : ErrorForceData;
+            // The channels first: a plate whose channels are gone cannot be computed, however
+            // many samples the header's ratio promises.
+            if (!PlateChannelsPresent(m_file, nFP, eight != 0, moments, nCord))
+                return Error(failed);
             std::int64_t start = 0, frames = 0;
             FrameRange(nStart, nEnd, start, frames);
             const std::int64_t first = start * m_file.GetAVRatio();
             const std::int64_t count = frames * m_file.GetAVRatio();
-            VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
-            if (!out)
-                return E_OUTOFMEMORY;
-            if (!WidenedReals(out, static_cast<std::size_t>(count), [&](float *values) {
-                    return compute(m_file, nFP, values, first, count) != 0;
-                })) {
-                VariantClear(pData);
-                return Error(moments ? ErrorMomentData : ErrorForceData);
+            // Memory for the result or the computation's own arrays running out is a failed
+            // computation as well, with its code.
+            try {
+                VARIANT *out = support::NewNumberArray(static_cast<std::size_t>(count), pData);
+                if (out && WidenedReals(out, static_cast<std::size_t>(count), [&](float *values) {
+                        return compute(m_file, nFP, values, first, count) != 0;
+                    }))
+                    return S_OK;
+            } catch (const std::bad_alloc &) {
             }
-            return S_OK;
+            VariantClear(pData);
+            return Error(failed);
         });
 }
 

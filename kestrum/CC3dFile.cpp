@@ -5,7 +5,15 @@
 
 namespace kestrum {
 
-CC3dFile::CC3dFile() = default;
+namespace {
+
+// The header items of a file that is not open: PC format, integer data, every word 0.
+constexpr common::C3dHeaderFields<std::uint16_t> kNoFileHeader{.m_nFileType = FILETYPE_PC,
+                                                               .m_bIntegerData = true};
+
+} // namespace
+
+CC3dFile::CC3dFile() : C3dHeaderValues(kNoFileHeader) {}
 
 CC3dFile::~CC3dFile()
 {
@@ -26,13 +34,8 @@ void CC3dFile::ResetFile()
     m_bSigned = true;
     m_nFileStamp = 0;
     m_bFileStamp = false;
-    m_nFileType = FILETYPE_PC;
-    m_bIntegerData = true;
-    m_nParamStart = 0;
-    m_nPoints = m_nAnalogPerFrame = m_wHeaderFirstFrame = m_wHeaderLastFrame = 0;
+    static_cast<Header &>(*this) = kNoFileHeader;
     m_nFirstFrame = m_nLastFrame = 0;
-    m_nMaxGap = m_nAVRatio = m_nDataStart = m_nAnalogChannels = 0;
-    m_fResidualScale = m_fScale = m_fFrameRate = 0.0f;
     m_bOpen = false;
 }
 

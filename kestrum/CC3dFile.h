@@ -13,6 +13,7 @@
 #include "kestrum/KestrumErrors.h"
 
 #include "common/C3dFrames.h"
+#include "common/C3dHeader.h"
 #include "platform/base/SampleArena.h"
 
 #include <cstddef>
@@ -53,8 +54,17 @@ enum : std::uint8_t { FILETYPE_PC = 1, FILETYPE_DEC = 2, FILETYPE_SGI = 3 };
 // SetParameterType (between character and numeric) emptied the values, SetParameterDimension
 // stored the new dimension without resizing the values to it, and UpdateTrialFrames added the
 // TRIAL group with one or none of its parameters.
-class CC3dFile
+//
+// The header items (the format, byte 0 and words 2 to 12, and what follows from them) are the
+// common::C3dHeaderFields the viewer and the finder keep, with their getters: the header's words 4
+// and 5 are its m_nFirstFrame and m_nLastFrame, which the engine shows as GetHeaderFirstFrame and
+// GetHeaderLastFrame; the engine's own m_nFirstFrame and m_nLastFrame, which hide them, are the
+// frame range in use (from TRIAL when present), and its GetFirstFrame and GetLastFrame give those.
+class CC3dFile : public common::C3dHeaderValues<std::uint16_t>
 {
+    // The header items as stored in the base.
+    using Header = common::C3dHeaderFields<std::uint16_t>;
+
 public:
     // Result codes of the engine (0 is success), shared with the automation object.
     using Error = KestrumError;
@@ -154,23 +164,14 @@ public:
     bool HasFileStamp() const { return m_bFileStamp; }
     int GetParamBlocks() const { return m_nParamBlocks; }
     const std::string &GetFileName() const { return m_strFileName; }
-    std::uint8_t GetFileType() const { return m_nFileType; }
-    // The frame data are 16-bit integers, not floats.
-    bool IsIntegerData() const { return m_bIntegerData; }
-    std::uint8_t GetParamStart() const { return m_nParamStart; }
-    std::uint16_t GetPoints() const { return m_nPoints; }
-    std::uint16_t GetAnalogPerFrame() const { return m_nAnalogPerFrame; }
-    std::uint16_t GetHeaderFirstFrame() const { return m_wHeaderFirstFrame; }
-    std::uint16_t GetHeaderLastFrame() const { return m_wHeaderLastFrame; }
+    // The header items: the getters of common::C3dHeaderValues (GetFileType, IsIntegerData,
+    // GetParamStart, GetPoints, GetAnalogPerFrame, GetMaxGap, GetAVRatio, GetDataStart,
+    // GetAnalogChannels, GetResidualScale, GetScale, GetFrameRate), and the frame words:
+    std::uint16_t GetHeaderFirstFrame() const { return Header::m_nFirstFrame; }
+    std::uint16_t GetHeaderLastFrame() const { return Header::m_nLastFrame; }
+    // The frame range in use.
     int GetFirstFrame() const { return m_nFirstFrame; }
     int GetLastFrame() const { return m_nLastFrame; }
-    std::uint16_t GetMaxGap() const { return m_nMaxGap; }
-    std::uint16_t GetAVRatio() const { return m_nAVRatio; }
-    std::uint16_t GetDataStart() const { return m_nDataStart; }
-    std::uint16_t GetAnalogChannels() const { return m_nAnalogChannels; }
-    float GetResidualScale() const { return m_fResidualScale; }
-    float GetScale() const { return m_fScale; }
-    float GetFrameRate() const { return m_fFrameRate; }
     // The channel and point buffers exist.
     bool IsDataAllocated() const { return m_bDataAllocated; }
     // 1 header, 2 also parameters, 3 everything.
@@ -269,22 +270,9 @@ private:
     bool m_bFileStamp = false;
     int m_nParamBlocks = 0;
     std::string m_strFileName;
-    std::uint8_t m_nFileType = FILETYPE_PC;
-    bool m_bIntegerData = true;
-    std::uint8_t m_nParamStart = 0;
-    std::uint16_t m_nPoints = 0;
-    std::uint16_t m_nAnalogPerFrame = 0;
-    std::uint16_t m_wHeaderFirstFrame = 0;
-    std::uint16_t m_wHeaderLastFrame = 0;
+    // The header items are the base's (m_nFileType to m_fFrameRate); the frame range in use:
     int m_nFirstFrame = 0;
     int m_nLastFrame = 0;
-    std::uint16_t m_nMaxGap = 0;
-    std::uint16_t m_nAVRatio = 0;
-    std::uint16_t m_nDataStart = 0;
-    std::uint16_t m_nAnalogChannels = 0;
-    float m_fResidualScale = 0.0f;
-    float m_fScale = 0.0f;
-    float m_fFrameRate = 0.0f;
     bool m_bDataAllocated = false;
     int m_nOpenMode = OpenAll;
 

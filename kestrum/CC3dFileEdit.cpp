@@ -83,8 +83,8 @@ void CC3dFile::SetParameterText(const std::string &group, const std::string &nam
 
 void CC3dFile::SetHeaderFrames()
 {
-    m_wHeaderLastFrame = m_nLastFrame < 65536 ? static_cast<std::uint16_t>(m_nLastFrame) : 0xFFFF;
-    m_wHeaderFirstFrame =
+    Header::m_nLastFrame = m_nLastFrame < 65536 ? static_cast<std::uint16_t>(m_nLastFrame) : 0xFFFF;
+    Header::m_nFirstFrame =
         m_nFirstFrame <= 65535 ? static_cast<std::uint16_t>(m_nFirstFrame) : 0xFFFF;
 }
 

@@ -86,12 +86,12 @@ int CC3dFile::MakeNewFile(const std::string &fileName, int fileType, int dataTyp
     m_nAnalogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
     m_fFrameRate = frameRate;
     m_nParamStart = 2;
-    m_wHeaderFirstFrame = 1;
+    Header::m_nFirstFrame = 1;
     m_nFirstFrame = 1;
     m_nLastFrame = frames;
     // A frame count past the header's 16-bit word shows as 0xFFFF there; the save carries the
     // real range in TRIAL.
-    m_wHeaderLastFrame = frames <= 0xFFFF ? static_cast<std::uint16_t>(frames) : 0xFFFF;
+    Header::m_nLastFrame = frames <= 0xFFFF ? static_cast<std::uint16_t>(frames) : 0xFFFF;
     m_nMaxGap = 10;
     m_nDataStart = 7;
     // A real file needs a negative scale: -0.0 would be read back as integer data, so a scale

@@ -101,16 +101,8 @@ void CC3dFile::ReadAnalogUsed()
     const CParam *used = FindParam("ANALOG", "USED");
     if (!used || !used->IsNumeric() || used->GetElementCount() < 1)
         return;
-    const common::C3dAnalogShape shape{
-        m_nPoints,      m_nAnalogPerFrame,
-        m_nAVRatio,     std::int64_t(m_wHeaderLastFrame) - m_wHeaderFirstFrame + 1,
-        m_bIntegerData, m_nDataStart};
-    if (const auto channels = common::c3dAnalogChannelsByUsed(
-            shape, platform::saturatingCast<std::int64_t>(used->GetValue(0, false)),
-            m_file->size())) {
-        m_nAnalogChannels = *channels;
-        m_nAnalogPerFrame = static_cast<std::uint16_t>(*channels * m_nAVRatio);
-    }
+    common::applyC3dAnalogUsed<std::uint16_t>(
+        *this, platform::saturatingCast<std::int64_t>(used->GetValue(0, false)), m_file->size());
 }
 
 void CC3dFile::DetectSignedData()
@@ -135,8 +127,8 @@ bool CC3dFile::HasSignedData() const
 
 void CC3dFile::ReadTrialFrames()
 {
-    m_nFirstFrame = m_wHeaderFirstFrame;
-    m_nLastFrame = m_wHeaderLastFrame;
+    m_nFirstFrame = Header::m_nFirstFrame;
+    m_nLastFrame = Header::m_nLastFrame;
     const CParam *start = FindParam("TRIAL", "ACTUAL_START_FIELD");
     const CParam *end = FindParam("TRIAL", "ACTUAL_END_FIELD");
     if (!start || !end || !start->IsNumeric() || !end->IsNumeric() ||

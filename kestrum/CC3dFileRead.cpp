@@ -4,6 +4,7 @@
 
 #include "kestrum/CC3dFileText.h"
 
+#include "common/C3dFrameRead.h"
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
 #include "common/C3dNumbers.h"
@@ -115,24 +116,11 @@ int CC3dFile::ReadHeader()
     case common::C3dHeaderStatus::Ok:
         break;
     }
-    m_nFileType = static_cast<std::uint8_t>(format.format);
-    const common::C3dHeaderWords w =
-        common::decodeC3dHeaderWords(h, common::C3dNumbers(format.format));
-    m_nParamStart = w.paramStart;
-    m_nPoints = w.points;
-    m_nAnalogPerFrame = w.analogPerFrame;
-    m_wHeaderFirstFrame = w.firstFrame;
-    m_wHeaderLastFrame = w.lastFrame;
-    m_nMaxGap = w.maxGap;
-    m_fScale = w.scale;
-    m_nDataStart = w.dataStart;
-    m_nAVRatio = w.avRatio;
-    m_fFrameRate = w.frameRate;
-    m_bIntegerData = w.integerData();
-    m_nAnalogChannels = w.analogChannels();
-    m_fResidualScale = m_fScale;
-    m_nFirstFrame = m_wHeaderFirstFrame;
-    m_nLastFrame = m_wHeaderLastFrame;
+    common::readC3dHeaderFields<std::uint16_t>(*this, h, format.format);
+    // The engine reads a scale that is not a number as integer data (the viewer as floats).
+    m_bIntegerData = !(m_fScale < 0.0f);
+    m_nFirstFrame = Header::m_nFirstFrame;
+    m_nLastFrame = Header::m_nLastFrame;
     return ErrorNone;
 }
 
@@ -193,12 +181,8 @@ int CC3dFile::AllocateData()
     const std::size_t sampleBytes = slots(m_nAnalogChannels, m_nAVRatio) + slots(m_nPoints, 4);
     // Room after the samples for the records the reader decodes them from: in the same mapping,
     // so that it costs no faults and no allocation of its own.
-    common::C3dFrameShape shape;
-    shape.points = m_nPoints;
-    shape.analogValues = m_nAnalogPerFrame;
-    shape.integer = m_bIntegerData;
-    const std::size_t pieceBytes =
-        platform::SampleArena::SlotBytes(common::c3dPieceBytes(shape.recordBytes()));
+    const std::size_t pieceBytes = platform::SampleArena::SlotBytes(
+        common::c3dPieceBytes(common::c3dFrameShape(*this).recordBytes()));
     const std::size_t arenaBytes =
         sampleBytes >= SIZE_MAX / 4 ? sampleBytes : sampleBytes + pieceBytes;
     try {
@@ -222,12 +206,7 @@ int CC3dFile::AllocateData()
 int CC3dFile::ReadFrameData()
 {
     const std::size_t frames = static_cast<std::size_t>(GetFrameCount());
-    common::C3dFrameShape shape;
-    shape.points = m_nPoints;
-    shape.channels = m_nAnalogChannels;
-    shape.samples = m_nAVRatio;
-    shape.analogValues = m_nAnalogPerFrame;
-    shape.integer = m_bIntegerData;
+    const common::C3dFrameShape shape = common::c3dFrameShape(*this);
     const std::uint64_t record = shape.recordBytes();
     const std::uint64_t dataOffset = m_nDataStart >= 1 ? (m_nDataStart - 1) * kBlock : 0;
     const std::uint64_t size = m_file->size();
@@ -240,33 +219,14 @@ int CC3dFile::ReadFrameData()
     if (const int result = AllocateData(); result != ErrorNone)
         return result;
     const common::C3dFrameCodec codec(static_cast<common::C3dFormat>(m_nFileType), shape);
-    common::C3dFrameBuffers buffers;
-    for (CVideo &v : m_arPoints)
-        buffers.points.push_back(m_bIntegerData ? static_cast<void *>(v.m_pData.Words())
-                                                : static_cast<void *>(v.m_pData.Reals()));
-    for (CAnalog &a : m_arAnalog)
-        buffers.channels.push_back(m_bIntegerData ? static_cast<void *>(a.m_pData.Words())
-                                                  : static_cast<void *>(a.m_pData.Reals()));
-    // The room AllocateData left at the end of the arena for the records.
-    std::span<std::byte> piece;
+    common::C3dFrameBuffers buffers = common::c3dFrameBuffers(
+        m_arPoints, m_arAnalog, [](auto &item) -> CSampleBuffer & { return item.m_pData; });
+    // The records are read in the room AllocateData left at the end of the arena.
     const CSampleBuffer *first = !m_arPoints.empty()   ? &m_arPoints.front().m_pData
                                  : !m_arAnalog.empty() ? &m_arAnalog.front().m_pData
                                                        : nullptr;
-    std::uint64_t sampleBytes = 0;
-    if (first && first->InArena()) {
-        const std::shared_ptr<platform::SampleArena> &arena = first->Arena();
-        sampleBytes = arena->Used();
-        buffers.memory = arena->Slots();
-        const std::size_t bytes = common::c3dPieceBytes(record);
-        if (void *room = arena->Take(bytes))
-            piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);
-    }
-    // The samples of a large file are written past the caches.
-    buffers.stream = sampleBytes >= common::kC3dStreamBytes;
-    if (m_nDataStart >= 1)
-        common::readC3dFrames(*m_file, dataOffset, frames, codec, buffers, piece);
-    else
-        codec.fillMissing(0, frames, buffers);
+    common::readC3dDataSection(*m_file, m_nDataStart, frames, codec, buffers,
+                               first ? first->Arena().get() : nullptr);
     ReadTrailer(m_nDataStart >= 1 ? dataOffset + frames * record : size);
     return ErrorNone;
 }

@@ -169,8 +169,8 @@ void CC3dFile::WriteHeader(std::vector<std::byte> &front, std::uint8_t paramStar
     w.paramStart = paramStart;
     w.points = m_nPoints;
     w.analogPerFrame = static_cast<std::uint16_t>(m_nAnalogChannels * m_nAVRatio);
-    w.firstFrame = m_wHeaderFirstFrame;
-    w.lastFrame = m_wHeaderLastFrame;
+    w.firstFrame = Header::m_nFirstFrame;
+    w.lastFrame = Header::m_nLastFrame;
     w.maxGap = m_nMaxGap;
     w.scale = m_fResidualScale;
     w.dataStart = m_nDataStart;

@@ -29,7 +29,8 @@ float CVideo::GetValue(std::size_t frame, int coordinate, float scale, bool bInt
 
 bool CVideo::SetRawValue(std::size_t frame, int coordinate, bool bIntegerData, const CValue &value)
 {
-    return m_pData.Store(frame * 4 + static_cast<std::size_t>(coordinate), bIntegerData, value);
+    return StoreSample(m_pData, frame * 4 + static_cast<std::size_t>(coordinate), bIntegerData,
+                       value);
 }
 
 void CVideo::SetValue(std::size_t frame, int coordinate, bool bIntegerData, float value)

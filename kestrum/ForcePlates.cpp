@@ -236,6 +236,21 @@ bool plates::ReadPlateChannels(const CC3dFile &file, int plate, int n, std::int6
     return true;
 }
 
+bool PlateChannelsPresent(const CC3dFile &file, int plate, bool eight, bool moments, int axis)
+{
+    // Six channels: Fx, Fy, Fz as components 0 to 2; eight: the X pair 0-1, the Y pair 2-3 and
+    // the four vertical forces 4-7.
+    const int vertical = eight ? 4 : 2;
+    int from = moments || axis == 2 ? vertical : (eight ? 2 * axis : axis);
+    const int to = moments || axis == 2 ? (eight ? 7 : 2) : (eight ? from + 1 : from);
+    for (; from <= to; ++from) {
+        const int c = GetForcePlateChannel(file, plate, from);
+        if (c < 0 || c >= file.GetAnalogChannels())
+            return false;
+    }
+    return true;
+}
+
 bool ReadPlateChannel(const CC3dFile &file, int plate, int component, std::int64_t first,
                       std::int64_t count, std::vector<float> &values)
 {

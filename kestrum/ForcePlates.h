@@ -81,6 +81,12 @@ inline constexpr PlateGeometryAlong GetPlateGeometryX = &plates::Geometry<0>;
 inline constexpr PlateGeometryAlong GetPlateGeometryY = &plates::Geometry<1>;
 // clang-format on
 
+// Whether the channels that every computation of a result reads are there: those of the force
+// along axis (moments false), or those of the vertical force, which every centre of pressure and
+// free moment reads (moments true). A caller checks it before it makes the result's array, so
+// that a file whose analog channels are gone is refused before its sample count is allocated.
+bool PlateChannelsPresent(const CC3dFile &file, int plate, bool eight, bool moments, int axis);
+
 // The scaled values (ZERO baseline) of one component of a plate; false when its channel is
 // missing or cannot be read.
 bool ReadPlateChannel(const CC3dFile &file, int plate, int component, std::int64_t first,

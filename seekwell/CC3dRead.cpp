@@ -304,13 +304,10 @@ bool CC3d::ReadParameter(const common::C3dRecord &record, common::C3dNumbers num
 {
     try {
         CParam param;
-        param.m_strName = record.name;
-        param.m_bLocked = record.locked();
-        param.m_nGroupNumber = record.id;
+        common::takeC3dParameterNames(param, record);
         param.m_nType = record.type;
         param.m_nDims = static_cast<std::uint8_t>(record.dimensions.size());
         param.m_pDims = record.dimensions;
-        param.m_strDescription = record.description;
         if (param.m_nType == PARAM_CHAR)
             storeStrings(param, record);
         else

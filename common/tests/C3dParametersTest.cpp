@@ -68,6 +68,39 @@ TEST(C3dParameters, Walk_ReadsGroupsAndParametersInFileOrder)
     }
 }
 
+TEST(C3dParameters, ParameterNames_AreTheRecordsAsStored)
+{
+    // What the viewer and the finder keep of a parameter record's names: a locked one with a
+    // description, and one of another group with neither.
+    C3dBuilder b;
+    b.addGroup(3, "FORCE_PLATFORM");
+    b.addIntParam(3, "USED", {1});
+    b.records.back().locked = true;
+    b.records.back().description = "plates in use";
+    b.addGroup(1, "POINT");
+    b.addFloatParam(1, "SCALE", {-0.1f});
+    const Walked w = walk(b.build(), C3dFormat::Pc);
+    ASSERT_EQ(w.records.size(), 4u);
+    struct Case
+    {
+        std::size_t record;
+        const char *name;
+        bool locked;
+        int group;
+        const char *description;
+    };
+    for (const Case c :
+         {Case{1, "USED", true, 3, "plates in use"}, Case{3, "SCALE", false, 1, ""}}) {
+        C3dParameter p;
+        p.m_strDescription = "earlier";
+        takeC3dParameterNames(p, w.records[c.record]);
+        EXPECT_EQ(p.m_strName, c.name);
+        EXPECT_EQ(p.m_bLocked, c.locked) << c.name;
+        EXPECT_EQ(p.m_nGroupNumber, c.group) << c.name;
+        EXPECT_EQ(p.m_strDescription, c.description) << c.name;
+    }
+}
+
 TEST(C3dParameters, Cells_HoldBytesWordsAndConvertedFloats)
 {
     for (C3dProcessor p : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace kestrum;
 using kestrum_test::OpenBytes;
@@ -249,4 +250,60 @@ TEST(CC3dFileRead, ShortFrameData_ReadsMissingFramesAsZeros)
     EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetValue(1, 0, 1, false, false),
                     static_cast<float>(C3dBuilder::pointDefault(1, 0, 0)));
     EXPECT_FLOAT_EQ(f.GetPoints3d()[0].GetValue(4, 0, 1, false, false), 0.0f);
+}
+
+TEST(CC3dFileRead, HeaderItems_AreTheWordsReadAndGoBackOnClose)
+{
+    // Every header item as read, in each format; Close sets them back to a closed file's.
+    for (C3dProcessor processor : {C3dProcessor::Pc, C3dProcessor::Dec, C3dProcessor::Sgi}) {
+        SCOPED_TRACE(int(processor));
+        C3dBuilder b = SmallFile(processor, true);
+        b.firstFrame = 3;
+        b.lastFrame = 7;
+        b.maxGap = -2;
+        b.paramStart = 3;
+        CC3dFile f;
+        ASSERT_EQ(OpenBytes(f, b.build()), 0);
+        EXPECT_EQ(f.GetFileType(), static_cast<int>(processor));
+        EXPECT_TRUE(f.IsIntegerData());
+        EXPECT_EQ(f.GetParamStart(), 3);
+        EXPECT_EQ(f.GetPoints(), 2);
+        EXPECT_EQ(f.GetAnalogPerFrame(), 6);
+        EXPECT_EQ(f.GetHeaderFirstFrame(), 3);
+        EXPECT_EQ(f.GetHeaderLastFrame(), 7);
+        EXPECT_EQ(f.GetFirstFrame(), 3);
+        EXPECT_EQ(f.GetLastFrame(), 7);
+        EXPECT_EQ(f.GetMaxGap(), 0xFFFE);
+        EXPECT_EQ(f.GetAVRatio(), 2);
+        EXPECT_EQ(f.GetDataStart(), b.dataStartBlock());
+        EXPECT_EQ(f.GetAnalogChannels(), 3);
+        EXPECT_FLOAT_EQ(f.GetScale(), 0.5f);
+        EXPECT_FLOAT_EQ(f.GetResidualScale(), 0.5f);
+        EXPECT_FLOAT_EQ(f.GetFrameRate(), 50.0f);
+        f.Close();
+        EXPECT_EQ(f.GetFileType(), FILETYPE_PC);
+        EXPECT_TRUE(f.IsIntegerData());
+        EXPECT_EQ(f.GetParamStart(), 0);
+        EXPECT_EQ(f.GetPoints() + f.GetAnalogPerFrame() + f.GetHeaderFirstFrame() +
+                      f.GetHeaderLastFrame() + f.GetFirstFrame() + f.GetLastFrame() +
+                      f.GetMaxGap() + f.GetAVRatio() + f.GetDataStart() + f.GetAnalogChannels(),
+                  0);
+        EXPECT_EQ(f.GetScale(), 0.0f);
+        EXPECT_EQ(f.GetResidualScale(), 0.0f);
+        EXPECT_EQ(f.GetFrameRate(), 0.0f);
+    }
+}
+
+TEST(CC3dFileRead, ScaleThatIsNotANumber_ReadsIntegerData)
+{
+    // Only a negative scale makes float data for the engine; the frames of a file whose scale
+    // is not a number are read as 16-bit words.
+    C3dBuilder b = SmallFile(C3dProcessor::Pc, true);
+    b.scale = std::numeric_limits<float>::quiet_NaN();
+    CC3dFile f;
+    ASSERT_EQ(OpenBytes(f, b.build()), 0);
+    EXPECT_TRUE(f.IsIntegerData());
+    EXPECT_TRUE(std::isnan(f.GetScale()));
+    EXPECT_FLOAT_EQ(f.GetAnalog()[1].GetData().Raw(3, true),
+                    static_cast<float>(C3dBuilder::analogDefault(1, 1, 1)));
 }

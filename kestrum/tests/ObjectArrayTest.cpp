@@ -439,3 +439,62 @@ TEST_F(ObjectArrays, ForcePlateTypes_AreCheckedBeforeComputing)
         EXPECT_EQ(lastError(o.get()), c.code) << c.what;
     }
 }
+
+// The channels a result needs are looked for before its array is made: a file whose analog
+// channels are all gone answers with the computation's code at once, whatever number of samples
+// per frame its header gives (65,535 here: 68 GB of results for 65,535 frames, more than a
+// machine gives), while a plate that has the channels of one result still gives that one.
+TEST_F(ObjectArrays, ForcePlateChannels_AreCheckedBeforeTheResultIsMade)
+{
+    struct Case
+    {
+        const char *what;
+        int type;
+        std::uint16_t channels, samplesPerFrame;
+        std::vector<int> plateChannels;
+        bool moments;
+        INT cord;
+        int code; // 0: computed
+    };
+    const std::vector<int> six = {1, 2, 3, 4, 5, 6}, eight = {1, 2, 3, 4, 5, 6, 7, 8};
+    const Case cases[] = {
+        {"no channels, type 2, force X", 2, 0, 65535, six, false, 0, 2055},
+        {"no channels, type 2, force Z", 2, 0, 65535, six, false, 2, 2055},
+        {"no channels, type 2, moment", 2, 0, 65535, six, true, 2, 2056},
+        {"no channels, type 3, force Y", 3, 0, 65535, eight, false, 1, 2055},
+        {"no channels, type 3, moment", 3, 0, 65535, eight, true, 0, 2056},
+        {"no channels, type 4, centre of pressure", 4, 0, 65535, six, true, 1, 2056},
+        {"only Fx there, force X", 2, 1, 2, {1, 9, 9, 9, 9, 9}, false, 0, 0},
+        {"only Fx there, force Z", 2, 1, 2, {1, 9, 9, 9, 9, 9}, false, 2, 2055},
+        {"only Fx there, moment", 2, 1, 2, {1, 9, 9, 9, 9, 9}, true, 0, 2056},
+        {"type 3 without its fourth vertical force", 3, 7, 2, eight, false, 2, 2055},
+        {"type 3 with its X pair, force X", 3, 2, 2, {1, 2, 9, 9, 9, 9, 9, 9}, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        testing_support::C3dBuilder b = smallBuilder();
+        b.analogChannels = c.channels;
+        b.samplesPerFrame = c.samplesPerFrame;
+        b.points = c.channels == 0 ? 0 : b.points;
+        b.lastFrame = c.channels == 0 ? 65535 : 10;
+        b.records.clear();
+        b.addStandardParameters();
+        b.addGroup(3, "FORCE_PLATFORM");
+        b.addIntParam(3, "USED", {1});
+        b.addIntParam(3, "TYPE", {c.type});
+        const int n = static_cast<int>(c.plateChannels.size());
+        b.addIntParam(3, "CHANNEL", c.plateChannels, {n, 1});
+        Ref<IC3D> o = newC3D();
+        openBuilt(o.get(), m_dir, b, 3, "plate.c3d");
+        Variant v;
+        const HRESULT hr = c.moments ? o->GetMomentData(c.cord, 0, -1, -1, v.out())
+                                     : o->GetForceData(c.cord, 0, -1, -1, v.out());
+        if (c.code == 0) {
+            EXPECT_EQ(hr, S_OK) << c.what;
+            EXPECT_EQ(size(v), std::size_t(10) * c.samplesPerFrame) << c.what;
+            continue;
+        }
+        EXPECT_EQ(hr, E_FAIL) << c.what;
+        EXPECT_EQ(lastError(o.get()), c.code) << c.what;
+        EXPECT_EQ(v.vt(), VT_EMPTY) << c.what;
+    }
+}

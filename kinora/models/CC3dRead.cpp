@@ -2,8 +2,10 @@
 // TRIAL check and the frame data, converted from the file's processor format.
 #include "kinora/models/CC3d.h"
 
+#include "common/C3dFrameRead.h"
 #include "common/C3dFrames.h"
 #include "common/C3dHeader.h"
+#include "common/C3dParameters.h"
 #include "common/C3dSource.h"
 #include "platform/base/Convert.h"
 
@@ -115,10 +117,7 @@ bool CC3d::ReadParameter(const common::C3dRecord &r)
         return false; // ends the walk; the parameter is not kept
     try {
         CParam p;
-        p.m_strName = r.name;
-        p.m_bLocked = r.locked();
-        p.m_nGroupNumber = r.id;
-        p.m_strDescription = r.description;
+        common::takeC3dParameterNames(p, r);
         p.SetFromRecord(r, m_numbers, true);
         m_arParams.push_back(std::move(p));
     } catch (const std::bad_alloc &) {
@@ -212,43 +211,18 @@ bool CC3d::ReadIntegerData()
 // analog samples 0.
 bool CC3d::readFrames()
 {
-    common::C3dFrameShape shape;
-    shape.points = m_nPoints;
-    shape.channels = m_nAnalogChannels;
-    shape.samples = m_nAVRatio;
-    shape.analogValues = m_nAnalogPerFrame;
-    shape.integer = m_bIntegerData;
-    const common::C3dFrameCodec codec(m_numbers.format(), shape);
-    common::C3dFrameBuffers targets;
-    for (CVideo &p : m_arPoints)
-        targets.points.push_back(m_bIntegerData ? static_cast<void *>(p.m_pData.words())
-                                                : static_cast<void *>(p.m_pData.reals()));
-    for (CAnalog &c : m_arAnalog)
-        targets.channels.push_back(m_bIntegerData ? static_cast<void *>(c.m_pData.words())
-                                                  : static_cast<void *>(c.m_pData.reals()));
-    // The room AllocateData left at the end of the arena for the records; the arena is held
-    // by the blocks from here on.
-    std::span<std::byte> piece;
-    std::uint64_t sampleBytes = 0;
-    if (const std::shared_ptr<platform::SampleArena> arena = std::move(m_pArena)) {
-        sampleBytes = arena->Used();
-        targets.memory = arena->Slots();
-        const std::size_t bytes = common::c3dPieceBytes(codec.recordBytes());
-        if (void *room = arena->Take(bytes))
-            piece = std::span<std::byte>(static_cast<std::byte *>(room), bytes);
-    }
-    // The samples of a large file are written past the caches.
-    targets.stream = sampleBytes >= common::kC3dStreamBytes;
+    const common::C3dFrameCodec codec(m_numbers.format(), common::c3dFrameShape(*this));
+    common::C3dFrameBuffers targets = common::c3dFrameBuffers(
+        m_arPoints, m_arAnalog, [](auto &item) -> SampleBlock & { return item.m_pData; });
+    // The records are read in the room AllocateData left at the end of the arena; the arena is
+    // held by the blocks from here on.
+    const std::shared_ptr<platform::SampleArena> arena = std::move(m_pArena);
     const std::size_t frames = std::size_t(GetFrameCount());
     try {
         // The point statistics are gathered on the way (see applyPointRanges).
         m_pointRanges.assign(m_arPoints.size(), common::C3dPointRange{});
         targets.ranges = m_pointRanges.data();
-        if (m_nDataStart > 0)
-            common::readC3dFrames(*m_pSource, *common::c3dBlockOffset(m_nDataStart), frames, codec,
-                                  targets, piece);
-        else
-            codec.fillMissing(0, frames, targets);
+        common::readC3dDataSection(*m_pSource, m_nDataStart, frames, codec, targets, arena.get());
     } catch (const std::bad_alloc &) {
         m_pMessages->show(kDataMemoryMessage, platform::MessageIcon::Warning);
         return false;

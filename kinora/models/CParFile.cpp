@@ -93,12 +93,8 @@ bool CParFile::ReadGroup(const common::C3dRecord &record)
 {
     std::unique_ptr<CGroup> group;
     try {
-        group = std::make_unique<CGroup>();
         // Unlike a C3D file's walk, a group is kept even when its name is empty.
-        group->m_strName = record.name;
-        group->m_bLocked = record.locked();
-        group->m_nNumber = record.id;
-        group->m_strDescription = record.description;
+        group = std::make_unique<CGroup>(common::groupOfRecord(record));
         m_arGroups.push_back(std::move(group));
     } catch (const std::bad_alloc &) {
         m_messages->show("Not Enough Memory", platform::MessageIcon::Warning,
@@ -112,10 +108,7 @@ bool CParFile::ReadParameter(const common::C3dRecord &record, common::C3dNumbers
 {
     try {
         auto param = std::make_unique<CParam>();
-        param->m_strName = record.name;
-        param->m_bLocked = record.locked();
-        param->m_nGroupNumber = record.id;
-        param->m_strDescription = record.description;
+        common::takeC3dParameterNames(*param, record);
         // A PRM file's strings keep their blanks.
         param->SetFromRecord(record, numbers, false);
         m_arParams.push_back(std::move(param));

@@ -12,7 +12,8 @@
 
 namespace kinora {
 
-class CParam
+// The common record with the viewer's reading of its values.
+class CParam : public common::C3dParameter
 {
 public:
     // Element index as a number: a byte unsigned, a 16-bit integer signed or unsigned by bSigned,
@@ -24,20 +25,9 @@ public:
 
     // Takes type, dimensions and values from a record of the parameter section. trimStrings:
     // character strings lose white space at both ends. A parameter of more than 32767 elements
-    // lies outside the model: it keeps its type and dimensions but no values.
+    // lies outside the model: it keeps its type and dimensions but no values (0 elements).
     void SetFromRecord(const common::C3dRecord &record, common::C3dNumbers numbers,
                        bool trimStrings);
-
-    std::string m_strName;
-    bool m_bLocked = false;
-    int m_nGroupNumber = 0; // the owning group's number without its sign
-    std::string m_strDescription;
-    std::int16_t m_nType = 0;
-    std::vector<std::uint32_t> m_pData;   // one cell per numeric element
-    std::vector<std::string> m_arStrings; // one string per character element
-    std::uint8_t m_nDims = 0;
-    std::vector<std::uint8_t> m_pDims;
-    std::int16_t m_nElements = 0;
 };
 
 } // namespace kinora

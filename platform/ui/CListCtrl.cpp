@@ -96,42 +96,86 @@ int CListCtrl::contentWidth(int col) const
     return m_contentWidths[static_cast<std::size_t>(col)];
 }
 
+bool CListCtrl::measuredCallbackRow(int row, int rows)
+{
+    constexpr int head = measuredCallbackRows / 2;
+    if (rows <= measuredCallbackRows || row < head || row == rows - 1)
+        return true;
+    const int stride = (rows - head + head - 1) / head;
+    return (row - head) % stride == 0;
+}
+
+namespace {
+
+// Texts measured by their characters' advances (those below 256 kept once measured), which is
+// fast enough for a million cells.
+class AdvanceWidths
+{
+public:
+    explicit AdvanceWidths(const QFont &font) : m_fm(font) { m_advance.fill(-1); }
+    int width(QStringView text)
+    {
+        int w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= m_advance.size())
+                return m_fm.horizontalAdvance(text.toString());
+            int &a = m_advance[u];
+            if (a < 0)
+                a = m_fm.horizontalAdvance(ch);
+            w += a;
+        }
+        return w;
+    }
+
+private:
+    QFontMetrics m_fm;
+    std::array<int, 256> m_advance;
+};
+
+} // namespace
+
 // The width the widest text of each column needs as a cell (margins and, in the first column,
 // the check box included), for all columns in one pass over the rows. Texts are first measured
-// by their characters' advances, which is fast enough for a million cells; the widest of each
-// column is then measured exactly as the view lays it out.
+// by their advances; the widest of each column is then measured exactly as the view lays it
+// out. Callback texts are measured on the sample of rows that measuredCallbackRow gives, then,
+// in a column where the sample holds an empty callback text, on the other rows as well.
 void CListCtrl::measureContent() const
 {
     const std::size_t columns = static_cast<std::size_t>(GetColumnCount());
+    const int rows = GetItemCount();
     std::vector<int> widest(columns, -1);
     std::vector<int> widestRow(columns, -1);
-    const QFontMetrics fm(font());
-    std::array<int, 256> advance;
-    advance.fill(-1);
+    std::vector<bool> sparse(columns, false);
+    AdvanceWidths widths(font());
     QString made;
-    for (int r = 0; r < GetItemCount(); ++r) {
-        const ListCtrlModel::Row &row = m_model->row(r);
-        for (std::size_t c = 0; c < std::min(columns, static_cast<std::size_t>(row.cells())); ++c) {
-            QStringView text = row.text(static_cast<int>(c));
-            if (row.isCallback(static_cast<int>(c))) {
-                made = m_model->text(r, static_cast<int>(c));
-                text = made;
-            }
-            int w = 0;
-            for (const QChar ch : text) {
-                const char16_t u = ch.unicode();
-                if (u >= advance.size()) {
-                    w = fm.horizontalAdvance(text.toString());
-                    break;
+    // Pass 0 the texts set and the sample's callback texts, pass 1 the rest of sparse columns.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && std::find(sparse.begin(), sparse.end(), true) == sparse.end())
+            break;
+        for (int r = 0; r < rows; ++r) {
+            const ListCtrlModel::Row &row = m_model->row(r);
+            const bool sampled = measuredCallbackRow(r, rows);
+            if (pass == 1 && sampled)
+                continue;
+            const std::size_t cells = std::min(columns, static_cast<std::size_t>(row.cells()));
+            for (std::size_t c = 0; c < cells; ++c) {
+                const int col = static_cast<int>(c);
+                const bool callback = row.isCallback(col);
+                if (pass == 1 ? !(callback && sparse[c]) : (callback && !sampled))
+                    continue;
+                QStringView text = row.text(col);
+                if (callback) {
+                    made = m_model->text(r, col);
+                    text = made;
+                    if (made.isEmpty())
+                        sparse[c] = true;
                 }
-                int &a = advance[u];
-                if (a < 0)
-                    a = fm.horizontalAdvance(ch);
-                w += a;
-            }
-            if (w > widest[c]) {
-                widest[c] = w;
-                widestRow[c] = r;
+                const int w = widths.width(text);
+                if (w > widest[c]) {
+                    widest[c] = w;
+                    widestRow[c] = r;
+                }
             }
         }
     }

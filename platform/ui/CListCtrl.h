@@ -41,7 +41,18 @@ public:
     int GetColumnCount() const;
     int GetColumnFormat(int col) const;
     // A width, or LVSCW_AUTOSIZE (fit the texts) or LVSCW_AUTOSIZE_USEHEADER (texts and header).
+    // Texts set as cells are all measured. Callback texts are made to be measured, which for a
+    // long table costs more than filling it: they are measured on a sample of rows, all rows of a
+    // list of up to measuredCallbackRows rows, else the first half of that number, the last row
+    // and rows spread evenly between (a table of samples has texts of one shape all through). A
+    // column where the sample holds an empty callback text (an event column, with a label in a
+    // few rows) is measured on every row. A wider callback text outside the sample in another
+    // column shows cut short with "..." in its cell, whole when read, copied or the column
+    // widened.
     BOOL SetColumnWidth(int col, int width);
+    static constexpr int measuredCallbackRows = 2000;
+    // Whether the callback texts of the row are measured, in a list of rows rows.
+    static bool measuredCallbackRow(int row, int rows);
     int GetColumnWidth(int col) const { return columnWidth(col); }
 
     int InsertItem(int row, const QString &text);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -93,7 +94,8 @@ signals:
     void checkChanged(int row, bool checked);
 
 private:
-    std::vector<Row> m_rows;
+    // A deque: rows go in at the top (the newest find first) as cheaply as at the end.
+    std::deque<Row> m_rows;
     std::vector<Column> m_columns;
     std::vector<QIcon> m_headerIcons;
     bool m_checkBoxes = false;

@@ -10,6 +10,7 @@
 #include "seekwell/CollectC3dFiles.h"
 #include "seekwell/SearchTexts.h"
 
+#include "common/CProgressOperations.h"
 #include "common/CSelectFolderDialog.h"
 #include "common/ListHelpers.h"
 #include "platform/ui/AfxImages.h"
@@ -29,7 +30,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <chrono>
 #include <memory>
+#include <new>
 
 namespace seekwell {
 
@@ -47,6 +50,10 @@ const struct
     {"Created", 200, LVCFMT_LEFT},   {"Modified", 200, LVCFMT_LEFT},
 };
 constexpr int kColumnCount = 5;
+// During a search the progress and the files found are painted at most this often: a file is
+// read in a tenth of a millisecond, and a paint of the dialog and the list takes longer.
+constexpr std::chrono::milliseconds kFindRefresh{100};
+const char *const kFindMemoryText = "Not enough memory to finish the search.";
 
 QString PathText(const std::string &bytes)
 {
@@ -190,33 +197,54 @@ void CSeekwellView::OnFind()
             return;
     }
     m_bSearching = true;
-    doc->m_data.ClearRecords();
+    // Memory running out stops the search with a message; the files found so far are listed.
+    bool outOfMemory = false;
+    try {
+        Find(*doc, *app);
+    } catch (const std::bad_alloc &) {
+        outOfMemory = true;
+    }
+    app->EndProgress(); // after a stop; nothing when Find ended it
+
+    if (outOfMemory) {
+        try {
+            FillResultList();
+        } catch (const std::bad_alloc &) {
+            m_pResults->DeleteAllItems();
+        }
+        AfxMessageBox(kFindMemoryText, MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_bSearching = false;
+}
+
+void CSeekwellView::Find(CSeekwellDoc &doc, CSeekwellApp &app)
+{
+    doc.m_data.ClearRecords();
     m_pResults->DeleteAllItems();
 
-    app->BeginProgress(TRUE, QString());
-    app->SetProgressText("Reading Filter");
+    app.BeginProgress(TRUE, QString());
+    app.SetProgressText("Reading Filter");
     std::vector<std::string> lines;
     ReadFilterLines(lines);
     const bool recurse = m_pSubfolders->isChecked();
 
-    app->SetProgressText("Looking for Files in Directory");
+    app.SetProgressText("Looking for Files in Directory");
     std::vector<std::string> files;
-    CollectC3dFiles(doc->m_data.m_strFolder, files, recurse);
-    app->SetProgressRange(0, static_cast<int>(files.size()));
+    CollectC3dFiles(doc.m_data.m_strFolder, files, recurse);
+    app.SetProgressRange(0, static_cast<int>(files.size()));
 
+    std::size_t shown = 0;
+    common::ThrottledProgress progress(app.GetProgressSink(), kFindRefresh,
+                                       [&] { shown = AddFoundRows(shown); });
     AnalyzeFiles(
-        files, lines, app->GetProgressSink(),
-        [&](CFRecords &&record) {
-            AddResultRow(record);
-            doc->m_data.AddRecord(std::move(record));
-        },
-        &app->GetMessageSink());
+        files, lines, progress,
+        [&](CFRecords &&record) { doc.m_data.AddRecord(std::move(record)); },
+        &app.GetMessageSink());
 
-    app->SetProgressText("Sorting Files");
-    doc->m_data.SortRecords();
-    app->EndProgress();
+    app.SetProgressText("Sorting Files");
+    doc.m_data.SortRecords();
+    app.EndProgress();
     FillResultList();
-    m_bSearching = false;
 }
 
 void CSeekwellView::SetRowTexts(int row, const CFRecords &record)
@@ -257,7 +285,20 @@ void CSeekwellView::AddResultRow(const CFRecords &record)
 {
     const int row = m_pResults->InsertItem(0, PathText(record.m_strName));
     SetRowTexts(row, record);
-    m_pResults->EnsureVisible(row);
+}
+
+std::size_t CSeekwellView::AddFoundRows(std::size_t first)
+{
+    const CSeekwellDoc *doc = GetDocument();
+    const std::size_t count = doc ? static_cast<std::size_t>(doc->m_data.m_nRecords) : 0;
+    if (first >= count)
+        return count;
+    m_pResults->SetRedraw(FALSE);
+    for (std::size_t i = first; i < count; ++i)
+        AddResultRow(doc->m_data.m_arRecords[i]);
+    m_pResults->SetRedraw(TRUE);
+    m_pResults->EnsureVisible(0);
+    return count;
 }
 
 void CSeekwellView::UpdateSortMarks()

@@ -23,6 +23,7 @@ class CListCtrl;
 namespace seekwell {
 
 class CFRecords;
+class CSeekwellApp;
 class CSeekwellDoc;
 
 // Wizard chooser items, by their item data.
@@ -49,6 +50,8 @@ public:
 
     void ReadFilterLines(std::vector<std::string> &lines) const;
     void FillResultList();
+    // A record as the list's top row (not scrolled to: a search adds its finds a batch at a time
+    // and scrolls once, AddFoundRows).
     void AddResultRow(const CFRecords &record);
     void UpdateSortMarks();
 
@@ -68,7 +71,12 @@ public:
     QCheckBox *m_pSubfolders;
 
 private:
+    // Find's steps, from emptying the results to the sorted list.
+    void Find(CSeekwellDoc &doc, CSeekwellApp &app);
     void SetRowTexts(int row, const CFRecords &record);
+    // The document's records from first on as rows at the top, newest first, with one repaint,
+    // the top row scrolled into view; the number of records then.
+    std::size_t AddFoundRows(std::size_t first);
     platform::CImageList m_sortMarks;
     bool m_bInitialized = false;
     bool m_bSearching = false;

@@ -148,3 +148,28 @@ TEST(CC3dArena, SampleBlockHandedOn_KeepsItsValuesInPlace)
         EXPECT_EQ(to.words(), nullptr);
     }
 }
+
+// The viewer reads a block's words signed and every index checked: 0 past the end and in a
+// block of the other kind.
+TEST(CC3dArena, SampleBlock_ReadsSignedWordsWithIndexesChecked)
+{
+    SampleBlock words;
+    ASSERT_TRUE(words.allocate(3, true));
+    words.words()[1] = -2;
+    EXPECT_TRUE(words.isInteger());
+    EXPECT_EQ(words.word(1), -2);
+    EXPECT_EQ(words.word(3), 0);
+    EXPECT_EQ(words.real(1), 0.0f);
+    EXPECT_EQ(words.reals(), nullptr);
+    SampleBlock reals;
+    ASSERT_TRUE(reals.allocate(2, false));
+    reals.reals()[0] = 1.5f;
+    EXPECT_FALSE(reals.isInteger());
+    EXPECT_EQ(reals.real(0), 1.5f);
+    EXPECT_EQ(reals.real(2), 0.0f);
+    EXPECT_EQ(reals.word(0), 0);
+    EXPECT_EQ(reals.words(), nullptr);
+    reals.free();
+    EXPECT_EQ(reals.size(), 0u);
+    EXPECT_EQ(reals.real(0), 0.0f);
+}

@@ -511,3 +511,66 @@ TEST_F(CListCtrlTest, Screenshot_CheckBoxesAndSortMark)
 }
 
 } // namespace
+
+namespace {
+
+// Column 0 of a list of rows of samples (or, sparse, of empty texts), one of them (wide) much
+// wider than the others.
+int AutoSizedWidth(int rows, int wide, bool callback, bool sparse, QString *wideText = nullptr)
+{
+    const auto text = [wide, sparse](int row, int) {
+        if (row == wide)
+            return QString("an event label far wider than any sample");
+        return sparse && row % 3 != 0 ? QString() : QString::number(row * 0.001 - 4.5, 'f', 6);
+    };
+    CListCtrl list;
+    list.InsertColumn(0, "X", LVCFMT_LEFT, 80);
+    if (callback)
+        list.SetTextCallback(text);
+    for (int r = 0; r < rows; ++r) {
+        if (callback)
+            list.InsertItem(r, LPSTR_TEXTCALLBACK);
+        else
+            list.InsertItem(r, text(r, 0));
+    }
+    if (wideText && wide >= 0)
+        *wideText = list.GetItemText(wide, 0);
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    return list.GetColumnWidth(0);
+}
+
+} // namespace
+
+// Callback texts are measured on a sample of rows: where the widest text lies in it the width is
+// that of all rows measured; a wider text outside it leaves the width of the sample, and the
+// cell still holds the whole text; a column with empty texts in the sample is measured whole.
+TEST_F(CListCtrlTest, CallbackTextWidths_FromASampleOfRows)
+{
+    struct Case
+    {
+        const char *what;
+        int rows, wide;
+        bool sparse, inSample, measured;
+    } cases[] = {
+        {"a short list: every row", 100, 57, false, true, true},
+        {"the first row", 10000, 0, false, true, true},
+        {"the last row", 10000, 9999, false, true, true},
+        {"a row of the spread", 10000, 1009, false, true, true},
+        {"no wide text", 10000, -1, false, true, true},
+        {"a row between two of the spread", 10000, 5001, false, false, false},
+        {"the same in a sparse column", 10000, 5001, true, false, true},
+    };
+    for (const Case &c : cases) {
+        if (c.wide >= 0) {
+            ASSERT_EQ(CListCtrl::measuredCallbackRow(c.wide, c.rows), c.inSample) << c.what;
+        }
+        QString shown;
+        const int width = AutoSizedWidth(c.rows, c.wide, true, c.sparse, &shown);
+        if (c.measured) {
+            EXPECT_EQ(width, AutoSizedWidth(c.rows, c.wide, false, c.sparse)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(width, AutoSizedWidth(c.rows, -1, false, c.sparse)) << c.what;
+        EXPECT_EQ(shown, "an event label far wider than any sample") << c.what;
+    }
+}

@@ -1,15 +1,15 @@
 // Storing, growing and shrinking the samples of one channel or point, on the heap or in a slot of
 // the file's sample arena.
-#include "kestrum/CSampleBuffer.h"
+#include "common/C3dSampleBlock.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-namespace kestrum {
+namespace common {
 
-CSampleBuffer::CSampleBuffer(const CSampleBuffer &other) : m_bInteger(other.m_bInteger)
+C3dSampleBlock::C3dSampleBlock(const C3dSampleBlock &other) : m_bInteger(other.m_bInteger)
 {
     if (other.m_nSize == 0)
         return;
@@ -18,16 +18,16 @@ CSampleBuffer::CSampleBuffer(const CSampleBuffer &other) : m_bInteger(other.m_bI
     m_nSize = other.m_nSize;
 }
 
-CSampleBuffer &CSampleBuffer::operator=(const CSampleBuffer &other)
+C3dSampleBlock &C3dSampleBlock::operator=(const C3dSampleBlock &other)
 {
     if (this != &other) {
-        CSampleBuffer copy(other);
+        C3dSampleBlock copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-void CSampleBuffer::Allocate(std::size_t count, bool integer)
+void C3dSampleBlock::Allocate(std::size_t count, bool integer)
 {
     Free();
     m_bInteger = integer;
@@ -40,8 +40,8 @@ void CSampleBuffer::Allocate(std::size_t count, bool integer)
     m_nSize = m_nCapacity = count;
 }
 
-void CSampleBuffer::Allocate(const std::shared_ptr<platform::SampleArena> &arena, std::size_t count,
-                             bool integer)
+void C3dSampleBlock::Allocate(const std::shared_ptr<platform::SampleArena> &arena,
+                              std::size_t count, bool integer)
 {
     Free();
     m_bInteger = integer;
@@ -59,7 +59,7 @@ void CSampleBuffer::Allocate(const std::shared_ptr<platform::SampleArena> &arena
     m_pArena = arena;
 }
 
-void CSampleBuffer::Free()
+void C3dSampleBlock::Free()
 {
     if (m_pArena)
         m_pArena->Release(m_pValues, m_nCapacity * ValueBytes());
@@ -70,7 +70,7 @@ void CSampleBuffer::Free()
     m_nSize = m_nCapacity = 0;
 }
 
-void CSampleBuffer::FreeWithArena()
+void C3dSampleBlock::FreeWithArena()
 {
     if (!m_pArena) {
         Free();
@@ -81,7 +81,7 @@ void CSampleBuffer::FreeWithArena()
     m_nSize = m_nCapacity = 0;
 }
 
-void CSampleBuffer::Grow(std::size_t capacity)
+void C3dSampleBlock::Grow(std::size_t capacity)
 {
     if (capacity > SIZE_MAX / ValueBytes())
         throw std::bad_alloc();
@@ -98,13 +98,13 @@ void CSampleBuffer::Grow(std::size_t capacity)
     m_nCapacity = capacity;
 }
 
-void CSampleBuffer::Reserve(std::size_t count)
+void C3dSampleBlock::Reserve(std::size_t count)
 {
     if (count > m_nCapacity)
         Grow(count);
 }
 
-void *CSampleBuffer::Open(std::size_t pos, std::size_t count)
+void *C3dSampleBlock::Open(std::size_t pos, std::size_t count)
 {
     if (count > SIZE_MAX / 2 - m_nSize)
         throw std::bad_alloc();
@@ -117,7 +117,7 @@ void *CSampleBuffer::Open(std::size_t pos, std::size_t count)
     return at;
 }
 
-void CSampleBuffer::InsertWords(std::size_t pos, std::size_t count, std::uint16_t v)
+void C3dSampleBlock::InsertWords(std::size_t pos, std::size_t count, std::uint16_t v)
 {
     if (count == 0)
         return;
@@ -125,7 +125,7 @@ void CSampleBuffer::InsertWords(std::size_t pos, std::size_t count, std::uint16_
     std::fill(at, at + count, v);
 }
 
-void CSampleBuffer::InsertReals(std::size_t pos, std::size_t count, float v)
+void C3dSampleBlock::InsertReals(std::size_t pos, std::size_t count, float v)
 {
     if (count == 0)
         return;
@@ -133,7 +133,7 @@ void CSampleBuffer::InsertReals(std::size_t pos, std::size_t count, float v)
     std::fill(at, at + count, v);
 }
 
-void CSampleBuffer::Erase(std::size_t pos, std::size_t count)
+void C3dSampleBlock::Erase(std::size_t pos, std::size_t count)
 {
     if (count == 0)
         return;
@@ -142,4 +142,4 @@ void CSampleBuffer::Erase(std::size_t pos, std::size_t count)
     m_nSize -= count;
 }
 
-} // namespace kestrum
+} // namespace common
