@@ -33,6 +33,12 @@
 
 namespace kinora_test {
 
+// A test of a widget: whether it is a T (to find a pane or a dialog's control by its kind).
+template <typename T> std::function<bool(QWidget *)> Is()
+{
+    return [](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; };
+}
+
 // A PRM file as a C3D file's parameter section on its own: the blocks from the one the header's
 // first byte names, as many as the section's own header counts.
 inline std::string CutParameterSection(const std::string &c3d)

@@ -62,6 +62,7 @@
 
 using namespace kinora;
 using namespace platform;
+using kinora_test::Is;
 
 namespace {
 
@@ -104,11 +105,6 @@ int BluePixels(const QImage &image)
             blue += pixel.blue() > 200 && pixel.red() < 80 && pixel.green() < 80;
         }
     return blue;
-}
-
-template <typename T> std::function<bool(QWidget *)> Is()
-{
-    return [](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; };
 }
 
 class KinoraScenario : public kinora_test::KinoraTest
