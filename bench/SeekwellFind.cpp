@@ -1,11 +1,12 @@
-// Times Find over folder trees of 2,000 C3D files, as a user starting a search meets it: each run
-// a fresh start of this program, Find and the floor in interleaved pairs (bench/PairedRuns.h),
-// the ratio taken pair by pair. Find walks the tree, reads each file's header, events and
-// parameter section and tests the filter; the floor is the least any finder has to do, done the
-// plain way: a folder listing of its own (readdir, every *.c3d), then for each file its header
-// block and its parameter section bytes. One tree holds copies of the corpus files and generated
-// files of several shapes, the other generated files only.
-// bench_seekwell_find [pairs]
+// Times Find over folder trees of 2,000 C3D files (or as many as the second argument says), as a
+// user starting a search meets it: each run a fresh start of this program, Find and the floor in
+// interleaved pairs (bench/PairedRuns.h), the ratio taken pair by pair. Find walks the tree, reads
+// each file's header, events and parameter section and tests the filter; the floor is the least any
+// finder has to do, done the plain way: a folder listing of its own (readdir, every *.c3d), then
+// for each file its header block and its parameter section bytes. One tree holds copies of the
+// corpus files and generated files of several shapes, the other generated files only.
+// bench_seekwell_find [pairs] [files]; bench_seekwell_find --make folder [files] leaves a
+// generated tree there, and --find folder / --scan folder time one run over it.
 #include "seekwell/AnalyzeFiles.h"
 #include "seekwell/CFRecords.h"
 #include "seekwell/CollectC3dFiles.h"
@@ -35,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kFiles = 2000;
+int g_files = 2000;
 
 double secondsSince(Clock::time_point start)
 {
@@ -146,13 +147,13 @@ int RunScan(const std::string &folder)
     return read == paths.size() ? 0 : 1;
 }
 
-// A tree of kFiles C3D files in subfolders of 100, with other files between them; copies of
+// A tree of g_files C3D files in subfolders of 100, with other files between them; copies of
 // the originals for the first half when there are any. Its size in bytes, 0 when it failed.
 std::uint64_t MakeTree(const std::string &root, const std::vector<std::string> &originals)
 {
-    const int copies = originals.empty() ? 0 : kFiles / 2;
+    const int copies = originals.empty() ? 0 : g_files / 2;
     std::uint64_t bytes = 0;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < g_files; ++i) {
         const std::string folder = root + "/trial" + std::to_string(i / 100);
         fs::create_directories(folder);
         const std::string path = folder + "/walk" + std::to_string(i) + ".c3d";
@@ -183,7 +184,15 @@ int main(int argc, char **argv)
         return RunFind(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--scan") == 0)
         return RunScan(argv[2]);
+    // A generated tree left in place, for a look at Find with other tools (strace -c).
+    if (argc >= 3 && std::strcmp(argv[1], "--make") == 0) {
+        if (argc > 3)
+            g_files = std::max(100, std::atoi(argv[3]));
+        return MakeTree(argv[2], {}) > 0 ? 0 : 1;
+    }
     const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 15;
+    if (argc > 2)
+        g_files = std::max(100, std::atoi(argv[2]));
 
     const std::string corpus = testing_support::corpusFolder() + "/c3d";
     std::vector<std::string> originals;
@@ -216,7 +225,7 @@ int main(int argc, char **argv)
     };
     std::printf("  mixed tree: %d files, %zu corpus files copied for the first half, %.0f MB; "
                 "generated tree: %d files, %.0f MB\n",
-                kFiles, originals.size(), double(mixedBytes) / 1e6, kFiles,
+                g_files, originals.size(), double(mixedBytes) / 1e6, g_files,
                 double(generatedBytes) / 1e6);
     if (originals.empty())
         std::printf("  (no corpus here: the first tree is generated files only)\n");
@@ -230,7 +239,8 @@ int main(int argc, char **argv)
                 return 1;
             }
             paired_runs::printPairs(
-                ("Find / scan (" + std::string(kind) + "), " + tree.title).c_str(), p, field, "");
+                ("Find / scan (" + std::string(kind) + "), " + tree.title).c_str(), p, field,
+                "<= 1.3");
         }
     return 0;
 }

@@ -33,6 +33,10 @@ public:
     std::size_t readPadded(std::uint64_t offset, void *buffer, std::size_t count) const;
     // The bytes themselves when they are in memory.
     std::optional<std::span<const std::byte>> memory() const;
+    // For a file opened by openFile: whether no in-place save of it began or ended while it was
+    // read, and, when one did, the wait for it to end before reading again (FileReader).
+    bool steady() const { return !m_file || m_file->steady(); }
+    platform::FileError again() { return m_own.again(); }
 
 private:
     platform::FileReader m_own;

@@ -3,6 +3,8 @@
 
 #include "common/PathParts.h"
 #include "common/ProfileNames.h"
+#include "platform/base/Message.h"
+#include "platform/base/Registry.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFileDialog.h"
@@ -38,6 +40,9 @@ void CSuiteApp::OnHomePage()
 void CSuiteApp::LoadProfile(int nMaxMRU, const QString &registryKey)
 {
     SetRegistryKey(registryKey);
+    // Without a home folder the settings live elsewhere, or nowhere: the user is told once.
+    if (const std::string notice = platform::Registry::settingsNotice(); !notice.empty())
+        GetMessageSink().show(notice, platform::MessageIcon::Information);
     LoadStdProfileSettings(nMaxMRU);
 }
 

@@ -18,8 +18,10 @@ bool saveGcdFile(const std::string &path, std::string_view header, std::size_t c
         messages.show(text, platform::MessageIcon::Warning, platform::MessageButtons::Ok);
     };
     platform::AtomicFile file;
-    if (file.open(path) != platform::FileError::None) {
-        warn(platform::formatv("Could not open (or create) %s for writing", path));
+    if (const platform::FileError e = file.open(path); e != platform::FileError::None) {
+        warn(e == platform::FileError::UntrustedLink
+                 ? platform::untrustedLinkMessage(path)
+                 : platform::formatv("Could not open (or create) %s for writing", path));
         return false;
     }
     platform::LineWriter lines;
@@ -41,6 +43,10 @@ bool saveGcdFile(const std::string &path, std::string_view header, std::size_t c
         warn(platform::formatv("Could not write %s: %s", path, platform::fileErrorText(error)));
         return false;
     }
+    // An earlier save of the file, killed part-way, that this one settled: where its old
+    // contents are kept.
+    if (!file.notice().empty())
+        warn(file.notice());
     return true;
 }
 

@@ -31,10 +31,14 @@ constexpr const char *kErrorSource = "Kestrum.C3D.1";
 // 0, or why the object does not open or save the file: a save of it killed part-way may have
 // left it incomplete (2000), and the object leaves the copy of its old contents for a program of
 // the suite, which restores them or says why not and tells the user; or another program's save of
-// it is still under way (2059). A file changed after a killed save is opened as it is.
-int InterruptedSave(const std::string &path)
+// it is still under way (2059). A file changed after a killed save is opened as it is, its old
+// contents kept for the user: notice then says where (the error text of the call).
+int InterruptedSave(const std::string &path, std::string &notice)
 {
-    switch (platform::recoverInterruptedSave(path, false)) {
+    std::string where;
+    const platform::SaveRecovery what = platform::recoverInterruptedSave(path, false, &where);
+    notice = platform::saveRecoveryMessage(what, path, where);
+    switch (what) {
     case platform::SaveRecovery::Busy:
         return ErrorFileBusy;
     case platform::SaveRecovery::Uncertain:
@@ -132,8 +136,13 @@ HRESULT CC3DObject::InterfaceSupportsErrorInfo(const IID &riid)
 
 HRESULT CC3DObject::Error(int code)
 {
+    return Error(code, std::string());
+}
+
+HRESULT CC3DObject::Error(int code, const std::string &text)
+{
     m_nLastError = code;
-    postError(IID_IC3D, kErrorSource, LoadKestrumString(code));
+    postError(IID_IC3D, kErrorSource, text.empty() ? LoadKestrumString(code) : text);
     return E_FAIL;
 }
 
@@ -201,11 +210,17 @@ HRESULT CC3DObject::Open(BSTR sFilename, INT nMode, INT *pReturn)
         };
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return Error(ErrorOpenFile);
-        if (const int code = InterruptedSave(path); code != ErrorNone)
-            return Error(code);
+        std::string notice;
+        if (const int code = InterruptedSave(path, notice); code != ErrorNone)
+            return Error(code, notice);
         m_file.Close();
         if (const int code = m_file.Open(path, nMode); code != 0)
-            return Error(code);
+            return Error(code, code == ErrorFileBusy ? platform::saveRecoveryMessage(
+                                                           platform::SaveRecovery::Busy, path)
+                                                     : std::string());
+        // Opened; where the old contents of a save it settled are kept is the call's error text.
+        if (!notice.empty())
+            postError(IID_IC3D, kErrorSource, notice);
         m_bParamsLoaded = nMode != 1;
         m_bDataLoaded = nMode != 1 && nMode != 2;
         m_bModified = false;
@@ -278,10 +293,17 @@ HRESULT CC3DObject::SaveFile(BSTR sFilename, INT nFiletype, INT *pReturn)
         std::string name;
         if (!Path(sFilename, name))
             return Error(ErrorOpenFile);
-        if (const int code = name.empty() ? ErrorNone : InterruptedSave(name); code != ErrorNone)
-            return Error(code);
+        std::string notice;
+        if (const int code = name.empty() ? ErrorNone : InterruptedSave(name, notice);
+            code != ErrorNone)
+            return Error(code, notice);
         if (const int code = m_file.SaveFile(name, nFiletype, !m_bNoSourceFile); code != 0)
-            return Error(code);
+            return Error(code, m_file.GetSaveNotice());
+        if (!m_file.GetSaveNotice().empty())
+            notice = m_file.GetSaveNotice();
+        // Saved; where the old contents of a save it settled are kept is the call's error text.
+        if (!notice.empty())
+            postError(IID_IC3D, kErrorSource, notice);
         m_bModified = false;
         m_bNoSourceFile = false;
         *pReturn = 1;

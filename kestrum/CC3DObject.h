@@ -149,6 +149,8 @@ public:
 private:
     // The error setter: keeps the code, posts its text for the caller, returns E_FAIL.
     HRESULT Error(int code);
+    // A failure of code told with text instead of the code's own (text empty: the code's own).
+    HRESULT Error(int code, const std::string &text);
     // Runs a method's body so that no exception leaves the library: memory that runs out gives
     // E_OUTOFMEMORY with the memory error code, anything else E_UNEXPECTED.
     template <typename F> HRESULT Guarded(F &&body) noexcept

@@ -117,6 +117,10 @@ public:
     // frame, the scale and the signedness. sync: flush to the device before the new file replaces
     // the old (off only for timing).
     int SaveFile(const std::string &fileName, int fileType, bool hasSource, bool sync = true);
+    // What the last SaveFile has to tell beyond its code: a link another user could have placed
+    // that it did not follow, or where the old contents of an earlier save it settled are kept;
+    // empty when nothing.
+    const std::string &GetSaveNotice() const { return m_strSaveNotice; }
     // Steps of a save: the TRIAL frame parameters brought up to date from the frame range (the
     // TRIAL group and its two parameters added when the range passes the header's 16-bit
     // words); a fresh first block.
@@ -270,6 +274,7 @@ private:
     bool m_bFileStamp = false;
     int m_nParamBlocks = 0;
     std::string m_strFileName;
+    std::string m_strSaveNotice;
     // The header items are the base's (m_nFileType to m_fFrameRate); the frame range in use:
     int m_nFirstFrame = 0;
     int m_nLastFrame = 0;

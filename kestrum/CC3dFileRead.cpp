@@ -44,8 +44,18 @@ struct CC3dFile::ReadGuard
 int CC3dFile::Open(const std::string &fileName, int mode)
 {
     common::C3dSource source;
-    const bool opened = source.openFile(fileName) == platform::FileError::None;
-    return OpenSource(opened ? &source : nullptr, fileName, mode);
+    platform::FileError opened = source.openFile(fileName);
+    for (;;) {
+        if (opened == platform::FileError::Busy)
+            return ErrorFileBusy;
+        const int result =
+            OpenSource(opened == platform::FileError::None ? &source : nullptr, fileName, mode);
+        if (opened != platform::FileError::None || source.steady())
+            return result;
+        // Another program saved the file in place while it was read: read again once it is
+        // done, never what it tore.
+        opened = source.again();
+    }
 }
 
 int CC3dFile::OpenMemory(std::span<const std::byte> bytes, const std::string &fileName, int mode)

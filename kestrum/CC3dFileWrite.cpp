@@ -343,12 +343,20 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
 
     // Destroyed on every way out: an uncommitted temporary goes with it.
     platform::AtomicFile out;
-    if (out.open(target) != platform::FileError::None)
+    m_strSaveNotice.clear();
+    if (const platform::FileError e = out.open(target); e != platform::FileError::None) {
+        if (e == platform::FileError::UntrustedLink)
+            m_strSaveNotice = platform::untrustedLinkMessage(target);
         return ErrorOpenFile;
+    }
     if (!out.write(front.data(), front.size()) || !WriteFrames(out) ||
         (!m_pTrailer.empty() && !out.write(m_pTrailer.data(), m_pTrailer.size())))
         return ErrorOpenFile;
-    if (out.commit(sync) != platform::FileError::None)
+    const platform::FileError committed = out.commit(sync);
+    m_strSaveNotice = out.notice();
+    if (committed == platform::FileError::Busy)
+        return ErrorFileBusy;
+    if (committed != platform::FileError::None)
         return ErrorOpenFile;
     // Written: the file in memory now describes the file on disk (nothing here can fail).
     records.Keep();

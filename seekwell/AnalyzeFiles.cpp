@@ -25,10 +25,9 @@ void AnalyzeFiles(const std::vector<std::string> &files, const std::vector<std::
         text.assign("Analyzing File ").append(path);
         progress.setProgressText(text);
         c3d.SetFileName(path);
-        // Not while another program is saving it (the user is told).
-        if (platform::recoverBeforeUse(path, messages ? *messages : platform::silentMessages()) ==
-                platform::SaveRecovery::Busy ||
-            !c3d.Open(filter.Scope()))
+        // Not while another program is saving it (the user is told); a save of it killed
+        // part-way is settled first (CC3d::Open).
+        if (!c3d.Open(filter.Scope()))
             continue;
         const bool passed = filter.Passes(c3d);
         c3d.Close();

@@ -7,6 +7,7 @@
 
 #include "platform/base/AsciiText.h"
 #include "platform/base/FileIO.h"
+#include "platform/base/Message.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,11 +37,36 @@ bool CC3d::OpenFile(const ReadScope *scope)
 {
     // FileReader opens only a regular file: a pipe or a device named *.c3d could block for ever.
     platform::FileReader file;
-    if (file.open(m_strFileName) != platform::FileError::None)
+    platform::FileError opened = file.open(m_strFileName);
+    // A save of the file killed part-way: settled (the user told) before the file is read. The
+    // record is seen by the open itself, so a file without one costs nothing more.
+    if (opened == platform::FileError::None && file.sawSaveRecord()) {
+        file.close();
+        platform::MessageSink &messages = m_messages ? *m_messages : platform::silentMessages();
+        if (platform::recoverBeforeUse(m_strFileName, messages) == platform::SaveRecovery::Busy)
+            return Finish(false); // said
+        opened = file.open(m_strFileName);
+    }
+    if (opened == platform::FileError::Busy && m_messages)
+        m_messages->show(platform::saveRecoveryMessage(platform::SaveRecovery::Busy, m_strFileName),
+                         platform::MessageIcon::Warning);
+    if (opened != platform::FileError::None)
         return Finish(false);
-    const common::C3dSource bytes(file);
-    C3dPrefix source(bytes, m_prefix);
-    const bool ok = Read(source, scope);
+    bool ok = false;
+    for (;;) {
+        const common::C3dSource bytes(file);
+        C3dPrefix source(bytes, m_prefix);
+        ok = Read(source, scope);
+        if (file.steady())
+            break;
+        // Another program saved the file in place while it was read: read again once it is
+        // done, never what it tore.
+        Close();
+        if (file.again() != platform::FileError::None) {
+            ok = false;
+            break;
+        }
+    }
     // A rare file with a huge parameter section does not keep its bytes for the whole search.
     if (m_prefix.capacity() > kKeptPrefixBytes)
         std::vector<std::byte>().swap(m_prefix);

@@ -98,8 +98,11 @@ bool CSearchData::OnSaveDocument(const std::string &path, platform::MessageSink 
 {
     platform::recoverBeforeUse(path, messages);
     platform::AtomicFile file;
-    if (file.open(path) != platform::FileError::None) {
-        messages.show(platform::formatv("Could not open %s", path), platform::MessageIcon::Warning);
+    if (const platform::FileError e = file.open(path); e != platform::FileError::None) {
+        messages.show(e == platform::FileError::UntrustedLink
+                          ? platform::untrustedLinkMessage(path)
+                          : platform::formatv("Could not open %s", path),
+                      platform::MessageIcon::Warning);
         return false;
     }
     file.write(withCrLf(m_strFilter));
@@ -110,6 +113,8 @@ bool CSearchData::OnSaveDocument(const std::string &path, platform::MessageSink 
             platform::MessageIcon::Warning);
         return false;
     }
+    if (!file.notice().empty())
+        messages.show(file.notice(), platform::MessageIcon::Warning);
     SetModifiedFlag(false);
     return true;
 }

@@ -102,13 +102,18 @@ bool CSKXls::Write(const std::string &target, platform::MessageSink &messages) c
         return false;
     }
     platform::AtomicFile file;
-    if (file.open(target) != platform::FileError::None || !file.write(BuildText()) ||
+    const platform::FileError opened = file.open(target);
+    if (opened != platform::FileError::None || !file.write(BuildText()) ||
         file.commit() != platform::FileError::None) {
         file.cancel();
         removeBackups(backups);
-        messages.show("Could not create output file");
+        messages.show(opened == platform::FileError::UntrustedLink
+                          ? platform::untrustedLinkMessage(target)
+                          : std::string("Could not create output file"));
         return false;
     }
+    if (!file.notice().empty())
+        messages.show(file.notice());
     return true;
 }
 

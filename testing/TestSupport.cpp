@@ -225,7 +225,7 @@ std::string writeInReadOnlyFolder(const TempDir &dir, std::string_view name, std
     ::chmod(dir.path().c_str(), 0755);
     fs::create_directory(dir.file("ro"));
     fs::create_directory(dir.file("cache"));
-    ::chmod(dir.file("cache").c_str(), 0777);
+    ::chmod(dir.file("cache").c_str(), 01777);
     const std::string path = dir.write("ro/" + std::string(name), bytes);
     ::chmod(path.c_str(), mode);
     ::chmod(dir.file("ro").c_str(), 0555);

@@ -9,14 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <cerrno>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +78,17 @@ struct TornFile
         return left;
     }
 };
+
+// Waits for the child pid (once): its exit code, or -1 when it did not exit; result keeps it.
+inline int reapChild(pid_t &pid, int &result)
+{
+    if (pid > 0) {
+        int status = 0;
+        result = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid = 0;
+    }
+    return result;
+}
 
 inline int g_toSaveWatcher = -1;
 inline int g_fromSaveWatcher = -1;
@@ -141,13 +156,7 @@ public:
         if (m_down >= 0)
             ::close(m_down);
         m_down = -1;
-        if (m_pid > 0) {
-            int status = 0;
-            m_result = ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)
-                           ? WEXITSTATUS(status)
-                           : -1;
-            m_pid = 0;
-        }
+        reapChild(m_pid, m_result);
         if (m_up >= 0)
             ::close(m_up);
         m_up = -1;
@@ -161,5 +170,82 @@ private:
     bool m_paused = false;
     int m_result = -1;
 };
+
+// In-place saves over the file at path (in a folder the saver may not write), alternating two
+// contents, by a child as an ordinary user with cache as its XDG_CACHE_HOME, from the
+// constructor's return until stop().
+class SavesInPlace
+{
+public:
+    SavesInPlace(const std::string &path, const std::string &cache, const std::string &first,
+                 const std::string &second)
+    {
+        int stop[2];
+        if (::pipe(stop) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(platform_test::kChildCannotDropRights);
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            char c = 0;
+            for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+                if (platform::saveFileAtomically(path, i % 2 ? first : second, false) !=
+                    platform::FileError::None)
+                    ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+    }
+    ~SavesInPlace() { stop(); }
+    SavesInPlace(const SavesInPlace &) = delete;
+    SavesInPlace &operator=(const SavesInPlace &) = delete;
+    // Ends the saves: 0 when each succeeded, kChildCannotDropRights, else another failure.
+    int stop()
+    {
+        if (m_stop >= 0)
+            ::close(m_stop);
+        m_stop = -1;
+        return reapChild(m_pid, m_result);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
+    int m_result = -1;
+};
+
+// Two files of one length that differ in every sample: the second is the first with the low bit
+// of each byte of its frames flipped, so that a read torn between them has early frames of one and
+// late frames of the other.
+inline std::pair<std::string, std::string> twoFilesAlike(const std::string &file,
+                                                         std::uint64_t dataOffset)
+{
+    std::string other = file;
+    for (std::size_t i = dataOffset; i < other.size(); ++i)
+        other[i] = static_cast<char>(other[i] ^ 1);
+    return {file, other};
+}
+
+// Opens the file 1,000 times, by path and by second in turn, in a child as an ordinary user with
+// cache as its XDG_CACHE_HOME: how many opens opensWhole found not to give one file whole (at most
+// 120), -1 when the child did not end normally.
+inline int opensNotWhole(const std::string &path, const std::string &second,
+                         const std::string &cache,
+                         const std::function<bool(const std::string &)> &opensWhole)
+{
+    return platform_test::runInChild(
+        [&] {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            int notWhole = 0;
+            for (int i = 0; i < 1000; ++i)
+                notWhole += opensWhole(i % 2 ? second : path) ? 0 : 1;
+            return std::min(notWhole, 120);
+        },
+        true);
+}
 
 } // namespace testing_support

@@ -142,9 +142,11 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
         return false;
     platform::recoverBeforeUse(outputPath, messages);
     platform::AtomicFile output;
-    if (output.open(outputPath) != platform::FileError::None) {
-        messages.show("Could not open file", platform::MessageIcon::Warning,
-                      platform::MessageButtons::Ok);
+    if (const platform::FileError e = output.open(outputPath); e != platform::FileError::None) {
+        messages.show(e == platform::FileError::UntrustedLink
+                          ? platform::untrustedLinkMessage(outputPath)
+                          : std::string("Could not open file"),
+                      platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return false;
     }
     progress.beginProgress(0, checked + 1, 1, true, "");
@@ -187,6 +189,9 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
                       platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return false;
     }
+    if (!output.notice().empty())
+        messages.show(output.notice(), platform::MessageIcon::Warning,
+                      platform::MessageButtons::Ok);
     return true;
 }
 

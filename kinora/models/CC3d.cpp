@@ -4,6 +4,7 @@
 #include "kinora/models/C3dText.h"
 
 #include "common/C3dSource.h"
+#include "platform/base/Message.h"
 
 #include <algorithm>
 
@@ -26,13 +27,27 @@ void CC3d::SetMessageSink(platform::MessageSink *messages)
 bool CC3d::Open()
 {
     Close();
-    if (m_file.open(m_strFileName) != platform::FileError::None)
-        return false;
-    const common::C3dSource source(m_file);
-    m_pSource = &source;
-    const bool read = Read();
+    platform::FileError opened = m_file.open(m_strFileName);
+    bool read = false;
+    while (opened == platform::FileError::None) {
+        const common::C3dSource source(m_file);
+        m_pSource = &source;
+        read = Read();
+        m_pSource = nullptr;
+        if (m_file.steady())
+            break;
+        // Another program saved the file in place while it was read: read again once it is
+        // done, never what it tore.
+        Close();
+        opened = m_file.again();
+    }
     m_file.close();
-    m_pSource = nullptr;
+    if (opened == platform::FileError::Busy)
+        m_pMessages->show(
+            platform::saveRecoveryMessage(platform::SaveRecovery::Busy, m_strFileName),
+            platform::MessageIcon::Warning);
+    if (opened != platform::FileError::None)
+        return false;
     return finishOpen(read);
 }
 

@@ -3,120 +3,128 @@
 #include "platform/base/FileIO.h"
 
 #include "platform/base/InPlaceSave.h"
+#include "platform/base/SaveRecord.h"
+#include "platform/base/TrustedPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
+#include <tuple>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// Saves through a symbolic link write the file it points to, so the link stays a link.
-std::string resolveTarget(const std::string &path)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char *real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-}
-
-std::string baseOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folderWithSlash(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // ".<name>.<pid>.<8 hex digits>.tmp", with a long name shortened (detail::nameStem).
-std::string tempName(const std::string &target)
+std::string tempName(const std::string &name)
 {
-    return folderWithSlash(target) + "." + detail::nameStem(baseOf(target)) +
-           detail::saveNameSuffix() + ".tmp";
+    return "." + detail::nameStem(name) + detail::saveNameSuffix() + ".tmp";
 }
 
-// The process id in a temporary's name of the target's (base: the target's name as its
-// temporaries begin), or 0 when the name is no such temporary.
-long tempOwner(std::string_view name, std::string_view base)
+// The process id in the name of a temporary ".<name>.<pid>.<8 hex digits>.tmp", or 0 when the
+// name is no such temporary.
+long tempOwner(std::string_view name)
 {
     const std::string_view suffix = ".tmp";
-    if (name.size() <= base.size() + 2 + suffix.size() || name[0] != '.' ||
-        name.substr(1, base.size()) != base || name[base.size() + 1] != '.' ||
+    if (name.size() < 1 + 1 + 1 + 1 + 8 + suffix.size() || name[0] != '.' ||
         name.substr(name.size() - suffix.size()) != suffix)
         return 0;
-    std::string_view middle =
-        name.substr(base.size() + 2, name.size() - base.size() - 2 - suffix.size());
-    const std::size_t dot = middle.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot > 9 || middle.size() - dot - 1 != 8)
+    name.remove_suffix(suffix.size());
+    const std::size_t hexDot = name.size() - 9;
+    if (name[hexDot] != '.')
+        return 0;
+    for (char c : name.substr(hexDot + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return 0;
+    }
+    const std::size_t pidDot = name.rfind('.', hexDot - 1);
+    if (pidDot == std::string_view::npos || pidDot == 0 || hexDot - pidDot - 1 == 0 ||
+        hexDot - pidDot - 1 > 9)
         return 0;
     long pid = 0;
-    for (char c : middle.substr(0, dot)) {
+    for (char c : name.substr(pidDot + 1, hexDot - pidDot - 1)) {
         if (c < '0' || c > '9')
             return 0;
         pid = pid * 10 + (c - '0');
     }
-    for (char c : middle.substr(dot + 1)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return 0;
-    }
     return pid;
 }
 
-// Removes the temporaries of target that a process killed while saving left behind: ours, regular
-// files, named for a process that no longer runs.
-void removeStaleTemporaries(const std::string &target)
+// The folders (device, inode and when it was made, so that a new folder of a reused inode is
+// another) whose stale temporaries this process has looked for: each is listed once per process,
+// at its first save, not at every save.
+std::mutex g_sweptMutex;
+std::set<std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::uint32_t>> g_swept;
+
+// Removes the temporaries that processes killed while saving left in folder (where the file
+// system holds no unnamed temporary, or left by earlier versions): ours, regular files, named for
+// a process that no longer runs.
+void removeStaleTemporaries(int folder)
 {
-    const std::string folder = folderWithSlash(target);
-    const std::string base = detail::nameStem(baseOf(target));
-    // Closed however this ends (a name's allocation can fail).
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
-                                                   ::closedir);
-    if (!dir)
+    struct statx st
+    {
+    };
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0)
         return;
+    const bool born = (st.stx_mask & STATX_BTIME) != 0;
+    {
+        const std::lock_guard lock(g_sweptMutex);
+        if (!g_swept
+                 .emplace(makedev(st.stx_dev_major, st.stx_dev_minor), std::uint64_t{st.stx_ino},
+                          born ? std::int64_t{st.stx_btime.tv_sec} : 0,
+                          born ? std::uint32_t{st.stx_btime.tv_nsec} : 0)
+                 .second)
+            return;
+    }
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    // Closed however this ends (a name's allocation can fail).
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(listed), ::closedir);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     const long self = static_cast<long>(::getpid());
     while (const dirent *entry = ::readdir(dir.get())) {
-        const long pid = tempOwner(entry->d_name, base);
+        const long pid = tempOwner(entry->d_name);
         if (pid <= 0 || pid == self || pid > INT_MAX)
             continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue; // still running, or not ours to ask about
-        const std::string path = folder + entry->d_name;
-        struct stat st
+        struct stat left
         {
         };
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            ::unlink(path.c_str());
+        if (::fstatat(folder, entry->d_name, &left, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(left.st_mode) && left.st_uid == ::geteuid())
+            ::unlinkat(folder, entry->d_name, 0);
     }
+}
+
+// Whether a name of path is longer than the system allows.
+bool hasLongName(std::string_view path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash - start > NAME_MAX)
+            return true;
+        start = slash + 1;
+    }
+    return false;
 }
 
 std::string procPathOf(int fd)
@@ -139,32 +147,61 @@ bool copyOwnerAndMode(int fd, const struct stat &target)
 AtomicFile::~AtomicFile()
 {
     cancel();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 FileError AtomicFile::open(const std::string &targetPath)
 {
     cancel();
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
     m_error = FileError::None;
-    m_target = resolveTarget(targetPath);
+    m_notice.clear();
+    m_target = targetPath;
+    // The folder is opened once, links followed only where no other user could have placed
+    // them, and everything after goes through its descriptor.
+    SaveTarget target;
+    switch (resolveSaveTarget(targetPath, target)) {
+    case SaveTargetProblem::None:
+        break;
+    case SaveTargetProblem::UntrustedLink:
+        return m_error = FileError::UntrustedLink;
+    case SaveTargetProblem::NotRegular:
+        return m_error = FileError::Other;
+    case SaveTargetProblem::TooManyLinks:
+    case SaveTargetProblem::NotFound:
+        return m_error = hasLongName(targetPath) ? FileError::NameTooLong : FileError::NotFound;
+    }
+    if (target.name.size() > NAME_MAX)
+        return m_error = FileError::NameTooLong;
+    m_folder = std::exchange(target.folder, -1);
+    m_name = target.name;
+    m_target = target.path;
     struct stat st
     {
     };
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
-    if (!exists && errno == ENAMETOOLONG)
-        return m_error = FileError::NameTooLong;
+    const bool exists = ::fstatat(m_folder, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(st.st_mode))
-        return m_error = FileError::Other;
+        return m_error = S_ISLNK(st.st_mode) ? FileError::UntrustedLink : FileError::Other;
+    // A second name of another user's file, in a folder others may change: it may have been
+    // linked there by them.
+    if (exists && st.st_nlink > 1 && target.sharedFolder && st.st_uid != ::geteuid())
+        return m_error = FileError::UntrustedLink;
+    m_sharedFolder = target.sharedFolder;
+    removeStaleTemporaries(m_folder);
     // A file the user may not write stays as it is, although its folder would let a rename
     // replace it.
-    if (exists && ::access(m_target.c_str(), W_OK) != 0)
+    if (exists && ::faccessat(m_folder, m_name.c_str(), W_OK, AT_EACCESS) != 0)
         return m_error = FileError::AccessDenied;
-    removeStaleTemporaries(m_target);
-    FileError e = openUnnamed(folderOf(m_target));
+    m_exists = exists;
+    FileError e = openUnnamed();
     if (e == FileError::Other)
         e = openNamed();
     // A folder the user may not write still lets a file the user may write be replaced in place.
     if (e == FileError::AccessDenied && exists)
-        return m_error = openStaging();
+        return m_error = openStaging(st);
     if (e != FileError::None)
         return m_error = e;
     if (exists && !copyOwnerAndMode(m_fd, st)) {
@@ -176,11 +213,11 @@ FileError AtomicFile::open(const std::string &targetPath)
 
 // Other means the folder's file system cannot hold an unnamed temporary (or it could not be
 // linked in later): the caller falls back to a named one.
-FileError AtomicFile::openUnnamed(const std::string &folder)
+FileError AtomicFile::openUnnamed()
 {
 #ifdef O_TMPFILE
     // 0666 less the umask, as a newly created file would get.
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
             return FileError::Other;
@@ -195,7 +232,6 @@ FileError AtomicFile::openUnnamed(const std::string &folder)
     m_unnamed = true;
     return FileError::None;
 #else
-    (void)folder;
     return FileError::Other;
 #endif
 }
@@ -203,8 +239,9 @@ FileError AtomicFile::openUnnamed(const std::string &folder)
 FileError AtomicFile::openNamed()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = tempName(m_target);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string temp = tempName(m_name);
+        const int fd = ::openat(m_folder, temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -218,22 +255,27 @@ FileError AtomicFile::openNamed()
 }
 
 // The new contents of an in-place save, kept without a name in the cache folder until commit().
-// Where no such file can be made either, the save is refused as the folder refused it.
-FileError AtomicFile::openStaging()
+// Where no such file can be made either, the save is refused as the folder refused it; so is a
+// save whose cache folder others could change (they could swap the copies it keeps there).
+FileError AtomicFile::openStaging(const struct stat &target)
 {
-    const std::string folder = saveCacheFolder();
-    if (!detail::makeCacheFolder(folder))
+    // A second name of a file in a folder others may change may have been linked there by them:
+    // written in place, it would change the file under its other names.
+    if (target.st_nlink > 1 && m_sharedFolder)
+        return FileError::UntrustedLink;
+    const std::shared_ptr<const detail::CacheFolder> cache = detail::cacheFolder(true);
+    if (cache->fd < 0 || !cache->trusted)
         return FileError::AccessDenied;
     int fd = -1;
 #ifdef O_TMPFILE
-    fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd = ::openat(cache->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        const std::string temp =
-            folder + "." + detail::nameStem(baseOf(m_target)) + detail::saveNameSuffix() + ".tmp";
-        fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const std::string temp = tempName(m_name);
+        fd = ::openat(cache->fd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
         if (fd >= 0)
-            ::unlink(temp.c_str());
+            ::unlinkat(cache->fd, temp.c_str(), 0);
         else if (errno != EEXIST)
             break;
     }
@@ -278,10 +320,10 @@ FileError AtomicFile::commit(bool sync)
         // The complete file gets its temporary name only now, and keeps it only until the rename.
         ok = false;
         for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
-            std::string temp = tempName(m_target);
-            if (::linkat(AT_FDCWD, procPathOf(m_fd).c_str(), AT_FDCWD, temp.c_str(),
+            std::string temp = tempName(m_name);
+            if (::linkat(AT_FDCWD, procPathOf(m_fd).c_str(), m_folder, temp.c_str(),
                          AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(m_fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
+                ::linkat(m_fd, "", m_folder, temp.c_str(), AT_EMPTY_PATH) == 0) {
                 m_temp = std::move(temp);
                 ok = true;
             } else if (errno != EEXIST) {
@@ -299,51 +341,45 @@ FileError AtomicFile::commit(bool sync)
     m_unnamed = false;
     if (!ok) {
         if (!m_temp.empty())
-            ::unlink(m_temp.c_str());
+            ::unlinkat(m_folder, m_temp.c_str(), 0);
         m_temp.clear();
         // A name the system refuses is said as such, not as a write that could not complete.
         return m_error = err == ENAMETOOLONG ? FileError::NameTooLong : FileError::WriteFailed;
     }
     if (const FileError renamed = renameLocked(); renamed != FileError::None) {
-        ::unlink(m_temp.c_str());
+        ::unlinkat(m_folder, m_temp.c_str(), 0);
         m_temp.clear();
         return m_error = renamed;
     }
     m_temp.clear();
-    if (sync) {
-        // Makes the rename itself durable; a folder that cannot be synced (or named, for want of
-        // memory) changes nothing: the new contents are in place.
-        try {
-            const int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
-            }
-        } catch (const std::bad_alloc &) {
-        }
-    }
+    // Makes the rename itself durable; a folder that cannot be synced changes nothing: the new
+    // contents are in place.
+    if (sync)
+        ::fsync(m_folder);
     return FileError::None;
 }
 
 // The rename over an existing target holds the target's save lock, so that it waits for an
-// in-place save of it to end; the records of earlier saves of the replaced file then go. Where
+// in-place save of it to end; the record of an earlier save of the replaced file then goes. Where
 // the lock cannot be had at all (no private folder), no in-place save of the user's can hold it
 // either, and the rename goes on without it.
 FileError AtomicFile::renameLocked()
 {
     FileError error = FileError::None;
-    detail::LockedTarget locked = detail::openLockedTarget(m_target, O_RDONLY, error);
-    if (!locked && error == FileError::AccessDenied)
-        locked = detail::openLockedTarget(m_target, O_WRONLY, error);
-    if (!locked && error == FileError::Busy)
-        return error;
-    const std::string replaced = locked ? detail::canonicalPath(m_target) : std::string();
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    detail::LockedTarget locked;
+    if (m_exists) {
+        locked = detail::openLockedTarget(m_folder, m_name, O_RDONLY, false, error);
+        if (!locked && error == FileError::AccessDenied)
+            locked = detail::openLockedTarget(m_folder, m_name, O_WRONLY, false, error);
+        if (!locked && error == FileError::Busy)
+            return error;
+    }
+    if (::renameat(m_folder, m_temp.c_str(), m_folder, m_name.c_str()) != 0)
         return detail::fileErrorFromErrno(errno, FileError::WriteFailed);
     // The new contents are in place: what is left is tidying, which cannot fail the save.
     if (locked)
         try {
-            detail::dropInterruptedSaves(locked.fd(), replaced);
+            detail::dropInterruptedSaves(locked.fd(), m_target, m_notice);
         } catch (const std::bad_alloc &) {
         }
     return FileError::None;
@@ -359,7 +395,7 @@ FileError AtomicFile::commitInPlace(bool sync)
     } const staging{m_fd};
     m_fd = -1;
     m_inPlace = false;
-    m_error = detail::commitInPlace(staging.fd, m_target, sync);
+    m_error = detail::commitInPlace(staging.fd, m_folder, m_name, m_target, sync, m_notice);
     return m_error;
 }
 
@@ -370,8 +406,8 @@ void AtomicFile::cancel()
     m_fd = -1;
     m_unnamed = false;
     m_inPlace = false;
-    if (!m_temp.empty())
-        ::unlink(m_temp.c_str());
+    if (!m_temp.empty() && m_folder >= 0)
+        ::unlinkat(m_folder, m_temp.c_str(), 0);
     m_temp.clear();
 }
 

@@ -4,9 +4,13 @@
 
 #include "platform/base/InPlaceSave.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/SaveRecord.h"
+#include "platform/base/TrustedPath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -146,25 +150,6 @@ std::string detail::nameStem(const std::string &name)
            format("~%016llx", {static_cast<unsigned long long>(nameHash(name))});
 }
 
-bool detail::makeCacheFolder(const std::string &folder)
-{
-    std::string path;
-    for (std::size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        path = folder.substr(0, i);
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st
-    {
-    };
-    // Only a folder of the user's own that no one else may write: others could read or swap the
-    // copies, and the recovery trusts no other (an in-place save there could not be put back).
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 FileError openRegularFile(const std::string &path, int &fd)
 {
     fd = -1;
@@ -207,30 +192,34 @@ FileError readWholeFile(const std::string &path, std::string &bytes, std::uint64
                         FileStamp *stamp)
 {
     bytes.clear();
-    int fd = -1;
-    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
+    FileReader file;
+    if (const FileError e = file.open(path); e != FileError::None)
         return e;
-    struct stat st
-    {
-    };
-    FileError result = FileError::None;
-    if (::fstat(fd, &st) != 0)
-        result = FileError::ReadFailed;
-    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes ||
-             static_cast<std::uint64_t>(st.st_size) > bytes.max_size())
-        result = FileError::TooLarge; // refused before anything is allocated
-    std::string data;
-    if (result == FileError::None) {
-        data.resize(static_cast<std::size_t>(st.st_size));
-        result = readToEnd(fd, data, maxBytes);
-    }
-    ::close(fd);
-    if (result == FileError::None) {
+    for (;;) {
+        struct stat st
+        {
+        };
+        FileError result = FileError::None;
+        if (file.size() > maxBytes || file.size() > bytes.max_size())
+            return FileError::TooLarge; // refused before anything is allocated
+        std::string data(file.size(), '\0');
+        if (::lseek(file.m_fd, 0, SEEK_SET) != 0)
+            return FileError::ReadFailed;
+        result = readToEnd(file.m_fd, data, maxBytes);
+        if (result != FileError::None)
+            return result;
+        if (!file.steady()) {
+            if (const FileError e = file.again(); e != FileError::None)
+                return e;
+            continue;
+        }
+        if (::fstat(file.m_fd, &st) != 0)
+            return FileError::ReadFailed;
         bytes = std::move(data);
         if (stamp)
             *stamp = stampOf(st);
+        return FileError::None;
     }
-    return result;
 }
 
 FileReader::~FileReader()
@@ -239,7 +228,8 @@ FileReader::~FileReader()
 }
 
 FileReader::FileReader(FileReader &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0))
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0)),
+      m_seen(other.m_seen), m_deadlineMs(other.m_deadlineMs)
 {}
 
 FileReader &FileReader::operator=(FileReader &&other) noexcept
@@ -248,25 +238,105 @@ FileReader &FileReader::operator=(FileReader &&other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_size = std::exchange(other.m_size, 0);
+        m_seen = other.m_seen;
+        m_deadlineMs = other.m_deadlineMs;
     }
     return *this;
+}
+
+namespace {
+
+std::int64_t monotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+std::int64_t nanoseconds(const timespec &t)
+{
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+// The file's state first, then the record's: a save begins with its record and ends by changing
+// the file (see the in-place commit), so a save that overlaps a read changes one of them.
+FileReader::Seen FileReader::look() const
+{
+    struct stat st
+    {
+    };
+    if (::fstat(m_fd, &st) != 0) {
+        Seen failed;
+        failed.changed = -1;
+        return failed;
+    }
+    return look(st);
+}
+
+FileReader::Seen FileReader::look(const struct stat &st)
+{
+    Seen seen;
+    seen.size = static_cast<std::uint64_t>(st.st_size);
+    seen.changed = nanoseconds(st.st_ctim);
+    seen.modified = nanoseconds(st.st_mtim);
+    const detail::RecordSeen record = detail::recordSeen(st);
+    seen.record = record.exists;
+    seen.recordInode = record.inode;
+    seen.recordChanged = record.changed;
+    return seen;
 }
 
 FileError FileReader::open(const std::string &path)
 {
     close();
-    int fd = -1;
-    if (const FileError e = openRegularFile(path, fd); e != FileError::None)
-        return e;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes; on a
+    // regular file the flag changes nothing, so it stays.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errorFromErrno(errno, FileError::Other);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return FileError::ReadFailed;
+        return FileError::Other;
     }
     m_fd = fd;
-    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_deadlineMs = monotonicMs() + detail::saveLockTimeoutMs();
+    m_seen = look(st);
+    if (m_seen.record) {
+        // A save of the file under way: read once it is done.
+        if (const FileError e = again(); e != FileError::None) {
+            close();
+            return e;
+        }
+    }
+    m_size = m_seen.size;
+    return FileError::None;
+}
+
+bool FileReader::steady() const
+{
+    return m_fd < 0 || look() == m_seen;
+}
+
+FileError FileReader::again()
+{
+    if (m_fd < 0)
+        return FileError::Other;
+    struct stat st
+    {
+    };
+    if (::fstat(m_fd, &st) != 0)
+        return FileError::ReadFailed;
+    const auto left = std::max<std::int64_t>(0, m_deadlineMs - monotonicMs());
+    if (detail::waitForSave(st, std::chrono::steady_clock::now() +
+                                    std::chrono::milliseconds(left)) != FileError::None)
+        return FileError::Busy;
+    m_seen = look();
+    m_size = m_seen.size;
     return FileError::None;
 }
 
@@ -313,7 +383,30 @@ std::string saveCacheFolder()
         return std::string(home) + "/.cache/KVQ/";
     if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
         return std::string(pw->pw_dir) + "/.cache/KVQ/";
-    return "/tmp/KVQ-" + std::to_string(::getuid()) + "/";
+    return privateFallbackFolder() + "cache/";
+}
+
+std::string privateFallbackFolder()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/')
+        return std::string(runtime) + "/KVQ/";
+    return "/tmp/KVQ-" + std::to_string(::geteuid()) + "/";
+}
+
+bool privateFallbackReady()
+{
+    const std::string folder = privateFallbackFolder();
+    // Made by nobody else first: mkdir fails on any name that is there, and the check below
+    // refuses what it found unless it is the user's own folder nobody else may change.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    TrustCheck check;
+    const int fd = openTrustedFolder(folder, check);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync)
@@ -344,10 +437,18 @@ std::string_view fileErrorText(FileError error)
         return "another program has been saving the file for too long";
     case FileError::NameTooLong:
         return "the file name is too long";
+    case FileError::UntrustedLink:
+        return "it is a link that another user could have placed; it was not followed";
     case FileError::Other:
         break;
     }
     return "the file could not be used";
+}
+
+std::string untrustedLinkMessage(std::string_view file)
+{
+    return std::string(file) +
+           " is a link that another user could have placed; it was not followed";
 }
 
 } // namespace platform

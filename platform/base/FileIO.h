@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace platform {
 
 class MessageSink;
@@ -19,7 +21,8 @@ enum class FileError {
     WriteFailed,
     Busy, // another save of the file held it longer than a save waits
     Other,
-    NameTooLong // the system refuses a name this long (of the file, or a path through it)
+    NameTooLong,  // the system refuses a name this long (of the file, or a path through it)
+    UntrustedLink // a link (or a second name) another user could have placed: not followed
 };
 
 // Opens path for reading without waiting on a named pipe or a device: refuses what is not a
@@ -41,7 +44,9 @@ struct FileStamp
 };
 
 // Reads a whole file into bytes. Refuses files over maxBytes (TooLarge) before allocating.
-// With stamp, also gives the stamp of the file that was read.
+// With stamp, also gives the stamp of the file that was read. Never gives bytes an in-place save
+// tore: a read during one is read again once it is done (Busy when it is still under way after as
+// long as a save waits for another).
 FileError readWholeFile(const std::string &path, std::string &bytes,
                         std::uint64_t maxBytes = std::uint64_t(4) << 30,
                         FileStamp *stamp = nullptr);
@@ -58,16 +63,46 @@ public:
     FileReader(FileReader &&other) noexcept;
     FileReader &operator=(FileReader &&other) noexcept;
 
+    // Opens path; waits first while another process's in-place save of the file is under way
+    // (Busy when it still is after as long as a save waits for another).
     FileError open(const std::string &path);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     std::uint64_t size() const { return m_size; }
     // Reads exactly count bytes at offset; false when the file is shorter or reading fails.
     bool readAt(std::uint64_t offset, void *buffer, std::size_t count) const;
+    // After reading: whether no in-place save of the file began or ended since open() or the
+    // last again(), so that what was read is one state of the file, never a torn one (the file's
+    // change time and size, and the record such a save keeps while it runs, are as they were).
+    bool steady() const;
+    // For a read that was not steady: waits for the save under way to end, then makes the file
+    // as it is now the one read (its size too). Busy when the save still runs after as long as a
+    // save waits for another since open(); the caller then reads nothing of it.
+    FileError again();
+    // Whether a record of an in-place save of the file was there when it was opened (one that
+    // ended with its saver killed: one still under way was waited for): the file may be torn,
+    // and recoverBeforeUse settles it.
+    bool sawSaveRecord() const { return m_seen.record; }
 
 private:
+    friend FileError readWholeFile(const std::string &, std::string &, std::uint64_t, FileStamp *);
+    struct Seen
+    {
+        std::uint64_t size = 0;
+        std::int64_t changed = 0; // the file's change time, in nanoseconds
+        std::int64_t modified = 0;
+        bool record = false;
+        std::uint64_t recordInode = 0;
+        std::int64_t recordChanged = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    Seen look() const;
+    static Seen look(const struct stat &st);
+
     int m_fd = -1;
     std::uint64_t m_size = 0;
+    Seen m_seen;
+    std::int64_t m_deadlineMs = 0; // of the waits of again(), on the monotonic clock
 };
 
 // Saves a file atomically: the bytes go to a temporary file in the target's folder, every write
@@ -75,8 +110,8 @@ private:
 // succeeds the target is untouched; a destroyed uncommitted AtomicFile removes its temporary.
 // Where the file system allows it the temporary has no name until commit() links it in, so a
 // process killed mid-save leaves nothing behind; elsewhere the temporary is named after the
-// target and the saving process, and the next save of the target removes one whose process has
-// gone.
+// target and the saving process, and the first save of a process in that folder removes those
+// whose process has gone (a folder is not listed at every save).
 //
 // A file the user may write in a folder where no temporary can be made beside it is replaced in
 // place instead: the bytes go to an unnamed temporary in the user's cache folder
@@ -101,7 +136,9 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the temporary file. Keeps the permissions of an existing target.
+    // Creates the temporary file. Keeps the permissions of an existing target. The target's
+    // folder is opened once; a symbolic link on the way is followed only where no other user
+    // could have placed it (see resolveSaveTarget), else UntrustedLink.
     FileError open(const std::string &targetPath);
     bool write(const void *data, std::size_t count);
     bool write(std::string_view text) { return write(text.data(), text.size()); }
@@ -112,17 +149,25 @@ public:
     // The first failure seen (a failed write makes commit fail too).
     FileError error() const { return m_error; }
     const std::string &targetPath() const { return m_target; }
+    // What the user is to be told after commit(): an earlier save of the file, killed part-way,
+    // that this one settled (where its old contents are kept); empty when nothing.
+    const std::string &notice() const { return m_notice; }
 
 private:
-    FileError openUnnamed(const std::string &folder);
+    FileError openUnnamed();
     FileError openNamed();
-    FileError openStaging();
+    FileError openStaging(const struct stat &target);
     FileError commitInPlace(bool sync);
     FileError renameLocked();
 
     int m_fd = -1;
+    int m_folder = -1;  // the target's folder
+    std::string m_name; // the target's name in it
     std::string m_target;
     std::string m_temp; // the named temporary, empty while it has no name
+    std::string m_notice;
+    bool m_exists = false;
+    bool m_sharedFolder = false; // others may write the target's folder
     bool m_unnamed = false;
     bool m_inPlace = false; // m_fd is the staging file in the cache folder
     FileError m_error = FileError::None;
@@ -132,11 +177,11 @@ private:
 // holds the new contents whole, or another file has replaced it since (Completed, nothing to
 // tell); the target holds its previous contents again (Restored: the user is told); the target
 // was changed after the save was interrupted, so it is left as it is and its contents before
-// that save are kept apart for the user (Changed: the user is told once where; without restoring
-// nothing is kept yet); the same where a record of an earlier version has no copy of the new
-// contents to tell a torn target from a changed one (Uncertain); the target is torn and was left
-// so (Interrupted, without restoring); putting the old contents back failed and they stay in the
-// cache folder (Failed); another process's save of the file is still under way after as long as
+// that save are kept apart for the user (Changed: the user is told once where, by whoever
+// settled it, restoring or not); the same where a record of an earlier version has no copy of the
+// new contents to tell a torn target from a changed one (Uncertain); the target is torn and was
+// left so (Interrupted, without restoring); putting the old contents back failed and they stay in
+// the cache folder (Failed); another process's save of the file is still under way after as long as
 // a save waits for another (Busy: the file is not to be used); the copy of the old contents is
 // gone from the cache folder, so the incomplete target stays as it is (Lost: the user is told
 // once); a record of the file cannot be read (Unreadable); the cache folder holds a record of the
@@ -159,13 +204,13 @@ enum class SaveRecovery {
 // Looks for the record of an in-place save of path left by a process that is gone, and settles
 // it: the record and the copies go once the target holds either the new or the old contents
 // whole; a target the save tore is, with restore, given its old contents back (as recoverably
-// as a save); a target changed since is never written. Without restore a torn target is left
-// with its record and copies (for a caller that cannot tell the user). A save of path by another
-// process still under way is waited for, as long as a save waits for another. Also removes what
-// killed saves left in the cache folder that no record needs (partial copies, unfinished
-// records). where, if given, receives the path the message names (the kept old contents, the
-// unreadable record, the untrusted folder). Called by every program before it opens or saves a
-// file.
+// as a save); a target changed since is never written, its old contents kept. Without restore a
+// torn target is left with its record and copies (for a caller that cannot put it back). A save
+// of path by another process still under way is waited for, as long as a save waits for another.
+// The record is found by the file's identity (any name of it finds it), with a stat and one look
+// for its name in the cache folder when there is none. where, if given, receives the path the
+// message names (the kept old contents, the unreadable record, the untrusted folder). Called by
+// every program before it opens or saves a file.
 SaveRecovery recoverInterruptedSave(const std::string &path, bool restore = true,
                                     std::string *where = nullptr);
 
@@ -185,7 +230,8 @@ std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName,
 SaveRecovery recoverBeforeUse(const std::string &path, MessageSink &messages);
 
 // The steps of an in-place commit, for tests that stop or kill a save between them. BackingUp,
-// CopyingOver and Restoring are reached before each block copied.
+// CopyingOver and Restoring are reached before each block copied. Keeping and Kept: a recovery
+// keeping the old contents of a file changed since, before and after it moves them.
 enum class SavePhase {
     BackingUp,
     BackupWritten,
@@ -193,7 +239,9 @@ enum class SavePhase {
     CopyingOver,
     CopiedOver,
     RecordRemoved,
-    Restoring
+    Restoring,
+    Keeping,
+    Kept
 };
 // For tests: called at each phase of every in-place commit (nullptr: none).
 void setSavePhaseHookForTests(void (*hook)(SavePhase));
@@ -203,11 +251,21 @@ void setSaveLockTimeoutForTests(int milliseconds);
 // The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
 // ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.
 std::string saveCacheFolder();
+// Where a user without a usable home folder (no HOME and no passwd entry) keeps the cache and the
+// settings: a folder of the user's own, "$XDG_RUNTIME_DIR/KVQ/" or else "/tmp/KVQ-<uid>/", with a
+// trailing "/". Never one another user could have made: see privateFallbackReady.
+std::string privateFallbackFolder();
+// Makes privateFallbackFolder() when missing (0700, only for the user) and says whether it is the
+// user's own, closed to group and others, in folders nobody else may change.
+bool privateFallbackReady();
 
 // Writes bytes to path through AtomicFile.
 FileError saveFileAtomically(const std::string &path, std::string_view bytes, bool sync = true);
 
 // Plain English for a file error, for messages.
 std::string_view fileErrorText(FileError error);
+// "<file> is a link that another user could have placed; it was not followed": what a save
+// refused for UntrustedLink tells the user.
+std::string untrustedLinkMessage(std::string_view file);
 
 } // namespace platform

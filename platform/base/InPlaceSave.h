@@ -5,20 +5,20 @@
 #include "platform/base/FileIO.h"
 #include "platform/base/PrivateLock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
+struct stat;
+
 namespace platform::detail {
 
 FileError fileErrorFromErrno(int err, FileError otherwise);
 // Writes all of data at the descriptor's position; false (errno set) on a short or failed write.
 bool writeAllBytes(int fd, const char *data, std::size_t count);
-// The cache folder, created when missing (only for the user); false when it is not the user's
-// or others may write it.
-bool makeCacheFolder(const std::string &folder);
 // ".<pid>.<8 hex digits>": a suffix unique to this process and call.
 std::string saveNameSuffix();
 // A 64-bit FNV-1a hash of text, for names made from longer ones.
@@ -48,35 +48,54 @@ private:
     PrivateLock m_lock;
 };
 
-// Opens path with flags and takes the save lock of the file, a PrivateLock named by its device
-// and inode, waiting at most the save lock timeout; once locked, the descriptor is the file path
-// names. Nobody but the user's own programs can take the lock, so no reader or other user of the
-// file holds a save up. Empty with error set otherwise: Busy when the wait timed out,
+// Opens name of folder (a descriptor, or AT_FDCWD with a path) with flags, without following a
+// link at its end unless follow, and takes the save lock of the file, a PrivateLock named by its
+// device and inode, waiting at most the save lock timeout; once locked, the descriptor is the file
+// the name names. Nobody but the user's own programs can take the lock, so no reader or other
+// user of the file holds a save up. Empty with error set otherwise: Busy when the wait timed out,
 // AccessDenied when the lock cannot be had in the user's private folder. A file system without
 // locks gives an unlocked file.
-LockedTarget openLockedTarget(const std::string &path, int flags, FileError &error);
+LockedTarget openLockedTarget(int folder, const std::string &name, int flags, bool follow,
+                              FileError &error);
 
 // How long a save waits for another save of the file, in milliseconds.
 int saveLockTimeoutMs();
 
-// Writes the staging file's bytes over the file at target in place, recoverably (see AtomicFile).
-FileError commitInPlace(int staging, const std::string &target, bool sync);
+// Writes the staging file's bytes over the file name of folder in place, recoverably (see
+// AtomicFile); path names it in the record and the messages. notice receives what the user is to
+// be told of an earlier save of the file this one settled (empty when nothing).
+FileError commitInPlace(int staging, int folder, const std::string &name, const std::string &path,
+                        bool sync, std::string &notice);
 
-// How settleRecords deals with a record whose saver has gone: puts the old contents back over a
+// How settleRecord deals with a record whose saver has gone: puts the old contents back over a
 // target the save tore (Restore), leaves a torn target with its record and copies (Report), or
 // forgets the record, the target having been replaced (Drop). A target changed since the save
-// is never written: Restore and Drop keep its old contents for the user, Report leaves them.
+// is never written: its old contents are kept for the user (Report too, for a target that the
+// save tore and that was changed since; one that may only be torn is left with its record).
 enum class Settle { Restore, Report, Drop };
-// The records of path in folder whose savers have gone, with path's file locked as target. where,
-// if given, receives the path of the old contents kept for the user (Changed, Uncertain).
-SaveRecovery settleRecords(int target, const std::string &path, const std::string &folder,
-                           Settle how, std::string *where = nullptr);
+// The record of the locked target (fstat st) in the trusted cache folder, when its saver has
+// gone. where, if given, receives the path of the old contents kept for the user (Changed,
+// Uncertain) or of a record that cannot be read (Unreadable).
+SaveRecovery settleRecord(int target, const struct stat &st, int cache, const std::string &folder,
+                          Settle how, std::string *where = nullptr);
 
-// After lockedFd's file, canonically named path, was replaced by a rename: the records that
-// earlier interrupted saves left of it no longer apply and go with their copies.
-void dropInterruptedSaves(int lockedFd, const std::string &path);
+// After lockedFd's file was replaced by a rename: the record an earlier interrupted save left of
+// it no longer applies and goes with its copies; the message for the user, if any, in notice.
+void dropInterruptedSaves(int lockedFd, const std::string &path, std::string &notice);
 
-// The absolute path of an existing file without links or dots; empty when it cannot be had.
-std::string canonicalPath(const std::string &path);
+// Whether a record of the file st describes is in the cache folder, and which file it is.
+struct RecordSeen
+{
+    bool exists = false;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0; // its change time, in nanoseconds
+};
+RecordSeen recordSeen(const struct stat &st);
+// Waits while another process's in-place save of the file st describes is under way, until
+// deadline; Busy when one still is then, None otherwise.
+FileError waitForSave(const struct stat &st, std::chrono::steady_clock::time_point deadline);
+// recoverInterruptedSave for the file open as fd (fstat st), named path in the messages.
+SaveRecovery recoverOpened(int fd, const struct stat &st, const std::string &path, bool restore,
+                           std::string *where);
 
 } // namespace platform::detail

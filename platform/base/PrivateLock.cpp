@@ -4,6 +4,7 @@
 
 #include "platform/base/InPlaceSave.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/SaveRecord.h"
 
 #include <atomic>
 #include <cerrno>
@@ -127,25 +128,29 @@ void PrivateLock::release()
 FileError PrivateLock::take(const std::string &name, LockClock::time_point deadline)
 {
     release();
-    const std::string folder = privateLockFolder();
-    if (!detail::makeCacheFolder(folder))
+    // The cache folder this process holds open, trusted from "/" down.
+    const std::shared_ptr<const detail::CacheFolder> cache = detail::cacheFolder(true);
+    if (cache->fd < 0 || !cache->trusted)
         return FileError::AccessDenied;
-    return takeAt(folder, name, deadline, true);
+    const int dir = ::fcntl(cache->fd, F_DUPFD_CLOEXEC, 0);
+    if (dir < 0)
+        return openFailure(errno);
+    return takeAt(dir, name, deadline, true);
 }
 
 FileError PrivateLock::takeIn(const std::string &folder, const std::string &name,
                               LockClock::time_point deadline)
 {
     release();
-    return takeAt(folder, name, deadline, false);
-}
-
-FileError PrivateLock::takeAt(const std::string &folder, const std::string &name,
-                              LockClock::time_point deadline, bool removeOnRelease)
-{
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return openFailure(errno);
+    return takeAt(dir, name, deadline, false);
+}
+
+FileError PrivateLock::takeAt(int dir, const std::string &name, LockClock::time_point deadline,
+                              bool removeOnRelease)
+{
     if (!privateFolderFd(dir)) {
         ::close(dir);
         return FileError::AccessDenied;
@@ -194,9 +199,10 @@ std::string saveLockName(const struct stat &st)
     return "save-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock";
 }
 
-std::string storeLockName(std::string_view path)
+std::string storeLockName(const struct stat &folder, std::string_view name)
 {
-    return format("store-%016llx.lock", {static_cast<unsigned long long>(detail::nameHash(path))});
+    return "store-" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) +
+           format("-%016llx.lock", {static_cast<unsigned long long>(detail::nameHash(name))});
 }
 
 LockClock::time_point lockDeadline(std::chrono::milliseconds wait)

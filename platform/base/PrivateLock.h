@@ -41,8 +41,9 @@ public:
     void release();
 
 private:
-    FileError takeAt(const std::string &folder, const std::string &name,
-                     LockClock::time_point deadline, bool removeOnRelease);
+    // dir: the folder, which goes with the call (kept as m_folder when removeOnRelease).
+    FileError takeAt(int dir, const std::string &name, LockClock::time_point deadline,
+                     bool removeOnRelease);
 
     int m_fd = -1;
     int m_folder = -1; // the folder whose entry m_name goes on release; -1: kept
@@ -54,8 +55,9 @@ std::string privateLockFolder();
 // The name of the save lock of the file st describes: by its device and inode, which an in-place
 // save keeps and a save by rename gives up only once it has replaced the file.
 std::string saveLockName(const struct stat &st);
-// The name of the private lock of a settings store file, by a hash of its absolute path.
-std::string storeLockName(std::string_view path);
+// The name of the private lock of the settings store file name in the folder folder describes:
+// by the folder's device and inode and a hash of the name, so that every path to it agrees.
+std::string storeLockName(const struct stat &folder, std::string_view name);
 
 // The end of a lock wait of wait from now, or the end of the LockWaitLimit of this process if
 // one lives and ends sooner.

@@ -10,8 +10,10 @@
 #include "platform/base/TrustedPath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include <pwd.h>
@@ -26,14 +28,66 @@ using namespace store;
 
 namespace {
 
+// A path under a file that is no folder: nothing can be read there, made or written.
+constexpr const char *kNowhere = "/dev/null/KVQ-no-settings";
+
+// The user's configuration folder; with no home folder at all, a folder of the user's own that
+// nobody else could have made first (never a shared one), or nowhere when there is none.
 std::string homeConfig()
 {
     const char *home = std::getenv("HOME");
     if (home && *home == '/')
         return std::string(home) + "/.config";
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
         return std::string(pw->pw_dir) + "/.config";
-    return "/tmp";
+    if (!privateFallbackReady())
+        return kNowhere;
+    return privateFallbackFolder() + "config";
+}
+
+// The folder that holds the user's KVQ settings folder: $XDG_CONFIG_HOME, else the home folder's
+// .config (homeConfig).
+std::string userConfigBase()
+{
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return config;
+    return homeConfig();
+}
+
+// Whether folder lies where nobody else could swap or fill it: the folder, or the nearest one
+// above it that exists, is the user's own and passes the trusted-path rule from "/" down. The
+// answer for one folder is kept for a second, so a run of reads and writes costs one walk.
+bool configFolderTrusted(const std::string &folder)
+{
+    static std::mutex mutex;
+    static std::string checked;
+    static bool trusted = false;
+    static std::chrono::steady_clock::time_point when;
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (folder == checked && now - when < std::chrono::seconds(1))
+        return trusted;
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    bool answer = false;
+    for (;;) {
+        TrustCheck check;
+        if (const int fd = openTrustedFolder(path, check); fd >= 0) {
+            ::close(fd);
+            answer = true;
+            break;
+        }
+        const std::size_t slash = path.rfind('/');
+        if (check.problem != TrustProblem::NotFound || slash == 0 || slash == std::string::npos)
+            break;
+        path.resize(slash);
+    }
+    checked = folder;
+    trusted = answer;
+    when = now;
+    return answer;
 }
 
 // Reads the key's file, lets change() edit it, and saves it; nothing is written when the file
@@ -63,6 +117,24 @@ bool modify(Hive hive, std::string_view key, std::string_view name,
 
 } // namespace
 
+std::string Registry::settingsNotice()
+{
+    if (const std::string base = userConfigBase();
+        base != kNowhere && !configFolderTrusted(base + "/KVQ"))
+        return base + "/KVQ/ is not a folder of your own that nobody else may change: settings are "
+                      "not read or kept";
+    const char *home = std::getenv("HOME");
+    if ((home && *home == '/') || std::getenv("XDG_CONFIG_HOME"))
+        return std::string();
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return std::string();
+    if (homeConfig() == kNowhere)
+        return "There is no home folder, and " + privateFallbackFolder() +
+               " is not a folder of your own that nobody else may change: settings are not read "
+               "or kept";
+    return "There is no home folder: settings are kept in " + hiveFolder(Hive::CurrentUser);
+}
+
 std::string Registry::hiveFolder(Hive hive)
 {
     if (hive == Hive::LocalMachine) {
@@ -73,10 +145,12 @@ std::string Registry::hiveFolder(Hive hive)
             return std::string(first) + "/KVQ/";
         return "/etc/xdg/KVQ/";
     }
-    const char *home = std::getenv("XDG_CONFIG_HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/KVQ/";
-    return homeConfig() + "/KVQ/";
+    // Settings in a folder another user could swap would let that user choose what the programs
+    // read (export folders, mapping files) and read what they keep: then there are none.
+    const std::string base = userConfigBase();
+    if (base != kNowhere && !configFolderTrusted(base + "/KVQ"))
+        return std::string(kNowhere) + "/KVQ/";
+    return base + "/KVQ/";
 }
 
 std::string Registry::fileOfKey(Hive hive, std::string_view key, std::string *section)

@@ -69,6 +69,9 @@ public:
 
     // The folder of a hive, from the environment at the time of the call.
     static std::string hiveFolder(Hive hive);
+    // What the user is to be told of where the settings are, when there is no home folder (no
+    // HOME and no passwd entry); empty otherwise.
+    static std::string settingsNotice();
     // The file that holds a key, and that key's section in it.
     static std::string fileOfKey(Hive hive, std::string_view key, std::string *section = nullptr);
 

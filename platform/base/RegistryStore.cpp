@@ -246,9 +246,11 @@ StoreLock::StoreLock(const std::string &file)
     const FileError beside = m_lock.takeIn(folder, name + ".lock", deadline);
     if (beside != FileError::AccessDenied && beside != FileError::NameTooLong)
         return;
-    const std::string canonical = detail::canonicalPath(folder);
-    if (!canonical.empty())
-        m_lock.take(storeLockName(canonical + "/" + name), deadline);
+    struct stat st
+    {
+    };
+    if (::stat(folder.c_str(), &st) == 0)
+        m_lock.take(storeLockName(st, name), deadline);
 }
 
 bool failed(std::string_view key, std::string_view name)

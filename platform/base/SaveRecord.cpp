@@ -3,18 +3,21 @@
 
 #include "platform/base/FileIO.h"
 #include "platform/base/InPlaceSave.h"
+#include "platform/base/TrustedPath.h"
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,7 +38,8 @@ template <class T> bool parseNumber(std::string_view text, T &value)
 // The first format wrote the backup's name as it was, which a name with a line break defeats;
 // its records are still read.
 constexpr std::string_view kRecordMagic1 = "KVQ in-place save 1\n";
-constexpr std::string_view kRecordMagic = "KVQ in-place save 2\n";
+constexpr std::string_view kRecordMagic2 = "KVQ in-place save 2\n";
+constexpr std::string_view kRecordMagic = "KVQ in-place save 3\n";
 
 // Takes the line "key value..." from the front of text.
 bool takeLine(std::string_view &text, std::string_view key, std::string_view &value)
@@ -78,7 +82,8 @@ bool takeCounted(std::string_view &text, std::string_view key, std::string &valu
         return false;
     value = std::string(text.substr(space + 1, length));
     text.remove_prefix(space + 2 + length);
-    return true;
+    // No name holds a NUL: a record that says one does was not written by a save.
+    return value.find('\0') == std::string::npos;
 }
 
 // A name of the cache folder (no folder, not a dot entry).
@@ -90,14 +95,16 @@ bool plainName(const std::string &name)
 bool parseRecord(std::string_view text, SaveRecord &r)
 {
     const bool first = text.substr(0, kRecordMagic1.size()) == kRecordMagic1;
-    if (!first && text.substr(0, kRecordMagic.size()) != kRecordMagic)
+    const bool second = text.substr(0, kRecordMagic2.size()) == kRecordMagic2;
+    if (!first && !second && text.substr(0, kRecordMagic.size()) != kRecordMagic)
         return false;
     text.remove_prefix(kRecordMagic.size());
     std::uint64_t pid = 0;
     std::uint64_t restoring = 0;
     if (!takeNumber(text, "pid", pid) || !takeNumber(text, "started", r.started) ||
         !takeNumber(text, "device", r.device) || !takeNumber(text, "inode", r.inode) ||
-        !takeChecksum(text, "old", r.old) || !takeChecksum(text, "new", r.fresh) || pid > LONG_MAX)
+        !takeChecksum(text, "old", r.old) || !takeChecksum(text, "new", r.fresh) || pid == 0 ||
+        pid > static_cast<std::uint64_t>(INT_MAX))
         return false;
     if (first) {
         std::string_view backup;
@@ -105,6 +112,8 @@ bool parseRecord(std::string_view text, SaveRecord &r)
             return false;
         r.backup = std::string(backup);
         r.copy.clear();
+        if (r.backup.find('\0') != std::string::npos)
+            return false;
     } else if (!takeNumber(text, "restoring", restoring) || restoring > 1 ||
                !takeCounted(text, "backup", r.backup) || !takeCounted(text, "copy", r.copy) ||
                (!r.copy.empty() && !plainName(r.copy))) {
@@ -112,7 +121,17 @@ bool parseRecord(std::string_view text, SaveRecord &r)
     }
     r.pid = static_cast<long>(pid);
     r.restoring = restoring == 1;
-    return plainName(r.backup) && takeCounted(text, "path", r.path) && text == "end\n";
+    r.kept.clear();
+    r.backedUp = true;
+    if (!plainName(r.backup) || !takeCounted(text, "path", r.path))
+        return false;
+    std::uint64_t backed = 1;
+    if (!first && !second &&
+        (!takeCounted(text, "kept", r.kept) || !plainName(r.kept) ||
+         !takeNumber(text, "backed", backed) || backed > 1))
+        return false;
+    r.backedUp = backed == 1;
+    return text == "end\n";
 }
 
 } // namespace
@@ -176,13 +195,9 @@ bool checksumOf(int fd, Checksum &sum)
     }
 }
 
-void syncFolder(const std::string &folder)
+void syncFolder(int folder)
 {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    ::fsync(folder);
 }
 
 std::string baseOf(const std::string &path)
@@ -226,10 +241,10 @@ bool stillRuns(long pid, std::uint64_t started)
     return now == 0 || now == started;
 }
 
-// Opens a file of the cache folder that must be the user's own regular file.
-int openOwnFile(const std::string &path, int flags)
+// Opens a file of folder that must be the user's own regular file.
+int openOwnFile(int folder, const std::string &name, int flags)
 {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st
     {
     };
@@ -240,8 +255,8 @@ int openOwnFile(const std::string &path, int flags)
     return fd;
 }
 
-// Whether fd is still the file path names (nobody removed or replaced it).
-bool stillNamed(int fd, const std::string &path)
+// Whether fd is still the file folder names name (nobody removed or replaced it).
+bool stillNamed(int fd, int folder, const std::string &name)
 {
     struct stat held
     {
@@ -249,17 +264,9 @@ bool stillNamed(int fd, const std::string &path)
     struct stat named
     {
     };
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+           ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-// Locks a file this process has just made, for as long as it runs; false when another process
-// removed it first (it took it for a leftover), so that the caller makes another.
-bool holdOwnFile(int fd, const std::string &path)
-{
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    return stillNamed(fd, path);
 }
 
 // Takes the lock of a file another process may hold; false while that process holds it.
@@ -273,14 +280,96 @@ bool lockIfFree(int fd)
     }
 }
 
-// The cache folder as recovery may trust it: the user's own, writable by nobody else.
-bool privateFolder(const std::string &folder)
+CacheFolder::~CacheFolder()
 {
-    struct stat st
+    if (fd >= 0)
+        ::close(fd);
+}
+
+namespace {
+
+// Opens folder and says whether it is to be trusted (CacheFolder).
+std::shared_ptr<CacheFolder> openCacheFolder(const std::string &folder, bool make)
+{
+    auto cache = std::make_shared<CacheFolder>();
+    cache->path = folder;
+    TrustCheck check;
+    cache->fd = openTrustedFolder(folder, check);
+    if (cache->fd < 0 && check.problem == TrustProblem::NotFound && make) {
+        // Made one folder at a time, only for the user.
+        for (std::size_t i = 1; i <= folder.size(); ++i) {
+            if (i < folder.size() && folder[i] != '/')
+                continue;
+            if (::mkdir(folder.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST)
+                break;
+        }
+        cache->fd = openTrustedFolder(folder, check);
+    }
+    cache->trusted = cache->fd >= 0;
+    if (cache->fd < 0)
+        cache->fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return cache;
+}
+
+std::mutex g_cacheMutex;
+std::shared_ptr<const CacheFolder> g_cache;
+std::int64_t g_cacheChecked = 0; // when, in milliseconds of the monotonic clock
+struct stat g_cacheSeen
+{
+}; // the folder as it was then
+
+std::int64_t nowMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
+
+std::shared_ptr<const CacheFolder> cacheFolder(bool make)
+{
+    const std::string folder = saveCacheFolder();
+    const std::int64_t now = nowMs();
+    struct stat named
     {
     };
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    {
+        const std::lock_guard lock(g_cacheMutex);
+        if (g_cache && g_cache->path == folder && (g_cache->fd >= 0 || !make)) {
+            // A trusted folder is looked at again once a second: the user may have removed or
+            // moved it. One that is missing or not trusted, at every call, by one stat: it is
+            // used as soon as it is there and private.
+            if (g_cache->trusted && now - g_cacheChecked < 1000)
+                return g_cache;
+            const bool there = ::stat(folder.c_str(), &named) == 0;
+            if (!there && g_cache->fd < 0)
+                return g_cache;
+            if (there && g_cache->fd >= 0 && named.st_dev == g_cacheSeen.st_dev &&
+                named.st_ino == g_cacheSeen.st_ino && named.st_mode == g_cacheSeen.st_mode &&
+                named.st_uid == g_cacheSeen.st_uid &&
+                named.st_ctim.tv_sec == g_cacheSeen.st_ctim.tv_sec &&
+                named.st_ctim.tv_nsec == g_cacheSeen.st_ctim.tv_nsec &&
+                (g_cache->trusted || now - g_cacheChecked < 1000)) {
+                if (g_cache->trusted)
+                    g_cacheChecked = now;
+                return g_cache;
+            }
+        }
+    }
+    std::shared_ptr<const CacheFolder> fresh = openCacheFolder(folder, make);
+    if (fresh->fd < 0 || ::fstat(fresh->fd, &named) != 0)
+        named = {};
+    const std::lock_guard lock(g_cacheMutex);
+    g_cache = fresh;
+    g_cacheSeen = named;
+    g_cacheChecked = now;
+    return fresh;
+}
+
+std::string identityName(std::uint64_t device, std::uint64_t inode)
+{
+    return "id-" + std::to_string(device) + "-" + std::to_string(inode);
 }
 
 std::string recordText(const SaveRecord &r)
@@ -300,7 +389,7 @@ std::string recordText(const SaveRecord &r)
            line("started", r.started) + line("device", r.device) + line("inode", r.inode) +
            pair("old", r.old) + pair("new", r.fresh) + line("restoring", r.restoring ? 1 : 0) +
            counted("backup", r.backup) + counted("copy", r.copy) + counted("path", r.path) +
-           "end\n";
+           counted("kept", r.kept) + line("backed", r.backedUp ? 1 : 0) + "end\n";
 }
 
 bool readRecord(int fd, SaveRecord &r)
@@ -320,33 +409,73 @@ bool readRecord(int fd, SaveRecord &r)
     return parseRecord(std::string_view(buffer, got), r);
 }
 
-int writeRecordFile(const std::string &folder, const std::string &name, const SaveRecord &r,
-                    bool sync)
+namespace {
+
+// The first record of a save, made whole without a name and linked in, so that a process killed
+// while writing it leaves nothing; -2 where the file system cannot, or a record is there already.
+int linkFirstRecord(int folder, const std::string &name, const std::string &text, bool sync)
+{
+#ifdef O_TMPFILE
+    const std::string record = name + ".rec";
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -2;
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (!detail::writeAllBytes(fd, text.data(), text.size()) || (sync && ::fsync(fd) != 0)) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (::linkat(AT_FDCWD, proc, folder, record.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        ::close(fd);
+        return -2;
+    }
+    if (sync)
+        detail::syncFolder(folder);
+    return fd;
+#else
+    (void)folder;
+    (void)name;
+    (void)text;
+    (void)sync;
+    return -2;
+#endif
+}
+
+} // namespace
+
+int writeRecordFile(int folder, const std::string &name, const SaveRecord &r, bool sync)
 {
     const std::string text = recordText(r);
-    const std::string temp = folder + name + ".rec.new";
+    struct stat there
+    {
+    };
+    if (::fstatat(folder, (name + ".rec").c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (const int fd = linkFirstRecord(folder, name, text, sync); fd != -2)
+            return fd;
+    }
+    const std::string temp = name + ".rec.new";
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd =
-            ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::openat(folder, temp.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) {
-            // Left by a process that rewrote this record and was killed: nobody holds it.
-            const int left = openOwnFile(temp, O_RDONLY);
-            if (left >= 0 && lockIfFree(left) && stillNamed(left, temp))
-                ::unlink(temp.c_str());
-            if (left >= 0)
-                ::close(left);
+            // Left by a process that rewrote this record and was killed: saves of the file are
+            // serialised, so nobody else writes it.
+            ::unlinkat(folder, temp.c_str(), 0);
             continue;
         }
         if (fd < 0)
             return -1;
-        if (!holdOwnFile(fd, temp)) { // taken for a leftover and removed: another
-            ::close(fd);
-            continue;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
         if (!detail::writeAllBytes(fd, text.data(), text.size()) || (sync && ::fsync(fd) != 0) ||
-            ::rename(temp.c_str(), (folder + name + ".rec").c_str()) != 0) {
+            ::renameat(folder, temp.c_str(), folder, (name + ".rec").c_str()) != 0) {
             const int err = errno;
-            ::unlink(temp.c_str());
+            ::unlinkat(folder, temp.c_str(), 0);
             ::close(fd);
             errno = err;
             return -1;
@@ -357,91 +486,6 @@ int writeRecordFile(const std::string &folder, const std::string &name, const Sa
     }
     errno = EEXIST;
     return -1;
-}
-
-std::string saveNameStem(const std::string &path)
-{
-    // Well within NAME_MAX with ".<hash>.<pid>.<8 hex>.rec.new" after it.
-    constexpr std::size_t kMaxStart = 100;
-    std::string start = baseOf(path);
-    if (start.size() > kMaxStart) {
-        std::size_t cut = kMaxStart;
-        while (cut > 0 && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80)
-            --cut; // not inside a UTF-8 character
-        start.resize(cut);
-    }
-    for (char &c : start) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '_';
-    }
-    Checksum hash;
-    hash.add(path.data(), path.size());
-    char hex[17];
-    for (int i = 0; i < 16; ++i)
-        hex[i] = "0123456789abcdef"[(hash.hash >> (60 - 4 * i)) & 0xF];
-    hex[16] = '\0';
-    return start + "." + hex;
-}
-
-namespace {
-
-// Whether a record's name "<start>.<pid>.<8 hex>.rec" is one of path's: of this format (the
-// stem) or of the first (the whole file name).
-bool namedFor(std::string_view name, const std::string &path)
-{
-    if (ownerInName(name, ".rec") <= 0)
-        return false;
-    name.remove_suffix(4);
-    name = name.substr(0, name.rfind('.'));
-    name = name.substr(0, name.rfind('.'));
-    return name == saveNameStem(path) || name == baseOf(path);
-}
-
-} // namespace
-
-RecordNames recordsOf(const std::string &folder, const std::string &path)
-{
-    RecordNames names;
-    // Closed however this ends (a name's allocation can fail).
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (!endsWith(name, ".rec"))
-            continue;
-        struct Opened
-        {
-            int fd;
-            ~Opened()
-            {
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        } const record{openOwnFile(folder + name, O_RDONLY)};
-        SaveRecord r;
-        const bool read = record.fd >= 0 && readRecord(record.fd, r);
-        if (read && r.path == path)
-            names.readable.push_back(name);
-        else if (!read && namedFor(name, path))
-            names.unreadable.push_back(name);
-    }
-    return names;
-}
-
-// The process id in a cache file name "<name>.<pid>.<8 hex digits><suffix>", 0 when not such.
-long ownerInName(std::string_view name, std::string_view suffix)
-{
-    name.remove_suffix(suffix.size());
-    const std::size_t hexDot = name.rfind('.');
-    if (hexDot == std::string_view::npos || name.size() - hexDot - 1 != 8 || hexDot == 0)
-        return 0;
-    const std::size_t pidDot = name.rfind('.', hexDot - 1);
-    long pid = 0;
-    if (pidDot == std::string_view::npos ||
-        !parseNumber(name.substr(pidDot + 1, hexDot - pidDot - 1), pid))
-        return 0;
-    return pid;
 }
 
 } // namespace detail

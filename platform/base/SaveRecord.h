@@ -2,19 +2,22 @@
 // of a save in progress (its format), the checksum of a file's contents, the copy of one file over
 // another, and whether the process that left a file there still runs.
 //
-// The cache folder holds, for a save in progress, "<stem>.<pid>.<hex>.old" (the old contents),
-// "<stem>.<pid>.<hex>.new" (the new contents) and "<stem>.<pid>.<hex>.rec" (the record), locked
-// (flock) by the saving process for as long as it runs; a record is first written as ".rec.new"
-// and renamed once flushed. The stem is the start of the file's name and a hash of its path, so
-// that every name stays within NAME_MAX. A record exists only while its copies are complete, and
-// is removed before them, so copies without a record are never needed. The old contents of a file
-// changed after its save was interrupted are kept as "<stem>.<pid>.<hex>.kept" for the user.
+// Every name there is made from the target's identity, "id-<device>-<inode>", so that any name of
+// the file (a second link, a renamed file or folder, a bind mount) finds them with one fstatat and
+// no listing: "<id>.rec" is the record of a save in progress, locked (flock) by the saving process
+// for as long as it runs, first written as "<id>.rec.new" and renamed once flushed; "<id>.old" the
+// old contents and "<id>.new" the new. Saves of one file are serialised by its save lock, so one
+// record at a time. A record exists only while its copies are complete, and is removed before
+// them, so copies without a record are never needed; the next save of the file removes them. The
+// old contents of a file changed after its save was interrupted are kept under the name the record
+// gives them, "<id>.<pid>.<hex>.kept", for the user.
 #pragma once
 
 #include "platform/base/FileIO.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +48,7 @@ struct Checksum
 // to exactly that length and adds what was copied to sum. Sets errno on failure.
 bool copyOver(int from, int to, Checksum *sum, SavePhase phase);
 bool checksumOf(int fd, Checksum &sum);
-void syncFolder(const std::string &folder);
+void syncFolder(int folder);
 std::string baseOf(const std::string &path);
 bool endsWith(std::string_view text, std::string_view end);
 
@@ -55,17 +58,30 @@ std::uint64_t processStart(long pid);
 // that started at another time is another process. This process's own files are told apart by
 // their locks alone.
 bool stillRuns(long pid, std::uint64_t started);
-// Opens a file of the cache folder that must be the user's own regular file.
-int openOwnFile(const std::string &path, int flags);
-// Whether fd is still the file path names (nobody removed or replaced it).
-bool stillNamed(int fd, const std::string &path);
-// Locks a file this process has just made, for as long as it runs; false when another process
-// removed it first (it took it for a leftover), so that the caller makes another.
-bool holdOwnFile(int fd, const std::string &path);
+// Opens a file of folder that must be the user's own regular file.
+int openOwnFile(int folder, const std::string &name, int flags);
+// Whether fd is still the file folder names name (nobody removed or replaced it).
+bool stillNamed(int fd, int folder, const std::string &name);
 // Takes the lock of a file another process may hold; false while that process holds it.
 bool lockIfFree(int fd);
-// The cache folder as recovery may trust it: the user's own, writable by nobody else.
-bool privateFolder(const std::string &folder);
+
+// The save cache folder as this process uses it, held open: fd -1 when it does not exist (or
+// cannot be opened). trusted: it is the user's own, closed to group and others, and so is every
+// folder from "/" down to it (or each belongs to root and nobody else may change it), so that
+// nobody else can hide, swap or plant what it holds.
+struct CacheFolder
+{
+    int fd = -1;
+    std::string path; // with a trailing "/"
+    bool trusted = false;
+    ~CacheFolder();
+};
+// The cache folder saveCacheFolder() names, checked once and kept open by this process (looked
+// at again when the environment names another, or a second after it was last checked); made
+// when missing with make.
+std::shared_ptr<const CacheFolder> cacheFolder(bool make);
+// "id-<device>-<inode>": what the cache folder's names of a file's save begin with.
+std::string identityName(std::uint64_t device, std::uint64_t inode);
 
 // The record of an in-place save in progress.
 struct SaveRecord
@@ -79,38 +95,28 @@ struct SaveRecord
     // The old contents are being written back over a torn target: it may then hold old contents
     // before the new ones as well as after them.
     bool restoring = false;
+    // The copies are complete: until then the target has not been written and the copies are
+    // not needed.
+    bool backedUp = true;
     std::string backup; // the backup's name in the cache folder
     std::string copy;   // the new contents' copy there; empty in records of the first format
-    std::string path;   // the target's canonical path
+    std::string path;   // the target's path, for messages
+    std::string kept;   // where the old contents go when they are kept for the user; empty in
+                        // records of the earlier formats
 };
 
-// The record as text: "KVQ in-place save 2", then the lines "pid", "started", "device", "inode"
-// with a number, "old" and "new" with the size and checksum, "restoring" 0 or 1, "backup",
-// "copy" and "path" with the value's length in bytes and the value, and "end". Records of the
-// first format ("KVQ in-place save 1": no restoring or copy line, the backup's name as it is) are
-// read as well.
+// The record as text: "KVQ in-place save 3", then the lines "pid", "started", "device", "inode"
+// with a number, "old" and "new" with the size and checksum, "restoring" and "backed" 0 or 1,
+// "backup",
+// "copy", "path" and "kept" with the value's length in bytes and the value, and "end". A name
+// holds any byte but NUL; a record with a NUL in one cannot be read. Records of the second format
+// (no "kept" line) and of the first ("KVQ in-place save 1": no restoring or copy line, the
+// backup's name as it is) are read as well.
 std::string recordText(const SaveRecord &r);
 bool readRecord(int fd, SaveRecord &r);
 // Writes r as the record "<name>.rec" of folder: whole under "<name>.rec.new", held by this
 // process, flushed and renamed over a record of that name. The held descriptor, or -1 (errno
 // set).
-int writeRecordFile(const std::string &folder, const std::string &name, const SaveRecord &r,
-                    bool sync);
-
-// "<the start of path's file name>.<16 hex digits of path's hash>": what the names of the cache
-// folder's files of a save of path start with. Control characters of the file name become '_'.
-std::string saveNameStem(const std::string &path);
-
-// The records of the cache folder that belong to path: those that name it, and those named for
-// it that cannot be read.
-struct RecordNames
-{
-    std::vector<std::string> readable;
-    std::vector<std::string> unreadable;
-    bool empty() const { return readable.empty() && unreadable.empty(); }
-};
-RecordNames recordsOf(const std::string &folder, const std::string &path);
-// The process id in a cache file name "<name>.<pid>.<8 hex digits><suffix>", 0 when not such.
-long ownerInName(std::string_view name, std::string_view suffix);
+int writeRecordFile(int folder, const std::string &name, const SaveRecord &r, bool sync);
 
 } // namespace platform::detail

@@ -3,6 +3,7 @@
 #include "platform/base/InPlaceSave.h"
 
 #include "platform/base/Message.h"
+#include "platform/base/PrivateLock.h"
 #include "platform/base/SaveRecord.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,49 +26,6 @@ namespace platform {
 namespace detail {
 
 namespace {
-
-// Removes a leftover of a save of a process that has gone, unless (for a copy) a record still
-// needs it.
-void removeIfLeftOver(const std::string &folder, const std::string &name, std::string_view suffix)
-{
-    const long pid = ownerInName(name, suffix);
-    if (pid <= 0 || stillRuns(pid, 0))
-        return;
-    const std::string path = folder + name;
-    const int fd = openOwnFile(path, O_RDONLY);
-    if (fd < 0)
-        return;
-    struct stat st
-    {
-    };
-    const bool needed =
-        (suffix == ".old" || suffix == ".new") &&
-        ::lstat((path.substr(0, path.size() - suffix.size()) + ".rec").c_str(), &st) == 0;
-    if (!needed && lockIfFree(fd) && stillNamed(fd, path))
-        ::unlink(path.c_str());
-    ::close(fd);
-}
-
-void sweepLeftOvers(const std::string &folder)
-{
-    // Closed however this ends (a name's allocation can fail).
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return;
-    std::vector<std::pair<std::string, std::string_view>> found;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        // ".rec.new" before ".new"; the old contents kept for the user (".kept") stay.
-        for (std::string_view suffix : {".old", ".rec.new", ".new", ".tmp"}) {
-            if (endsWith(name, suffix)) {
-                found.emplace_back(name, suffix);
-                break;
-            }
-        }
-    }
-    for (const auto &[name, suffix] : found)
-        removeIfLeftOver(folder, name, suffix);
-}
 
 bool readExactly(int fd, char *buffer, std::size_t count, std::uint64_t at)
 {
@@ -147,7 +104,7 @@ enum class Holds {
     Unusable, // the target or the backup cannot be read, or the backup is not the old contents
 };
 
-Holds whatTargetHolds(int target, const SaveRecord &r, const std::string &folder)
+Holds whatTargetHolds(int target, const SaveRecord &r, int folder)
 {
     Checksum now;
     if (!checksumOf(target, now))
@@ -156,17 +113,18 @@ Holds whatTargetHolds(int target, const SaveRecord &r, const std::string &folder
         return Holds::New;
     if (now == r.old)
         return Holds::Old;
-    const std::string backup = folder + r.backup;
-    const int old = openOwnFile(backup, O_RDONLY);
+    const int old = openOwnFile(folder, r.backup, O_RDONLY);
     struct stat st
     {
     };
     if (old < 0)
-        return ::lstat(backup.c_str(), &st) != 0 && errno == ENOENT ? Holds::Lost : Holds::Unusable;
+        return ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT
+                   ? Holds::Lost
+                   : Holds::Unusable;
     Checksum kept;
     Holds holds = checksumOf(old, kept) && kept == r.old ? Holds::Unknown : Holds::Unusable;
     const int fresh =
-        holds == Holds::Unknown && !r.copy.empty() ? openOwnFile(folder + r.copy, O_RDONLY) : -1;
+        holds == Holds::Unknown && !r.copy.empty() ? openOwnFile(folder, r.copy, O_RDONLY) : -1;
     Checksum copied;
     bool torn = false;
     if (fresh >= 0 && checksumOf(fresh, copied) && copied == r.fresh &&
@@ -178,52 +136,96 @@ Holds whatTargetHolds(int target, const SaveRecord &r, const std::string &folder
     return holds;
 }
 
-// One dead record, "<name>.rec" in folder, held through recordFd.
+// One dead record, "<name>.rec" of the cache folder, held through recordFd.
 struct DeadRecord
 {
-    const SaveRecord &r;
-    const std::string &folder;
+    SaveRecord &r;
+    int folder;
+    const std::string &folderPath;
     std::string name;
     int &recordFd;
 
-    std::string recordPath() const { return folder + name + ".rec"; }
-    // The record first: copies without their record are leftovers.
+    // The copies first, then the record (see the in-place commit).
     SaveRecovery forget(SaveRecovery what) const
     {
-        ::unlink(recordPath().c_str());
-        syncFolder(folder);
-        ::unlink((folder + r.backup).c_str());
+        ::unlinkat(folder, r.backup.c_str(), 0);
         if (!r.copy.empty())
-            ::unlink((folder + r.copy).c_str());
+            ::unlinkat(folder, r.copy.c_str(), 0);
+        ::unlinkat(folder, (name + ".rec.new").c_str(), 0);
+        ::unlinkat(folder, (name + ".rec").c_str(), 0);
+        syncFolder(folder);
         return what;
     }
+    bool rewrite(const SaveRecord &changed) const
+    {
+        const int held = writeRecordFile(folder, name, changed, true);
+        if (held < 0)
+            return false;
+        ::close(recordFd);
+        recordFd = held;
+        return true;
+    }
+    bool keptAlready() const;
     SaveRecovery keep(SaveRecovery what, std::string *where) const;
     SaveRecovery restore(int target) const;
 };
 
-// The old contents under a name of their own that no sweep removes, then the record and the new
-// contents' copy gone.
+// Whether a keep of the old contents was done and the process doing it was killed before the
+// record went: the backup gone, under the name the record gives it.
+bool DeadRecord::keptAlready() const
+{
+    struct stat st
+    {
+    };
+    return !r.kept.empty() && ::fstatat(folder, r.backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT && ::fstatat(folder, r.kept.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+// The old contents under the name the record gives them, which no save removes, then the record
+// and the new contents' copy gone. The record names that place before the backup moves, so that a
+// process killed at any moment leaves what the next one reads right: the backup, or the kept file
+// with the record that names it.
 SaveRecovery DeadRecord::keep(SaveRecovery what, std::string *where) const
 {
-    const std::string backup = folder + r.backup;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string kept = folder + saveNameStem(r.path) + saveNameSuffix() + ".kept";
-        int moved = ::renameat2(AT_FDCWD, backup.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE);
-        if (moved != 0 && errno == EINVAL) // a file system that cannot refuse to replace
-            moved = ::link(backup.c_str(), kept.c_str()) == 0 ? ::unlink(backup.c_str()) : -1;
-        if (moved == 0) {
-            syncFolder(folder);
-            ::unlink(recordPath().c_str());
-            if (!r.copy.empty())
-                ::unlink((folder + r.copy).c_str());
-            if (where)
-                *where = kept;
-            return what;
-        }
-        if (errno != EEXIST)
-            break;
+    if (r.kept.empty()) { // a record of an earlier format
+        SaveRecord named = r;
+        named.kept = name + saveNameSuffix() + ".kept";
+        if (!rewrite(named))
+            return SaveRecovery::Failed;
+        r.kept = named.kept;
     }
-    return SaveRecovery::Failed;
+    reach(SavePhase::Keeping);
+    if (!keptAlready()) {
+        int moved = ::renameat2(folder, r.backup.c_str(), folder, r.kept.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) // a file system that cannot refuse to replace
+            moved = ::linkat(folder, r.backup.c_str(), folder, r.kept.c_str(), 0);
+        if (moved != 0 && errno == EEXIST) {
+            // Linked there by a keep killed before the backup's name went.
+            struct stat a
+            {
+            };
+            struct stat b
+            {
+            };
+            moved = ::fstatat(folder, r.backup.c_str(), &a, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            ::fstatat(folder, r.kept.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            a.st_dev == b.st_dev && a.st_ino == b.st_ino
+                        ? 0
+                        : -1;
+        }
+        if (moved != 0)
+            return SaveRecovery::Failed;
+        ::unlinkat(folder, r.backup.c_str(), 0);
+        syncFolder(folder);
+        reach(SavePhase::Kept);
+    }
+    ::unlinkat(folder, (name + ".rec").c_str(), 0);
+    if (!r.copy.empty())
+        ::unlinkat(folder, r.copy.c_str(), 0);
+    if (where)
+        *where = folderPath + r.kept;
+    return what;
 }
 
 // Written back as a save is: the record, saying so first, stays until the old contents are
@@ -233,13 +235,10 @@ SaveRecovery DeadRecord::restore(int target) const
     if (!r.restoring) {
         SaveRecord marked = r;
         marked.restoring = true;
-        const int held = writeRecordFile(folder, name, marked, true);
-        if (held < 0)
+        if (!rewrite(marked))
             return SaveRecovery::Failed;
-        ::close(recordFd);
-        recordFd = held;
     }
-    const int old = openOwnFile(folder + r.backup, O_RDONLY);
+    const int old = openOwnFile(folder, r.backup, O_RDONLY);
     Checksum copied;
     const bool ok = old >= 0 && copyOver(old, target, &copied, SavePhase::Restoring) &&
                     copied == r.old && ::fsync(target) == 0;
@@ -249,7 +248,7 @@ SaveRecovery DeadRecord::restore(int target) const
 }
 
 // One dead record of the locked target: what the target holds decides.
-SaveRecovery settleRecord(int target, const DeadRecord &dead, Settle how, std::string *where)
+SaveRecovery settleDead(int target, const DeadRecord &dead, Settle how, std::string *where)
 {
     struct stat st
     {
@@ -259,14 +258,19 @@ SaveRecovery settleRecord(int target, const DeadRecord &dead, Settle how, std::s
     // Another file has replaced the one the record names.
     if (dead.r.device != std::uint64_t{st.st_dev} || dead.r.inode != std::uint64_t{st.st_ino})
         return dead.forget(SaveRecovery::Completed);
+    // Killed before its copies were complete: it wrote nothing over the target.
+    if (!dead.r.backedUp)
+        return dead.forget(SaveRecovery::Nothing);
+    // The old contents were moved to be kept for the user, and the record not yet removed.
+    if (dead.keptAlready())
+        return dead.keep(SaveRecovery::Changed, where);
     const Holds holds = whatTargetHolds(target, dead.r, dead.folder);
     const SaveRecovery later =
         holds == Holds::Changed ? SaveRecovery::Changed : SaveRecovery::Uncertain;
-    if (holds == Holds::Changed || holds == Holds::Unknown) {
-        if (how == Settle::Report)
-            return later;
+    if (holds == Holds::Changed || (holds == Holds::Unknown && how != Settle::Report))
         return dead.keep(later, where);
-    }
+    if (holds == Holds::Unknown)
+        return later;
     if (how == Settle::Drop || holds == Holds::New)
         return dead.forget(SaveRecovery::Completed);
     if (holds == Holds::Old)
@@ -278,132 +282,177 @@ SaveRecovery settleRecord(int target, const DeadRecord &dead, Settle how, std::s
     return holds == Holds::Torn ? dead.restore(target) : SaveRecovery::Failed;
 }
 
-// Whether a process that is gone left one of the named records: one that no process locks.
-bool anyLeftBehind(const std::string &folder, const std::vector<std::string> &names)
-{
-    for (const std::string &name : names) {
-        const int fd = openOwnFile(folder + name, O_RDONLY);
-        const bool free = fd >= 0 && lockIfFree(fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (free)
-            return true;
-    }
-    return false;
-}
-
-// Waits while a process holds a record of path (its save is under way), at most as long as a
-// save waits for another; false when one still does then. records are path's records as they
-// are then.
-bool waitForSaves(const std::string &folder, const std::string &path, RecordNames &records)
-{
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(saveLockTimeoutMs());
-    for (;;) {
-        bool held = false;
-        for (const std::string &name : records.readable) {
-            const int fd = openOwnFile(folder + name, O_RDONLY);
-            held = fd >= 0 && !lockIfFree(fd);
-            if (fd >= 0)
-                ::close(fd);
-            if (held)
-                break;
-        }
-        if (!held)
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        const timespec pause{0, 5000000};
-        ::nanosleep(&pause, nullptr);
-        // Looked at again: a save that puts the old contents back renames a new record in.
-        records = recordsOf(folder, path);
-    }
-}
-
 void tell(std::string *where, const std::string &what)
 {
     if (where)
         *where = what;
 }
 
+std::chrono::steady_clock::time_point saveDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(saveLockTimeoutMs());
+}
+
 } // namespace
 
-// The records of path in folder whose savers have gone, with path's file locked as target.
-SaveRecovery settleRecords(int target, const std::string &path, const std::string &folder,
-                           Settle how, std::string *where)
+SaveRecovery settleRecord(int target, const struct stat &st, int cache, const std::string &folder,
+                          Settle how, std::string *where)
 {
-    SaveRecovery result = SaveRecovery::Nothing;
-    for (const std::string &name : recordsOf(folder, path).readable) {
-        const std::string recordPath = folder + name;
-        int fd = openOwnFile(recordPath, O_RDONLY);
-        if (fd < 0)
-            continue;
-        SaveRecord r;
-        if (lockIfFree(fd) && stillNamed(fd, recordPath) && readRecord(fd, r) && r.path == path &&
-            !stillRuns(r.pid, r.started)) {
-            const DeadRecord dead{r, folder, name.substr(0, name.size() - 4), fd};
-            std::string kept;
-            const SaveRecovery what = settleRecord(target, dead, how, &kept);
-            if (what >= result) {
-                result = what;
-                tell(where, kept);
-            }
+    const std::string name = identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino});
+    const std::string recordName = name + ".rec";
+    const std::string recordPath = folder + recordName;
+    // Closed however this ends (the checks of the target allocate).
+    struct Held
+    {
+        int fd;
+        ~Held()
+        {
+            if (fd >= 0)
+                ::close(fd);
         }
-        ::close(fd);
+    } held{openOwnFile(cache, recordName, O_RDONLY)};
+    int &fd = held.fd;
+    if (fd < 0) {
+        struct stat left
+        {
+        };
+        if (::fstatat(cache, recordName.c_str(), &left, AT_SYMLINK_NOFOLLOW) != 0)
+            return SaveRecovery::Nothing;
+        tell(where, recordPath);
+        return SaveRecovery::Unreadable;
+    }
+    SaveRecovery result = SaveRecovery::Nothing;
+    SaveRecord r;
+    if (!lockIfFree(fd)) {
+        result = SaveRecovery::Busy;
+    } else if (!stillNamed(fd, cache, recordName)) {
+        result = SaveRecovery::Nothing; // settled meanwhile
+    } else if (!readRecord(fd, r)) {
+        tell(where, recordPath);
+        result = SaveRecovery::Unreadable;
+    } else if (!stillRuns(r.pid, r.started)) {
+        const DeadRecord dead{r, cache, folder, name, fd};
+        std::string kept;
+        result = settleDead(target, dead, how, &kept);
+        if (!kept.empty())
+            tell(where, kept);
     }
     return result;
 }
 
-void dropInterruptedSaves(int lockedFd, const std::string &path)
+void dropInterruptedSaves(int lockedFd, const std::string &path, std::string &notice)
 {
-    const std::string folder = saveCacheFolder();
-    if (!path.empty() && privateFolder(folder))
-        settleRecords(lockedFd, path, folder, Settle::Drop);
+    struct stat st
+    {
+    };
+    const std::shared_ptr<const CacheFolder> cache = cacheFolder(false);
+    if (cache->fd < 0 || !cache->trusted || ::fstat(lockedFd, &st) != 0 || !recordSeen(st).exists)
+        return;
+    std::string where;
+    const SaveRecovery what =
+        settleRecord(lockedFd, st, cache->fd, cache->path, Settle::Drop, &where);
+    notice = saveRecoveryMessage(what, path, where);
+}
+
+RecordSeen recordSeen(const struct stat &st)
+{
+    RecordSeen seen;
+    const std::shared_ptr<const CacheFolder> cache = cacheFolder(false);
+    struct stat rec
+    {
+    };
+    if (cache->fd >= 0 &&
+        ::fstatat(
+            cache->fd,
+            (identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}) + ".rec").c_str(),
+            &rec, AT_SYMLINK_NOFOLLOW) == 0) {
+        seen.exists = true;
+        seen.inode = std::uint64_t{rec.st_ino};
+        seen.changed = std::int64_t{rec.st_ctim.tv_sec} * 1000000000 + rec.st_ctim.tv_nsec;
+    }
+    return seen;
+}
+
+FileError waitForSave(const struct stat &st, std::chrono::steady_clock::time_point deadline)
+{
+    const std::shared_ptr<const CacheFolder> cache = cacheFolder(false);
+    if (cache->fd < 0)
+        return FileError::None;
+    const std::string recordName =
+        identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}) + ".rec";
+    for (;;) {
+        const int fd = openOwnFile(cache->fd, recordName, O_RDONLY);
+        const bool held = fd >= 0 && !lockIfFree(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (!held)
+            return FileError::None;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return FileError::Busy;
+        const timespec pause{0, 5000000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+SaveRecovery recoverOpened(int fd, const struct stat &st, const std::string &path, bool restore,
+                           std::string *where)
+{
+    const std::shared_ptr<const CacheFolder> cache = cacheFolder(false);
+    if (cache->fd < 0 || !recordSeen(st).exists)
+        return SaveRecovery::Nothing;
+    if (!cache->trusted) {
+        // Nothing in it is used, but a record of the file there is said.
+        tell(where, cache->path);
+        return SaveRecovery::Untrusted;
+    }
+    const auto deadline = saveDeadline();
+    if (waitForSave(st, deadline) == FileError::Busy)
+        return SaveRecovery::Busy;
+    PrivateLock lock;
+    if (const FileError e = lock.take(saveLockName(st), deadline); e == FileError::Busy)
+        return SaveRecovery::Busy;
+    // Written back through the very file opened (the path may name another by now).
+    struct Writable
+    {
+        int fd;
+        ~Writable()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } const writable{restore ? ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                                      O_RDWR | O_NONBLOCK | O_CLOEXEC)
+                             : -1};
+    return settleRecord(writable.fd >= 0 ? writable.fd : fd, st, cache->fd, cache->path,
+                        restore ? Settle::Restore : Settle::Report, where);
 }
 
 } // namespace detail
 
 SaveRecovery recoverInterruptedSave(const std::string &path, bool restore, std::string *where)
 {
-    const std::string folder = saveCacheFolder();
-    const std::string canonical = detail::canonicalPath(path);
-    if (canonical.empty())
+    struct stat st
+    {
+    };
+    // One stat and one look for the record's name: the whole cost for a file without one.
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !detail::recordSeen(st).exists)
         return SaveRecovery::Nothing;
-    if (!detail::privateFolder(folder)) {
-        // Nothing in it is used, but a record of the file there is said.
-        if (detail::recordsOf(folder, canonical).empty())
-            return SaveRecovery::Nothing;
-        detail::tell(where, folder);
-        return SaveRecovery::Untrusted;
-    }
-    detail::sweepLeftOvers(folder);
-    detail::RecordNames records = detail::recordsOf(folder, canonical);
-    if (!detail::waitForSaves(folder, canonical, records))
-        return SaveRecovery::Busy;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return SaveRecovery::Nothing;
     SaveRecovery result = SaveRecovery::Nothing;
-    if (detail::anyLeftBehind(folder, records.readable)) {
-        FileError error = FileError::None;
-        detail::LockedTarget fd =
-            detail::openLockedTarget(canonical, restore ? O_RDWR : O_RDONLY, error);
-        if (!fd && error == FileError::AccessDenied && restore)
-            fd = detail::openLockedTarget(canonical, O_RDONLY, error);
-        if (!fd)
-            return error == FileError::Busy ? SaveRecovery::Busy : SaveRecovery::Nothing;
-        result = detail::settleRecords(fd.fd(), canonical, folder,
-                                       restore ? detail::Settle::Restore : detail::Settle::Report,
-                                       where);
-    }
-    if (result <= SaveRecovery::Completed && !records.unreadable.empty()) {
-        detail::tell(where, folder + records.unreadable.front());
-        return SaveRecovery::Unreadable;
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        result = detail::recoverOpened(fd, st, path, restore, where);
+    ::close(fd);
     return result;
 }
 
 bool hasSaveRecords(const std::string &path)
 {
-    const std::string canonical = detail::canonicalPath(path);
-    return !canonical.empty() && !detail::recordsOf(saveCacheFolder(), canonical).empty();
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && detail::recordSeen(st).exists;
 }
 
 std::string saveRecoveryMessage(SaveRecovery what, std::string_view fileName,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -38,6 +39,42 @@ int openTrustedFile(const std::string &path, TrustCheck &check);
 
 // The same checks without keeping the file open.
 bool isTrustedFile(const std::string &path, TrustCheck *check = nullptr);
+
+// Opens the folder path names (read-only, close-on-exec) once every folder from "/" down to it
+// passes the checks above and it is the user's own, closed to group and others; -1 otherwise,
+// check telling why.
+int openTrustedFolder(const std::string &path, TrustCheck &check);
+
+// Where a save writes: the folder that holds the file, held open, and the file's name in it.
+struct SaveTarget
+{
+    SaveTarget() = default;
+    ~SaveTarget();
+    SaveTarget(SaveTarget &&other) noexcept { *this = std::move(other); }
+    SaveTarget &operator=(SaveTarget &&other) noexcept;
+    SaveTarget(const SaveTarget &) = delete;
+    SaveTarget &operator=(const SaveTarget &) = delete;
+
+    int folder = -1;           // the folder (read-only where it may be read, else O_PATH)
+    std::string name;          // the file's name in it
+    std::string path;          // the path reached, links followed, for messages
+    bool sharedFolder = false; // group or others may write the folder
+};
+
+enum class SaveTargetProblem {
+    None,
+    NotFound,     // a folder on the way is missing or cannot be opened
+    NotRegular,   // the path names a folder
+    TooManyLinks, // links lead on and on
+    UntrustedLink // a link on the way that another user could have placed: not followed
+};
+
+// Follows path (a relative one from the working folder) one name at a time from "/" through
+// descriptors of the folders reached. A symbolic link is followed only where the link and every
+// folder from "/" to it belong to the user or root and no one else can change them (in a sticky
+// folder, a link of the user or root), so that no other user can lead a save elsewhere; a link
+// that another user could have placed is refused. The last name may be missing (a new file).
+SaveTargetProblem resolveSaveTarget(const std::string &path, SaveTarget &target);
 
 // Opens a program that a setting names, to be started from the descriptor it gives (never by
 // the path again): openTrustedFile's walk, then, through that descriptor, a regular file of the

@@ -77,13 +77,21 @@ TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedSilentAndNotBeingSaved)
     // Saves in place record themselves in the cache folder of this test.
     const testing_support::ScopedEnv cache("XDG_CACHE_HOME", dir.file("cache"));
     std::filesystem::create_directories(dir.file("cache/KVQ"));
-    const std::string record = dir.file("cache/KVQ/walk.c3d.1.00000001.rec");
-    const auto leaveSaveRecord = [&record](const std::string &path) {
+    // Named by the file's identity, as a save names it.
+    const auto leaveSaveRecord = [&dir](const std::string &path) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
         platform::detail::SaveRecord r;
         r.pid = 1;
-        r.path = platform::detail::canonicalPath(path);
-        r.backup = "walk.c3d.1.00000001.old";
-        std::ofstream(record, std::ios::binary) << platform::detail::recordText(r);
+        r.device = st.st_dev;
+        r.inode = st.st_ino;
+        r.path = path;
+        const std::string name = platform::detail::identityName(r.device, r.inode);
+        r.backup = name + ".old";
+        std::ofstream(dir.file("cache/KVQ/" + name + ".rec"), std::ios::binary)
+            << platform::detail::recordText(r);
     };
     using Step = std::function<void(const std::string &)>;
     struct Case
@@ -103,7 +111,12 @@ TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedSilentAndNotBeingSaved)
         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
     };
     const Step remove = [](const std::string &path) { std::filesystem::remove(path); };
-    const Step forgetRecord = [&record](const std::string &) { std::filesystem::remove(record); };
+    const auto removeRecords = [&dir] {
+        for (const auto &entry : std::filesystem::directory_iterator(dir.file("cache/KVQ")))
+            if (entry.path().extension() == ".rec")
+                std::filesystem::remove(entry.path());
+    };
+    const Step forgetRecord = [&removeRecords](const std::string &) { removeRecords(); };
     const Case cases[] = {
         {"the file as read", pointFile(), "walk.c3d", nullptr, nullptr, true},
         {"the same file named otherwise", pointFile(), "sub/../walk.c3d", nullptr, nullptr, true},
@@ -134,7 +147,7 @@ TEST(CC3dPreread, TakenOnlyWhenItIsOfTheFileUnchangedSilentAndNotBeingSaved)
         CC3d window(&messages);
         const std::string opened = dir.file(c.taken);
         const bool taken = CC3dPreread::Take(opened, window);
-        std::filesystem::remove(record);
+        removeRecords();
         ASSERT_EQ(taken, c.takes);
         // Gone once asked for, taken or not.
         CC3d again;

@@ -122,7 +122,7 @@ struct ReadOnlyFolder
         openToOthers(dir);
         fs::create_directory(folder);
         fs::create_directory(cache);
-        ::chmod(cache.c_str(), 0777);
+        ::chmod(cache.c_str(), 01777);
         if (mode != 0) {
             dir.write("ro/data.txt", old);
             ::chmod(path.c_str(), mode);
@@ -353,7 +353,9 @@ TEST(AtomicFile, SaveKilledMidWrite_LeavesNoTemporaryAfterTheNextSave)
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
-TEST(AtomicFile, Save_RemovesOnlyStaleTemporariesOfItsTarget)
+// A folder is looked through for what killed saves left at this process's first save there,
+// not at every save.
+TEST(AtomicFile, Save_RemovesOnlyStaleTemporaries_OncePerFolder)
 {
     TempDir dir;
     const std::string path = dir.write("data.txt", "old");
@@ -374,16 +376,29 @@ TEST(AtomicFile, Save_RemovesOnlyStaleTemporariesOfItsTarget)
     const Case cases[] = {
         {".data.txt." + dead + ".0000abcd.tmp", true},
         {".data.txt." + alive + ".0000abcd.tmp", false}, // its process still runs
-        {".other.txt." + dead + ".0000abcd.tmp", false}, // another file's
+        {".other.txt." + dead + ".0000abcd.tmp", true},  // another file's, as stale
         {".data.txt." + dead + ".0000abcd.tmp.keep", false},
         {".data.txt.notapid.0000abcd.tmp", false},
+        {".data.txt." + dead + ".0000abcg.tmp", false},
+        {"data.txt." + dead + ".0000abcd.tmp", false},
     };
-    for (const Case &c : cases)
-        dir.write(c.name, "partial");
-    ASSERT_EQ(platform::saveFileAtomically(path, "new", false), FileError::None);
+    const std::string later = ".later.txt." + dead + ".0000abcd.tmp";
+    // Run in a child: this process may have saved in a folder of that inode before.
+    const int result = platform_test::runInChild(
+        [&] {
+            for (const Case &c : cases)
+                dir.write(c.name, "partial");
+            if (platform::saveFileAtomically(path, "new", false) != FileError::None)
+                return 1;
+            dir.write(later, "partial");
+            return platform::saveFileAtomically(path, "newer", false) == FileError::None ? 0 : 2;
+        },
+        false);
+    ASSERT_EQ(result, 0);
     for (const Case &c : cases)
         EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
-    EXPECT_EQ(readFile(path), "new");
+    EXPECT_TRUE(fs::exists(dir.file(later))) << "the folder was listed again";
+    EXPECT_EQ(readFile(path), "newer");
 }
 
 TEST(AtomicFile, OpenTemporary_HasNoNameWhereTheFileSystemAllowsIt)

@@ -39,7 +39,7 @@ struct InPlaceTarget
         ::chmod(dir.path().c_str(), 0755);
         fs::create_directory(folder);
         fs::create_directory(cache);
-        ::chmod(cache.c_str(), 0777);
+        ::chmod(cache.c_str(), 01777);
         dir.write("ro/data.bin", old);
         ::chmod(path.c_str(), 0666);
         ::chmod(folder.c_str(), 0555);

@@ -61,7 +61,7 @@ struct Lab
         fs::create_directory(dir.file("rw"));
         fs::create_directory(dir.file("ro"));
         fs::create_directory(childCache);
-        ::chmod(childCache.c_str(), 0777);
+        ::chmod(childCache.c_str(), 01777);
         dir.write("rw/data.bin", "old");
         dir.write("ro/data.bin", "old");
         ::chmod(renamed.c_str(), 0644);
@@ -315,9 +315,11 @@ TEST(PrivateLock, PlantedUnderALocksName_NothingHangs)
          [](const Lab &l) {
              const fs::path file = l.machineStore(01777);
              fs::create_directories(l.ownCache);
-             return l.ownCache + "/" +
-                    platform::storeLockName(fs::canonical(file.parent_path()).string() + "/" +
-                                            file.filename().string());
+             struct stat folder
+             {
+             };
+             ::stat(file.parent_path().c_str(), &folder);
+             return l.ownCache + "/" + platform::storeLockName(folder, file.filename().string());
          },
          [](const Lab &) { return writeResult(Hive::LocalMachine, kMachineKey); }, 1},
         {"a file's save lock, saved in place", true,

@@ -212,7 +212,8 @@ TEST(RegistryLock, AStoreFileTornByAKilledWrite_IsReadBackWhole)
     ASSERT_EQ(killed, -1) << "the write was not killed";
     const std::string torn = readFile(file);
     ASSERT_NE(torn, old);
-    // The saving user's cache folder (this process's user here).
+    // The saving user's cache folder (this process's user here), from the folder itself down.
+    ASSERT_EQ(::chown(cache.file("cache").c_str(), ::geteuid(), ::getegid()), 0);
     for (const auto &entry : fs::recursive_directory_iterator(cache.file("cache")))
         ASSERT_EQ(::chown(entry.path().c_str(), ::geteuid(), ::getegid()), 0);
     EXPECT_EQ(Registry::getString(Hive::LocalMachine, key, "V0"), "old value 0");

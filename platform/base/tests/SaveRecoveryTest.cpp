@@ -120,6 +120,26 @@ void expectKeptAndToldOnce(const InPlaceTarget &t, const Told &told, const std::
     EXPECT_TRUE(readFile(t.path) == later);
 }
 
+// Settles the record of a target changed since its killed save as a caller that cannot tell the
+// user settles it (byLibrary: it says where in its own error text), or as a program: either keeps
+// the old contents once and leaves the later ones; whether they were kept.
+bool expectKept(const InPlaceTarget &t, const std::string &later, bool byLibrary)
+{
+    if (!byLibrary) {
+        const Told told = recoverAndTell(t);
+        expectKeptAndToldOnce(t, told, later);
+        return told.what == static_cast<int>(SaveRecovery::Changed) && readFile(t.path) == later;
+    }
+    EXPECT_EQ(recoverInChild(t, false), static_cast<int>(SaveRecovery::Changed));
+    EXPECT_TRUE(readFile(t.path) == later) << "the later contents were overwritten";
+    const std::vector<std::string> kept = cacheFiles(t, ".kept");
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_EQ(t.leftInCache(), 1u);
+    const Told again = recoverAndTell(t);
+    EXPECT_EQ(again.what, static_cast<int>(SaveRecovery::Nothing));
+    return kept.size() == 1 && readFile(kept[0]) == kOld && readFile(t.path) == later;
+}
+
 } // namespace
 
 TEST(InPlaceSave, FileChangedAfterAKilledSave_IsLeftAndItsOldContentsKept)
@@ -142,6 +162,7 @@ TEST(InPlaceSave, FileChangedAfterAKilledSave_IsLeftAndItsOldContentsKept)
         {"something added at its end", torn + "more"},
         {"emptied", ""},
     };
+    bool byLibrary = false;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         InPlaceTarget t(kOld);
@@ -151,10 +172,7 @@ TEST(InPlaceSave, FileChangedAfterAKilledSave_IsLeftAndItsOldContentsKept)
         ASSERT_EQ(killed, -1) << "the save was not killed";
         ASSERT_TRUE(readFile(t.path) == torn);
         copyOverKeepingInode(t.path, c.later);
-        // A caller that cannot tell the user opens the later contents and keeps the record.
-        EXPECT_EQ(recoverInChild(t, false), static_cast<int>(SaveRecovery::Changed));
-        EXPECT_EQ(t.leftInCache(), 3u);
-        expectKeptAndToldOnce(t, recoverAndTell(t), c.later);
+        EXPECT_TRUE(expectKept(t, c.later, byLibrary = !byLibrary));
     }
 }
 
@@ -307,13 +325,8 @@ TEST(InPlaceSave, KilledAnywhereInTheCopyOverThenCopiedOver_KeepsEveryCopy)
         if (random() % 4 == 0)
             later.assign(1 + random() % 600000, static_cast<char>('A' + random() % 26));
         copyOverKeepingInode(t.path, later);
-        // Opened as it is by a caller that cannot tell the user, then by a program.
-        EXPECT_EQ(recoverInChild(t, false), static_cast<int>(SaveRecovery::Changed));
-        const Told told = recoverAndTell(t);
-        expectKeptAndToldOnce(t, told, later);
-        kept += told.what == static_cast<int>(SaveRecovery::Changed) && readFile(t.path) == later
-                    ? 1
-                    : 0;
+        // Opened as it is by a caller that cannot tell the user, or by a program.
+        kept += expectKept(t, later, run % 2 == 1) ? 1 : 0;
     }
     std::printf("%d kills in the copy-over, then a copy over the file: %d copies kept\n", runs,
                 kept);
@@ -418,6 +431,8 @@ std::string firstFormat(std::string record)
     record.replace(0, record.find('\n'), "KVQ in-place save 1");
     cutLine("restoring");
     cutLine("copy");
+    cutLine("kept");
+    cutLine("backed");
     const std::size_t backup = record.find("\nbackup ") + 8;
     record.erase(backup, record.find(' ', backup) + 1 - backup);
     return record;

@@ -509,9 +509,11 @@ TEST_F(Activation, ConfigurationFolderOthersMayRename_NothingLoadsWhileAnotherUs
     }
     ASSERT_EQ(chmod(ww.c_str(), 0777), 0);
     testing_support::ScopedEnv home("XDG_CONFIG_HOME", ww + "/config");
-    std::string why;
-    EXPECT_FALSE(isPrivateStoreFile(storeFile(), &why));
-    EXPECT_EQ(why, "others can write the registry folder: " + ww);
+    // The settings as a whole are refused there, and the user is told so.
+    EXPECT_FALSE(isPrivateStoreFile(storeFile()));
+    EXPECT_EQ(Registry::settingsNotice(),
+              ww + "/config/KVQ/ is not a folder of your own that nobody else may change: "
+                   "settings are not read or kept");
     const uid_t other = geteuid() == 0 ? 65534 : geteuid();
 
     int loads = 0;
