@@ -1,20 +1,32 @@
-// Times Gaitsmith's averaging: 200 files of one patient, each with 100 numeric sections of 101
-// rows x 3 values (left and right curves), read, grouped, averaged and written as one file.
+// Times Gaitsmith's averaging of 200 files of one patient, each with 100 numeric sections of 101
+// rows x 3 values (left and right curves), read, grouped, averaged and written as one file,
+// against reading the same files, parsing their numbers (from_chars into a vector reserved for
+// them) and writing the averaged file's bytes with fsync and rename, in interleaved pairs of fresh
+// processes (bench/PairedRuns.h), with the averaging's peak memory against the files' size.
+// bench_gaitsmith_average [pairs]
 #include "gaitsmith/CGcdAverage.h"
+
+#include "bench/GcdBench.h"
+#include "bench/PairedRuns.h"
 
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 200;
 constexpr int kSections = 100;
@@ -38,64 +50,107 @@ std::string generate(unsigned seed)
     return text;
 }
 
-// Stands in for the progress dialog and counts what it is told.
-class CountingProgress : public platform::ProgressSink
+std::vector<std::string> inputsOf(const fs::path &folder)
 {
-public:
-    void beginProgress(int, int, int, bool, std::string_view) override { ++begins; }
-    void setProgressRange(int, int) override {}
-    void setProgressPos(int) override { ++calls; }
-    void stepProgress() override { ++calls; }
-    void setProgressText(std::string_view) override { ++calls; }
-    bool isProgressCancelled() override { return false; }
-    void endProgress() override {}
-    long calls = 0;
-    int begins = 0;
-};
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i)
+        paths.push_back((folder / platform::formatv("trial%03d.gcd", i)).string());
+    return paths;
+}
+
+int generateFiles(const fs::path &folder)
+{
+    fs::create_directories(folder);
+    unsigned seed = 1;
+    for (const std::string &path : inputsOf(folder)) {
+        if (platform::saveFileAtomically(path, generate(seed++), false) !=
+            platform::FileError::None)
+            return 1;
+    }
+    std::printf("seconds 0\n");
+    return 0;
+}
+
+// One measurement in this (fresh) process: prints seconds.
+int child(std::string_view mode, const fs::path &folder)
+{
+    const std::vector<std::string> paths = inputsOf(folder);
+    double seconds = 0;
+    if (mode == "floor") {
+        // The averaged file's bytes, written as the averaging writes them.
+        std::string output;
+        if (platform::readWholeFile((folder / "average.gcd").string(), output) !=
+            platform::FileError::None)
+            return 1;
+        const auto start = Clock::now();
+        std::vector<std::vector<float>> numbers;
+        for (const std::string &path : paths) {
+            std::string bytes;
+            if (platform::readWholeFile(path, bytes) != platform::FileError::None)
+                return 1;
+            std::vector<float> &values = numbers.emplace_back();
+            values.reserve(bytes.size() / 2 + 1);
+            gcd_bench::ParseNumbers(bytes, values);
+        }
+        if (!gcd_bench::WriteSyncRename((folder / "floor.gcd").string(), output))
+            return 1;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } else {
+        gaitsmith::AverageOptions options;
+        options.bReference = true;
+        const auto start = Clock::now();
+        if (!gaitsmith::AverageFiles(paths, (folder / "average.gcd").string(), options,
+                                     platform::silentMessages(), platform::silentProgress()))
+            return 1;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::printf("seconds %.6f\n", seconds);
+    return 0;
+}
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    namespace fs = std::filesystem;
+    if (argc == 4 && std::string_view(argv[1]) == "--child")
+        return std::string_view(argv[2]) == "generate" ? generateFiles(argv[3])
+                                                       : child(argv[2], argv[3]);
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 11;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
     const fs::path folder =
-        fs::temp_directory_path() / ("bench-gaitsmith-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    std::vector<std::string> paths;
+        fs::temp_directory_path() / ("bench-gaitsmith-" + std::to_string(getpid()));
+    // The averaged file is there before the first floor writes its bytes.
+    if (!paired_runs::spawnStep({self, "--child", "generate", folder.string()}).ok ||
+        !paired_runs::spawnStep({self, "--child", "average", folder.string()}).ok) {
+        std::fprintf(stderr, "cannot prepare %s\n", folder.c_str());
+        fs::remove_all(folder);
+        return 1;
+    }
     std::uintmax_t bytes = 0;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string path = (folder / platform::formatv("trial%03d.gcd", i)).string();
-        const std::string text = generate(static_cast<unsigned>(i + 1));
-        bytes += text.size();
-        if (platform::saveFileAtomically(path, text, false) != platform::FileError::None) {
-            std::fprintf(stderr, "could not write %s\n", path.c_str());
-            return 1;
-        }
-        paths.push_back(path);
-    }
-    gaitsmith::AverageOptions options;
-    options.bReference = true;
-    CountingProgress progress;
-    const std::string output = (folder / "average.gcd").string();
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!gaitsmith::AverageFiles(paths, output, options, platform::silentMessages(),
-                                     progress)) {
-            std::fprintf(stderr, "averaging failed\n");
-            return 1;
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = seconds < best ? seconds : best;
-    }
-    const auto written = fs::file_size(output);
-    std::printf("Gaitsmith averaging: %d files x %d sections x %d rows x 3 values "
-                "(%.1f MB input)\n",
-                kFiles, kSections, kRows, static_cast<double>(bytes) / (1 << 20));
-    std::printf("  best of 3: %.3f s (%.1f MB/s), output %.1f KB, %ld progress calls\n", best,
-                static_cast<double>(bytes) / (1 << 20) / best, static_cast<double>(written) / 1024,
-                progress.calls / 3);
+    for (const std::string &path : inputsOf(folder))
+        bytes += fs::file_size(path);
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        load[0] = load[1] = load[2] = 0;
+    std::printf("Gaitsmith averaging: %d files x %d sections x %d rows x 3 values (%.1f MB input, "
+                "%.1f KB output), against read + from_chars parse + write, fsync and rename of "
+                "the output; %d interleaved pairs of fresh processes; load average %.2f %.2f "
+                "%.2f\n",
+                kFiles, kSections, kRows, static_cast<double>(bytes) / 1e6,
+                static_cast<double>(fs::file_size(folder / "average.gcd")) / 1e3, count, load[0],
+                load[1], load[2]);
+    paired_runs::printHeading("ratio", "average", "floor");
+    const paired_runs::Pairs p = paired_runs::runPairs(
+        {self, "--child", "average", folder.string()}, {self, "--child", "floor", folder.string()},
+        count, &paired_runs::Run::inside);
     fs::remove_all(folder);
+    if (!p.ok) {
+        std::fprintf(stderr, "averaging failed\n");
+        return 1;
+    }
+    paired_runs::printPairs("average / read+parse+write", p, &paired_runs::Run::inside, "<= 1.5");
+    gcd_bench::PrintRatioRange(p);
+    std::printf("Peak memory of the averaging (median ru_maxrss): %.1f MB = %.2fx the files\n",
+                p.aPeak() / 1e6, p.aPeak() / static_cast<double>(bytes));
     return 0;
 }

@@ -17,10 +17,8 @@
 #include "platform/base/Progress.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -64,8 +62,7 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// The file read whole, then every number of its body lines converted by from_chars and kept: the
-// plain parse the readers are measured against.
+// The file read whole, then every number of its body lines converted by from_chars and kept.
 long fromCharsLoop(const std::string &path)
 {
     std::string bytes;
@@ -74,26 +71,7 @@ long fromCharsLoop(const std::string &path)
     // At most one number every two bytes: room for all of them, so the vector never moves.
     std::vector<float> values;
     values.reserve(bytes.size() / 2 + 1);
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
-    while (p < end) {
-        const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', end - p));
-        if (!lineEnd)
-            lineEnd = end;
-        if (*p != '!' && *p != '$' && *p != '#') {
-            while (p < lineEnd) {
-                while (p < lineEnd && (*p == ' ' || *p == '\t' || *p == '\r'))
-                    ++p;
-                if (p == lineEnd)
-                    break;
-                float value = 0.0f;
-                const auto result = std::from_chars(p, lineEnd, value);
-                values.push_back(value);
-                p = result.ptr == p ? p + 1 : result.ptr;
-            }
-        }
-        p = lineEnd + 1;
-    }
+    gcd_bench::ParseNumbers(bytes, values);
     return static_cast<long>(values.size());
 }
 
@@ -180,7 +158,9 @@ int main(int argc, char **argv)
             break;
         }
         paired_runs::printPairs((std::string(mode) + " / from_chars parse").c_str(), p,
-                                &paired_runs::Run::inside, "");
+                                &paired_runs::Run::inside,
+                                std::string_view(mode) == "stavlo" ? "<= 1.1" : "");
+        gcd_bench::PrintRatioRange(p);
         peaks.emplace_back(mode, p.aPeak());
     }
     std::filesystem::remove(path);

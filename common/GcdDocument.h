@@ -14,8 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,9 +61,9 @@ struct GcdOpenRules
 // How a numeric section keeps its values. The rules differ on purpose: the viewer and the editor
 // show and edit columns, and take a section that Cancel stopped inside its body (the value lines
 // read so far where the program keeps them, no values; a cancelled Open then closes the file,
-// dropping it with the others); Gaitsmith takes its values from the value lines it keeps as text
-// (in file order, row after row), counts the rows, and keeps nothing of a section it did not read
-// to its end.
+// dropping it with the others); Gaitsmith keeps the value lines as text (and, where it reads
+// them, their values in file order, row after row), counts the rows, and keeps nothing of a
+// section it did not read to its end.
 enum class GcdValueLayout { Columns, Stream };
 
 template <class Derived, class Section, GcdValueLayout layout = GcdValueLayout::Columns>
@@ -125,35 +125,48 @@ protected:
 
     // Reads m_strFileName block by block; "Could not open DST file <path>" when it cannot be
     // opened (the sections held stay), or read to its end. On success m_timeModified becomes
-    // the file's time of last change.
+    // the file's time of last change. Running out of memory anywhere fails the open whole
+    // (openWhole).
     bool openFile()
     {
-        Derived &d = self();
-        int fd = -1;
-        std::uint64_t size = 0;
-        if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
-            showMessage(gcdCouldNotOpenText(d.m_strFileName));
-            return false;
-        }
-        d.Close();
-        m_reader.attach(fd, size);
-        if (!readOpened())
-            return false;
-        std::error_code error;
-        const auto time = std::filesystem::last_write_time(d.m_strFileName, error);
-        if (!error)
-            d.m_timeModified = time;
-        return true;
+        return openWhole([this] {
+            Derived &d = self();
+            int fd = -1;
+            std::uint64_t size = 0;
+            if (openGcdFile(d.m_strFileName, fd, size) != platform::FileError::None) {
+                showMessage(gcdCouldNotOpenText(d.m_strFileName));
+                return false;
+            }
+            d.Close();
+            m_reader.attach(fd, size);
+            return readOpened();
+        });
     }
 
     bool openBytes(std::string bytes)
     {
-        self().Close();
-        m_reader.load(std::move(bytes));
-        return readOpened();
+        return openWhole([this, &bytes] {
+            self().Close();
+            m_reader.load(std::move(bytes));
+            return readOpened();
+        });
     }
 
-    // The header test and every section of the bytes or file the reader holds.
+    // open(), where running out of memory at any step (the message's text aside) closes what
+    // was read and ends as the read's failure for want of memory.
+    template <class Open> bool openWhole(Open &&open)
+    {
+        try {
+            return open();
+        } catch (const std::bad_alloc &) {
+            closeSections();
+            showMessage(gcdNoMemoryToReadText(self().m_strFileName));
+            return false;
+        }
+    }
+
+    // The header test and every section of the bytes or file the reader holds; the time of
+    // last change of a file, from its descriptor, once it was read.
     bool readOpened()
     {
         Derived &d = self();
@@ -178,6 +191,8 @@ protected:
                 showMessage(m_reader.failure());
             return false;
         }
+        if (const auto time = m_reader.fileModifiedTime())
+            d.m_timeModified = *time;
         m_reader.release();
         d.m_bFileOpen = false;
         return true;
@@ -214,19 +229,23 @@ protected:
         d.m_bHasAverage = false;
     }
 
-    // The section keeps a copy of the reader's lines.
-    static void keepLines(Section &section, const GcdLines &lines)
+    // The section keeps the lines of a numeric body, in the read's arena for a large file.
+    void keepLines(Section &section, const GcdLines &lines)
     {
         if constexpr (layout == GcdValueLayout::Columns)
-            section.SetLines(lines);
+            section.SetLines(lines.keptCopy(m_reader.lineArena()));
         else
-            section.m_arLines = lines;
+            section.m_arLines = lines.keptCopy(m_reader.lineArena());
     }
 
     void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
     {
         auto section = newSection(title, parsed);
-        keepLines(*section, lines);
+        // A text body is the reader's for this section only.
+        if constexpr (layout == GcdValueLayout::Columns)
+            section->SetLines(std::move(lines));
+        else
+            section->m_arLines = std::move(lines);
         self().m_arSections.push_back(std::move(section));
     }
 
@@ -242,7 +261,9 @@ protected:
         keepLines(*section, body.lines);
         if constexpr (layout == GcdValueLayout::Stream) {
             section->m_bReal = body.real;
-            // The values stay in their lines; the rows are counted.
+            // Values converted as the lines were read stay beside them in file order.
+            if (body.values.size() == body.valueCount)
+                section->SetValues(std::vector<float>(body.values.begin(), body.values.end()));
             section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
             section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
         } else {

@@ -1,6 +1,8 @@
 // Lines of a section kept in one block of bytes, value lines packed two characters a byte.
 #include "common/GcdLines.h"
 
+#include "platform/base/SampleArena.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -67,7 +69,63 @@ bool packSixteen(const unsigned char *in, unsigned char *out)
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(pairs, pairs));
     return true;
 }
+
+// Unpacks 8 bytes into 16 characters when none of their codes is the escape or the fill; false,
+// with nothing written, when one is.
+bool unpackEight(const unsigned char *in, char *out)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in));
+    const __m128i low = _mm_set1_epi8(0x0f);
+    // The first character of a byte is its high half.
+    const __m128i codes =
+        _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+    if (_mm_movemask_epi8(_mm_cmpgt_epi8(codes, _mm_set1_epi8(escapeCode - 1))) != 0)
+        return false;
+    const __m128i isBlank = _mm_cmpeq_epi8(codes, _mm_set1_epi8(10));
+    const __m128i isPoint = _mm_cmpeq_epi8(codes, _mm_set1_epi8(11));
+    const __m128i isMinus = _mm_cmpeq_epi8(codes, _mm_set1_epi8(12));
+    const __m128i isPlus = _mm_cmpeq_epi8(codes, _mm_set1_epi8(13));
+    const __m128i notDigit =
+        _mm_or_si128(_mm_or_si128(isBlank, isPoint), _mm_or_si128(isMinus, isPlus));
+    const __m128i chars =
+        _mm_or_si128(_mm_andnot_si128(notDigit, _mm_add_epi8(codes, _mm_set1_epi8('0'))),
+                     _mm_or_si128(_mm_or_si128(_mm_and_si128(isBlank, _mm_set1_epi8(' ')),
+                                               _mm_and_si128(isPoint, _mm_set1_epi8('.'))),
+                                  _mm_or_si128(_mm_and_si128(isMinus, _mm_set1_epi8('-')),
+                                               _mm_and_si128(isPlus, _mm_set1_epi8('+')))));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), chars);
+    return true;
+}
 #endif
+
+// The characters of the packed bytes in[0..count) written to out (at most 2 x count); returns
+// how many.
+std::size_t unpackBytes(const unsigned char *in, std::size_t count, char *out)
+{
+    char *const first = out;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    while (count - i >= 8 && unpackEight(in + i, out)) {
+        i += 8;
+        out += 16;
+    }
+#endif
+    bool escaped = false;
+    for (; i < count; ++i) {
+        for (const unsigned char code :
+             {static_cast<unsigned char>(in[i] >> 4), static_cast<unsigned char>(in[i] & 0x0f)}) {
+            if (escaped) {
+                *out++ = escapedCharacters[code];
+                escaped = false;
+            } else if (code == escapeCode) {
+                escaped = true;
+            } else if (code != fillCode) {
+                *out++ = packedCharacters[code];
+            }
+        }
+    }
+    return static_cast<std::size_t>(out - first);
+}
 
 } // namespace
 
@@ -80,22 +138,9 @@ void GcdLines::addEnd(std::size_t end)
 
 std::string_view GcdLines::unpackLine(std::size_t start, std::size_t end) const
 {
-    m_unpacked.clear();
-    bool escaped = false;
-    for (std::size_t i = start; i < end; ++i) {
-        const auto byte = static_cast<unsigned char>(m_text[i]);
-        for (const unsigned char code :
-             {static_cast<unsigned char>(byte >> 4), static_cast<unsigned char>(byte & 0x0f)}) {
-            if (escaped) {
-                m_unpacked.push_back(escapedCharacters[code]);
-                escaped = false;
-            } else if (code == escapeCode) {
-                escaped = true;
-            } else if (code != fillCode) {
-                m_unpacked.push_back(packedCharacters[code]);
-            }
-        }
-    }
+    m_unpacked.resize(2 * (end - start));
+    m_unpacked.resize(unpackBytes(reinterpret_cast<const unsigned char *>(bytes()) + start,
+                                  end - start, m_unpacked.data()));
     return m_unpacked;
 }
 
@@ -111,18 +156,74 @@ void GcdLines::unpack()
 }
 
 GcdLines::GcdLines(const GcdLines &other)
-    : m_text(other.m_text, 0, other.used()), m_ends(other.m_ends), m_packed(other.m_packed)
-{}
+    : m_ends(other.m_ends), m_packed(other.m_packed), m_arena(other.m_arena),
+      m_shared(other.m_shared)
+{
+    if (!m_shared)
+        m_text.assign(other.m_text, 0, other.used());
+}
 
 GcdLines &GcdLines::operator=(const GcdLines &other)
 {
     if (this != &other) {
-        m_text.assign(other.m_text, 0, other.used());
+        if (other.m_shared)
+            m_text.clear();
+        else
+            m_text.assign(other.m_text, 0, other.used());
         m_ends = other.m_ends;
         m_packed = other.m_packed;
+        m_arena = other.m_arena;
+        m_shared = other.m_shared;
         m_unpacked.clear();
     }
     return *this;
+}
+
+GcdLines::GcdLines(GcdLines &&other) noexcept
+    : m_text(std::move(other.m_text)), m_ends(std::move(other.m_ends)), m_packed(other.m_packed),
+      m_arena(std::move(other.m_arena)), m_shared(other.m_shared)
+{
+    other.clear();
+}
+
+GcdLines &GcdLines::operator=(GcdLines &&other) noexcept
+{
+    if (this != &other) {
+        m_text = std::move(other.m_text);
+        m_ends = std::move(other.m_ends);
+        m_packed = other.m_packed;
+        m_arena = std::move(other.m_arena);
+        m_shared = other.m_shared;
+        m_unpacked.clear();
+        other.clear();
+    }
+    return *this;
+}
+
+GcdLines::~GcdLines() = default;
+
+void GcdLines::own()
+{
+    if (!m_shared)
+        return;
+    m_text.assign(m_shared, used());
+    m_shared = nullptr;
+    m_arena.reset();
+}
+
+GcdLines GcdLines::keptCopy(const std::shared_ptr<platform::SampleArena> &arena) const
+{
+    const std::size_t size = used();
+    void *slot = arena && size > 0 ? arena->Take(size) : nullptr;
+    if (!slot)
+        return *this;
+    std::memcpy(slot, bytes(), size);
+    GcdLines kept;
+    kept.m_ends = m_ends;
+    kept.m_packed = m_packed;
+    kept.m_arena = arena;
+    kept.m_shared = static_cast<const char *>(slot);
+    return kept;
 }
 
 bool GcdLines::appendValueLine(std::string_view line)
@@ -130,17 +231,31 @@ bool GcdLines::appendValueLine(std::string_view line)
     if (m_ends.empty())
         m_packed = true;
     if (!m_packed) {
-        std::string stored(line);
-        for (char &c : stored) {
-            if (packCodes[static_cast<unsigned char>(c)] == noCode)
+        // The line is appended first and checked where it stands: no copy of it is made.
+        trim();
+        const std::size_t start = m_text.size();
+        if (line.size() > limit - start)
+            throw std::bad_alloc();
+        m_text.append(line);
+        for (std::size_t i = start; i < m_text.size(); ++i) {
+            char &c = m_text[i];
+            if (packCodes[static_cast<unsigned char>(c)] == noCode) {
+                m_text.resize(start);
                 return false;
+            }
             if (c == '\t')
                 c = ' ';
         }
-        push_back(stored);
+        try {
+            addEnd(m_text.size());
+        } catch (...) {
+            m_text.resize(start);
+            throw;
+        }
         return true;
     }
     // At most two codes a character, two codes a byte: the line takes at most its length + 1.
+    own();
     const std::size_t start = used();
     if (line.size() >= limit - start)
         throw std::bad_alloc();
@@ -241,6 +356,8 @@ void GcdLines::erase(const_iterator position)
 void GcdLines::clear()
 {
     m_text.clear();
+    m_shared = nullptr;
+    m_arena.reset();
     m_ends.clear();
     m_packed = false;
     m_unpacked.clear();
@@ -248,16 +365,43 @@ void GcdLines::clear()
 
 void GcdLines::shrink_to_fit()
 {
-    trim();
+    if (!m_shared)
+        trim();
     m_text.shrink_to_fit();
     m_ends.shrink_to_fit();
     m_unpacked.shrink_to_fit();
 }
 
-void GcdLines::reserve(std::size_t lines, std::size_t bytes)
+void GcdLines::reserve(std::size_t lines, std::size_t byteCount)
 {
+    own();
     m_ends.reserve(lines);
-    m_text.reserve(bytes);
+    m_text.reserve(byteCount);
+}
+
+void GcdLines::appendWithLineEnds(std::string &out) const
+{
+    if (m_ends.empty())
+        return;
+    // Room for every line and its line end at once (a packed line takes at most two characters
+    // a byte), written in place and cut to what was written.
+    const std::size_t at = out.size();
+    out.resize(at + (m_packed ? 2 * used() : used()) + 2 * m_ends.size());
+    char *p = out.data() + at;
+    const auto *const packedBytes = reinterpret_cast<const unsigned char *>(bytes());
+    std::size_t start = 0;
+    for (const std::uint32_t end : m_ends) {
+        if (m_packed) {
+            p += unpackBytes(packedBytes + start, end - start, p);
+        } else {
+            std::memcpy(p, bytes() + start, end - start);
+            p += end - start;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        start = end;
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::vector<std::string> GcdLines::toStrings() const
@@ -288,8 +432,8 @@ template <typename Lines> bool SameLineByLine(const GcdLines &a, const Lines &b)
 bool operator==(const GcdLines &a, const GcdLines &b)
 {
     if (a.m_packed == b.m_packed)
-        return a.m_ends == b.m_ends && std::string_view(a.m_text).substr(0, a.used()) ==
-                                           std::string_view(b.m_text).substr(0, b.used());
+        return a.m_ends == b.m_ends &&
+               std::string_view(a.bytes(), a.used()) == std::string_view(b.bytes(), b.used());
     return SameLineByLine(a, b);
 }
 

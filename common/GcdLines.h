@@ -3,15 +3,21 @@
 // bytes and one for the line ends, where a list of strings makes one a line and more than
 // doubles what a short value line takes. Value lines from a reader are kept packed, two
 // characters a byte: they hold only digits, blanks, signs, points and the rare CR, VT and FF.
+// The sections of a large file keep their bytes in slots of one arena for the whole file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class SampleArena;
+} // namespace platform
 
 namespace common {
 
@@ -77,8 +83,9 @@ public:
     // Copies take the bytes the lines hold, not the room held for more.
     GcdLines(const GcdLines &other);
     GcdLines &operator=(const GcdLines &other);
-    GcdLines(GcdLines &&) noexcept = default;
-    GcdLines &operator=(GcdLines &&) noexcept = default;
+    GcdLines(GcdLines &&other) noexcept;
+    GcdLines &operator=(GcdLines &&other) noexcept;
+    ~GcdLines();
     GcdLines(std::initializer_list<std::string_view> lines) { assign(lines.begin(), lines.end()); }
     GcdLines(const std::vector<std::string> &lines) { assign(lines.begin(), lines.end()); }
     GcdLines &operator=(std::initializer_list<std::string_view> lines)
@@ -101,7 +108,7 @@ public:
         const std::size_t start = i == 0 ? 0 : m_ends[i - 1];
         if (m_packed)
             return unpackLine(start, m_ends[i]);
-        return std::string_view(m_text.data() + start, m_ends[i] - start);
+        return std::string_view(bytes() + start, m_ends[i] - start);
     }
     std::string_view back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return const_iterator(this, 0); }
@@ -119,10 +126,19 @@ public:
     // tab turned into a blank, packed when the block holds only such lines. False, and the
     // block unchanged, when the line holds any other byte (it is no value line).
     bool appendValueLine(std::string_view line);
+    // The lines one after another, each followed by "\r\n", appended to out: a plain block's
+    // bytes copied as they stand, a packed block's unpacked sixteen characters at a time.
+    void appendWithLineEnds(std::string &out) const;
     // Whether the lines are kept packed.
     bool packed() const { return m_packed; }
     // Drops the last line.
     void pop_back();
+    // The lines for a section to keep, their bytes copied into a slot of arena (one block of
+    // huge pages for a whole file, faulted in a few times rather than page by page), or into a
+    // block of their own where there is no arena or no room left in it; this block stays as it
+    // is, for a reader to reuse for the next section. A copy shares the slot; a change moves the
+    // bytes into a block of the lines' own first.
+    GcdLines keptCopy(const std::shared_ptr<platform::SampleArena> &arena) const;
     // Every line as its own string.
     std::vector<std::string> toStrings() const;
 
@@ -144,8 +160,19 @@ private:
     std::string_view unpackLine(std::size_t start, std::size_t end) const;
 
     std::size_t used() const { return m_ends.empty() ? 0 : m_ends.back(); }
-    // Gives up the room beyond the bytes used, before a change that works on m_text as a whole.
-    void trim() { m_text.resize(used()); }
+    // Gives up the room beyond the bytes used, before a change that works on m_text as a whole;
+    // the bytes of an arena's slot become the lines' own first.
+    void trim()
+    {
+        if (m_shared)
+            own();
+        else
+            m_text.resize(used());
+    }
+    // The lines' bytes: the arena's slot, or m_text.
+    const char *bytes() const { return m_shared ? m_shared : m_text.data(); }
+    // The slot's bytes copied into m_text, the slot let go.
+    void own();
 
     // The lines' bytes; beyond used() room for more value lines, so that appending one does not
     // resize the block each time.
@@ -153,6 +180,9 @@ private:
     std::vector<std::uint32_t> m_ends; // the end of each line in m_text
     bool m_packed = false;
     mutable std::string m_unpacked; // the packed line last asked for
+    // Where the bytes stand instead of m_text: a slot of an arena the lines share.
+    std::shared_ptr<platform::SampleArena> m_arena;
+    const char *m_shared = nullptr;
 };
 
 } // namespace common

@@ -1,11 +1,15 @@
 // The read walk shared by the readers of DST/GCD files.
 #include "common/GcdReadDriver.h"
 
+#include "common/GcdProgressScope.h"
+
 #include "platform/base/FileIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/Progress.h"
+#include "platform/base/SampleArena.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -14,30 +18,6 @@
 #include <unistd.h>
 
 namespace common {
-
-namespace {
-
-// Ends a progress display on every way out of a read that began one.
-class ProgressScope
-{
-public:
-    ProgressScope(platform::ProgressSink &progress, bool shown)
-        : m_progress(progress), m_shown(shown)
-    {}
-    ~ProgressScope()
-    {
-        if (m_shown)
-            m_progress.endProgress();
-    }
-    ProgressScope(const ProgressScope &) = delete;
-    ProgressScope &operator=(const ProgressScope &) = delete;
-
-private:
-    platform::ProgressSink &m_progress;
-    bool m_shown;
-};
-
-} // namespace
 
 GcdReadDriver::GcdReadDriver(platform::ProgressSink &progress, const GcdReadStyle &readStyle,
                              GcdBodyKeep keep)
@@ -52,6 +32,8 @@ GcdReadDriver::~GcdReadDriver()
 void GcdReadDriver::closeFile()
 {
     m_lines.reset();
+    m_lineArena.reset();
+    m_lineArenaTried = false;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -105,6 +87,8 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         return !scanner.failed();
     storage.gcdHeader(line);
 
+    // Ended on every way out, a begin that ran out of memory part-way too.
+    const GcdProgressScope progress(*m_progress, !style.quiet);
     if (!style.quiet) {
         const std::uint64_t length = m_fd >= 0 ? m_size : m_bytes.size();
         for (m_progressShift = 0; (length >> m_progressShift) > std::uint64_t(INT_MAX);)
@@ -112,7 +96,6 @@ bool GcdReadDriver::readSections(GcdReadStorage &storage)
         m_progress->beginProgress(0, static_cast<int>(length >> m_progressShift), 1,
                                   style.showCancel, "");
     }
-    const ProgressScope progress(*m_progress, !style.quiet);
     std::string title;
     bool more = nextTitle(title);
     while (more) {
@@ -137,7 +120,7 @@ bool GcdReadDriver::readFile(GcdReadStorage &storage, std::string_view fileName)
             m_failure = gcdCouldNotOpenText(fileName);
         return read;
     } catch (const std::bad_alloc &) {
-        m_failure = platform::formatv("Not enough memory to read DST file %s", fileName);
+        m_failure = gcdNoMemoryToReadText(fileName);
         return false;
     }
 }
@@ -227,9 +210,44 @@ platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t 
     return platform::FileError::None;
 }
 
+const std::shared_ptr<platform::SampleArena> &GcdReadDriver::lineArena()
+{
+    if (!m_lineArenaTried) {
+        m_lineArenaTried = true;
+        const std::uint64_t size = m_fd >= 0 ? m_size : m_bytes.size();
+        if (size >= platform::kSampleArenaThreshold) {
+            try {
+                // Packed value lines take at most the bytes they were read from.
+                m_lineArena = platform::SampleArena::Create(static_cast<std::size_t>(size));
+            } catch (const std::bad_alloc &) {
+                // The lines go to blocks of their own.
+            }
+        }
+    }
+    return m_lineArena;
+}
+
 std::string gcdCouldNotOpenText(std::string_view path)
 {
     return platform::formatv("Could not open DST file %s", path);
+}
+
+std::string gcdNoMemoryToReadText(std::string_view path)
+{
+    return platform::formatv("Not enough memory to read DST file %s", path);
+}
+
+std::optional<std::filesystem::file_time_type> GcdReadDriver::fileModifiedTime() const
+{
+    struct stat st
+    {
+    };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    using namespace std::chrono;
+    const sys_time<nanoseconds> changed{seconds(st.st_mtim.tv_sec) +
+                                        nanoseconds(st.st_mtim.tv_nsec)};
+    return file_clock::from_sys(changed);
 }
 
 } // namespace common

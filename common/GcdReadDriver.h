@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 namespace platform {
 class MessageSink;
 class ProgressSink;
+class SampleArena;
 } // namespace platform
 
 namespace common {
@@ -81,6 +84,17 @@ public:
     bool readTextSection(std::string &title, GcdReadStorage &storage);
     bool readNumericSection(std::string &title, GcdReadStorage &storage);
 
+    // The attached file's time of last change, through its descriptor; none for bytes held in
+    // memory or a file whose time cannot be had.
+    std::optional<std::filesystem::file_time_type> fileModifiedTime() const;
+
+    // What the next reads keep of numeric bodies.
+    void setKeep(GcdBodyKeep keep) { m_keep = keep; }
+    // Where the sections of a large file keep their value lines (GcdLines::keptCopy): one block
+    // of huge pages as large as the file, made at the first call of a read; none for a small
+    // file or where the block cannot be had.
+    const std::shared_ptr<platform::SampleArena> &lineArena();
+
     bool cancelled() const { return m_cancelled; }
     // Reading the attached file failed before its end.
     bool readFailed() const { return m_lines && m_lines->failed(); }
@@ -101,6 +115,8 @@ private:
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::optional<GcdLineScanner> m_lines;
+    std::shared_ptr<platform::SampleArena> m_lineArena;
+    bool m_lineArenaTried = false;
     // The body of the numeric section being read, its blocks kept from section to section.
     GcdNumericBody m_body;
     // Positions go to the progress bar divided by 2^m_progressShift, so files past 2 GB fit
@@ -134,5 +150,7 @@ platform::FileError openGcdFile(const std::string &path, int &fd, std::uint64_t 
 
 // "Could not open DST file <path>".
 std::string gcdCouldNotOpenText(std::string_view path);
+// "Not enough memory to read DST file <path>".
+std::string gcdNoMemoryToReadText(std::string_view path);
 
 } // namespace common

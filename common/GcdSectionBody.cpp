@@ -39,19 +39,21 @@ bool addGcdValueLine(std::string_view line, GcdNumericBody &body, GcdBodyKeep ke
     // Each step tells a line that is no value line by its first byte that no value line holds,
     // and leaves the body as it was. Tabs separate values as blanks do: the values are taken
     // from the line as read.
-    if (keep.lines && !body.lines.appendValueLine(line))
-        return false;
     GcdLineValues values;
     if (keep.values) {
         // A piece takes at least one character and one blank after it.
         reserveValues(body.values, line.size() / 2 + 1);
-        if (!appendGcdValueLine(line, body.values, values)) {
-            if (keep.lines)
-                body.lines.pop_back();
+        if (!appendGcdValueLine(line, body.values, values))
             return false;
-        }
+        // Every byte was checked as the values were read: the line is a value line.
+        if (keep.lines)
+            body.lines.appendValueLine(line);
+    } else if (keep.lines) {
+        if (!body.lines.appendValueLine(line))
+            return false;
+        values = countGcdValues(line);
     } else {
-        if (!keep.lines && !isGcdValueLine(line))
+        if (!isGcdValueLine(line))
             return false;
         values = countGcdValues(line);
     }

@@ -5,9 +5,10 @@
 #include "common/GcdGrammar.h"
 #include "common/GcdSave.h"
 #include "platform/base/FileIO.h"
-#include "platform/base/LineIO.h"
 #include "platform/base/Message.h"
 #include "platform/base/Progress.h"
+
+#include <new>
 
 namespace gaitsmith {
 
@@ -25,11 +26,13 @@ common::GcdReadStyle readStyle(bool quiet)
     return style;
 }
 
+// The value lines as text; their values are converted when first asked for.
+constexpr common::GcdBodyKeep keepTextLines{.lines = true, .values = false};
+
 } // namespace
 
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
-    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true},
-                  common::GcdBodyKeep{.lines = true, .values = false}),
+    : GcdDocument(messages, progress, readStyle(true), {.closeOnBadHeader = true}, keepTextLines),
       m_progress(&progress)
 {}
 
@@ -43,10 +46,24 @@ CGcd::~CGcd()
 bool CGcd::Open()
 {
     // Not while another program is saving it (the user is told).
-    if (platform::recoverBeforeUse(m_strFileName, *m_messages) == platform::SaveRecovery::Busy)
+    bool busy = false;
+    if (!openWhole([this, &busy] {
+            busy = platform::recoverBeforeUse(m_strFileName, *m_messages) ==
+                   platform::SaveRecovery::Busy;
+            return true;
+        }) ||
+        busy)
         return false;
     m_reader.style = readStyle(m_bQuiet);
     return openFile();
+}
+
+bool CGcd::OpenValues()
+{
+    m_reader.setKeep({.lines = false, .values = true});
+    const bool opened = Open();
+    m_reader.setKeep(keepTextLines);
+    return opened;
 }
 
 bool CGcd::Open(std::string bytes)
@@ -71,14 +88,25 @@ bool CGcd::FindSection(std::string_view title) const
 
 bool CGcd::Save(const std::string &path)
 {
-    platform::recoverBeforeUse(path, *m_messages);
-    if (!common::saveGcdFile(
-            path, m_strHeader, m_arSections.size(),
-            [this](std::size_t i) -> const std::string & { return m_arSections[i]->m_strHeader; },
-            [this](std::size_t i, platform::LineWriter &lines) { m_arSections[i]->Write(lines); },
-            *m_messages, *m_progress))
+    // Running out of memory fails the save whole: the old file, the sections and the file's
+    // name stay as they were.
+    std::string savedName;
+    try {
+        platform::recoverBeforeUse(path, *m_messages);
+        savedName = path;
+        if (!common::saveGcdFile(
+                path, m_strHeader, m_arSections.size(),
+                [this](std::size_t i) -> const std::string & {
+                    return m_arSections[i]->m_strHeader;
+                },
+                [this](std::size_t i, std::string &out) { m_arSections[i]->Write(out); },
+                *m_messages, *m_progress))
+            return false;
+    } catch (const std::bad_alloc &) {
+        showMessage(common::gcdNoMemoryToSaveText(path));
         return false;
-    m_strFileName = path;
+    }
+    m_strFileName.swap(savedName);
     return true;
 }
 

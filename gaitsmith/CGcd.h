@@ -31,6 +31,9 @@ public:
     bool Open();
     // The same from bytes already in memory (m_strFileName only names the file).
     bool Open(std::string bytes);
+    // Open, keeping of each numeric section its values and rows but not its value lines, which
+    // is all the averaging reads of them (GetValueText of such a section gives a single blank).
+    bool OpenValues();
     void Close();
     // Some section's title line equals title, compared without regard to case.
     bool FindSection(std::string_view title) const;

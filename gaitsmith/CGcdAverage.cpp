@@ -25,11 +25,11 @@ std::string titleOf(std::string_view name, const std::vector<std::uint16_t> &dim
 }
 
 // One member of a group: its section, and for a numeric section its values in file order as
-// the reader converts them (converted once per group, not once per value).
+// the reader converted them.
 struct Member
 {
     const CGcdData *section = nullptr;
-    std::vector<float> values;
+    const std::vector<float> *values = nullptr;
 };
 
 // The number of the value text at (row, column): the reader's conversion of that token of the
@@ -44,8 +44,8 @@ float valueAt(const Member &member, int row, std::size_t column)
     const std::size_t index =
         static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
     return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
-                   index < member.values.size()
-               ? member.values[index]
+                   index < member.values->size()
+               ? (*member.values)[index]
                : 0.0f;
 }
 
@@ -80,13 +80,9 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
             m_options.bCombine ? RemoveSidePrefix(section.m_strName) : section.m_strName;
         const int rows = section.GetRowCount();
         const int columns = section.GetColumnCount();
-        CGcdAverage *group = nullptr;
-        for (CGcdAverage &held : m_arGroups) {
-            if (equalNoCase(held.m_strName, key)) {
-                group = &held;
-                break;
-            }
-        }
+        std::string folded = platform::lowerAscii(key);
+        const auto found = m_groupOfKey.find(folded);
+        CGcdAverage *group = found == m_groupOfKey.end() ? nullptr : &m_arGroups[found->second];
         if (group) {
             if (group->m_nRows == rows && group->m_nColumns == columns) {
                 group->m_arFileIndex.push_back(fileIndex);
@@ -111,6 +107,7 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
         made.m_strName = key;
         made.m_arFileIndex.push_back(fileIndex);
         made.m_arSectionIndex.push_back(static_cast<int>(j));
+        m_groupOfKey.emplace(std::move(folded), m_arGroups.size());
         m_arGroups.push_back(std::move(made));
     }
 }
@@ -125,34 +122,37 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
         Member &member = members.emplace_back();
         member.section =
             file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get();
-        member.values = member.section->GetValues();
+        member.values = &member.section->GetValues();
     }
     const std::size_t columns =
         group.m_nColumns > 0 ? static_cast<std::size_t>(group.m_nColumns) : 0;
-    // The store of one row is sized for the group, however many columns it has.
-    std::vector<float> means(columns), deviations(columns), values(members.size());
-    std::vector<std::string> lines;
-    lines.reserve(group.m_nRows > 0 ? static_cast<std::size_t>(group.m_nRows) : 0);
+    const std::size_t rows = group.m_nRows > 0 ? static_cast<std::size_t>(group.m_nRows) : 0;
+    // The sums of every cell, member after member, so that each member's values are read in
+    // their order; each cell still adds its values in member order, as one cell at a time would.
+    std::vector<float> means(rows * columns, 0.0f), deviations(rows * columns, 0.0f);
     const float n = static_cast<float>(members.size());
-    for (int r = 0; r < group.m_nRows; ++r) {
-        for (std::size_t c = 0; c < columns; ++c) {
-            float sum = 0.0f;
-            for (std::size_t m = 0; m < members.size(); ++m) {
-                values[m] = valueAt(members[m], r, c);
-                sum += values[m];
+    for (const Member &member : members)
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < columns; ++c)
+                means[r * columns + c] += valueAt(member, static_cast<int>(r), c);
+    for (float &mean : means)
+        mean = members.empty() ? 0.0f : mean / n;
+    for (const Member &member : members)
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < columns; ++c) {
+                const float d = valueAt(member, static_cast<int>(r), c) - means[r * columns + c];
+                deviations[r * columns + c] += d * d;
             }
-            const float mean = members.empty() ? 0.0f : sum / n;
-            float squares = 0.0f;
-            for (const float v : values)
-                squares += (v - mean) * (v - mean);
-            means[c] = mean;
-            deviations[c] = members.empty() ? 0.0f : std::sqrt(squares / n);
-        }
+    for (float &deviation : deviations)
+        deviation = members.empty() ? 0.0f : std::sqrt(deviation / n);
+    std::vector<std::string> lines;
+    lines.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
         std::string line;
-        for (const float mean : means)
-            line += platform::format(format, {mean});
-        for (const float deviation : deviations)
-            line += platform::format(format, {deviation});
+        for (std::size_t c = 0; c < columns; ++c)
+            line += platform::format(format, {means[r * columns + c]});
+        for (std::size_t c = 0; c < columns; ++c)
+            line += platform::format(format, {deviations[r * columns + c]});
         lines.push_back(std::move(line));
     }
     return lines;
@@ -198,7 +198,8 @@ bool AverageFiles(const std::vector<std::string> &paths, const std::string &outp
         progress.setProgressText("Opening file " + paths[i]);
         auto file = std::make_unique<CGcd>(messages, platform::silentProgress());
         file->m_strFileName = paths[i];
-        if (!file->Open())
+        // The members' values are read, not their value lines.
+        if (!file->OpenValues())
             continue;
         grouping.AddFile(*file, static_cast<int>(read.size()));
         read.push_back(std::move(file));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -58,6 +59,9 @@ public:
 
 private:
     AverageOptions m_options;
+    // The first group of each key, by the key in lower case (keys compare without regard to
+    // case): a section finds its group at once however many groups there are.
+    std::unordered_map<std::string, std::size_t> m_groupOfKey;
 };
 
 // The value lines of one group: row r holds the means of its columns, then their deviations,

@@ -4,7 +4,6 @@
 #include "common/GcdDocument.h"
 #include "common/GcdGrammar.h"
 #include "common/GcdValues.h"
-#include "platform/base/LineIO.h"
 
 #include <algorithm>
 
@@ -24,6 +23,9 @@ void CGcdData::FreeData()
     m_lineStarts.clear();
     m_lineStarts.shrink_to_fit();
     m_split = SplitLine();
+    m_pValues.clear();
+    m_pValues.shrink_to_fit();
+    m_valuesLines = SIZE_MAX;
 }
 
 int CGcdData::GetRowCount() const
@@ -95,18 +97,27 @@ std::string CGcdData::GetValueText(int row, int column) const
     return pieceOf(line, index - starts[line]);
 }
 
-std::vector<float> CGcdData::GetValues() const
+const std::vector<float> &CGcdData::GetValues() const
 {
-    std::vector<float> values;
-    if (m_bText)
-        return values;
-    std::size_t count = 0;
-    for (const std::string_view line : m_arLines)
-        count += common::countGcdValues(line).count;
-    values.reserve(count);
-    for (const std::string_view line : m_arLines)
-        common::appendGcdValues(line, values);
-    return values;
+    if (m_valuesLines == m_arLines.size())
+        return m_pValues;
+    m_pValues.clear();
+    if (!m_bText) {
+        std::size_t count = 0;
+        for (const std::string_view line : m_arLines)
+            count += common::countGcdValues(line).count;
+        m_pValues.reserve(count);
+        for (const std::string_view line : m_arLines)
+            common::appendGcdValues(line, m_pValues);
+    }
+    m_valuesLines = m_arLines.size();
+    return m_pValues;
+}
+
+void CGcdData::SetValues(std::vector<float> values)
+{
+    m_pValues = std::move(values);
+    m_valuesLines = m_arLines.size();
 }
 
 int CGcdData::GetSide() const
@@ -114,11 +125,11 @@ int CGcdData::GetSide() const
     return static_cast<int>(common::gcdSideOfTitle(m_strHeader));
 }
 
-void CGcdData::Write(platform::LineWriter &file) const
+void CGcdData::Write(std::string &out) const
 {
-    file.writeLine(m_strHeader);
-    for (const std::string_view line : m_arLines)
-        file.writeLine(line);
+    out.append(m_strHeader);
+    out.append("\r\n", 2);
+    m_arLines.appendWithLineEnds(out);
 }
 
 int CGcdData::SplitString(std::string_view text, std::vector<std::string> &pieces,

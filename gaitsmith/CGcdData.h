@@ -11,10 +11,6 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
-class LineWriter;
-} // namespace platform
-
 namespace gaitsmith {
 
 class CGcdData
@@ -30,12 +26,15 @@ public:
     // piece of its row-th line.
     std::string GetValueText(int row, int column) const;
     // The values of a numeric section in file order (value (r, c) at r x D + c), as the reader
-    // converts the value texts; computed from the kept lines, none for a text section.
-    std::vector<float> GetValues() const;
+    // converts the value texts: those the reader kept, or for a section filled by hand computed
+    // once from its lines; none for a text section.
+    const std::vector<float> &GetValues() const;
+    // The values the reader converted from the kept lines, in file order.
+    void SetValues(std::vector<float> values);
     // 0 when the title line, in lower case, holds "left"; else 1 for "right"; else 2.
     int GetSide() const;
-    // The title line and every stored line, as held.
-    void Write(platform::LineWriter &file) const;
+    // The title line and every stored line, as held, each ended by "\r\n", appended to out.
+    void Write(std::string &out) const;
 
     static int SplitString(std::string_view text, std::vector<std::string> &pieces,
                            std::string_view delimiters);
@@ -43,9 +42,9 @@ public:
     std::string m_strHeader; // the title line exactly as read
     std::string m_strName;
     std::string m_strKey; // the letters A to Z of the name
-    // Text section: its lines; numeric section: its value lines, tabs turned into blanks. The
-    // values are kept as this text only (exports copy it as written, the averaging converts
-    // it); m_nRows counts them.
+    // Text section: its lines; numeric section: its value lines, tabs turned into blanks, kept
+    // as text (exports copy it as written); their values (GetValues) are converted once, as
+    // they are read for the averaging or when first asked for; m_nRows counts them.
     common::GcdLines m_arLines;
     std::uint8_t m_bText = 0;
     std::vector<std::uint16_t> m_arDims;
@@ -63,9 +62,10 @@ private:
 
     // What the look-ups work out of the lines, kept for the next: where each line's values
     // start, and the pieces of the stored line last looked into, so that the values of a row,
-    // which stand one after another in a line, are found by one split of that line. Both are
-    // worked out again when the number of lines changes and dropped by FreeData: whoever gives a
-    // section other lines of the same number after a look-up calls FreeData first.
+    // which stand one after another in a line, are found by one split of that line. They and
+    // the values are worked out again when the number of lines changes and dropped by FreeData:
+    // whoever gives a section other lines of the same number after a look-up calls FreeData
+    // first.
     mutable std::vector<std::size_t> m_lineStarts;
     struct SplitLine
     {
@@ -75,6 +75,10 @@ private:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces; // offset and length in text
     };
     mutable SplitLine m_split;
+    // The values of the lines, converted once (by the reader, or at the first GetValues), with
+    // the number of lines they were converted from (SIZE_MAX: none yet).
+    mutable std::vector<float> m_pValues;
+    mutable std::size_t m_valuesLines = SIZE_MAX;
 };
 
 } // namespace gaitsmith

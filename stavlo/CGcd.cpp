@@ -8,7 +8,8 @@
 namespace stavlo {
 
 // Progress with Cancel; Cancel is polled before each section and after stored value lines 1501,
-// 3001, 4501, ... of a numeric section.
+// 3001, 4501, ... of a numeric section. The value lines are kept packed: half the memory to
+// fault in as they are read, and a save unpacks them at the speed of a copy.
 CGcd::CGcd(platform::MessageSink &messages, platform::ProgressSink &progress)
     : GcdColumnsFile(messages, progress, common::GcdReadStyle{}), m_progress(&progress)
 {}

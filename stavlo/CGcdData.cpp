@@ -5,7 +5,6 @@
 #include "common/GcdGrammar.h"
 #include "common/GcdKeywords.h"
 #include "common/GcdValues.h"
-#include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <algorithm>
@@ -41,6 +40,7 @@ float editorNumber(std::string_view text)
 
 void CGcdData::BuildTitle()
 {
+    m_bTitleBuilt = true;
     SetHeader(common::formatGcdTitle(IsText() ? common::GcdSectionKind::Text
                                               : common::GcdSectionKind::Numeric,
                                      GetName(), GetDims(), IsAverage(), GetFilesAveraged()));
@@ -68,44 +68,57 @@ bool CGcdData::InsertRow(int row, float value)
     return true;
 }
 
-void CGcdData::Write(platform::LineWriter &file)
+common::GcdLines CGcdData::FormatLines() const
 {
-    file.writeLine(GetHeader());
-    if (m_bLinesStale && !IsText()) {
-        // One line a row: the row's values column by column (the means, then the deviations
-        // of an averaged section), each as "%.8f ".
-        const int columns = GetValuesPerRow();
-        std::vector<float> row(static_cast<std::size_t>(std::max(columns, 0)));
-        common::GcdLines lines;
-        std::string line;
-        for (int r = 0; r < GetRows(); ++r) {
-            for (int c = 0; c < columns; ++c)
-                row[static_cast<std::size_t>(c)] = GetValue(r, c);
-            line.clear();
-            common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
-                                 common::GcdRowStyle::BlankAfterEach);
-            lines.push_back(line);
-        }
-        SetLines(std::move(lines));
-        m_bLinesStale = false;
+    const int columns = GetValuesPerRow();
+    const int rows = GetRows();
+    std::vector<float> row(static_cast<std::size_t>(std::max(columns, 0)));
+    common::GcdLines lines;
+    // A value takes about 13 characters and its blank: room for the rows at once.
+    lines.reserve(static_cast<std::size_t>(std::max(rows, 0)),
+                  static_cast<std::size_t>(std::max(rows, 0)) * row.size() * 14);
+    std::string line;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            row[static_cast<std::size_t>(c)] = GetValue(r, c);
+        line.clear();
+        common::appendGcdRow(line, row, common::GcdKeyword::editorDecimals,
+                             common::GcdRowStyle::BlankAfterEach);
+        lines.push_back(line);
     }
-    for (const std::string_view line : GetLines())
-        file.writeLine(line);
+    return lines;
+}
+
+void CGcdData::AdoptLines(common::GcdLines lines)
+{
+    SetLines(std::move(lines));
+    m_bLinesStale = false;
+}
+
+void CGcdData::Write(std::string &out)
+{
+    if (m_bLinesStale && !IsText())
+        AdoptLines(FormatLines());
+    out.append(GetHeader());
+    out.append("\r\n", 2);
+    GetLines().appendWithLineEnds(out);
 }
 
 std::string CGcdData::WriteProblem() const
 {
-    // A title read from a file reads back as the members it gave; one built from a name with a
-    // blank (or a "-" in a numeric section) does not: "!Knee Angle" reads as averaged, D doubled.
+    // A title read from a file reads back as the members it gave (it is not read again here);
+    // one built from a name with a blank (or a "-" in a numeric section) does not: "!Knee Angle"
+    // reads as averaged, D doubled.
     const std::string &header = GetHeader();
-    const common::GcdTitle title = common::parseGcdTitle(header);
-    const bool text = title.kind == common::GcdSectionKind::Text;
-    const bool readsBack = common::isGcdTitleLine(header) &&
-                           header.find('\n') == std::string::npos && text == IsText() &&
-                           title.name == GetName() && (text || title.dims == GetDims()) &&
-                           title.averaged == IsAverage() &&
-                           (!IsAverage() || title.filesAveraged == GetFilesAveraged());
-    if (!readsBack)
+    const auto readsBack = [&] {
+        const common::GcdTitle title = common::parseGcdTitle(header);
+        const bool text = title.kind == common::GcdSectionKind::Text;
+        return common::isGcdTitleLine(header) && header.find('\n') == std::string::npos &&
+               text == IsText() && title.name == GetName() && (text || title.dims == GetDims()) &&
+               title.averaged == IsAverage() &&
+               (!IsAverage() || title.filesAveraged == GetFilesAveraged());
+    };
+    if (m_bTitleBuilt && !readsBack())
         return platform::formatv("The section %s cannot be saved: its title would not read back "
                                  "as written. A section name holds no blank, and the name of a "
                                  "numeric section no \"-\".",

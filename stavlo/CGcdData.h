@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-class LineWriter;
-} // namespace platform
-
 namespace stavlo {
 
 using common::GcdColumnRange;
@@ -30,8 +26,15 @@ public:
     // False, and the section unchanged, for a row outside 0..GetRows() or when the block cannot
     // grow.
     bool InsertRow(int row, float value);
-    // The title line and the lines of the section, regenerated first when the values changed.
-    void Write(platform::LineWriter &file);
+    // The title line and the lines of the section, each ended by "\r\n", appended to out; the
+    // lines regenerated first when the values changed.
+    void Write(std::string &out);
+    // The lines a save writes for the values as they are: one a row, its values column by
+    // column (the means, then the deviations of an averaged section), each as "%.8f ".
+    common::GcdLines FormatLines() const;
+    // The lines regenerated from the values become the section's lines; they match the values
+    // again.
+    void AdoptLines(common::GcdLines lines);
     // Why the section would not read back as it is held (a built title whose name holds a
     // blank, a text line that is empty or would read as a title); empty when it would.
     std::string WriteProblem() const;
@@ -43,6 +46,8 @@ public:
 
 private:
     bool m_bLinesStale = false;
+    // The title line was rebuilt from the parts (BuildTitle); one as read reads back as read.
+    bool m_bTitleBuilt = false;
 };
 
 } // namespace stavlo

@@ -3,27 +3,55 @@
 #include "stavlo/CGcd.h"
 
 #include "common/GcdSave.h"
-#include "platform/base/LineIO.h"
+
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace stavlo {
 
 bool CGcd::Save(const std::string &path)
 {
-    // What would not read back as held is refused before anything is written.
-    for (const auto &section : m_arSections) {
-        const std::string problem = section->WriteProblem();
-        if (!problem.empty()) {
-            showMessage(problem);
-            return false;
+    // The lines of changed sections are formatted once, written from there, and become the
+    // sections' lines only once the file is in place: a save that fails, for want of memory
+    // too, leaves every section and the file's name as they were.
+    std::vector<std::pair<std::size_t, common::GcdLines>> regenerated;
+    std::string savedName;
+    try {
+        // What would not read back as held is refused before anything is written.
+        for (const auto &section : m_arSections) {
+            const std::string problem = section->WriteProblem();
+            if (!problem.empty()) {
+                showMessage(problem);
+                return false;
+            }
         }
-    }
-    if (!common::saveGcdFile(
-            path, m_strHeader, m_arSections.size(),
-            [this](std::size_t i) -> const std::string & { return m_arSections[i]->GetHeader(); },
-            [this](std::size_t i, platform::LineWriter &lines) { m_arSections[i]->Write(lines); },
-            *m_messages, *m_progress))
+        savedName = path;
+        if (!common::saveGcdFile(
+                path, m_strHeader, m_arSections.size(),
+                [this](std::size_t i) -> const std::string & {
+                    return m_arSections[i]->GetHeader();
+                },
+                [this, &regenerated](std::size_t i, std::string &out) {
+                    const CGcdData &section = *m_arSections[i];
+                    out.append(section.GetHeader());
+                    out.append("\r\n", 2);
+                    if (section.AreLinesStale() && !section.IsText()) {
+                        regenerated.emplace_back(i, section.FormatLines());
+                        regenerated.back().second.appendWithLineEnds(out);
+                    } else {
+                        section.GetLines().appendWithLineEnds(out);
+                    }
+                },
+                *m_messages, *m_progress))
+            return false;
+    } catch (const std::bad_alloc &) {
+        showMessage(common::gcdNoMemoryToSaveText(path));
         return false;
-    m_strFileName = path;
+    }
+    for (auto &[index, lines] : regenerated)
+        m_arSections[index]->AdoptLines(std::move(lines));
+    m_strFileName.swap(savedName);
     return true;
 }
 

@@ -370,6 +370,20 @@ void gcdGoldenTexts(std::string &out, std::string_view name, const std::vector<s
     gcdGoldenLine(out, name, platform::formatv("%d hash=", items.size()) + fnv(items) + " " + ends);
 }
 
+std::vector<std::string> gcdGoldenFileLines(const std::string &path)
+{
+    const std::string bytes = readFile(path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        lines.push_back(gcdGoldenEscape(std::string_view(bytes).substr(start, end - start)));
+        start = end;
+    }
+    return lines;
+}
+
 void checkGcdGolden(const std::string &goldenFile, const GcdGoldenRead &read)
 {
     const char *write = std::getenv("KVQ_WRITE_GOLDEN");

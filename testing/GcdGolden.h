@@ -53,6 +53,8 @@ public:
 
 // Bytes as printable ASCII: control bytes, bytes of 128 and more and "\" as \xHH.
 std::string gcdGoldenEscape(std::string_view bytes);
+// The lines of a file, each with its line end, as printable ASCII (gcdGoldenEscape).
+std::vector<std::string> gcdGoldenFileLines(const std::string &path);
 // A float as its bits (exact for every value, -0 and NaN included).
 std::string gcdGoldenBits(float value);
 

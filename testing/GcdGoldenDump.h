@@ -5,7 +5,6 @@
 #include "testing/GcdGolden.h"
 #include "testing/GcdSectionFacts.h"
 
-#include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <string>
@@ -56,9 +55,9 @@ template <class Section> void dumpGcdSectionTitleAndLines(std::string &out, cons
 // What the section writes back (not const: a section may bring its lines up to date first).
 template <class Section> void dumpGcdSectionWritten(std::string &out, Section &s)
 {
-    platform::LineWriter written;
+    std::string written;
     s.Write(written);
-    gcdGoldenTexts(out, "  written", {written.text()});
+    gcdGoldenTexts(out, "  written", {written});
 }
 
 // Values (row, column) by GetValue, the value block's size, the column ranges and the user range

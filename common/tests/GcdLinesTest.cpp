@@ -2,8 +2,11 @@
 // plain lines, changes after packing, and copies that leave the spare room behind.
 #include "common/GcdLines.h"
 
+#include "platform/base/SampleArena.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,17 +16,12 @@ namespace {
 
 std::vector<std::string> valueLines()
 {
-    return {"1 2 3",
-            "-123.45678900 0.00000001 +.5 5. - + .",
-            "",
-            " ",
-            "7",
-            "1\t2\t\t3",
-            "12\r",
-            "\v9\f \r10\r \t11\v\f",
-            "0123456789 .-+0123456789 .-+0123456789 .-+",
+    return {"1 2 3", "-123.45678900 0.00000001 +.5 5. - + .", "", " ", "7", "1\t2\t\t3", "12\r",
+            "\v9\f \r10\r \t11\v\f", "0123456789 .-+0123456789 .-+0123456789 .-+",
             std::string(1001, '9'),
-            "  -1.5 2.25 \r"};
+            // Sixteen characters, one more and one fewer; a rare one after sixteen plain ones.
+            "0123456789 .-+01", "0123456789 .-+012", "0123456789 .-+0",
+            "0123456789 .-+01\v23456789 .-+0123456789\f", "  -1.5 2.25 \r"};
 }
 
 // A line as a reader keeps it: tabs turned into blanks.
@@ -54,6 +52,90 @@ TEST(GcdLines, ValueLines_PackAndReadBackAsKept)
     // Read backwards too: each line stands on its own.
     for (std::size_t i = expected.size(); i-- > 0;)
         EXPECT_EQ(lines[i], expected[i]) << i;
+}
+
+// What a writer gets of the lines: each with its line end, after what it wrote before, the same
+// from a packed block as from a plain one.
+TEST(GcdLines, AppendWithLineEnds_WritesEveryLineAsKept)
+{
+    GcdLines packed;
+    GcdLines plain{"not a value line"};
+    std::string expected = "before\r\n";
+    std::string plainExpected = expected + "not a value line\r\n";
+    for (const std::string &line : valueLines()) {
+        ASSERT_TRUE(packed.appendValueLine(line));
+        ASSERT_TRUE(plain.appendValueLine(line));
+        expected += kept(line) + "\r\n";
+        plainExpected += kept(line) + "\r\n";
+    }
+    ASSERT_TRUE(packed.packed());
+    ASSERT_FALSE(plain.packed());
+    std::string out = "before\r\n";
+    packed.appendWithLineEnds(out);
+    EXPECT_EQ(out, expected);
+    out = "before\r\n";
+    plain.appendWithLineEnds(out);
+    EXPECT_EQ(out, plainExpected);
+    out = "x";
+    GcdLines().appendWithLineEnds(out);
+    EXPECT_EQ(out, "x");
+}
+
+// Lines kept in an arena's slot read as the block they came from, copies share the slot, and
+// every change moves the bytes to a block of the changed lines' own, leaving the others as kept.
+TEST(GcdLines, KeptCopyInAnArena_ReadsAsKeptAndChangesApart)
+{
+    GcdLines body;
+    for (const std::string &line : valueLines())
+        ASSERT_TRUE(body.appendValueLine(line));
+    GcdLines plainBody{"a text line", "another"};
+    const std::vector<std::string> expected = body.toStrings();
+    const auto arena = platform::SampleArena::Create(std::size_t(1) << 16);
+    struct Change
+    {
+        const char *name;
+        std::function<void(GcdLines &)> change;
+        std::function<void(std::vector<std::string> &)> expect;
+    };
+    const std::vector<Change> changes = {
+        {"none", [](GcdLines &) {}, [](std::vector<std::string> &) {}},
+        {"push_back", [](GcdLines &l) { l.push_back("x"); },
+         [](std::vector<std::string> &e) { e.push_back("x"); }},
+        {"appendValueLine", [](GcdLines &l) { ASSERT_TRUE(l.appendValueLine("1\t2")); },
+         [](std::vector<std::string> &e) { e.push_back("1 2"); }},
+        {"insert", [](GcdLines &l) { l.insert(l.begin() + 1, "y"); },
+         [](std::vector<std::string> &e) { e.insert(e.begin() + 1, "y"); }},
+        {"erase", [](GcdLines &l) { l.erase(l.begin()); },
+         [](std::vector<std::string> &e) { e.erase(e.begin()); }},
+        {"pop_back", [](GcdLines &l) { l.pop_back(); },
+         [](std::vector<std::string> &e) { e.pop_back(); }},
+    };
+    for (const GcdLines *source : {&body, &plainBody}) {
+        const std::vector<std::string> before = source->toStrings();
+        for (const Change &c : changes) {
+            SCOPED_TRACE(c.name);
+            GcdLines kept = source->keptCopy(arena);
+            EXPECT_EQ(kept, before);
+            EXPECT_EQ(kept, *source);
+            const GcdLines sharing = kept;
+            c.change(kept);
+            std::vector<std::string> changed = before;
+            c.expect(changed);
+            EXPECT_EQ(kept, changed);
+            EXPECT_EQ(sharing, before) << "a copy keeps the lines as kept";
+            std::string out;
+            sharing.appendWithLineEnds(out);
+            std::string joined;
+            for (const std::string &line : before)
+                joined += line + "\r\n";
+            EXPECT_EQ(out, joined);
+        }
+    }
+    EXPECT_EQ(body, expected) << "the source is left as it was";
+    // No arena, or one without room: a block of the lines' own.
+    EXPECT_EQ(body.keptCopy(nullptr), expected);
+    const auto full = platform::SampleArena::Create(64);
+    EXPECT_EQ(body.keptCopy(full), expected);
 }
 
 TEST(GcdLines, RefusesBytesNoValueLineHolds_AndStaysAsItWas)

@@ -2,8 +2,6 @@
 // as text and as the averaging's numbers, and writes it back.
 #include "gaitsmith/CGcd.h"
 
-#include "platform/base/LineIO.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     gaitsmith::CGcd gcd;
     gcd.m_strFileName = "fuzz.gcd";
     if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
-        platform::LineWriter out;
+        std::string out;
         for (const auto &section : gcd.m_arSections) {
             section->GetValueText(section->GetRowCount() - 1, section->GetColumnCount() - 1);
             section->GetValueText(0, 0);

@@ -1,167 +1,39 @@
-// The test program's operator new and delete: malloc and free, with one allocation made to fail
-// while an AllocationFailure is armed. Every form is replaced, so that the sanitizers see
-// memory taken and given back by one allocator.
+// The kestrum tests' arming of a failed allocation, over the test program's operator new of
+// testing/FailingAllocations (kvq_failing_new).
 #include "kestrum/tests/AllocationFailure.h"
 
-#include <cstddef>
-#include <cstdlib>
-#include <new>
+#include "testing/FailingAllocations.h"
 
-namespace {
-
-// Per thread: only the thread under test counts, whatever other threads allocate meanwhile.
-thread_local bool t_armed = false;
-thread_local long t_count = 0;
-thread_local long t_failAt = 0;
-thread_local bool t_failed = false;
-
-void *Allocate(std::size_t size, std::size_t alignment) noexcept
-{
-    if (t_armed && ++t_count == t_failAt) {
-        t_failed = true;
-        return nullptr;
-    }
-    if (size == 0)
-        size = 1;
-    if (alignment <= alignof(std::max_align_t))
-        return std::malloc(size);
-    void *p = nullptr;
-    return ::posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
-}
-
-void *AllocateOrThrow(std::size_t size, std::size_t alignment)
-{
-    void *p = Allocate(size, alignment);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-} // namespace
+#include <optional>
 
 namespace kestrum_test {
 
+namespace {
+
+// The arming of the AllocationFailure alive on this thread.
+thread_local std::optional<testing_support::FailingAllocations> t_armed;
+
+} // namespace
+
 AllocationFailure::AllocationFailure(long n)
 {
-    t_count = 0;
-    t_failAt = n;
-    t_failed = false;
-    t_armed = true;
+    t_armed.reset();
+    t_armed.emplace(testing_support::FailingAllocations::AtCall(n));
 }
 
 AllocationFailure::~AllocationFailure()
 {
-    t_armed = false;
+    t_armed.reset();
 }
 
 long AllocationFailure::Count() const
 {
-    return t_count;
+    return testing_support::FailingAllocations::Calls();
 }
 
 bool AllocationFailure::Failed() const
 {
-    return t_failed;
+    return testing_support::FailingAllocations::Failed();
 }
 
 } // namespace kestrum_test
-
-void *operator new(std::size_t size)
-{
-    return AllocateOrThrow(size, 0);
-}
-
-void *operator new[](std::size_t size)
-{
-    return AllocateOrThrow(size, 0);
-}
-
-void *operator new(std::size_t size, std::align_val_t alignment)
-{
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-
-void *operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-{
-    return Allocate(size, 0);
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    return Allocate(size, 0);
-}
-
-void *operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
-{
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-
-void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
-{
-    return Allocate(size, static_cast<std::size_t>(alignment));
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, const std::nothrow_t &) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, const std::nothrow_t &) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::align_val_t, const std::nothrow_t &) noexcept
-{
-    std::free(p);
-}

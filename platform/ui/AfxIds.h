@@ -72,6 +72,8 @@ constexpr UINT AFX_IDS_ALLFILTER = 61443;
 constexpr UINT AFX_IDS_UNTITLED = 61444;
 constexpr UINT AFX_IDS_MRU_EMPTY = 61445;
 constexpr UINT AFX_IDS_NEW_TYPE = 61446;
+// A command, an open or a save that ran out of memory.
+constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 61710;
 
 // Dialog results and the standard buttons.
 constexpr int IDOK = 1;

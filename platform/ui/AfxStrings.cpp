@@ -51,6 +51,7 @@ const std::map<UINT, QString> &AfxFrameworkStrings()
         {AFX_IDS_UNTITLED, "Untitled"},
         {AFX_IDS_MRU_EMPTY, "Recent File"},
         {AFX_IDS_NEW_TYPE, "New"},
+        {AFX_IDP_FAILED_MEMORY_ALLOC, "Not enough memory"},
     };
     return strings;
 }

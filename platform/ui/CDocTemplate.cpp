@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <new>
 
 namespace platform {
 
@@ -114,7 +115,13 @@ bool CDocTemplate::LoadInto(CDocument *pDoc, CFrameWnd *pFrame, const QString &p
         ok = pDoc->OnNewDocument() != FALSE;
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ok = pDoc->OnOpenDocument(path) != FALSE;
+        // An open that runs out of memory fails as a whole: the new window goes.
+        try {
+            ok = pDoc->OnOpenDocument(path) != FALSE;
+        } catch (const std::bad_alloc &) {
+            ok = false;
+            AfxShowMemoryFailure();
+        }
         QApplication::restoreOverrideCursor();
         if (ok)
             pDoc->SetPathName(path);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <new>
 
 namespace platform {
 
@@ -171,9 +172,15 @@ BOOL CDocument::DoSave(const QString &path, BOOL bReplace)
                                            false, filter))
             return FALSE;
     }
-    // The file the user chose is left as it is when saving fails: nothing is removed here.
-    if (!OnSaveDocument(newName))
+    // The file the user chose is left as it is when saving fails: nothing is removed here. A
+    // save that runs out of memory fails as a whole, and the document stays modified.
+    try {
+        if (!OnSaveDocument(newName))
+            return FALSE;
+    } catch (const std::bad_alloc &) {
+        AfxShowMemoryFailure();
         return FALSE;
+    }
     if (bReplace)
         SetPathName(newName);
     return TRUE;

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <new>
+
 namespace platform {
 
 CFrameWnd::CFrameWnd()
@@ -316,7 +318,13 @@ bool CFrameWnd::ExecuteCommand(UINT id)
         return false;
     }
     QPointer<CFrameWnd> self(this);
-    OnCmdMsg(id, nullptr);
+    // A command that runs out of memory ends there with the message; what it did before is the
+    // command's to undo (opens and saves fail whole), and the program goes on.
+    try {
+        OnCmdMsg(id, nullptr);
+    } catch (const std::bad_alloc &) {
+        AfxShowMemoryFailure();
+    }
     if (self)
         RequestUpdateCmdUI();
     return true;

@@ -26,6 +26,7 @@
 #include <clocale>
 #include <initializer_list>
 #include <memory>
+#include <new>
 
 namespace platform {
 
@@ -486,6 +487,14 @@ int AfxMessageBox(const QString &text, UINT nType)
 int AfxMessageBox(UINT nIDPrompt, UINT nType)
 {
     return AfxMessageBox(g_pApp ? g_pApp->LoadString(nIDPrompt) : QString(), nType);
+}
+
+void AfxShowMemoryFailure()
+{
+    try {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 } // namespace platform

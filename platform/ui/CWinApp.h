@@ -153,5 +153,9 @@ CFrameWnd *AfxGetMainWnd();
 // A message box with the program's title as caption; returns IDOK, IDCANCEL, IDYES, ...
 int AfxMessageBox(const QString &text, UINT nType = MB_OK | MB_ICONEXCLAMATION);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK | MB_ICONEXCLAMATION);
+// Tells the user that a command, an open or a save ran out of memory and was given up whole
+// (AFX_IDP_FAILED_MEMORY_ALLOC). A message that cannot be shown for want of memory either goes
+// unsaid: the program goes on.
+void AfxShowMemoryFailure();
 
 } // namespace platform

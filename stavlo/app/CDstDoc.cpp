@@ -9,6 +9,8 @@
 #include "stavlo/app/CTextSectionDlg.h"
 #include "stavlo/app/Resource.h"
 
+#include "common/GcdReadDriver.h"
+#include "common/GcdSave.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -21,6 +23,7 @@
 #include "platform/base/Progress.h"
 
 #include <algorithm>
+#include <new>
 
 namespace stavlo {
 
@@ -56,9 +59,17 @@ CDstDoc::~CDstDoc() = default;
 BOOL CDstDoc::OnOpenDocument(const QString &path)
 {
     m_gcd.m_strFileName = path.toStdString();
-    // Not while another program is saving it (the user is told).
-    if (platform::recoverBeforeUse(m_gcd.m_strFileName, Messages()) == platform::SaveRecovery::Busy)
+    // Not while another program is saving it (the user is told); a check that runs out of
+    // memory fails the open as the read would.
+    try {
+        if (platform::recoverBeforeUse(m_gcd.m_strFileName, Messages()) ==
+            platform::SaveRecovery::Busy)
+            return FALSE;
+    } catch (const std::bad_alloc &) {
+        Messages().show(common::gcdNoMemoryToReadText(m_gcd.m_strFileName),
+                        platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return FALSE;
+    }
     if (!m_gcd.Open())
         return FALSE;
     if (CStavloApp *app = StavloApp()) {
@@ -72,8 +83,15 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
 BOOL CDstDoc::OnSaveDocument(const QString &path)
 {
     const std::string oldName = m_gcd.m_strFileName;
-    platform::recoverBeforeUse(path.toStdString(), Messages());
-    if (!m_gcd.Save(path.toStdString()))
+    const std::string target = path.toStdString();
+    try {
+        platform::recoverBeforeUse(target, Messages());
+    } catch (const std::bad_alloc &) {
+        Messages().show(common::gcdNoMemoryToSaveText(target), platform::MessageIcon::Warning,
+                        platform::MessageButtons::Ok);
+        return FALSE;
+    }
+    if (!m_gcd.Save(target))
         return FALSE; // the message was shown; the document stays modified
     SetModifiedFlag(FALSE);
     // The tree's root shows the file's path.

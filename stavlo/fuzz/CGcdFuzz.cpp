@@ -2,8 +2,6 @@
 // was read and as regenerated from its values.
 #include "stavlo/CGcd.h"
 
-#include "platform/base/LineIO.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     stavlo::CGcd gcd;
     gcd.m_strFileName = "fuzz.gcd";
     if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
-        platform::LineWriter out;
+        std::string out;
         for (const auto &section : gcd.m_arSections) {
             // As kept by the reader, then regenerated from the values.
             section->Write(out);

@@ -2,8 +2,6 @@
 // lines the writer regenerates.
 #include "stavlo/CGcdData.h"
 
-#include "platform/base/LineIO.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -131,9 +129,9 @@ TEST(StavloGcdData, RowEdits_OutsideTheSectionChangeNothing)
     text.SetLines({"a"});
     EXPECT_FALSE(text.InsertRow(0, 1.0f));
     text.MarkLinesStale();
-    platform::LineWriter out;
+    std::string out;
     text.Write(out);
-    EXPECT_EQ(out.text(), "\r\na\r\n") << "a text section keeps its lines";
+    EXPECT_EQ(out, "\r\na\r\n") << "a text section keeps its lines";
 }
 
 TEST(StavloGcdData, DeleteRow_DownToNoRows)
@@ -153,15 +151,15 @@ TEST(StavloGcdData, Write_RegeneratesStaleLinesOnly)
     section.SetHeader("!Knee-2 3");
     section.SetAverage(true, 3); // one mean and one deviation a row
     section.SetLines({"kept as read"});
-    platform::LineWriter kept;
+    std::string kept;
     section.Write(kept);
-    EXPECT_EQ(kept.text(), "!Knee-2 3\r\nkept as read\r\n");
+    EXPECT_EQ(kept, "!Knee-2 3\r\nkept as read\r\n");
 
     section.SetValue(0, 1, "0.125");
-    platform::LineWriter regenerated;
+    std::string regenerated;
     section.Write(regenerated);
-    EXPECT_EQ(regenerated.text(), "!Knee-2 3\r\n1.00000000 0.12500000 \r\n"
-                                  "2.00000000 20.00000000 \r\n3.00000000 30.00000000 \r\n");
+    EXPECT_EQ(regenerated, "!Knee-2 3\r\n1.00000000 0.12500000 \r\n"
+                           "2.00000000 20.00000000 \r\n3.00000000 30.00000000 \r\n");
     EXPECT_FALSE(section.AreLinesStale());
     EXPECT_EQ(section.GetLines().size(), 3u);
 }

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
 using namespace platform;
 using namespace testdocs;
 
@@ -23,6 +28,7 @@ protected:
         testing_support::uiApp();
         CTestDoc::s_log.clear();
         CTestDoc::s_bNewSucceeds = true;
+        CTestDoc::s_bSaveOutOfMemory = false;
         ASSERT_TRUE(m_app.InitInstance());
         m_app.SetMessageSink(&m_messages);
     }
@@ -144,6 +150,34 @@ TEST_F(CDocManagerTest, SaveAs_RefusedByTheDocumentLeavesTheChosenFileAsItWas)
     EXPECT_EQ(testing_support::readFile(target.toStdString()), "precious bytes");
     ASSERT_EQ(m_app.m_prompts.size(), 1);
     EXPECT_EQ(m_app.m_prompts[0], "Save As|Test Files (*.tdoc)|*.tdoc|All Files (*.*)|*||");
+}
+
+// A command, an open and a save that run out of memory end with the message, and the program
+// goes on: the open leaves no document, the saved document stays modified.
+TEST_F(CDocManagerTest, OutOfMemory_InACommandAnOpenOrASave_SaysSoAndTheProgramGoesOn)
+{
+    const std::vector<std::string> noMemory{"Not enough memory"};
+    EXPECT_EQ(m_app.OpenDocumentFile(File("huge.tdoc", "oom")), nullptr);
+    EXPECT_EQ(m_messages.texts(), noMemory);
+    EXPECT_EQ(m_app.GetDocManager()->GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(Main()->GetChildFrames().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+
+    CDocument *doc = m_app.OpenDocumentFile(File("doc.tdoc"));
+    ASSERT_NE(doc, nullptr);
+    testing_support::processEvents();
+    doc->SetModifiedFlag(TRUE);
+    m_messages.entries.clear();
+    CTestDoc::s_bSaveOutOfMemory = true;
+    EXPECT_TRUE(Main()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(m_messages.texts(), noMemory);
+    EXPECT_TRUE(doc->IsModified());
+
+    m_messages.entries.clear();
+    EXPECT_TRUE(Main()->ExecuteCommand(ID_NO_MEMORY_COMMAND));
+    EXPECT_EQ(m_messages.texts(), noMemory);
+    EXPECT_EQ(CTestDoc::s_log, (QStringList{"save-no-memory", "no-memory"}));
+    EXPECT_EQ(m_app.GetDocManager()->GetOpenDocumentCount(), 1);
 }
 
 TEST(SingleDocTemplate, TheFrameIsTheMainWindowAndFileNewRenewsTheOneDocument)

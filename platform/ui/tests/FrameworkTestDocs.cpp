@@ -14,6 +14,7 @@ CTestDoc::CTestDoc()
     OnCommand(ID_BOTH_COMMAND, &CTestDoc::OnBothCommand);
     OnCommand(ID_CHECK_COMMAND, &CTestDoc::OnCheckCommand);
     OnUpdateCommandUI(ID_CHECK_COMMAND, &CTestDoc::OnUpdateCheck);
+    OnCommand(ID_NO_MEMORY_COMMAND, &CTestDoc::OnNoMemoryCommand);
 }
 
 BOOL CTestDoc::OnOpenDocument(const QString &path)
@@ -21,11 +22,18 @@ BOOL CTestDoc::OnOpenDocument(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FALSE;
-    return file.readAll() == "bad" ? FALSE : TRUE;
+    const QByteArray bytes = file.readAll();
+    if (bytes == "oom")
+        throw std::bad_alloc();
+    return bytes == "bad" ? FALSE : TRUE;
 }
 
 BOOL CTestDoc::OnSaveDocument(const QString &)
 {
+    if (s_bSaveOutOfMemory) {
+        s_log << "save-no-memory";
+        throw std::bad_alloc();
+    }
     s_log << "save-refused";
     return FALSE;
 }

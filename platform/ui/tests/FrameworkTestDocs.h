@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <new>
+
 namespace testdocs {
 
 using namespace platform;
@@ -27,7 +29,8 @@ constexpr UINT ID_DOC_COMMAND = 40001;  // handled by the document
 constexpr UINT ID_VIEW_COMMAND = 40002; // handled by the view
 constexpr UINT ID_BOTH_COMMAND = 40003; // handled by view and document: the view wins
 constexpr UINT ID_NOBODY_COMMAND = 40004;
-constexpr UINT ID_CHECK_COMMAND = 40005; // checked while the document's flag is on
+constexpr UINT ID_CHECK_COMMAND = 40005;     // checked while the document's flag is on
+constexpr UINT ID_NO_MEMORY_COMMAND = 40006; // runs out of memory
 
 class CTestDoc : public CDocument
 {
@@ -39,6 +42,11 @@ public:
     void OnDocCommand() { s_log << "doc"; }
     void OnBothCommand() { s_log << "doc-both"; }
     void OnCheckCommand() { m_bFlag = !m_bFlag; }
+    void OnNoMemoryCommand()
+    {
+        s_log << "no-memory";
+        throw std::bad_alloc();
+    }
     void OnUpdateCheck(CCmdUI *pUI)
     {
         ++s_nCheckUpdates;
@@ -47,6 +55,8 @@ public:
     bool m_bFlag = false;
 
     static inline bool s_bNewSucceeds = true;
+    // Saving runs out of memory (else it is refused); so does opening a file that holds "oom".
+    static inline bool s_bSaveOutOfMemory = false;
     static inline QStringList s_log;
     static inline int s_nCheckUpdates = 0; // how often the check command's state was asked
 };

@@ -4,6 +4,7 @@
 
 #include "kinora/models/CGcdData.h"
 #include "platform/base/FileIO.h"
+#include "testing/FailingAllocations.h"
 #include "testing/TestSupport.h"
 #include "testing/TornFile.h"
 
@@ -14,8 +15,28 @@ using namespace stavlo_test;
 using platform::TRUE;
 using testing_support::readFile;
 
+namespace {
+
+// Saves that fail: the walk file opened and one value changed.
+class StavloSaveTest : public StavloTest
+{
+protected:
+    CDstDoc *OpenWithAnEdit(const std::string &path)
+    {
+        CDstDoc *doc = Open(path);
+        if (!doc)
+            return nullptr;
+        doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+        doc->SetModifiedFlag(TRUE);
+        m_messages.entries.clear();
+        return doc;
+    }
+};
+
+} // namespace
+
 // In the test's own process: a forked child of a program that has painted cannot paint.
-TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
+TEST_F(StavloSaveTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
 {
     ASSERT_TRUE(Start());
     // The program's start-up state: a file-size limit fails a write instead of ending the
@@ -27,11 +48,8 @@ TEST_F(StavloTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdits)
     ASSERT_EQ(current.sa_handler, SIG_IGN);
     const std::string path = WalkFile();
     const std::string old = readFile(path);
-    CDstDoc *doc = Open(path);
+    CDstDoc *doc = OpenWithAnEdit(path);
     ASSERT_NE(doc, nullptr);
-    doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
-    doc->SetModifiedFlag(TRUE);
-    m_messages.entries.clear();
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const rlimit limit{old.size() / 2, saved.rlim_max};
@@ -75,4 +93,35 @@ TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
     EXPECT_TRUE(m_messages.texts().empty()); // told once
     EXPECT_TRUE(readFile(path) == old);
     EXPECT_EQ(file.leftInCache(), 0u);
+}
+
+// File > Save chosen in the menu while every request of a mebibyte and more is refused (the save's
+// output buffer is one): the save fails whole with its message, the program goes on, the document
+// is still modified with its edit, and the file is as it was; the next save writes it.
+TEST_F(StavloSaveTest, SaveWithLargeAllocationsRefused_KeepsTheProgramAndTheEdits)
+{
+    ASSERT_TRUE(Start());
+    const std::string path = WalkFile();
+    const std::string old = readFile(path);
+    CDstDoc *doc = OpenWithAnEdit(path);
+    ASSERT_NE(doc, nullptr);
+    {
+        const auto refused = testing_support::FailingAllocations::FromSize(std::size_t(1) << 20);
+        EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_FILE_SAVE));
+        testing_support::processEvents();
+        EXPECT_TRUE(testing_support::FailingAllocations::Failed());
+    }
+    EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Not enough memory to save " + path});
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FLOAT_EQ(doc->GetGcd().m_arSections[1]->GetValue(0, 0), 42.0f);
+    EXPECT_TRUE(doc->GetGcd().m_arSections[1]->AreLinesStale());
+    EXPECT_TRUE(readFile(path) == old);
+    EXPECT_EQ(testing_support::entriesIn(m_dir.path()), 1u);
+
+    m_messages.entries.clear();
+    EXPECT_TRUE(testing_support::chooseMenuCommand(*Main(), platform::ID_FILE_SAVE));
+    testing_support::processEvents();
+    EXPECT_TRUE(m_messages.texts().empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(readFile(path), old);
 }

@@ -3,7 +3,6 @@
 #include "stavlo/app/SectionRules.h"
 
 #include "common/Spline.h"
-#include "platform/base/LineIO.h"
 #include "platform/base/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -149,11 +148,11 @@ TEST(StavloSectionRules, NewNumericSection_TitleValuesAndZeroLines)
     EXPECT_EQ(s->GetHeader(), "!Knee-3 4");
     EXPECT_EQ(s->GetValuesPerRow(), 6);
     EXPECT_EQ(s->GetColumnCount(), 3);
-    platform::LineWriter out;
+    std::string out;
     s->Write(out);
     const std::string zeros = "0.00000000 0.00000000 0.00000000 0.00000000 0.00000000 "
                               "0.00000000 \r\n";
-    EXPECT_EQ(out.take(), "!Knee-3 4\r\n" + zeros + zeros + zeros);
+    EXPECT_EQ(out, "!Knee-3 4\r\n" + zeros + zeros + zeros);
     EXPECT_EQ(ValuesPerRow({}, false), 1);
     EXPECT_EQ(ValuesPerRow({65535, 65535}, true), 2LL * 65535 * 65535 > kMaxSectionValues
                                                       ? kMaxSectionValues + 1
