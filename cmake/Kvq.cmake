@@ -34,6 +34,15 @@ endif()
 if(KVQ_WERROR)
     target_compile_options(kvq_options INTERFACE -Werror)
 endif()
+if(KVQ_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KVQ_UNITY_BATCH})
+    # A batch includes its sources, so GCC takes a test's fixture in an unnamed namespace for one
+    # declared in a header, which it warns about; in a source file it is what the fixture should be.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(kvq_options INTERFACE -Wno-subobject-linkage)
+    endif()
+endif()
 if(KVQ_SANITIZE)
     # Beyond "undefined": a NaN or huge float cast to an integer and an integer division by zero
     # (clang counts both in "undefined"; named so that no toolchain leaves them out).

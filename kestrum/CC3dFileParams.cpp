@@ -16,7 +16,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::uint64_t kBlock = common::kC3dBlockSize;
+constexpr std::uint64_t kParamBlock = common::kC3dBlockSize;
 
 // A parameter from its record; false when the engine cannot hold it (a type the format does not
 // know, or more elements than a record can describe): the record is then skipped.
@@ -42,7 +42,7 @@ int CC3dFile::ReadParameterSection()
         ReadGapBlocks(0);
         return ErrorNone;
     }
-    const std::uint64_t start = (m_nParamStart - 1) * kBlock;
+    const std::uint64_t start = (m_nParamStart - 1) * kParamBlock;
     std::byte ph[4] = {};
     m_file->readPadded(start, ph, 4);
     const common::C3dSectionHeader header = common::decodeC3dSectionHeader(ph);
@@ -73,7 +73,7 @@ int CC3dFile::ReadParameterSection()
         });
     // The blocks between the records and the data are the gap, which the writer keeps: records
     // past the declared end are the section's, not the gap's.
-    const std::uint64_t held = (end.recordsEnd + kBlock - 1) / kBlock;
+    const std::uint64_t held = (end.recordsEnd + kParamBlock - 1) / kParamBlock;
     ReadGapBlocks(std::max<int>(m_nParamBlocks, static_cast<int>(held)));
     ReadAnalogUsed();
     return ErrorNone;
@@ -88,9 +88,9 @@ void CC3dFile::ReadGapBlocks(int sectionBlocks)
         m_pGapBlocks.clear();
         return;
     }
-    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kBlock, std::byte{0});
+    m_pGapBlocks.assign(static_cast<std::size_t>(gap) * kParamBlock, std::byte{0});
     const std::uint64_t from =
-        static_cast<std::uint64_t>(m_nParamStart - 1 + sectionBlocks) * kBlock;
+        static_cast<std::uint64_t>(m_nParamStart - 1 + sectionBlocks) * kParamBlock;
     m_file->readPadded(from, m_pGapBlocks.data(), m_pGapBlocks.size());
 }
 

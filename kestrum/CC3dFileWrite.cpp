@@ -22,7 +22,7 @@ namespace kestrum {
 
 namespace {
 
-constexpr std::size_t kBlock = common::kC3dBlockSize;
+constexpr std::size_t kSaveBlock = common::kC3dBlockSize;
 
 // Puts the file's own processor format back when a save for another format ends.
 struct FileTypeRestore
@@ -78,7 +78,7 @@ int RecordErrorCode(common::C3dRecordError e, bool group)
 
 void CC3dFile::MakeHeaderBlock(std::uint8_t *block512) const
 {
-    std::memset(block512, 0, kBlock);
+    std::memset(block512, 0, kSaveBlock);
     block512[0] = m_nParamStart;
     block512[1] = common::kC3dKey;
 }
@@ -207,7 +207,7 @@ void CC3dFile::WriteEvents(std::vector<std::byte> &front) const
 int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &layout) const
 {
     const common::C3dNumbers numbers(static_cast<common::C3dFormat>(m_nFileType));
-    const std::size_t start = (layout.paramStart - 1) * kBlock;
+    const std::size_t start = (layout.paramStart - 1) * kSaveBlock;
     std::vector<std::byte> s(4);
     for (const CGroup &g : m_arGroups) {
         const auto e =
@@ -258,7 +258,7 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
     }
     // The end mark, then zeros to the block's end (a whole block more when the mark ends on one).
     s.push_back(std::byte{0});
-    const std::size_t used = (s.size() + kBlock) / kBlock;
+    const std::size_t used = (s.size() + kSaveBlock) / kSaveBlock;
     const int blocks = std::max<int>(static_cast<int>(used), m_nParamBlocks);
     if (blocks > 255)
         return ErrorTooLarge;
@@ -266,7 +266,7 @@ int CC3dFile::WriteParameterSection(std::vector<std::byte> &front, SaveLayout &l
         static_cast<std::int64_t>(layout.paramStart) + blocks + GetGapBlockCount();
     if (dataStart > 0xFFFF)
         return ErrorTooLarge;
-    s.resize(static_cast<std::size_t>(blocks) * kBlock, std::byte{0});
+    s.resize(static_cast<std::size_t>(blocks) * kSaveBlock, std::byte{0});
     layout.paramBlocks = blocks;
     layout.dataStart = static_cast<std::uint16_t>(dataStart);
     common::C3dSectionHeader header;
@@ -315,13 +315,13 @@ int CC3dFile::Save(const std::string &fileName, int fileType, bool hasSource, bo
     // section then moves to block 2 behind the source's first block.
     SaveLayout layout;
     layout.paramStart = static_cast<std::uint8_t>(m_nParamStart < 2 ? 2 : m_nParamStart);
-    std::vector<std::byte> front(static_cast<std::size_t>(layout.paramStart - 1) * kBlock,
+    std::vector<std::byte> front(static_cast<std::size_t>(layout.paramStart - 1) * kSaveBlock,
                                  std::byte{0});
     if (hasSource) {
         common::C3dSource source;
         if (source.openFile(m_strFileName) != platform::FileError::None)
             return ErrorOpenFile;
-        const std::size_t want = m_nParamStart < 2 ? kBlock : front.size();
+        const std::size_t want = m_nParamStart < 2 ? kSaveBlock : front.size();
         if (source.readAt(0, front.data(), want) < want)
             return ErrorReadHeader;
     } else {
@@ -412,9 +412,9 @@ bool CC3dFile::WriteFrames(platform::AtomicFile &out) const
         }
     }
     // Zeros to the end of the block that holds the last frame.
-    const std::size_t pad = (kBlock - written % kBlock) % kBlock;
+    const std::size_t pad = (kSaveBlock - written % kSaveBlock) % kSaveBlock;
     if (pad > 0) {
-        const std::uint8_t zeros[kBlock] = {};
+        const std::uint8_t zeros[kSaveBlock] = {};
         if (!out.write(zeros, pad))
             return false;
     }

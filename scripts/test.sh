@@ -6,6 +6,9 @@
 #                  offscreen), so that a division by zero or a NaN cast in a painting rule fails.
 #   --sanitize-core, --sanitize-ui: only the first or only the second half of that.
 # Under CI (CI=true) compiler warnings are errors.
+# Both builds are unity builds (each target's sources compiled in batches, far less compile time
+# on a clean build); KVQ_UNITY=OFF turns that off for day-to-day work, where one changed file
+# then recompiles alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,6 +17,7 @@ bash scripts/setup.sh
 jobs=${KVQ_JOBS:-$(nproc)}
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+unity=${KVQ_UNITY:-ON}
 
 case "${1:-}" in
 --sanitize | --sanitize-core | --sanitize-ui)
@@ -26,7 +30,7 @@ case "${1:-}" in
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
         -DKVQ_QT=ON -DKVQ_SANITIZE=ON -DKVQ_FUZZ=ON -DKVQ_BENCH=OFF -DKVQ_WERROR=$werror \
-        -DKVQ_FUZZ_SECONDS="${KVQ_FUZZ_SECONDS:-10}" >/dev/null
+        -DKVQ_UNITY="$unity" -DKVQ_FUZZ_SECONDS="${KVQ_FUZZ_SECONDS:-10}" >/dev/null
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     if [ "$1" != --sanitize-ui ]; then
         cmake --build "$dir" -j "$jobs" --target kvq_core_test_targets kvq_fuzz_targets
@@ -43,7 +47,8 @@ case "${1:-}" in
     ;;
 *)
     dir=build/release
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVQ_WERROR=$werror >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVQ_WERROR=$werror \
+        -DKVQ_UNITY="$unity" >/dev/null
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900
     ;;

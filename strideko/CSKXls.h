@@ -34,13 +34,13 @@ public:
 
     void SetNameSink(NameSink sink) { m_nameSink = std::move(sink); }
 
-    // Closes what was loaded, reads the file at path; false with m_strError set on failure.
+    // Closes what was loaded, reads the file at path; false with GetError() set on failure.
     bool Open(const std::string &path);
     // Reads a file already in memory (what Open does after loading the bytes).
     bool Read(std::string_view bytes);
     void Close();
 
-    // Splits at tabs into m_arFields; the text after the last tab counts only when not empty.
+    // Splits at tabs into GetFields(); the text after the last tab counts only when not empty.
     int SplitLine(std::string_view line);
     static bool IsNumber(std::string_view text);
 
@@ -79,9 +79,25 @@ public:
     std::vector<CSKCycles> &GetCycles(int sideIndex) { return m_arCycles[sideIndex & 1]; }
     const std::string &GetPathName() const { return m_strPathName; }
     const std::string &GetError() const { return m_strError; }
+    // The sample frames read (a row of every column).
     int GetRows() const { return m_nRows; }
-    int GetColumns() const { return m_nColumns; }
-    int GetHeaderRows() const { return m_nHeaderRows; }
+    int GetColumns() const { return static_cast<int>(m_arColumns.size()); }
+    int GetHeaderRows() const { return static_cast<int>(m_arHeaderRows.size()); }
+    float GetVersion() const { return m_fVersion; }
+    // The version line as read or as SetVersion made it.
+    const std::string &GetFirstLine() const { return m_strFirstLine; }
+    // The heel-strike and toe-off events BuildEvents found, sorted by frame.
+    const std::vector<CSKEvents> &GetEvents() const { return m_arEvents; }
+    // The fields of the line SplitLine split last.
+    const std::vector<std::string> &GetFields() const { return m_arFields; }
+    // Whether the last Open or Read read a file (Close forgets it).
+    bool IsLoaded() const { return m_bLoaded; }
+
+private:
+    bool readContent(std::string_view bytes, int firstDataLine);
+    bool addDataRow(std::string_view line);
+    void addColumns(std::string_view line);
+    void sortEvents();
 
     float m_fVersion = 1.0f;
     std::string m_strFirstLine;
@@ -90,19 +106,10 @@ public:
     std::vector<CSKCycles> m_arCycles[2]; // 0 left, 1 right
     std::vector<CSKEvents> m_arEvents;    // sorted by frame
     int m_nRows = 0;
-    int m_nColumns = 0;
-    int m_nHeaderRows = 0;
     std::vector<std::string> m_arFields;
     bool m_bLoaded = false;
     std::string m_strPathName;
     std::string m_strError;
-
-private:
-    bool readContent(std::string_view bytes, int firstDataLine);
-    bool addDataRow(std::string_view line);
-    void addColumns(std::string_view line);
-    void sortEvents();
-
     NameSink m_nameSink;
     std::uint64_t m_cellLimit = kMinCellLimit;
     std::uint64_t m_cells = 0;

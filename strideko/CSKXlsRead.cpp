@@ -23,7 +23,7 @@ int findFirstDataLine(CSKXls &xls, std::string_view bytes)
     platform::LineReader reader(bytes);
     std::string_view line;
     for (int count = 0; reader.next(line); ++count) {
-        if (xls.SplitLine(line) >= 1 && CSKXls::IsNumber(xls.m_arFields[0]))
+        if (xls.SplitLine(line) >= 1 && CSKXls::IsNumber(xls.GetFields()[0]))
             return count;
         if (count == std::numeric_limits<int>::max())
             break;
@@ -102,7 +102,7 @@ bool CSKXls::IsNumber(std::string_view text)
 bool CSKXls::Read(std::string_view bytes)
 {
     Close();
-    m_nRows = m_nColumns = m_nHeaderRows = 0;
+    m_nRows = 0;
     m_fVersion = 1.0f;
     m_strFirstLine.clear();
     m_cells = 0;
@@ -151,7 +151,6 @@ bool CSKXls::readContent(std::string_view bytes, int firstDataLine)
             header->m_strName = m_arFields[0];
             header->m_arValues.assign(m_arFields.begin() + 1, m_arFields.end());
             m_arHeaderRows.push_back(std::move(header));
-            ++m_nHeaderRows;
             ++counted;
             continue;
         }
@@ -173,7 +172,6 @@ void CSKXls::addColumns(std::string_view line)
     SplitLine(line);
     for (const std::string &name : m_arFields) {
         m_arColumns.push_back(std::make_unique<CSKData>(name));
-        ++m_nColumns;
         if (m_nameSink)
             m_nameSink(name);
     }

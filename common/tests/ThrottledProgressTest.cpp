@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Case
+struct ThrottleCase
 {
     const char *what;
     std::chrono::milliseconds interval;
@@ -31,7 +31,7 @@ struct Case
 TEST(ThrottledProgress, PassesOnTheLastOfEachAtMostOnceAnInterval)
 {
     // An hour: after the first report, nothing is due again during a test.
-    const Case cases[] = {
+    const ThrottleCase cases[] = {
         {"the first report at once, the last of the rest before a range",
          1h,
          0,
@@ -118,7 +118,7 @@ TEST(ThrottledProgress, PassesOnTheLastOfEachAtMostOnceAnInterval)
          1,
          {false}},
     };
-    for (const Case &c : cases) {
+    for (const ThrottleCase &c : cases) {
         RecordingProgress to;
         to.cancelAtPoll = c.cancelAtPoll;
         int refreshes = 0;

@@ -14,7 +14,7 @@ using namespace kestrum_test;
 namespace {
 
 // The records' names, numbers, counts and values, to compare before and after an operation.
-std::string Records(const CC3dFile &f)
+std::string RecordsText(const CC3dFile &f)
 {
     std::ostringstream s;
     for (const CGroup &g : f.GetGroups())
@@ -89,11 +89,11 @@ TEST(CC3dFileRecords, IndexOfNoRecord_ChangesNothing)
     for (const auto &c : cases) {
         CC3dFile f;
         SmallFile(f);
-        const std::string before = Records(f);
+        const std::string before = RecordsText(f);
         // Past the last record of every kind, before the first, and -1 with no copy held.
         for (int index : {static_cast<int>(f.GetParams().size()), -2, -1}) {
             EXPECT_FALSE(c.op(f, index)) << c.name << " " << index;
-            EXPECT_EQ(Records(f), before) << c.name << " " << index;
+            EXPECT_EQ(RecordsText(f), before) << c.name << " " << index;
         }
     }
 }
@@ -102,7 +102,7 @@ TEST(CC3dFileRecords, FramesAndSamplesPastTheData_AreRefused)
 {
     CC3dFile f;
     SmallFile(f);
-    const std::string before = Records(f);
+    const std::string before = RecordsText(f);
     EXPECT_FALSE(f.SetPointValue(0, 3, 0, 1.0f));
     EXPECT_FALSE(f.SetPointResidual(0, 3, 1.0f));
     EXPECT_FALSE(f.SetPointMask(0, 3, "1"));
@@ -111,7 +111,7 @@ TEST(CC3dFileRecords, FramesAndSamplesPastTheData_AreRefused)
     EXPECT_FALSE(f.SetPointValue(0, 0, -1, 1.0f));
     EXPECT_FALSE(f.SetAnalogSample(0, 3, CValue::Int16(1)));
     EXPECT_FALSE(f.SetAnalogSample(0, 0, CValue::Real(1.0f))); // not the file's kind
-    EXPECT_EQ(Records(f), before);
+    EXPECT_EQ(RecordsText(f), before);
 }
 
 TEST(CC3dFileRecords, PointFrames_TakeTheFilesTypeAndResidualScale)
@@ -141,11 +141,11 @@ TEST(CC3dFileRecords, HeldCopy_IsChangedByIndexMinusOne)
     SmallFile(f);
     const int labels = f.GetParameterIndex("ANALOG", "LABELS");
     ASSERT_EQ(f.CopyParameter(labels), 1);
-    const std::string before = Records(f);
+    const std::string before = RecordsText(f);
     ASSERT_TRUE(f.SetParameterName(-1, "NAMES"));
     ASSERT_TRUE(f.SetParameterDimension(-1, 1, 3));
     ASSERT_TRUE(f.SetParameterValue(-1, 2, CValue::Text("THIRD")));
-    EXPECT_EQ(Records(f), before); // the file's own parameters are untouched
+    EXPECT_EQ(RecordsText(f), before); // the file's own parameters are untouched
     ASSERT_NE(f.GetParam(-1), nullptr);
     EXPECT_EQ(f.GetParam(-1)->GetName(), "NAMES");
     EXPECT_EQ(f.GetParam(-1)->GetElementCount(), 3);

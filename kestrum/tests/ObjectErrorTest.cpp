@@ -47,6 +47,19 @@ template <typename F> std::function<HRESULT(IC3D *)> intOut(F f, INT onFailure)
     };
 }
 
+// Calls a method with a float out value: on failure it is left at 0.
+template <typename F> std::function<HRESULT(IC3D *)> floatOut(F f)
+{
+    return [f](IC3D *c) {
+        float v = 12345.0f;
+        const HRESULT hr = f(c, &v);
+        if (FAILED(hr)) {
+            EXPECT_EQ(v, 0.0f);
+        }
+        return hr;
+    };
+}
+
 template <typename F> std::function<HRESULT(IC3D *)> textOut(F f)
 {
     return [f](IC3D *c) {
@@ -72,6 +85,7 @@ template <typename F> std::function<HRESULT(IC3D *)> variantOut(F f)
 }
 
 #define INT_CALL(expr, fail) intOut([](IC3D *c, INT *o) { return c->expr; }, fail)
+#define FLOAT_CALL(expr) floatOut([](IC3D *c, float *o) { return c->expr; })
 #define TEXT_CALL(expr) textOut([](IC3D *c, BSTR *o) { return c->expr; })
 #define VAR_CALL(expr) variantOut([](IC3D *c, VARIANT *o) { return c->expr; })
 
@@ -83,6 +97,12 @@ const std::vector<ErrorCase> &cases()
         {"Points_Header", State::Header, 0, INT_CALL(GetNumber3DPoints(o), 0)},
         {"Points_Closed", State::Closed, 2010, INT_CALL(GetNumber3DPoints(o), 0)},
         {"FrameHeader_NoFile", State::None, 2010, INT_CALL(GetVideoFrameHeader(0, o), 0)},
+        {"Scale_NoFile", State::None, 2010, FLOAT_CALL(GetHeaderScaleFactor(o))},
+        {"Scale_Header", State::Header, 0, FLOAT_CALL(GetHeaderScaleFactor(o))},
+        {"Scale_Closed", State::Closed, 2010, FLOAT_CALL(GetHeaderScaleFactor(o))},
+        {"VideoRate_NoFile", State::None, 2010, FLOAT_CALL(GetVideoFrameRate(o))},
+        {"VideoRate_Header", State::Header, 0, FLOAT_CALL(GetVideoFrameRate(o))},
+        {"VideoRate_Closed", State::Closed, 2010, FLOAT_CALL(GetVideoFrameRate(o))},
         {"Gap_DataFirst", State::None, 2015, INT_CALL(SetMaxInterpolationGap(3, o), 0)},
         {"Gap_ClosedAfterData", State::Closed, 2010, INT_CALL(SetMaxInterpolationGap(3, o), 0)},
         {"Gap_Negative", State::Full, 2042, INT_CALL(SetMaxInterpolationGap(-1, o), 0)},
@@ -202,6 +222,10 @@ const std::vector<ErrorCase> &cases()
         {"Events_NoFile", State::None, 2010, INT_CALL(GetNumberEvents(o), 0)},
         {"EventTime_Header", State::Header, 0, INT_CALL(GetNumberEvents(o), 0)},
         {"EventLabel_Header", State::Header, 2015, TEXT_CALL(GetEventLabel(0, o))},
+        {"EventTime_NoFile", State::None, 2010, FLOAT_CALL(GetEventTime(0, o))},
+        {"EventTime_HeaderOnly", State::Header, 0, FLOAT_CALL(GetEventTime(0, o))},
+        {"EventTime_Closed", State::Closed, 2010, FLOAT_CALL(GetEventTime(0, o))},
+        {"EventTime_Index", State::Full, 2011, FLOAT_CALL(GetEventTime(2, o))},
         {"EventLabel_Index", State::Full, 2011, TEXT_CALL(GetEventLabel(2, o))},
         {"EventStatus_Index", State::Header, 2011,
          [](IC3D *c) { BYTE b = 9; HRESULT hr = c->GetEventStatus(2, &b); EXPECT_EQ(b, 0); return hr; }},
@@ -219,8 +243,11 @@ const std::vector<ErrorCase> &cases()
         {"PointData_Frame", State::Full, 2012, VAR_CALL(GetPointData(0, 0, 11, 0, o))},
         {"PointData_FrameZero", State::Full, 2012, VAR_CALL(GetPointData(0, 0, 0, 0, o))},
         {"PointData_Cord", State::Full, 2011, VAR_CALL(GetPointData(0, 3, 1, 0, o))},
-        {"Residual_Frame", State::Full, 2012,
-         [](IC3D *c) { float f = 5; HRESULT hr = c->GetPointResidual(0, 99, &f); EXPECT_EQ(f, 0); return hr; }},
+        {"Residual_NoFile", State::None, 2010, FLOAT_CALL(GetPointResidual(0, 1, o))},
+        {"Residual_Header", State::Header, 2015, FLOAT_CALL(GetPointResidual(0, 1, o))},
+        {"Residual_Closed", State::Closed, 2010, FLOAT_CALL(GetPointResidual(0, 1, o))},
+        {"Residual_Channel", State::Full, 2013, FLOAT_CALL(GetPointResidual(2, 1, o))},
+        {"Residual_Frame", State::Full, 2012, FLOAT_CALL(GetPointResidual(0, 99, o))},
         {"Mask_Channel", State::Full, 2013, TEXT_CALL(GetPointMask(-1, 1, o))},
         {"PointDataEx_Cord", State::Full, 2011, VAR_CALL(GetPointDataEx(0, -1, -1, -1, 0, o))},
         {"PointDataEx_Channel", State::Full, 2013, VAR_CALL(GetPointDataEx(5, 0, -1, -1, 0, o))},
@@ -273,6 +300,7 @@ const std::vector<ErrorCase> &cases()
 }
 
 #undef INT_CALL
+#undef FLOAT_CALL
 #undef TEXT_CALL
 #undef VAR_CALL
 

@@ -16,7 +16,7 @@ using namespace kestrum_test;
 
 namespace {
 
-constexpr int kFrames = 70000;
+constexpr int kSavedFrames = 70000;
 
 // What the object tells of its file: groups, parameters with their first values, frames.
 std::string State(IC3D *c3d)
@@ -61,12 +61,12 @@ Ref<IC3D> OpenShortened(const std::string &target)
     return c3d;
 }
 
-// The file on disk before each save: one of kFrames frames, one analog channel.
+// The file on disk before each save: one of kSavedFrames frames, one analog channel.
 std::string LongFile(const testing_support::TempDir &dir)
 {
     kestrum::CC3dFile f;
     const std::string path = dir.file("long.c3d");
-    EXPECT_EQ(f.NewFile(path, 1, 1, 1, 1, 0, 100.0f, 0.1f, kFrames), 1);
+    EXPECT_EQ(f.NewFile(path, 1, 1, 1, 1, 0, 100.0f, 0.1f, kSavedFrames), 1);
     EXPECT_EQ(f.SaveFile("", 0, false), 0);
     return testing_support::readFile(path);
 }

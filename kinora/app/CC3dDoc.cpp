@@ -93,10 +93,16 @@ int CC3dDoc::GetRecordLength() const
     return 0;
 }
 
-void CC3dDoc::SetPlotRange(int first, int last)
+bool CC3dDoc::SetPlotRange(int first, int last)
 {
+    const int n = GetRecordLength();
+    const bool shown = first >= 0 && first <= last && last < n;
+    const bool none = n == 0 && first == 0 && last == -1;
+    if (!shown && !none)
+        return false;
     m_nFirst = first;
     m_nLast = last;
+    return true;
 }
 
 bool CC3dDoc::SetChannelUserRange(int channel, bool use, double shownMin, double shownMax)

@@ -51,7 +51,9 @@ public:
     // The visible range of the plots, both ends shown.
     int GetFirst() const { return m_nFirst; }
     int GetLast() const { return m_nLast; }
-    void SetPlotRange(int first, int last);
+    // Shows the samples first to last of the selection's record (GetRecordLength), or nothing
+    // (0, -1) when the selection has none. False, with nothing changed, for any other range.
+    bool SetPlotRange(int first, int last);
     float GetZoom() const { return m_fZoom; }
     void SetZoom(float zoom) { m_fZoom = zoom; }
     // The user's vertical range of a channel, given in the units the plots show it in (Scale

@@ -6,6 +6,7 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
 
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/Text.h"
 
 #include <QCheckBox>

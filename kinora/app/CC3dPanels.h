@@ -6,9 +6,12 @@
 #include "kinora/app/PanelPrinting.h"
 
 #include "platform/ui/CFormView.h"
-#include "platform/ui/CListCtrl.h"
 
 #include <vector>
+
+namespace platform {
+class CListCtrl;
+}
 
 namespace kinora {
 

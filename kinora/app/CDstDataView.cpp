@@ -6,9 +6,12 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/ViewHints.h"
 
+#include "common/CSampleRangeBar.h"
 #include "common/UserRangeEdit.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/CWinApp.h"
 
 #include "platform/base/NumberText.h"

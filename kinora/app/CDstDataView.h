@@ -8,14 +8,17 @@
 #include "kinora/app/CKinoraPlotView.h"
 #include "kinora/app/PlotPrinting.h"
 
-#include "common/CSampleRangeBar.h"
 #include "common/ISampleRangeDoc.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CSliderCtrl.h"
+
+namespace common {
+class CSampleRangeBar;
+}
 
 namespace platform {
 class CCmdUI;
-}
+class CComboBox;
+class CSliderCtrl;
+} // namespace platform
 
 namespace kinora {
 

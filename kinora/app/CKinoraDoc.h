@@ -7,11 +7,11 @@
 #pragma once
 
 #include "platform/ui/CDocument.h"
-#include "platform/ui/CView.h"
 
 #include <string>
 
 namespace platform {
+class CView;
 class MessageSink;
 struct CRuntimeClass;
 } // namespace platform
@@ -61,8 +61,8 @@ private:
     BOOL m_bTreeReady = platform::TRUE;
 };
 
-// The view's document when it is a Doc, else null.
-template <class Doc> Doc *DocumentOf(const platform::CView &view)
+// The view's document when it is a Doc, else null (any view: the caller knows its class whole).
+template <class Doc, class View> Doc *DocumentOf(const View &view)
 {
     return dynamic_cast<Doc *>(view.GetDocument());
 }

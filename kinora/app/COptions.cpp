@@ -8,9 +8,12 @@
 
 #include "platform/ui/AfxImages.h"
 #include "platform/ui/CColorDialog.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CDocManager.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/CWinApp.h"
 
 #include "platform/base/NumberText.h"

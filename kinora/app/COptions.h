@@ -5,13 +5,16 @@
 
 #include "kinora/app/CKinoraApp.h"
 
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CListBox.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/CSwatchButton.h"
 
 #include <array>
+
+namespace platform {
+class CComboBox;
+class CListBox;
+class CSwatchButton;
+} // namespace platform
 
 namespace kinora {
 

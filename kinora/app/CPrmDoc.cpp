@@ -12,7 +12,7 @@ CPrmDoc::CPrmDoc() : CKinoraDoc(ID_VIEW_OPTIONS_DOC, nullptr), m_parFile(Message
 
 bool CPrmDoc::ReadFile(const std::string &path)
 {
-    m_parFile.m_strFileName = path;
+    m_parFile.SetFileName(path);
     return m_parFile.Open();
 }
 

@@ -40,18 +40,18 @@ void CPrmListView::OnUpdate(CView *, long lHint, CObject *)
     const CParFile &file = doc->GetParFile();
     const int index = doc->GetSelIndex();
     if (doc->IsGroupSelected()) {
-        if (index < 0 || std::size_t(index) >= file.m_arGroups.size()) {
+        if (index < 0 || std::size_t(index) >= file.GetGroups().size()) {
             AfxMessageBox("Could not find the selected group", MB_OK);
             return;
         }
-        ShowRows("Group Property", GroupPropertyRows(*file.m_arGroups[std::size_t(index)]));
+        ShowRows("Group Property", GroupPropertyRows(*file.GetGroups()[std::size_t(index)]));
         return;
     }
-    if (index < 0 || std::size_t(index) >= file.m_arParams.size()) {
+    if (index < 0 || std::size_t(index) >= file.GetParams().size()) {
         AfxMessageBox("Could not find the selected parameter", MB_OK);
         return;
     }
-    ShowRows("Parameter Property", ParamPropertyRows(*file.m_arParams[std::size_t(index)]));
+    ShowRows("Parameter Property", ParamPropertyRows(*file.GetParams()[std::size_t(index)]));
 }
 
 } // namespace kinora

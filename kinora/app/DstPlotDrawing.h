@@ -5,9 +5,13 @@
 
 #include "kinora/app/DstPlotLayout.h"
 
-#include "platform/ui/CDC.h"
+#include <QRect>
 
 #include <array>
+
+namespace platform {
+class CDC;
+}
 
 namespace kinora {
 

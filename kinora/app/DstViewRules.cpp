@@ -187,13 +187,13 @@ int CopiedCellCount(const CGcdData *section)
 std::vector<C3dTreeItem> BuildPrmTree(const CParFile &file)
 {
     std::vector<C3dTreeItem> items;
-    for (std::size_t g = 0; g < file.m_arGroups.size(); ++g) {
-        const CGroup &group = *file.m_arGroups[g];
+    for (std::size_t g = 0; g < file.GetGroups().size(); ++g) {
+        const CGroup &group = *file.GetGroups()[g];
         const int parent = int(items.size());
         items.push_back({group.m_strName, 2, -1, {C3dItemKind::Group, int(g)}});
         const int number = group.m_nNumber < 0 ? -group.m_nNumber : group.m_nNumber;
-        for (std::size_t p = 0; p < file.m_arParams.size(); ++p) {
-            const CParam &param = *file.m_arParams[p];
+        for (std::size_t p = 0; p < file.GetParams().size(); ++p) {
+            const CParam &param = *file.GetParams()[p];
             if (param.m_nGroupNumber == number)
                 items.push_back({param.m_strName, 3, parent, {C3dItemKind::Param, int(p)}});
         }

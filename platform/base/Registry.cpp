@@ -197,7 +197,7 @@ std::optional<std::string> Registry::getTrustedString(Hive hive, std::string_vie
     std::string bytes;
     const bool read = ::fstat(fd, &st) == 0 &&
                       static_cast<std::uint64_t>(st.st_size) <= kMaxStoreBytes &&
-                      readToEnd(fd, bytes, static_cast<std::size_t>(st.st_size));
+                      readStoreBytes(fd, bytes, static_cast<std::size_t>(st.st_size));
     ::close(fd);
     if (!read)
         return std::nullopt;

@@ -18,7 +18,7 @@
 
 namespace platform::store {
 
-bool readToEnd(int fd, std::string &bytes, std::size_t expected)
+bool readStoreBytes(int fd, std::string &bytes, std::size_t expected)
 {
     bytes.resize(expected + 1); // one byte more, to see the end
     std::size_t got = 0;
@@ -95,7 +95,7 @@ StoreRead readStoreFile(const std::string &path, std::string &bytes, StoreStamp 
     bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= kMaxStoreBytes;
     if (ok) {
         stamp = stampOf(st);
-        ok = readToEnd(fd, bytes, static_cast<std::size_t>(st.st_size));
+        ok = readStoreBytes(fd, bytes, static_cast<std::size_t>(st.st_size));
         stable = ok && ::fstat(fd, &st) == 0 && stampOf(st) == stamp;
     }
     ::close(fd);

@@ -32,7 +32,7 @@ using Path = std::vector<std::string>;
 
 // Reads fd to its end into bytes, from a first guess of its size; false when reading fails or
 // the file holds more than kMaxStoreBytes (it grew while read).
-bool readToEnd(int fd, std::string &bytes, std::size_t expected);
+bool readStoreBytes(int fd, std::string &bytes, std::size_t expected);
 
 // The profile in a store file as last read (read again once the file has changed), empty when
 // there is none; nullptr when the file exists and cannot be read or is too large. fresh reads the

@@ -266,9 +266,93 @@ HRESULT DispatchTable::getIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNam
     return hr;
 }
 
+namespace {
+
+// The slots of one call: on the stack for a call of a few arguments (every method's), else on
+// the heap; the inputs converted into them are freed when the call is done, thrown out of or
+// refused.
+class CallSlots
+{
+public:
+    CallSlots(const MethodInfo &m, UINT cArgs) : m_method(m), m_count(cArgs)
+    {
+        if (cArgs > kLocalSlots) {
+            m_many.resize(cArgs);
+            m_slots = m_many.data();
+        } else {
+            m_slots = reinterpret_cast<ArgSlot *>(m_local);
+            for (UINT i = 0; i < cArgs; ++i)
+                new (m_slots + i) ArgSlot();
+        }
+    }
+    ~CallSlots()
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_slots[i].s)
+                SysFreeString(m_slots[i].s);
+            if (m_method.params[i].out && m_slots[i].v.vt != VT_EMPTY)
+                VariantClear(&m_slots[i].v);
+        }
+    }
+    CallSlots(const CallSlots &) = delete;
+    CallSlots &operator=(const CallSlots &) = delete;
+
+    ArgSlot *data() { return m_slots; }
+
+private:
+    static constexpr UINT kLocalSlots = 12;
+    static_assert(std::is_trivially_destructible_v<ArgSlot>);
+    const MethodInfo &m_method;
+    UINT m_count;
+    alignas(ArgSlot) unsigned char m_local[kLocalSlots * sizeof(ArgSlot)];
+    std::vector<ArgSlot> m_many;
+    ArgSlot *m_slots = nullptr;
+};
+
+// Converts the arguments, calls the method and writes its out arguments back; may throw (an
+// allocation that fails), which the caller turns into a code.
+HRESULT callMethod(const MethodInfo &m, void *self, DISPPARAMS *pDispParams, UINT cArgs,
+                   VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr)
+{
+    CallSlots call(m, cArgs);
+    ArgSlot *slots = call.data();
+    for (UINT i = 0; i < cArgs; ++i) {
+        const ParamInfo &p = m.params[i];
+        VARIANT &a = pDispParams->rgvarg[cArgs - 1 - i];
+        HRESULT hr = S_OK;
+        if (p.out)
+            hr = acceptsOut(a, p.type) ? S_OK : DISP_E_TYPEMISMATCH;
+        else
+            hr = readIn(a, p, slots[i]);
+        if (FAILED(hr)) {
+            if (puArgErr)
+                *puArgErr = cArgs - 1 - i;
+            return hr;
+        }
+        if (p.out)
+            VariantInit(&slots[i].v);
+    }
+    if (pVarResult)
+        VariantInit(pVarResult);
+
+    SetErrorInfo(0, nullptr);
+    const HRESULT hr = m.invoke(self, slots);
+    for (UINT i = 0; i < cArgs; ++i) {
+        if (m.params[i].out)
+            writeOut(pDispParams->rgvarg[cArgs - 1 - i], m.params[i].type, slots[i]);
+    }
+    if (FAILED(hr)) {
+        fillException(pExcepInfo, hr);
+        return DISP_E_EXCEPTION;
+    }
+    return hr;
+}
+
+} // namespace
+
 HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD wFlags,
                               DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
-                              UINT *puArgErr) const
+                              UINT *puArgErr) const noexcept
 {
     if (!(riid == IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
@@ -282,63 +366,17 @@ HRESULT DispatchTable::invoke(void *self, DISPID dispIdMember, REFIID riid, WORD
         return DISP_E_BADPARAMCOUNT;
     if (cArgs && !pDispParams->rgvarg)
         return E_INVALIDARG;
-
-    // The slots of a call of a few arguments (every method's) on the stack, made for the
-    // arguments there are.
-    constexpr UINT kLocalSlots = 12;
-    alignas(ArgSlot) unsigned char local[kLocalSlots * sizeof(ArgSlot)];
-    std::vector<ArgSlot> many;
-    ArgSlot *slots = nullptr;
-    if (cArgs > kLocalSlots) {
-        many.resize(cArgs);
-        slots = many.data();
-    } else {
-        slots = reinterpret_cast<ArgSlot *>(local);
-        for (UINT i = 0; i < cArgs; ++i)
-            new (slots + i) ArgSlot();
+    // No exception leaves for the client: the caller may be C, a script's runtime or another
+    // library built with other exceptions.
+    try {
+        return callMethod(*m, self, pDispParams, cArgs, pVarResult, pExcepInfo, puArgErr);
+    } catch (const std::bad_alloc &) {
+        SetErrorInfo(0, nullptr);
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        SetErrorInfo(0, nullptr);
+        return E_UNEXPECTED;
     }
-    static_assert(std::is_trivially_destructible_v<ArgSlot>);
-    auto releaseInputs = [&] {
-        for (std::size_t i = 0; i < cArgs; ++i) {
-            if (slots[i].s)
-                SysFreeString(slots[i].s);
-            if (m->params[i].out && slots[i].v.vt != VT_EMPTY)
-                VariantClear(&slots[i].v);
-            slots[i].s = nullptr;
-        }
-    };
-    for (UINT i = 0; i < cArgs; ++i) {
-        const ParamInfo &p = m->params[i];
-        VARIANT &a = pDispParams->rgvarg[cArgs - 1 - i];
-        HRESULT hr = S_OK;
-        if (p.out)
-            hr = acceptsOut(a, p.type) ? S_OK : DISP_E_TYPEMISMATCH;
-        else
-            hr = readIn(a, p, slots[i]);
-        if (FAILED(hr)) {
-            releaseInputs();
-            if (puArgErr)
-                *puArgErr = cArgs - 1 - i;
-            return hr;
-        }
-        if (p.out)
-            VariantInit(&slots[i].v);
-    }
-    if (pVarResult)
-        VariantInit(pVarResult);
-
-    SetErrorInfo(0, nullptr);
-    const HRESULT hr = m->invoke(self, slots);
-    for (UINT i = 0; i < cArgs; ++i) {
-        if (m->params[i].out)
-            writeOut(pDispParams->rgvarg[cArgs - 1 - i], m->params[i].type, slots[i]);
-    }
-    releaseInputs();
-    if (FAILED(hr)) {
-        fillException(pExcepInfo, hr);
-        return DISP_E_EXCEPTION;
-    }
-    return hr;
 }
 
 HRESULT invokeByName(IDispatch *dispatch, std::string_view name, std::vector<VARIANT> &args,

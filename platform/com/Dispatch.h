@@ -165,10 +165,24 @@ public:
 
     // IDispatch::GetIDsOfNames: the first name is the method, the others its arguments.
     HRESULT getIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, DISPID *rgDispId) const;
-    // IDispatch::Invoke on self (the interface pointer the table's methods belong to).
+    // IDispatch::Invoke on self (the interface pointer the table's methods belong to). Returns
+    //   what the method returned when it succeeded (S_OK, S_FALSE, ...), its out arguments
+    //   written back through their references (the caller's old contents freed);
+    //   DISP_E_EXCEPTION when the method failed: *pExcepInfo (when given) has its code in scode
+    //     and the source and description of the error it posted; out arguments are written back;
+    //   DISP_E_UNKNOWNINTERFACE for an riid other than IID_NULL;
+    //   DISP_E_MEMBERNOTFOUND for an identifier not in the table, or wFlags with neither
+    //     DISPATCH_METHOD nor DISPATCH_PROPERTYGET;
+    //   DISP_E_NONAMEDARGS for named arguments; DISP_E_BADPARAMCOUNT for another number of
+    //     arguments than the method's; E_INVALIDARG for arguments without their array;
+    //   DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW for an argument that does not convert to its
+    //     declared type (or an out argument that is no reference to it or to a VARIANT), with
+    //     *puArgErr (when given) its position in rgvarg; the method is not called;
+    //   E_OUTOFMEMORY when memory ran out (std::bad_alloc), E_UNEXPECTED for any other
+    //     exception: no exception leaves this function, and out arguments are left as they were.
     HRESULT invoke(void *self, DISPID dispIdMember, REFIID riid, WORD wFlags,
                    DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
-                   UINT *puArgErr) const;
+                   UINT *puArgErr) const noexcept;
 
 private:
     std::vector<MethodInfo> m_methods;

@@ -14,7 +14,7 @@
 namespace platform {
 
 namespace {
-std::function<bool(const QUrl &)> &Handler()
+std::function<bool(const QUrl &)> &ShellOpenHandler()
 {
     static std::function<bool(const QUrl &)> handler;
     return handler;
@@ -30,14 +30,14 @@ bool AfxShellOpen(const QString &fileOrUrl)
                          : QUrl(fileOrUrl, QUrl::StrictMode);
     if (!url.isValid())
         return false;
-    if (Handler())
-        return Handler()(url);
+    if (ShellOpenHandler())
+        return ShellOpenHandler()(url);
     return QDesktopServices::openUrl(url);
 }
 
 void AfxSetShellOpenHandler(std::function<bool(const QUrl &)> handler)
 {
-    Handler() = std::move(handler);
+    ShellOpenHandler() = std::move(handler);
 }
 
 bool AfxOpenHelpFile(const QString &path)

@@ -3,10 +3,12 @@
 
 #include "stavlo/app/SectionDialogParts.h"
 
-#include "common/CEditableListCtrl.h"
-
 #include <cstdint>
 #include <vector>
+
+namespace common {
+class CEditableListCtrl;
+}
 
 namespace stavlo {
 

@@ -7,6 +7,7 @@
 #include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/ListHelpers.h"
 #include "platform/ui/AfxShell.h"
 #include "platform/ui/CFrameWnd.h"

@@ -2,8 +2,11 @@
 // straight into the section; once something changed only OK closes it.
 #pragma once
 
-#include "common/CEditableListCtrl.h"
 #include "platform/ui/CDialog.h"
+
+namespace common {
+class CEditableListCtrl;
+}
 
 namespace stavlo {
 

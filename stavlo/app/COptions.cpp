@@ -8,6 +8,8 @@
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/Resources.h"
 
 #include "platform/base/NumberText.h"

@@ -5,16 +5,16 @@
 
 #include "stavlo/app/CStavloApp.h"
 
-#include "platform/ui/CListBox.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/CSwatchButton.h"
 
 #include <QImage>
 
 namespace platform {
 class CComboBox;
-}
+class CListBox;
+class CSwatchButton;
+} // namespace platform
 
 namespace stavlo {
 

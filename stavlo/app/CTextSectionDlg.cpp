@@ -5,6 +5,7 @@
 #include "stavlo/app/SectionDialogParts.h"
 #include "stavlo/app/SectionRules.h"
 
+#include "common/CEditableListCtrl.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Text.h"

@@ -4,10 +4,12 @@
 
 #include "stavlo/app/SectionDialogParts.h"
 
-#include "common/CEditableListCtrl.h"
-
 #include <string>
 #include <vector>
+
+namespace common {
+class CEditableListCtrl;
+}
 
 namespace stavlo {
 

@@ -168,9 +168,9 @@ void CXLSDoc::OnConvertType()
 
 void CXLSDoc::OnUpdateConvertType(CCmdUI *pUI)
 {
-    pUI->Enable(CSKXls::ConvertTypeEnabled(m_xls.m_fVersion) ? TRUE : FALSE);
-    if (CSKXls::ConvertTypeEnabled(m_xls.m_fVersion))
-        pUI->SetText(QString::fromStdString(CSKXls::ConvertTypeText(m_xls.m_fVersion, {})));
+    pUI->Enable(CSKXls::ConvertTypeEnabled(m_xls.GetVersion()) ? TRUE : FALSE);
+    if (CSKXls::ConvertTypeEnabled(m_xls.GetVersion()))
+        pUI->SetText(QString::fromStdString(CSKXls::ConvertTypeText(m_xls.GetVersion(), {})));
 }
 
 } // namespace strideko

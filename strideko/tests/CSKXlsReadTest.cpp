@@ -28,7 +28,7 @@ TEST(CSKXlsRead, SplitLine_CutsAtTabsAndDropsOnlyAnEmptyLastPiece)
     CSKXls xls;
     for (const Case &c : cases) {
         EXPECT_EQ(xls.SplitLine(c.line), static_cast<int>(c.fields.size())) << c.line;
-        EXPECT_EQ(xls.m_arFields, c.fields) << c.line;
+        EXPECT_EQ(xls.GetFields(), c.fields) << c.line;
     }
 }
 
@@ -52,8 +52,8 @@ TEST(CSKXlsRead, Version_IsTakenFromExactlyTwoFields)
     for (const Case &c : cases) {
         CSKXls xls;
         ASSERT_TRUE(xls.Read(std::string(c.first) + "\r\nFrame\r\n0\r\n")) << c.first;
-        EXPECT_EQ(xls.m_fVersion, c.version) << c.first;
-        EXPECT_EQ(xls.m_strFirstLine, c.first);
+        EXPECT_EQ(xls.GetVersion(), c.version) << c.first;
+        EXPECT_EQ(xls.GetFirstLine(), c.first);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(CSKXlsRead, Read_FailsWithThePackagesTexts)
         CSKXls xls;
         EXPECT_FALSE(xls.Read(c.bytes));
         EXPECT_EQ(xls.GetError(), c.error);
-        EXPECT_FALSE(xls.m_bLoaded);
+        EXPECT_FALSE(xls.IsLoaded());
     }
 }
 
@@ -100,18 +100,18 @@ TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreAsExported)
     CSKXls xls;
     ASSERT_TRUE(xls.Read("Version\t2\r\nLHS\t10\t110\t210\r\nLTO\t70\t170\r\n"
                          "Frame\tL_GRF_VRT\r\n0\t5\r\n1\t6\r\n"));
-    ASSERT_EQ(xls.m_nHeaderRows, 3);
-    EXPECT_EQ(xls.m_arHeaderRows[0]->m_strName, "Version");
-    EXPECT_EQ(xls.m_arHeaderRows[1]->m_strName, "LHS");
-    EXPECT_EQ(xls.m_arHeaderRows[1]->m_arValues, (std::vector<std::string>{"10", "110", "210"}));
-    EXPECT_EQ(xls.m_arHeaderRows[2]->m_strLine, "LTO\t70\t170");
-    ASSERT_EQ(xls.m_nColumns, 2);
-    EXPECT_EQ(xls.m_arColumns[1]->m_strName, "L_GRF_VRT");
-    EXPECT_EQ(xls.m_nRows, 2);
+    ASSERT_EQ(xls.GetHeaderRows(), 3);
+    EXPECT_EQ(xls.GetHeaderRow(0)->m_strName, "Version");
+    EXPECT_EQ(xls.GetHeaderRow(1)->m_strName, "LHS");
+    EXPECT_EQ(xls.GetHeaderRow(1)->m_arValues, (std::vector<std::string>{"10", "110", "210"}));
+    EXPECT_EQ(xls.GetHeaderRow(2)->m_strLine, "LTO\t70\t170");
+    ASSERT_EQ(xls.GetColumns(), 2);
+    EXPECT_EQ(xls.GetColumn(1)->m_strName, "L_GRF_VRT");
+    EXPECT_EQ(xls.GetRows(), 2);
     float value = 0;
-    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(1, value));
+    EXPECT_TRUE(xls.GetColumn(1)->GetValue(1, value));
     EXPECT_EQ(value, 6.0f);
-    EXPECT_TRUE(xls.m_bLoaded);
+    EXPECT_TRUE(xls.IsLoaded());
 }
 
 // Where the header rows end and the names line stands, for files laid out otherwise than
@@ -125,7 +125,7 @@ TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreLaidOutOtherwise)
         int headerRows;
         const char *lastHeaderRow; // name of the last header row (nullptr: none)
         int columns;
-        std::size_t column; // a column and its name
+        int column; // a column and its name
         const char *name;
         int rows;
         std::optional<float> firstValue; // the column's value in the first data row
@@ -150,19 +150,18 @@ TEST(CSKXlsRead, Read_SplitsHeaderRowsNamesAndData_WhenLinesAreLaidOutOtherwise)
         CSKXls xls;
         ASSERT_TRUE(xls.Read(c.bytes));
         if (c.headerRows >= 0) {
-            EXPECT_EQ(xls.m_nHeaderRows, c.headerRows);
+            EXPECT_EQ(xls.GetHeaderRows(), c.headerRows);
         }
         if (c.lastHeaderRow) {
-            ASSERT_EQ(xls.m_nHeaderRows, c.headerRows);
-            EXPECT_EQ(xls.m_arHeaderRows[std::size_t(c.headerRows) - 1]->m_strName,
-                      c.lastHeaderRow);
+            ASSERT_EQ(xls.GetHeaderRows(), c.headerRows);
+            EXPECT_EQ(xls.GetHeaderRow(c.headerRows - 1)->m_strName, c.lastHeaderRow);
         }
-        ASSERT_EQ(xls.m_nColumns, c.columns);
-        EXPECT_EQ(xls.m_arColumns[c.column]->m_strName, c.name);
-        EXPECT_EQ(xls.m_nRows, c.rows);
+        ASSERT_EQ(xls.GetColumns(), c.columns);
+        EXPECT_EQ(xls.GetColumn(c.column)->m_strName, c.name);
+        EXPECT_EQ(xls.GetRows(), c.rows);
         if (c.firstValue) {
             float value = 0;
-            EXPECT_TRUE(xls.m_arColumns[c.column]->GetValue(0, value));
+            EXPECT_TRUE(xls.GetColumn(c.column)->GetValue(0, value));
             EXPECT_EQ(value, *c.firstValue);
         }
     }
@@ -173,19 +172,19 @@ TEST(CSKXlsRead, Read_MarksEmptyCellsAbsentAndLeavesGapsAbsent)
     CSKXls xls;
     ASSERT_TRUE(xls.Read("Version\t2\r\nA\tB\tC\tD\tE\r\n1\t\t3\r\n1\t2\t\r\n\r\n"
                          "1\t2\t3\t4\t5\t6\r\nx\r\n"));
-    EXPECT_EQ(xls.m_nRows, 4);
+    EXPECT_EQ(xls.GetRows(), 4);
     float value = 1;
-    EXPECT_FALSE(xls.m_arColumns[1]->GetValue(0, value));
+    EXPECT_FALSE(xls.GetColumn(1)->GetValue(0, value));
     EXPECT_EQ(value, 0.0f);
-    EXPECT_TRUE(xls.m_arColumns[1]->GetValue(1, value));
-    EXPECT_FALSE(xls.m_arColumns[2]->GetValue(1, value));
-    EXPECT_FALSE(xls.m_arColumns[3]->GetValue(0, value));
-    EXPECT_TRUE(xls.m_arColumns[4]->GetValue(2, value));
+    EXPECT_TRUE(xls.GetColumn(1)->GetValue(1, value));
+    EXPECT_FALSE(xls.GetColumn(2)->GetValue(1, value));
+    EXPECT_FALSE(xls.GetColumn(3)->GetValue(0, value));
+    EXPECT_TRUE(xls.GetColumn(4)->GetValue(2, value));
     EXPECT_EQ(value, 5.0f);
-    EXPECT_EQ(xls.m_arColumns[4]->m_nFirstRow, 2);
-    EXPECT_EQ(xls.m_arColumns[4]->m_nCount, 3);
+    EXPECT_EQ(xls.GetColumn(4)->m_nFirstRow, 2);
+    EXPECT_EQ(xls.GetColumn(4)->m_nCount, 3);
     // Text that is not a number reads as 0 but present.
-    EXPECT_TRUE(xls.m_arColumns[0]->GetValue(3, value));
+    EXPECT_TRUE(xls.GetColumn(0)->GetValue(3, value));
     EXPECT_EQ(value, 0.0f);
 }
 
@@ -193,11 +192,11 @@ TEST(CSKXlsRead, Read_TakesDecimalNumbersOnly)
 {
     CSKXls xls;
     ASSERT_TRUE(xls.Read("Version\t2\r\nF\tA\tB\tC\tD\r\n0\t1e2\tinf\t0x1A\t1e999\r\n"));
-    ASSERT_EQ(xls.m_nColumns, 5);
+    ASSERT_EQ(xls.GetColumns(), 5);
     const float expected[] = {100.0f, 0.0f, 0.0f, std::numeric_limits<float>::max()};
     for (int i = 0; i < 4; ++i) {
         float value = 0;
-        EXPECT_TRUE(xls.m_arColumns[static_cast<std::size_t>(i) + 1]->GetValue(0, value));
+        EXPECT_TRUE(xls.GetColumn(i + 1)->GetValue(0, value));
         EXPECT_EQ(value, expected[i]) << i;
     }
 }
@@ -235,10 +234,10 @@ TEST(CSKXlsRead, Open_ClearsWhatAnEarlierReadLeft)
     CSKXls xls;
     ASSERT_TRUE(xls.Open(dir.write("a.xls", "Version\t3\r\nA\tB\r\n1\t2\r\n")));
     ASSERT_TRUE(xls.Open(dir.write("b.xls", "Version\r\nC\r\n1\r\n2\r\n")));
-    EXPECT_EQ(xls.m_fVersion, 1.0f);
-    EXPECT_EQ(xls.m_nColumns, 1);
-    EXPECT_EQ(xls.m_arColumns.size(), 1u);
-    EXPECT_EQ(xls.m_nRows, 2);
+    EXPECT_EQ(xls.GetVersion(), 1.0f);
+    EXPECT_EQ(xls.GetColumns(), 1);
+    EXPECT_EQ(xls.GetColumns(), 1);
+    EXPECT_EQ(xls.GetRows(), 2);
     EXPECT_EQ(xls.GetPathName(), dir.file("b.xls"));
 }
 

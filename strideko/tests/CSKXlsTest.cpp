@@ -81,11 +81,11 @@ TEST(CSKXls, BuildEvents_TakesBothSidesFromAnUnsidedRowAndSortsByFrame)
     };
     const Expected expected[] = {{0, 2, 2},  {5, 2, 1},  {5, 1, 1},
                                  {20, 2, 2}, {30, 2, 1}, {30, 1, 1}};
-    ASSERT_EQ(xls.m_arEvents.size(), std::size(expected));
+    ASSERT_EQ(xls.GetEvents().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(xls.m_arEvents[i].m_nFrame, expected[i].frame) << i;
-        EXPECT_EQ(xls.m_arEvents[i].m_nSide, expected[i].side) << i;
-        EXPECT_EQ(xls.m_arEvents[i].m_nType, expected[i].type) << i;
+        EXPECT_EQ(xls.GetEvents()[i].m_nFrame, expected[i].frame) << i;
+        EXPECT_EQ(xls.GetEvents()[i].m_nSide, expected[i].side) << i;
+        EXPECT_EQ(xls.GetEvents()[i].m_nType, expected[i].type) << i;
     }
     EXPECT_EQ(xls.FindEvent(1, 29, 1, 1), 5);
     EXPECT_EQ(xls.FindEvent(6, 29, 1, 1), -1);
@@ -150,9 +150,9 @@ TEST(CSKXls, Fixture_GivesTheCyclesAndEventsOfTheWalk)
 {
     CSKXls xls;
     ASSERT_TRUE(xls.Read(fixture::Walk(2)));
-    EXPECT_EQ(xls.m_nRows, fixture::kRows);
-    EXPECT_EQ(xls.m_nColumns, 7);
-    EXPECT_EQ(xls.m_fVersion, 2.0f);
+    EXPECT_EQ(xls.GetRows(), fixture::kRows);
+    EXPECT_EQ(xls.GetColumns(), 7);
+    EXPECT_EQ(xls.GetVersion(), 2.0f);
     const auto &left = xls.GetCycles(0);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].m_nStart, 10);

@@ -124,10 +124,10 @@ TEST(CSKXlsWrite, Write_FailedSave_LeavesTheFilesAsTheyWereAndNoBackup)
 
 void expectSameData(const CSKXls &a, const CSKXls &b, float tolerance = 0.0f)
 {
-    ASSERT_EQ(a.m_nColumns, b.m_nColumns);
-    ASSERT_EQ(a.m_nRows, b.m_nRows);
-    for (int c = 0; c < a.m_nColumns; ++c) {
-        for (int r = 0; r < a.m_nRows; ++r) {
+    ASSERT_EQ(a.GetColumns(), b.GetColumns());
+    ASSERT_EQ(a.GetRows(), b.GetRows());
+    for (int c = 0; c < a.GetColumns(); ++c) {
+        for (int r = 0; r < a.GetRows(); ++r) {
             float va = 0, vb = 0;
             ASSERT_EQ(a.GetColumn(c)->GetValue(r, va), b.GetColumn(c)->GetValue(r, vb));
             ASSERT_NEAR(va, vb, tolerance) << a.GetColumn(c)->m_strName << " row " << r;
@@ -147,18 +147,18 @@ TEST(CSKXlsWrite, ConvertType_TurnsType2IntoType3AndBack)
 
     ASSERT_TRUE(xls.ConvertType(messages));
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_EQ(xls.m_fVersion, 3.0f);
-    EXPECT_EQ(xls.m_strFirstLine, "Version\t3");
+    EXPECT_EQ(xls.GetVersion(), 3.0f);
+    EXPECT_EQ(xls.GetFirstLine(), "Version\t3");
     expectSameData(xls, type3);
     ASSERT_TRUE(xls.Write(path, messages));
     EXPECT_EQ(readFile(path + ".old.1"), fixture::Walk(2));
 
     CSKXls reread;
     ASSERT_TRUE(reread.Open(path));
-    EXPECT_EQ(reread.m_fVersion, 3.0f);
+    EXPECT_EQ(reread.GetVersion(), 3.0f);
     expectSameData(reread, type3, 0.0005f); // written with three decimals
     ASSERT_TRUE(reread.ConvertType(messages));
-    EXPECT_EQ(reread.m_fVersion, 2.0f);
+    EXPECT_EQ(reread.GetVersion(), 2.0f);
     CSKXls type2;
     ASSERT_TRUE(type2.Read(fixture::Walk(2)));
     expectSameData(reread, type2, 0.0005f);
@@ -179,7 +179,7 @@ TEST(CSKXlsWrite, ConvertType_ReportsAMissingTiltAndGoesOnWithTheOther)
     EXPECT_TRUE(xls.GetColumn(1)->GetValue(0, value));
     EXPECT_EQ(value, -1.5f);
     EXPECT_FALSE(xls.GetColumn(1)->GetValue(1, value));
-    EXPECT_EQ(xls.m_arHeaderRows[0]->m_strLine, "Version\t3");
+    EXPECT_EQ(xls.GetHeaderRow(0)->m_strLine, "Version\t3");
 }
 
 TEST(CSKXlsWrite, ConvertType_ChangesNothing_WhenNeitherTiltIsThere)
@@ -191,8 +191,8 @@ TEST(CSKXlsWrite, ConvertType_ChangesNothing_WhenNeitherTiltIsThere)
     EXPECT_EQ(messages.texts(),
               (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt",
                                         "Could not find the column Pelvis_Lat_Tilt"}));
-    EXPECT_EQ(xls.m_fVersion, 2.0f);
-    EXPECT_EQ(xls.m_strFirstLine, "Version\t2");
+    EXPECT_EQ(xls.GetVersion(), 2.0f);
+    EXPECT_EQ(xls.GetFirstLine(), "Version\t2");
 }
 
 TEST(CSKXlsWrite, ConvertType_FollowsTheVersionRanges)
@@ -210,11 +210,11 @@ TEST(CSKXlsWrite, ConvertType_FollowsTheVersionRanges)
     for (const Case &c : cases) {
         CSKXls xls;
         ASSERT_TRUE(xls.Read(std::string("Version\t") + c.version + "\r\nTrunk_Lat_Tilt\r\n1\r\n"));
-        EXPECT_EQ(CSKXls::ConvertTypeEnabled(xls.m_fVersion), c.enabled) << c.version;
-        EXPECT_EQ(CSKXls::ConvertTypeText(xls.m_fVersion, "&Convert Type"), c.text);
+        EXPECT_EQ(CSKXls::ConvertTypeEnabled(xls.GetVersion()), c.enabled) << c.version;
+        EXPECT_EQ(CSKXls::ConvertTypeText(xls.GetVersion(), "&Convert Type"), c.text);
         testing_support::RecordingMessageSink messages;
         EXPECT_EQ(xls.ConvertType(messages), c.enabled);
-        EXPECT_EQ(xls.m_fVersion, c.after) << c.version;
+        EXPECT_EQ(xls.GetVersion(), c.after) << c.version;
     }
 }
 
@@ -224,9 +224,9 @@ TEST(CSKXlsWrite, SetVersion_ChangesOnlyTheFirstLine_WhenNoVersionRowWasRead)
     const std::string path = dir.write("v.xls", "Version\t2\r\n1\t2\r\n");
     CSKXls xls;
     ASSERT_TRUE(xls.Open(path));
-    ASSERT_EQ(xls.m_nHeaderRows, 0);
+    ASSERT_EQ(xls.GetHeaderRows(), 0);
     xls.SetVersion(3.0f);
-    EXPECT_EQ(xls.m_strFirstLine, "Version\t3");
+    EXPECT_EQ(xls.GetFirstLine(), "Version\t3");
     testing_support::RecordingMessageSink messages;
     ASSERT_TRUE(xls.Write(path, messages));
     EXPECT_EQ(readFile(path), "Version\t2\r\n1.000\t2.000\r\n");

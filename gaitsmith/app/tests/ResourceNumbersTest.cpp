@@ -2,12 +2,22 @@
 // program share a number, and its application object gives each table entry once.
 #include "gaitsmith/app/CGaitsmithApp.h"
 
+#include "testing/CommandPrompts.h"
 #include "testing/ResourceNumbers.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(ResourceNumbers, NoTwoThingsOfOneKindShareANumber)
 {
     testing_support::expectResourceNumbersApart("gaitsmith/app",
                                                 [] { gaitsmith::CGaitsmithApp app; });
+}
+
+// Every command of a menu, toolbar or key shows its prompt in the status bar.
+TEST(CommandPrompts, EveryMenuToolbarAndKeyCommandHasOne)
+{
+    testing_support::expectEveryCommandPrompted(
+        [] { return std::make_unique<gaitsmith::CGaitsmithApp>(); });
 }

@@ -39,16 +39,7 @@ protected:
     // Clicks the item of the first child of top-level item n, as the user does.
     static void ClickFirstChild(CTreeCtrl &tree, int n)
     {
-        QTreeWidgetItem *top = tree.topLevelItem(n);
-        ASSERT_NE(top, nullptr);
-        top->setExpanded(true);
-        testing_support::processEvents();
-        QTreeWidgetItem *item = top->child(0);
-        ASSERT_NE(item, nullptr);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, testing_support::treeItem(tree, n, 0));
     }
     // Ctrl+C pressed in the focused control, then Edit > Copy chosen from the menu: the same
     // on the clipboard.

@@ -85,27 +85,15 @@ protected:
     // Clicks the tree item as Select does and gives the plot view it shows (nullptr: none).
     CC3dDataView *ShowPlots(CC3dDoc *doc, int parent, int child)
     {
-        Select(doc, parent, child);
-        return Plots(doc);
+        CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
+        return testing_support::showInPane<CC3dDataView>(
+            *doc, tree, testing_support::treeItem(tree, parent, child));
     }
     // Clicks the tree item number child of top-level item parent (child -1: the item itself).
     void Select(CC3dDoc *doc, int parent, int child = -1)
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
-        QTreeWidgetItem *item = tree.topLevelItem(parent);
-        ASSERT_NE(item, nullptr);
-        if (child >= 0) {
-            item->setExpanded(true);
-            testing_support::processEvents();
-            item = item->child(child);
-            ASSERT_NE(item, nullptr);
-        }
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, testing_support::treeItem(tree, parent, child));
     }
     bool Command(UINT id)
     {
@@ -630,7 +618,7 @@ TEST_F(C3dPlotTest, Vicon_ZoomedToFourFrames_LabelsNameTheFramesDrawn)
     const int ff = c3d.GetFirstFrame();
     ASSERT_LE(ff, 289);
     ASSERT_GE(c3d.GetLastFrame(), 292);
-    doc->SetPlotRange(289 - ff, 292 - ff);
+    ASSERT_TRUE(doc->SetPlotRange(289 - ff, 292 - ff));
     view->update();
     view->m_wndPlot.Invalidate();
     view->m_wndXAxis.RedrawWindow();

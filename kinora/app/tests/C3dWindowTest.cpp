@@ -375,25 +375,9 @@ protected:
     void Select(CC3dDoc *doc, const QString &text, const QString &parent = {})
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
-        QTreeWidgetItem *found = nullptr;
-        for (int i = 0; i < tree.topLevelItemCount() && !found; ++i) {
-            QTreeWidgetItem *top = tree.topLevelItem(i);
-            if (parent.isEmpty() && top->text(0) == text)
-                found = top;
-            if (!parent.isEmpty() && top->text(0) == parent)
-                for (int j = 0; j < top->childCount() && !found; ++j)
-                    if (top->child(j)->text(0) == text)
-                        found = top->child(j);
-        }
+        QTreeWidgetItem *found = testing_support::treeItem(tree, text, parent);
         ASSERT_NE(found, nullptr) << text.toStdString();
-        tree.scrollToItem(found);
-        if (found->parent())
-            found->parent()->setExpanded(true);
-        testing_support::processEvents();
-        // As the user does: a click on the item.
-        const QRect rect = tree.visualItemRect(found);
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, found);
     }
     CListCtrl &Table(CC3dDoc *doc) { return static_cast<CC3dListView *>(Pane(doc))->GetListCtrl(); }
     QMdiSubWindow *Window(CC3dDoc *doc)
@@ -845,7 +829,19 @@ TEST_F(C3dWindowTest, PlotsSwitch_ChangesTheRightPaneOverTheWholeRecord)
     EXPECT_NE(dynamic_cast<CC3dDataView *>(Pane(doc)), nullptr);
     EXPECT_EQ(doc->GetFirst(), 0);
     EXPECT_EQ(doc->GetLast(), 10 * 2 - 1);
-    doc->SetPlotRange(3, 7);
+    // A range outside the channel's 20 samples, or the wrong way round, changes nothing.
+    struct Range
+    {
+        int first, last;
+        bool taken;
+    };
+    for (const Range r : {Range{-1, 5, false}, Range{5, 4, false}, Range{0, 20, false},
+                          Range{0, -1, false}, Range{19, 19, true}, Range{3, 7, true}}) {
+        const int first = doc->GetFirst(), last = doc->GetLast();
+        EXPECT_EQ(doc->SetPlotRange(r.first, r.last), r.taken) << r.first << "-" << r.last;
+        EXPECT_EQ(doc->GetFirst(), r.taken ? r.first : first) << r.first << "-" << r.last;
+        EXPECT_EQ(doc->GetLast(), r.taken ? r.last : last) << r.first << "-" << r.last;
+    }
     ASSERT_TRUE(Main()->ExecuteCommand(ID_VIEW_PLOTS));
     ASSERT_NE(dynamic_cast<CC3dListView *>(Pane(doc)), nullptr);
     EXPECT_EQ(Table(doc).GetItemCount(), 10);

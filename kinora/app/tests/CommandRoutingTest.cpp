@@ -20,6 +20,7 @@
 #include "kinora/app/tests/KinoraTestSupport.h"
 
 #include "platform/ui/AfxIds.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListView.h"
 #include "platform/ui/CSplitChildFrame.h"

@@ -10,9 +10,11 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "common/CSampleRangeBar.h"
 #include "common/ListRowsText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/AfxShell.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CListCtrl.h"
@@ -356,15 +358,10 @@ protected:
     {
         CTreeCtrl &tree = Tree(doc)->GetTreeCtrl();
         QTreeWidgetItem *root = tree.topLevelItem(0);
-        QTreeWidgetItem *found = text.isEmpty() ? root : nullptr;
-        for (int i = 0; root && i < root->childCount() && !found; ++i)
-            if (root->child(i)->text(0) == text)
-                found = root->child(i);
+        QTreeWidgetItem *found =
+            text.isEmpty() || !root ? root : testing_support::treeItem(tree, text, root->text(0));
         ASSERT_NE(found, nullptr) << text.toStdString();
-        tree.scrollToItem(found);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(found).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, found);
     }
     CListCtrl &Table(CDstDoc *doc)
     {

@@ -17,6 +17,7 @@
 #include "platform/ui/CSplitterWnd.h"
 
 #include "testing/UiTestSupport.h"
+#include "testing/WindowSteps.h"
 
 #include "testing/C3dBuilder.h"
 #include "testing/GcdBuilder.h"
@@ -31,6 +32,12 @@
 #include <functional>
 
 namespace kinora_test {
+
+// A test of a widget: whether it is a T (to find a pane or a dialog's control by its kind).
+template <typename T> std::function<bool(QWidget *)> Is()
+{
+    return [](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; };
+}
 
 // A PRM file as a C3D file's parameter section on its own: the blocks from the one the header's
 // first byte names, as many as the section's own header counts.
@@ -102,23 +109,11 @@ protected:
                 return tree;
         return nullptr;
     }
-    static platform::CView *Pane(kinora::CC3dDoc *doc)
-    {
-        for (platform::CView *view : doc->GetViews())
-            if (!dynamic_cast<kinora::CC3dLeftView *>(view))
-                return view;
-        return nullptr;
-    }
+    static platform::CView *Pane(kinora::CC3dDoc *doc) { return testing_support::paneView(*doc); }
     // A click on the tree's item, as the user selects it (its folder opened first).
     static void ClickItem(QTreeWidget &tree, QTreeWidgetItem *item)
     {
-        ASSERT_NE(item, nullptr);
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, item);
     }
     // The user clicks row first of the list, then Ctrl-clicks row second (near their left end).
     static void ClickThenCtrlClickRows(platform::CListCtrl &list, int first, int second)

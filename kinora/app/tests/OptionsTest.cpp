@@ -13,6 +13,9 @@
 #include "kinora/app/Resource.h"
 #include "kinora/app/tests/KinoraTestSupport.h"
 
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/Gdi.h"
 #include "testing/WindowShots.h"
 
@@ -94,10 +97,8 @@ protected:
         for (CView *view : doc->GetViews())
             if ((tree = dynamic_cast<CDstLeftView *>(view)))
                 break;
-        QTreeWidgetItem *item = tree->GetTreeCtrl().topLevelItem(0)->child(0);
-        QTest::mouseClick(tree->GetTreeCtrl().viewport(), Qt::LeftButton, {},
-                          tree->GetTreeCtrl().visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree->GetTreeCtrl(),
+                                       testing_support::treeItem(tree->GetTreeCtrl(), 0, 0));
         return doc;
     }
     // Opens a C3D window showing its first channel as plots.

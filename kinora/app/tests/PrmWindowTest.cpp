@@ -9,6 +9,7 @@
 
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMDIChildWnd.h"
+#include "testing/KinoraParFileTestAccess.h"
 #include "testing/WindowShots.h"
 
 #include <QMdiSubWindow>
@@ -93,16 +94,16 @@ TEST(PrmViewRules, Tree_KeepsKindAndIndexApartPastAThousandGroups)
         auto group = std::make_unique<CGroup>();
         group->m_strName = "G" + std::to_string(g);
         group->m_nNumber = -(g % 100 + 1);
-        file.m_arGroups.push_back(std::move(group));
+        CParFileTestAccess::AddGroup(file, std::move(group));
     }
     auto param = std::make_unique<CParam>();
     param->m_strName = "P";
     param->m_nGroupNumber = 7;
-    file.m_arParams.push_back(std::move(param));
+    CParFileTestAccess::AddParam(file, std::move(param));
     auto orphan = std::make_unique<CParam>();
     orphan->m_strName = "ORPHAN";
     orphan->m_nGroupNumber = 300; // no group of that number
-    file.m_arParams.push_back(std::move(orphan));
+    CParFileTestAccess::AddParam(file, std::move(orphan));
     const std::vector<C3dTreeItem> items = BuildPrmTree(file);
     // 1200 groups; the parameter sits under each of the twelve groups numbered 7.
     ASSERT_EQ(items.size(), 1200u + 12u);
@@ -188,7 +189,7 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     ASSERT_NE(point, nullptr);
     Click(doc, point);
     ASSERT_TRUE(doc->IsGroupSelected());
-    const CGroup &group = *doc->GetParFile().m_arGroups[std::size_t(doc->GetSelIndex())];
+    const CGroup &group = *doc->GetParFile().GetGroups()[std::size_t(doc->GetSelIndex())];
     CListCtrl &table = Table(doc);
     ASSERT_EQ(table.GetItemCount(), 4);
     EXPECT_EQ(table.GetItemText(0, 1), "POINT");
@@ -204,7 +205,7 @@ TEST_F(PrmWindowTest, Vicon_NineGroupsPointAndItsLabels)
     ASSERT_NE(labels, nullptr);
     Click(doc, labels);
     ASSERT_FALSE(doc->IsGroupSelected());
-    const CParam &param = *doc->GetParFile().m_arParams[std::size_t(doc->GetSelIndex())];
+    const CParam &param = *doc->GetParFile().GetParams()[std::size_t(doc->GetSelIndex())];
     ASSERT_EQ(param.m_strName, "LABELS");
     ASSERT_EQ(param.m_nDims, 2);
     CListCtrl &rows = Table(doc);

@@ -28,9 +28,11 @@
 #include "common/CSampleRangeBar.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/CDocManager.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/CSwatchButton.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "testing/WindowShots.h"
 
@@ -60,6 +62,7 @@
 
 using namespace kinora;
 using namespace platform;
+using kinora_test::Is;
 
 namespace {
 
@@ -104,11 +107,6 @@ int BluePixels(const QImage &image)
     return blue;
 }
 
-template <typename T> std::function<bool(QWidget *)> Is()
-{
-    return [](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; };
-}
-
 class KinoraScenario : public kinora_test::KinoraTest
 {
 protected:
@@ -143,14 +141,7 @@ protected:
     // A click on the item, as the user selects it (its folder opened and scrolled to first).
     static void Click(QTreeWidget &tree, QTreeWidgetItem *item)
     {
-        ASSERT_NE(item, nullptr);
-        if (item->parent())
-            item->parent()->setExpanded(true);
-        testing_support::processEvents();
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, item);
     }
     static QTreeWidgetItem *TopItem(QTreeWidget &tree, const QString &text)
     {

@@ -34,6 +34,7 @@
 
 using namespace kinora;
 using namespace platform;
+using kinora_test::Is;
 
 namespace {
 
@@ -136,11 +137,6 @@ protected:
         testing_support::processEvents();
     }
 };
-
-template <typename T> std::function<bool(QWidget *)> Is()
-{
-    return [](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; };
-}
 
 // Every switch between the four kinds of right pane, each way: the table, the group panel, the
 // parameter panel and the plots, on the corpus file.

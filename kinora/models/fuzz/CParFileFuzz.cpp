@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     kinora::CParFile prm;
-    prm.m_strFileName = "fuzz.prm";
+    prm.SetFileName("fuzz.prm");
     prm.Open(std::string(reinterpret_cast<const char *>(data), size));
     return 0;
 }

@@ -24,14 +24,14 @@ using testing_support::RecordingMessageSink;
 
 namespace {
 
-struct Opened
+struct ArenaOpened
 {
     RecordingMessageSink messages;
     CC3d c3d{&messages};
     bool ok = false;
 };
 
-void open(Opened &o, const std::string &bytes, bool arena)
+void open(ArenaOpened &o, const std::string &bytes, bool arena)
 {
     kinora::CC3dTestAccess::SetSampleArenaThreshold(o.c3d, arena ? 0 : SIZE_MAX);
     o.ok = o.c3d.OpenBytes(asBytes(bytes));
@@ -60,7 +60,7 @@ TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
                 C3dBuilder b = C3dBuilder::arenaFile(p, integer);
                 c.change(b);
                 const std::string bytes = b.build();
-                Opened inArena, onHeap;
+                ArenaOpened inArena, onHeap;
                 open(inArena, bytes, true);
                 open(onHeap, bytes, false);
                 ASSERT_TRUE(inArena.ok);
@@ -87,7 +87,7 @@ TEST(CC3dArena, EveryFormatAndDataKind_ReadsAsOnTheHeap)
 
 TEST(CC3dArena, ClosingTheFileUnmapsItsArena)
 {
-    Opened o;
+    ArenaOpened o;
     open(o, C3dBuilder::arenaFile(C3dProcessor::Pc, true).build(), true);
     ASSERT_TRUE(o.ok);
     const std::int16_t *words = o.c3d.GetAnalog()[3].m_pData.words();
@@ -105,7 +105,7 @@ TEST(CC3dArena, MemoryThatCannotBeHad_GivesTheMemoryMessage)
     const std::string bytes = C3dBuilder::promisedLargeFile().build();
     for (bool arena : {true, false}) {
         SCOPED_TRACE(arena ? "arena" : "heap");
-        Opened o;
+        ArenaOpened o;
         kinora::CC3dTestAccess::SetMissingDataAllowance(o.c3d, C3dBuilder::kPromisedLargeAllowance);
         ASSERT_TRUE(testing_support::withAddressSpaceLimit(
             C3dBuilder::kPromisedLargeTooLittleMemory, [&] { open(o, bytes, arena); }));

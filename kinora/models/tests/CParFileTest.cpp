@@ -40,7 +40,7 @@ C3dBuilder sample(C3dProcessor processor)
 
 bool read(CParFile &prm, const std::string &bytes)
 {
-    prm.m_strFileName = "test.prm";
+    prm.SetFileName("test.prm");
     return prm.Open(bytes);
 }
 
@@ -53,27 +53,27 @@ TEST(CParFileRead, ReadsGroupsAndParameters_InEveryProcessorFormat)
     for (const auto &[processor, fileType] : cases) {
         CParFile prm;
         ASSERT_TRUE(read(prm, prmBytes(sample(processor)))) << fileType;
-        EXPECT_EQ(prm.m_nFileType, fileType);
+        EXPECT_EQ(prm.GetFileType(), fileType);
         ASSERT_EQ(prm.GetGroupCount(), 2);
         ASSERT_EQ(prm.GetParameterCount(), 4);
-        EXPECT_EQ(prm.m_arGroups[0]->m_strName, "POINT");
-        EXPECT_EQ(prm.m_arGroups[0]->m_nNumber, -1);
-        EXPECT_EQ(prm.m_arGroups[0]->m_strDescription, "3-D point parameters");
-        EXPECT_FALSE(prm.m_arGroups[0]->m_bLocked);
-        EXPECT_TRUE(prm.m_arGroups[1]->m_bLocked);
+        EXPECT_EQ(prm.GetGroups()[0]->m_strName, "POINT");
+        EXPECT_EQ(prm.GetGroups()[0]->m_nNumber, -1);
+        EXPECT_EQ(prm.GetGroups()[0]->m_strDescription, "3-D point parameters");
+        EXPECT_FALSE(prm.GetGroups()[0]->m_bLocked);
+        EXPECT_TRUE(prm.GetGroups()[1]->m_bLocked);
 
-        const auto &used = *prm.m_arParams[0];
+        const auto &used = *prm.GetParams()[0];
         EXPECT_EQ(used.m_strName, "USED");
         EXPECT_EQ(used.m_nGroupNumber, 1);
         EXPECT_EQ(used.m_nType, 2);
         ASSERT_EQ(used.m_pData.size(), 1u);
         EXPECT_EQ(used.m_pData[0] & 0xFFFF, 3u);
 
-        const auto &scale = *prm.m_arParams[1];
+        const auto &scale = *prm.GetParams()[1];
         ASSERT_EQ(scale.m_pData.size(), 1u);
         EXPECT_EQ(std::bit_cast<float>(scale.m_pData[0]), -0.25f);
 
-        const auto &flags = *prm.m_arParams[2];
+        const auto &flags = *prm.GetParams()[2];
         EXPECT_EQ(flags.m_nElements, 3);
         ASSERT_EQ(flags.m_pData.size(), 3u);
         EXPECT_EQ(flags.m_pData[2] & 0xFF, 250u);
@@ -84,7 +84,7 @@ TEST(CParFileRead, KeepsBlanksOfStrings_WhenCharacterParameter)
 {
     CParFile prm;
     ASSERT_TRUE(read(prm, prmBytes(sample(C3dProcessor::Pc))));
-    const auto &labels = *prm.m_arParams[3];
+    const auto &labels = *prm.GetParams()[3];
     EXPECT_EQ(labels.m_nElements, 2);
     EXPECT_EQ(labels.m_arStrings, (std::vector<std::string>{"EMG1  ", "FZ    "}));
     EXPECT_TRUE(labels.m_pData.empty());
@@ -97,7 +97,7 @@ TEST(CParFileRead, CutsEachStringAtItsOwnZeroByte)
     CParFile prm;
     ASSERT_TRUE(read(prm, prmBytes(b)));
     // Each string ends at its own first zero byte, as in a C3D file.
-    EXPECT_EQ(prm.m_arParams[0]->m_arStrings, (std::vector<std::string>{"AB ", "", "FGH"}));
+    EXPECT_EQ(prm.GetParams()[0]->m_arStrings, (std::vector<std::string>{"AB ", "", "FGH"}));
 }
 
 TEST(CParFileRead, ChecksSectionHeader_BeforeAnyRecord)
@@ -119,9 +119,9 @@ TEST(CParFileRead, ChecksSectionHeader_BeforeAnyRecord)
         bytes[3] = static_cast<char>(c.byte3);
         CParFile prm;
         EXPECT_EQ(read(prm, bytes), c.reads) << c.byte1 << " " << c.byte3;
-        EXPECT_EQ(prm.m_bRead, c.reads);
+        EXPECT_EQ(prm.IsRead(), c.reads);
         if (c.reads)
-            EXPECT_EQ(prm.m_nFileType, c.fileType);
+            EXPECT_EQ(prm.GetFileType(), c.fileType);
         else
             EXPECT_EQ(prm.GetGroupCount(), 0);
     }
@@ -153,8 +153,8 @@ TEST(CParFileRead, StoresGroup_WhenNameIsEmpty)
     CParFile prm;
     ASSERT_TRUE(read(prm, prmBytes(b)));
     ASSERT_EQ(prm.GetGroupCount(), 1);
-    EXPECT_EQ(prm.m_arGroups[0]->m_strName, "");
-    EXPECT_EQ(prm.m_arGroups[0]->m_strDescription, "no name");
+    EXPECT_EQ(prm.GetGroups()[0]->m_strName, "");
+    EXPECT_EQ(prm.GetGroups()[0]->m_strDescription, "no name");
     EXPECT_EQ(prm.GetParameterCount(), 1);
 }
 
@@ -174,8 +174,8 @@ TEST(CParFileRead, StoresLastRecordAndSucceeds_WhenOffsetIsNegative)
         EXPECT_EQ(prm.GetGroupCount(), lastIsGroup ? 2 : 1);
         EXPECT_EQ(prm.GetParameterCount(), lastIsGroup ? 1 : 2);
         if (!lastIsGroup) {
-            EXPECT_EQ(prm.m_arParams[1]->m_strName, "LAST");
-            EXPECT_EQ(std::bit_cast<float>(prm.m_arParams[1]->m_pData[0]), 1.5f);
+            EXPECT_EQ(prm.GetParams()[1]->m_strName, "LAST");
+            EXPECT_EQ(std::bit_cast<float>(prm.GetParams()[1]->m_pData[0]), 1.5f);
         }
     }
 }
@@ -188,13 +188,13 @@ TEST(CParFileRead, FailsKeepingRecordsRead_WhenSectionIsCutOff)
     ASSERT_NE(flags, std::string::npos);
     CParFile prm;
     EXPECT_FALSE(read(prm, whole.substr(0, flags + 6)));
-    EXPECT_FALSE(prm.m_bRead);
+    EXPECT_FALSE(prm.IsRead());
     EXPECT_EQ(prm.GetGroupCount(), 1);
     EXPECT_EQ(prm.GetParameterCount(), 2);
     prm.Close();
     EXPECT_EQ(prm.GetGroupCount(), 0);
     EXPECT_EQ(prm.GetParameterCount(), 0);
-    EXPECT_TRUE(prm.m_arParams.empty());
+    EXPECT_TRUE(prm.GetParams().empty());
 }
 
 TEST(CParFileRead, EndsAtFileEnd_WhenLastRecordFillsFile)
@@ -217,15 +217,15 @@ TEST(CParFileOpen, ReadsFile_AndFailsQuietly_WhenMissing)
     testing_support::TempDir dir;
     testing_support::RecordingMessageSink messages;
     CParFile prm(messages);
-    prm.m_strFileName = dir.write("lab.prm", prmBytes(sample(C3dProcessor::Sgi)));
+    prm.SetFileName(dir.write("lab.prm", prmBytes(sample(C3dProcessor::Sgi))));
     ASSERT_TRUE(prm.Open());
-    EXPECT_TRUE(prm.m_bRead);
+    EXPECT_TRUE(prm.IsRead());
     EXPECT_EQ(prm.GetParameterCount(), 4);
 
     prm.Close();
-    prm.m_strFileName = dir.file("missing.prm");
+    prm.SetFileName(dir.file("missing.prm"));
     EXPECT_FALSE(prm.Open());
-    EXPECT_FALSE(prm.m_bRead);
+    EXPECT_FALSE(prm.IsRead());
     EXPECT_TRUE(messages.entries.empty());
 }
 
@@ -234,9 +234,9 @@ TEST(CParFileOpen, FailsQuietlyAtOnce_WhenThePathIsANamedPipe)
     testing_support::TempDir dir;
     testing_support::RecordingMessageSink messages;
     CParFile prm(messages);
-    prm.m_strFileName = testing_support::makeFifo(dir, "lab.prm");
+    prm.SetFileName(testing_support::makeFifo(dir, "lab.prm"));
     const testing_support::ScopedAlarm watchdog(20);
     EXPECT_FALSE(prm.Open());
-    EXPECT_FALSE(prm.m_bRead);
+    EXPECT_FALSE(prm.IsRead());
     EXPECT_TRUE(messages.entries.empty());
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 using namespace platform::com;
 
 namespace {
@@ -19,6 +22,13 @@ struct ISample : IDispatch
     virtual HRESULT Echo(VARIANT vIn, VARIANT *pOut) = 0;
     virtual HRESULT Series(INT nCount, VARIANT *pOut) = 0;
     virtual HRESULT Fail(INT nCode) = 0;
+    // Throws what nKind names (0: std::bad_alloc, 1: another exception); the interface's
+    // methods keep their exceptions in, so this stands for one that does not.
+    virtual HRESULT Throw(INT nKind, BSTR sText, INT *pOut) = 0;
+    // Thirteen numbers and their sum: more arguments than the slots kept on the stack; a
+    // negative first number throws std::bad_alloc.
+    virtual HRESULT Sum(INT n0, INT n1, INT n2, INT n3, INT n4, INT n5, INT n6, INT n7, INT n8,
+                        INT n9, INT n10, INT n11, INT n12, INT *pSum) = 0;
 
 protected:
     ~ISample() = default;
@@ -33,6 +43,8 @@ const DispatchTable &sampleTable()
         dispMethod<&ISample::Echo>("Echo", 3, "method Echo", {"vIn", "pOut"}),
         dispMethod<&ISample::Series>("Series", 4, "method Series", {"nCount", "pOut"}),
         dispMethod<&ISample::Fail>("Fail", 7, "method Fail", {"nCode"}),
+        dispMethod<&ISample::Throw>("Throw", 8, "method Throw", {"nKind", "sText", "pOut"}),
+        dispMethod<&ISample::Sum>("Sum", 9, "method Sum", {}),
     });
     return table;
 }
@@ -89,6 +101,21 @@ public:
     {
         postError(IID_ISample, "Sample.1", nCode == 1 ? "File is not open" : "other");
         return E_FAIL;
+    }
+    HRESULT Throw(INT nKind, BSTR, INT *pOut) override
+    {
+        *pOut = 1;
+        if (nKind == 0)
+            throw std::bad_alloc();
+        throw std::runtime_error("not kept in");
+    }
+    HRESULT Sum(INT n0, INT n1, INT n2, INT n3, INT n4, INT n5, INT n6, INT n7, INT n8, INT n9,
+                INT n10, INT n11, INT n12, INT *pSum) override
+    {
+        if (n0 < 0)
+            throw std::bad_alloc();
+        *pSum = n0 + n1 + n2 + n3 + n4 + n5 + n6 + n7 + n8 + n9 + n10 + n11 + n12;
+        return S_OK;
     }
 };
 
@@ -190,6 +217,58 @@ TEST(Dispatch, FailedCall_BecomesExceptionWithTheDescription)
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrHelpFile);
+}
+
+// An exception thrown in a call becomes a code: none crosses Invoke to the client, the inputs
+// converted for the call are freed (the sanitizer build checks the text's) and the caller's out
+// argument keeps what it held.
+TEST(Dispatch, ExceptionInACall_BecomesACode)
+{
+    Sample s;
+    Variant text("freed after the call");
+    struct Case
+    {
+        const char *what;
+        const char *method;
+        INT first;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        {"memory ran out", "Throw", 0, E_OUTOFMEMORY},
+        {"another exception", "Throw", 1, E_UNEXPECTED},
+        {"memory ran out, many arguments", "Sum", -1, E_OUTOFMEMORY},
+    };
+    for (const Case &c : cases) {
+        INT out = 7;
+        Variant first(c.first);
+        std::vector<VARIANT> args = {*first.get()};
+        if (std::string_view(c.method) == "Throw") {
+            args.push_back(*text.get());
+        } else {
+            for (int i = 1; i < 13; ++i)
+                args.push_back(*first.get());
+        }
+        args.push_back(byRef(VT_INT, &out));
+        EXCEPINFO info{};
+        EXPECT_EQ(invokeByName(&s, c.method, args, &info), c.hr) << c.what;
+        EXPECT_EQ(out, 7) << c.what;
+        EXPECT_EQ(info.bstrDescription, nullptr) << c.what;
+    }
+}
+
+TEST(Dispatch, ManyArguments_AreAllPassed)
+{
+    Sample s;
+    std::vector<Variant> numbers;
+    for (int i = 0; i < 13; ++i)
+        numbers.emplace_back(1 << i);
+    INT sum = 0;
+    std::vector<VARIANT> args;
+    for (Variant &n : numbers)
+        args.push_back(*n.get());
+    args.push_back(byRef(VT_INT, &sum));
+    ASSERT_EQ(invokeByName(&s, "Sum", args), S_OK);
+    EXPECT_EQ(sum, 8191); // each number once
 }
 
 TEST(Dispatch, InVariant_ByReference_ReachesTheMethodAsItsValue)

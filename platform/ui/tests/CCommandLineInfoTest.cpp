@@ -7,7 +7,7 @@ using platform::CCommandLineInfo;
 
 namespace {
 
-struct Case
+struct CommandLineCase
 {
     QStringList args;
     CCommandLineInfo::Command command;
@@ -17,7 +17,7 @@ struct Case
 
 TEST(CCommandLineInfo, Parse_TableOfCommandLines)
 {
-    const Case cases[] = {
+    const CommandLineCase cases[] = {
         {{}, CCommandLineInfo::FileNew, "", ""},
         // An absolute path begins with "/" and is a file, never a switch.
         {{"/home/lab/walk01.c3d"}, CCommandLineInfo::FileOpen, "/home/lab/walk01.c3d", ""},
@@ -34,7 +34,7 @@ TEST(CCommandLineInfo, Parse_TableOfCommandLines)
         {{"-dde"}, CCommandLineInfo::FileNew, "", ""},
         {{"/a.c3d", "/b.c3d"}, CCommandLineInfo::FileOpen, "/a.c3d", ""},
     };
-    for (const Case &c : cases) {
+    for (const CommandLineCase &c : cases) {
         CCommandLineInfo info;
         info.Parse(c.args);
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -19,7 +19,7 @@ namespace {
 constexpr UINT ID_TREE_COMMAND = 40010; // the tree's own
 constexpr UINT ID_PANE_COMMAND = 40011; // the panes'
 
-QStringList g_log;
+QStringList g_routeLog;
 
 // The tree: its own command, and printing while it has pages.
 class CRouteTree : public CView
@@ -31,7 +31,7 @@ public:
         EnableStandardPrinting();
     }
     bool HasPagesToPrint() const override { return s_bPages; }
-    void OnTreeCommand() { g_log << "tree"; }
+    void OnTreeCommand() { g_routeLog << "tree"; }
     static inline bool s_bPages = false;
 };
 
@@ -45,7 +45,7 @@ public:
         EnableStandardPrinting();
     }
     bool HasPagesToPrint() const override { return s_bPages; }
-    void OnPaneCommand() { g_log << "pane"; }
+    void OnPaneCommand() { g_routeLog << "pane"; }
     static inline bool s_bPages = true;
 };
 class COtherPane : public CRoutePane
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         testing_support::uiApp();
-        g_log.clear();
+        g_routeLog.clear();
         CRouteTree::s_bPages = false;
         CRoutePane::s_bPages = true;
         ASSERT_TRUE(m_app.InitInstance());
@@ -157,7 +157,7 @@ TEST_F(CommandRoutingTest, ASwitchedOrAKeptPane_GetsThePanesCommandsFromTheTree)
     EXPECT_EQ(m_frame->GetCommandView(ID_PANE_COMMAND), other);
     ASSERT_TRUE(main->ExecuteCommand(ID_PANE_COMMAND));
     ASSERT_TRUE(main->ExecuteCommand(ID_TREE_COMMAND));
-    EXPECT_EQ(g_log, (QStringList{"pane", "pane", "tree"}));
+    EXPECT_EQ(g_routeLog, (QStringList{"pane", "pane", "tree"}));
 }
 
 } // namespace

@@ -30,13 +30,7 @@ protected:
     void Click(int index)
     {
         CTreeCtrl &tree = TreeOf(m_pDoc)->GetTreeCtrl();
-        QTreeWidgetItem *item =
-            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
-        ASSERT_NE(item, nullptr);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, testing_support::treeItem(tree, 0, index - 1));
     }
     // The key pressed in the focused control, then Edit > Copy chosen from the menu: the same
     // on the clipboard.

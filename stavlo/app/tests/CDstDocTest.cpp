@@ -10,6 +10,7 @@
 #include "stavlo/app/Resource.h"
 #include "stavlo/app/SectionRules.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/Spline.h"
 #include "kinora/models/CGcd.h"
 #include "kinora/models/CGcdData.h"

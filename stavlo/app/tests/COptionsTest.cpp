@@ -6,6 +6,7 @@
 #include "stavlo/app/COptions.h"
 #include "stavlo/app/Resource.h"
 
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CMDIFrameWnd.h"
 
 using namespace stavlo;

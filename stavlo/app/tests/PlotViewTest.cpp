@@ -8,6 +8,7 @@
 #include "stavlo/app/Resource.h"
 #include "stavlo/app/tests/StavloTestSupport.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CSampleRangeBar.h"
 #include "platform/ui/AfxIds.h"
 #include "platform/ui/CComboBox.h"
@@ -327,12 +328,7 @@ TEST_F(StavloTest, SectionToSection_TheShownPlotsGetTheirCommandsFromTheTree)
     ASSERT_TRUE(QTest::qWaitForWindowActive(Main()));
     platform::CTreeCtrl &tree = TreeOf(doc)->GetTreeCtrl();
     const auto click = [&](int index) {
-        QTreeWidgetItem *item =
-            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
-        tree.scrollToItem(item);
-        testing_support::processEvents();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, testing_support::treeItem(tree, 0, index - 1));
     };
     const auto enabled = [&](const QStringList &path) {
         return testing_support::menuActionEnabled(Main(), path);

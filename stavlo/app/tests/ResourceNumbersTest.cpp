@@ -1,12 +1,25 @@
 // Stavlo's resource numbers: no two dialogs, resources, bitmaps, strings or commands of the
 // program share a number, and its application object gives each table entry once.
 #include "stavlo/app/CStavloApp.h"
+#include "stavlo/app/Resource.h"
 
+#include "testing/CommandPrompts.h"
 #include "testing/ResourceNumbers.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(ResourceNumbers, NoTwoThingsOfOneKindShareANumber)
 {
     testing_support::expectResourceNumbersApart("stavlo/app", [] { stavlo::CStavloApp app; });
+}
+
+// Every command of a menu, toolbar or key shows its prompt in the status bar.
+TEST(CommandPrompts, EveryMenuToolbarAndKeyCommandHasOne)
+{
+    testing_support::expectEveryCommandPrompted(
+        [] { return std::make_unique<stavlo::CStavloApp>(); },
+        {{stavlo::ID_EDIT_CLEAR_SELECTION,
+          "the program's resources give Clear Selection no string"}});
 }

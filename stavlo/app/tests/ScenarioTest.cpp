@@ -16,6 +16,7 @@
 #include "stavlo/app/PlotRules.h"
 #include "stavlo/app/Resource.h"
 
+#include "common/CEditableListCtrl.h"
 #include "common/CSampleRangeBar.h"
 #include "kinora/models/CGcd.h"
 #include "platform/base/NumberText.h"
@@ -44,8 +45,6 @@ using testing_support::onNextModal;
 
 namespace {
 
-constexpr int kTreeWidth = 250;
-
 // A grid of 10 rows x 2 columns as a spreadsheet copies it: cell (r, c) is r x 10 + c + 0.25,
 // except a spike of 500 at row 5, column 0.
 std::string AnkleGrid()
@@ -70,13 +69,9 @@ protected:
     void ClickItem(CDstDoc *doc, int index)
     {
         platform::CTreeCtrl &tree = TreeOf(doc)->GetTreeCtrl();
-        QTreeWidgetItem *item =
-            index == 0 ? tree.GetRootItem() : tree.GetRootItem()->child(index - 1);
+        QTreeWidgetItem *item = testing_support::treeItem(tree, 0, index - 1);
         ASSERT_NE(item, nullptr) << index;
-        tree.scrollToItem(item);
-        const QPoint at = tree.visualItemRect(item).center();
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
-        testing_support::processEvents();
+        testing_support::clickTreeItem(tree, item);
         ASSERT_EQ(tree.currentItem(), item);
     }
     // The right pane is of the kind asked, shown, as wide as before; the tree keeps its width.

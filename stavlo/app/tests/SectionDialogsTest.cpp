@@ -2,6 +2,7 @@
 // checks with their messages, and pictures of each.
 #include "stavlo/app/tests/StavloTestSupport.h"
 
+#include "common/CEditableListCtrl.h"
 #include "stavlo/app/CAddNumericDlg.h"
 #include "stavlo/app/CEditNumericDlg.h"
 #include "stavlo/app/CSectionNameDlg.h"

@@ -16,6 +16,7 @@
 #include "testing/TestSupport.h"
 #include "testing/UiTestSupport.h"
 #include "testing/WindowShots.h"
+#include "testing/WindowSteps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,9 @@
 #include <gtest/gtest.h>
 
 namespace stavlo_test {
+
+// The width the tree of a new window takes (the kept width when none is kept).
+constexpr int kTreeWidth = 250;
 
 class StavloTest : public testing_support::ProgramTest<stavlo::CStavloApp>
 {

@@ -14,8 +14,6 @@ using namespace stavlo_test;
 
 namespace {
 
-constexpr int kTreeWidth = 250;
-
 class StavloPanesTest : public StavloTest
 {
 protected:

@@ -172,7 +172,7 @@ TEST_F(CStridekoAppTest, ConvertType_MissingColumns_Messages)
     ASSERT_TRUE(Main()->ExecuteCommand(ID_TOOLS_CONVERT_TYPE));
     EXPECT_EQ(m_messages.texts(),
               (std::vector<std::string>{"Could not find the column Trunk_Lat_Tilt"}));
-    EXPECT_FLOAT_EQ(doc->GetXls().m_fVersion, 3.0f);
+    EXPECT_FLOAT_EQ(doc->GetXls().GetVersion(), 3.0f);
     m_messages.entries.clear();
     CXLSDoc *none = Open(Write("none.xls", "Version\t2\r\nFrame\tKnee\r\n0\t1\r\n"));
     ASSERT_TRUE(Main()->ExecuteCommand(ID_TOOLS_CONVERT_TYPE));

@@ -30,11 +30,9 @@
 
 using namespace strideko;
 using namespace platform;
+using strideko_test::kExportQuestion;
 
 namespace {
-
-const char *const kQuestion =
-    "There were errors during the export process, would you like to see the log file?";
 
 class ExportTest : public strideko_test::StridekoTest
 {
@@ -117,7 +115,7 @@ TEST_F(ExportTest, Export_SelectCyclesThenFilesLogAndTheQuestion_YesOpensTheLog)
     const std::string log = Log();
     EXPECT_NE(log.find("\r\nERROR : "), std::string::npos) << log;
     EXPECT_NE(log.find("Gone"), std::string::npos);
-    ASSERT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    ASSERT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_EQ(m_messages.entries[0].buttons, MessageButtons::YesNoCancel);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(QString::fromStdString(strideko::LogFilePath())));
@@ -261,7 +259,7 @@ TEST_F(ExportTest, BatchExport_ConvertsTheSpreadsheets_SkipsTheOtherFile_ShowsIt
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(0), "");
     EXPECT_EQ(GcdFiles(), (QStringList{"a_L1.gcd", "a_L2.gcd", "a_R1.gcd", "c_L1.gcd", "c_L2.gcd",
                                        "c_R1.gcd"}));
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, kEntryXlsFolder),
               QFileInfo(QString::fromStdString(c)).absolutePath() + "/");
 }
@@ -294,7 +292,7 @@ TEST_F(ExportTest, BatchExport_CancelInTheSecondFile_StopsAfterIt_LogStillWritte
         << files.join(",").toStdString();
     EXPECT_TRUE(files.filter("c_").isEmpty()) << files.join(",").toStdString();
     EXPECT_NE(Log().find("b.xls"), std::string::npos);
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_TRUE(m_opened.empty());
     EXPECT_TRUE(Main()->isEnabled());
 }
@@ -317,7 +315,7 @@ TEST_F(ExportTest, BatchExport_ASpreadsheetASaveLeftTorn_IsPutBackAndConverted)
     EXPECT_EQ(m_messages.texts(),
               (std::vector<std::string>{
                   file.path + " was not saved completely; its previous contents were restored",
-                  kQuestion}));
+                  kExportQuestion}));
     EXPECT_TRUE(testing_support::readFile(file.path) == strideko::fixture::Walk(2));
     EXPECT_NE(Log().find("Converting " + file.path + " To "), std::string::npos);
 }

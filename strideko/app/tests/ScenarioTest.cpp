@@ -45,11 +45,9 @@
 
 using namespace strideko;
 using namespace platform;
+using strideko_test::kExportQuestion;
 
 namespace {
-
-const char *const kQuestion =
-    "There were errors during the export process, would you like to see the log file?";
 
 // Where the form's panes are, and whether the user sees them.
 struct Panes
@@ -248,7 +246,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     m_messages.answers = {MessageAnswer::Yes};
     Press(Qt::Key_E);
     EXPECT_EQ(GcdFiles(), (QStringList{"walk_L1.gcd", "walk_R1.gcd"}));
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(QString::fromStdString(strideko::LogFilePath())));
     const std::string firstLog = Log();
@@ -301,7 +299,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     m_messages.answers = {MessageAnswer::No};
     Choose({"&File", "&Export..."});
     EXPECT_EQ(GcdFiles(), (QStringList{"walk_L1.gcd", "walk_R1.gcd"}));
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_TRUE(m_opened.empty());
     const std::string secondLog = Log();
     EXPECT_NE(firstLog.find("Could not find data for Nope"), std::string::npos) << firstLog;
@@ -327,7 +325,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     const std::string thirdLog = Log();
     EXPECT_EQ(thirdLog.substr(0, secondLog.size()), secondLog);
     EXPECT_EQ(thirdLog.substr(secondLog.size()), secondLog); // the same run once more
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_TRUE(m_opened.empty());
     m_messages.entries.clear();
 
@@ -401,7 +399,7 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     m_messages.answers = {MessageAnswer::No};
     Choose({"&Tools", "Batch Export", "XLS To GCD..."});
     EXPECT_EQ(GcdFiles(), (QStringList{"walk_L1.gcd", "walk_L2.gcd", "walk_R1.gcd"}));
-    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kQuestion}));
+    EXPECT_EQ(m_messages.texts(), (std::vector<std::string>{kExportQuestion}));
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, kEntryXlsFolder),
               QFileInfo(QString::fromStdString(walk)).absolutePath() + "/");
     EXPECT_EQ(Main()->m_wndStatusBar.GetPaneText(0), "");

@@ -36,6 +36,10 @@
 
 namespace strideko_test {
 
+// What an export that met errors asks before it shows the log.
+inline const char *const kExportQuestion =
+    "There were errors during the export process, would you like to see the log file?";
+
 class StridekoTest : public testing_support::ProgramTest<strideko::CStridekoApp>
 {
 protected:
