@@ -248,4 +248,25 @@ inline int opensNotWhole(const std::string &path, const std::string &second,
         true);
 }
 
+// opensNotWhole while another process (SavesInPlace) saves path in place again and again,
+// alternating first and second: saved is the saver's result (0 when every save succeeded,
+// kChildCannotDropRights when no child could run as an ordinary user here), torn the opens that
+// did not give one file whole.
+struct OpensDuringSaves
+{
+    int saved = -1;
+    int torn = -1;
+};
+
+inline OpensDuringSaves
+opensDuringInPlaceSaves(const std::string &path, const std::string &second,
+                        const std::string &cache, const std::string &first,
+                        const std::string &other,
+                        const std::function<bool(const std::string &)> &opensWhole)
+{
+    SavesInPlace saves(path, cache, first, other);
+    const int torn = opensNotWhole(path, second, cache, opensWhole);
+    return {saves.stop(), torn};
+}
+
 } // namespace testing_support

@@ -121,22 +121,20 @@ TEST(ObjectInterruptedSave, OpensDuringInPlaceSaves_AreNeverTorn)
         whole[i] = samples(c3d.get());
     }
     ASSERT_NE(whole[0], whole[1]);
-    testing_support::SavesInPlace saves(path, cache, one, other);
     // 1,000 opens, half by each name: each the one file or the other whole, or 2059.
     Ref<IC3D> c3d = newC3D();
-    const int torn =
-        testing_support::opensNotWhole(path, second, cache, [&](const std::string &name) {
+    const testing_support::OpensDuringSaves run = testing_support::opensDuringInPlaceSaves(
+        path, second, cache, one, other, [&](const std::string &name) {
             INT ret = -1;
             if (c3d->Open(text(name).get(), 3, &ret) != S_OK)
                 return lastError(c3d.get()) == 2059;
             const auto got = samples(c3d.get());
             return got == whole[0] || got == whole[1];
         });
-    const int saved = saves.stop();
-    if (saved == platform_test::kChildCannotDropRights)
+    if (run.saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_EQ(saved, 0);
-    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(run.saved, 0);
+    EXPECT_EQ(run.torn, 0);
 }
 
 TEST(ObjectInterruptedSave, SaveFile_ThroughALinkAnotherUserPlaced_IsRefusedAndSaid)

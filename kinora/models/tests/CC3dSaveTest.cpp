@@ -52,16 +52,14 @@ TEST(CC3dSave, OpensDuringInPlaceSaves_AreNeverTorn)
                                               samples(dir.write("other.c3d", other))};
     ASSERT_NE(whole[0], whole[1]);
     ASSERT_NE(whole[0].first, -1.0f);
-    testing_support::SavesInPlace saves(path, cache, one, other);
     // 1,000 opens, half by each name.
-    const int torn =
-        testing_support::opensNotWhole(path, second, cache, [&](const std::string &name) {
+    const testing_support::OpensDuringSaves run = testing_support::opensDuringInPlaceSaves(
+        path, second, cache, one, other, [&](const std::string &name) {
             const auto got = samples(name);
             return got == whole[0] || got == whole[1];
         });
-    const int saved = saves.stop();
-    if (saved == platform_test::kChildCannotDropRights)
+    if (run.saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    EXPECT_EQ(saved, 0);
-    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(run.saved, 0);
+    EXPECT_EQ(run.torn, 0);
 }
