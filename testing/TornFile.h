@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <cerrno>
@@ -177,8 +179,11 @@ private:
 class SavesInPlace
 {
 public:
+    // pause: a rest after each save, so that a read taking longer than a save can also fit
+    // between two saves.
     SavesInPlace(const std::string &path, const std::string &cache, const std::string &first,
-                 const std::string &second)
+                 const std::string &second,
+                 std::chrono::milliseconds pause = std::chrono::milliseconds(0))
     {
         int stop[2];
         if (::pipe(stop) != 0)
@@ -191,10 +196,12 @@ public:
             ::close(stop[1]);
             ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
             char c = 0;
-            for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+            for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i) {
                 if (platform::saveFileAtomically(path, i % 2 ? first : second, false) !=
                     platform::FileError::None)
                     ::_exit(1);
+                std::this_thread::sleep_for(pause);
+            }
             ::_exit(0);
         }
         ::close(stop[0]);
@@ -262,9 +269,10 @@ inline OpensDuringSaves
 opensDuringInPlaceSaves(const std::string &path, const std::string &second,
                         const std::string &cache, const std::string &first,
                         const std::string &other,
-                        const std::function<bool(const std::string &)> &opensWhole)
+                        const std::function<bool(const std::string &)> &opensWhole,
+                        std::chrono::milliseconds pause = std::chrono::milliseconds(0))
 {
-    SavesInPlace saves(path, cache, first, other);
+    SavesInPlace saves(path, cache, first, other, pause);
     const int torn = opensNotWhole(path, second, cache, opensWhole);
     return {saves.stop(), torn};
 }

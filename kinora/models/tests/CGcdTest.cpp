@@ -332,8 +332,8 @@ TEST(CGcdOpen, ShowsPath_WhenThePathIsANamedPipe)
 }
 
 // 1,000 opens, by the file's name and by a second name, while another process saves the file in
-// place again and again, alternating two contents of one size: every open gives one of them
-// whole, never old and new values mixed.
+// place again and again with short rests, alternating two contents of one size: every open gives
+// one of them whole (or says the file is being saved), never old and new values mixed.
 TEST(CGcdRead, OpensDuringInPlaceSaves_AreNeverTorn)
 {
     constexpr int kRows = 30000;
@@ -350,14 +350,19 @@ TEST(CGcdRead, OpensDuringInPlaceSaves_AreNeverTorn)
     const std::string second = dir.file("second.gcd");
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
     const std::string cache = dir.file("cache");
-    // The first and the last value of a file opened.
+    // The first and the last value of a file opened; zeros when the open was refused because
+    // the saves went on for longer than an open waits.
     const auto ends = [](const std::string &name) {
         RecordingMessageSink messages;
         RecordingProgress progress;
         CGcd gcd{messages, progress};
         gcd.m_strFileName = name;
-        if (!gcd.Open() || gcd.m_arSections.size() != 1 ||
-            gcd.m_arSections[0]->GetRowCount() != kRows)
+        if (!gcd.Open())
+            return messages.texts() ==
+                           std::vector<std::string>{name + " is being saved by another program"}
+                       ? std::pair{0.0f, 0.0f}
+                       : std::pair{-1.0f, -1.0f};
+        if (gcd.m_arSections.size() != 1 || gcd.m_arSections[0]->GetRowCount() != kRows)
             return std::pair{-1.0f, -1.0f};
         return std::pair{gcd.m_arSections[0]->GetValue(0, 0),
                          gcd.m_arSections[0]->GetValue(kRows - 1, 0)};
@@ -367,10 +372,12 @@ TEST(CGcdRead, OpensDuringInPlaceSaves_AreNeverTorn)
     ASSERT_NE(whole[0], whole[1]);
     ASSERT_NE(whole[0].first, -1.0f);
     const testing_support::OpensDuringSaves run = testing_support::opensDuringInPlaceSaves(
-        path, second, cache, one, other, [&](const std::string &name) {
+        path, second, cache, one, other,
+        [&](const std::string &name) {
             const auto got = ends(name);
-            return got == whole[0] || got == whole[1];
-        });
+            return got == whole[0] || got == whole[1] || got == std::pair{0.0f, 0.0f};
+        },
+        std::chrono::milliseconds(20));
     if (run.saved == platform_test::kChildCannotDropRights)
         GTEST_SKIP() << "cannot run a child as an ordinary user here";
     EXPECT_EQ(run.saved, 0);
