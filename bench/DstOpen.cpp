@@ -39,7 +39,7 @@ double timeReader(const std::string &path,
                   platform::ProgressSink &progress = platform::silentProgress())
 {
     kinora::CGcd gcd(platform::silentMessages(), progress);
-    gcd.m_strFileName = path;
+    gcd.SetFileName(path);
     const auto start = Clock::now();
     gcd.Open();
     return seconds(start);
@@ -69,7 +69,7 @@ double timeWindow(kinora::CKinoraApp &app, const std::string &path, std::size_t 
     plots->m_pPlotPane->repaint();
     QApplication::processEvents();
     const double elapsed = seconds(start);
-    sections = doc->GetGcd().m_arSections.size();
+    sections = doc->GetGcd().GetSections().size();
     doc->OnCloseDocument();
     QApplication::processEvents();
     return elapsed;

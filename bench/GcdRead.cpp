@@ -77,8 +77,8 @@ long fromCharsLoop(const std::string &path)
 
 template <class File> long readWith(File &gcd, const std::string &path)
 {
-    gcd.m_strFileName = path;
-    return gcd.Open() ? static_cast<long>(gcd.m_arSections.size()) : -1;
+    gcd.SetFileName(path);
+    return gcd.Open() ? static_cast<long>(gcd.GetSections().size()) : -1;
 }
 
 // One measurement in this (fresh) process: prints seconds and the count read.
@@ -99,7 +99,7 @@ int child(std::string_view mode, const std::string &path)
         count = readWith(gcd, path);
     } else if (mode == "gaitsmith") {
         gaitsmith::CGcd gcd(platform::silentMessages(), progress);
-        gcd.m_bQuiet = false;
+        gcd.SetQuiet(false);
         count = readWith(gcd, path);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

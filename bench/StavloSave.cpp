@@ -45,14 +45,14 @@ int child(std::string_view mode, const std::string &path)
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } else {
         stavlo::CGcd gcd(platform::silentMessages(), platform::silentProgress());
-        gcd.m_strFileName = path;
+        gcd.SetFileName(path);
         if (!gcd.Open())
             return 1;
         std::size_t changed = 0;
-        for (std::size_t i = 0; i < gcd.m_arSections.size(); ++i) {
-            stavlo::CGcdData &section = *gcd.m_arSections[i];
+        for (std::size_t i = 0; i < gcd.GetSections().size(); ++i) {
+            stavlo::CGcdData &section = *gcd.GetSections()[i];
             const bool change =
-                mode == "all" || (mode == "one" && i == gcd.m_arSections.size() / 2);
+                mode == "all" || (mode == "one" && i == gcd.GetSections().size() / 2);
             if (!change || section.IsText() || section.GetRows() == 0)
                 continue;
             section.SetValue(0, 0, "12.5");

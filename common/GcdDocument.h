@@ -1,10 +1,9 @@
 // What every program's DST/GCD file class does the same way: opening from a path or from bytes,
 // taking the sections from the read walk, closing, and the counts of a section. The members the
-// programs use (m_strFileName, m_arSections, m_strHeader, ...) belong to the derived CGcd: the
-// viewer's and the editor's take them from common::GcdFileState (GcdColumnsFile.h), Gaitsmith's
-// declares its own; this base reaches them through the derived class. The viewer's and the
-// editor's sections are common::CGcdData (the editor's its extension), filled through its
-// operations; Gaitsmith's section is its own, filled member by member.
+// programs hold (m_strFileName, m_arSections, m_strHeader, ...) are common::GcdFileState's
+// (GcdColumnsFile.h), private to it and to this base, which reaches them through the derived
+// CGcd. The viewer's and the editor's sections are common::CGcdData (the editor's its
+// extension), Gaitsmith's its own; both are filled through their operations.
 #pragma once
 
 #include "common/GcdGrammar.h"
@@ -26,16 +25,16 @@ namespace common {
 // Rows of a section: its lines when it is text, its value rows otherwise.
 template <class Section> int gcdRowCount(const Section &section)
 {
-    return section.m_bText ? static_cast<int>(section.m_arLines.size()) : section.m_nRows;
+    return section.IsText() ? static_cast<int>(section.GetLines().size()) : section.GetRows();
 }
 
 // Columns shown of a section: one for text; half the values per row when averaged (the other
 // half are the deviations).
 template <class Section> int gcdColumnCount(const Section &section)
 {
-    if (section.m_bText)
+    if (section.IsText())
         return 1;
-    return section.m_bAverage ? section.m_nValuesPerRow / 2 : section.m_nValuesPerRow;
+    return section.IsAverage() ? section.GetValuesPerRow() / 2 : section.GetValuesPerRow();
 }
 
 // The extension with its dot from the last "." of the file name; none for a name whose only dot
@@ -232,10 +231,7 @@ protected:
         Derived &d = self();
         auto section = std::make_unique<Section>();
         d.m_bHasAverage = d.m_bHasAverage || parsed.averaged;
-        if constexpr (layout == GcdValueLayout::Columns)
-            section->SetTitle(title, parsed);
-        else
-            fillGcdSection(*section, title, parsed);
+        section->SetTitle(title, parsed);
         return section;
     }
 
@@ -250,20 +246,14 @@ protected:
     // The section keeps the lines of a numeric body, in the read's arena for a large file.
     void keepLines(Section &section, const GcdLines &lines)
     {
-        if constexpr (layout == GcdValueLayout::Columns)
-            section.SetLines(lines.keptCopy(m_reader.lineArena()));
-        else
-            section.m_arLines = lines.keptCopy(m_reader.lineArena());
+        section.SetLines(lines.keptCopy(m_reader.lineArena()));
     }
 
     void gcdTextSection(const std::string &title, GcdTitle &parsed, GcdLines &lines) override
     {
         auto section = newSection(title, parsed);
         // A text body is the reader's for this section only.
-        if constexpr (layout == GcdValueLayout::Columns)
-            section->SetLines(std::move(lines));
-        else
-            section->m_arLines = std::move(lines);
+        section->SetLines(std::move(lines));
         self().m_arSections.push_back(std::move(section));
     }
 
@@ -278,12 +268,12 @@ protected:
         auto section = newSection(title, parsed);
         keepLines(*section, body.lines);
         if constexpr (layout == GcdValueLayout::Stream) {
-            section->m_bReal = body.real;
+            section->SetReal(body.real);
             // Values converted as the lines were read stay beside them in file order.
             if (body.values.size() == body.valueCount)
                 section->SetValues(std::vector<float>(body.values.begin(), body.values.end()));
-            section->m_nValuesPerRow = static_cast<int>(valuesPerRow);
-            section->m_nRows = static_cast<int>(body.valueCount / valuesPerRow);
+            section->SetShape(static_cast<int>(valuesPerRow),
+                              static_cast<int>(body.valueCount / valuesPerRow));
         } else {
             section->SetReal(body.real);
             if (complete) {

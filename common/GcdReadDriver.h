@@ -126,21 +126,6 @@ private:
     std::string m_failure;
 };
 
-// The members every program's section holds, from its title line as read.
-template <class Section>
-void fillGcdSection(Section &section, const std::string &title, GcdTitle &parsed)
-{
-    section.m_strHeader = title;
-    section.m_bText = parsed.kind == GcdSectionKind::Text ? 1 : 0;
-    section.m_bAverage = parsed.averaged;
-    section.m_strName = std::move(parsed.name);
-    section.m_strKey = makeGcdKey(section.m_strName);
-    section.m_nFilesAveraged = parsed.filesAveraged;
-    // Dimensions stay 16-bit, as the format has them: a dimension of 300 is 300, not 44. A text
-    // title has none.
-    section.m_arDims = std::move(parsed.dims);
-}
-
 // The most bytes a DST/GCD file may have: a larger one is not opened.
 inline constexpr std::uint64_t gcdMaxFileBytes = std::uint64_t(4) << 30;
 

@@ -9,6 +9,7 @@
 #include "platform/base/Progress.h"
 
 #include <new>
+#include <utility>
 
 namespace gaitsmith {
 
@@ -48,7 +49,7 @@ bool CGcd::Open()
     // Not while another program is saving it (the user is told).
     bool busy = false;
     if (!openWhole([this, &busy] {
-            busy = platform::recoverBeforeUse(m_strFileName, *m_messages) ==
+            busy = platform::recoverBeforeUse(GetFileName(), *m_messages) ==
                    platform::SaveRecovery::Busy;
             return true;
         }) ||
@@ -79,8 +80,8 @@ void CGcd::Close()
 
 bool CGcd::FindSection(std::string_view title) const
 {
-    for (const auto &section : m_arSections) {
-        if (common::gcdEqualNoCase(section->m_strHeader, title))
+    for (const auto &section : GetSections()) {
+        if (common::gcdEqualNoCase(section->GetHeader(), title))
             return true;
     }
     return false;
@@ -95,18 +96,18 @@ bool CGcd::Save(const std::string &path)
         platform::recoverBeforeUse(path, *m_messages);
         savedName = path;
         if (!common::saveGcdFile(
-                path, m_strHeader, m_arSections.size(),
+                path, GetHeader(), GetSections().size(),
                 [this](std::size_t i) -> const std::string & {
-                    return m_arSections[i]->m_strHeader;
+                    return GetSections()[i]->GetHeader();
                 },
-                [this](std::size_t i, std::string &out) { m_arSections[i]->Write(out); },
+                [this](std::size_t i, std::string &out) { GetSections()[i]->Write(out); },
                 *m_messages, *m_progress))
             return false;
     } catch (const std::bad_alloc &) {
         showMessage(common::gcdNoMemoryToSaveText(path));
         return false;
     }
-    m_strFileName.swap(savedName);
+    SetFileName(std::move(savedName));
     return true;
 }
 

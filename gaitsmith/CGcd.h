@@ -2,6 +2,7 @@
 // writes it back section by section, line for line.
 #pragma once
 
+#include "common/GcdColumnsFile.h"
 #include "common/GcdDocument.h"
 #include "gaitsmith/CGcdData.h"
 
@@ -18,7 +19,8 @@ class ProgressSink;
 
 namespace gaitsmith {
 
-class CGcd final : private common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>
+class CGcd final : public common::GcdFileState<CGcdData>,
+                   private common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>
 {
 public:
     explicit CGcd(platform::MessageSink &messages, platform::ProgressSink &progress);
@@ -27,9 +29,9 @@ public:
     CGcd &operator=(const CGcd &) = delete;
     ~CGcd();
 
-    // Reads m_strFileName whole; on FALSE the object holds no sections.
+    // Reads the file GetFileName names whole; on FALSE the object holds no sections.
     bool Open();
-    // The same from bytes already in memory (m_strFileName only names the file).
+    // The same from bytes already in memory (the file name only names the file).
     bool Open(std::string bytes);
     // Open, keeping of each numeric section its values and rows but not its value lines, which
     // is all the averaging reads of them (GetValueText of such a section gives a single blank).
@@ -38,26 +40,20 @@ public:
     // Some section's title line equals title, compared without regard to case.
     bool FindSection(std::string_view title) const;
     // Writes the header line and every section as held; the file that was at path is replaced
-    // only once all of it was written. On success m_strFileName becomes path.
+    // only once all of it was written. On success the file name becomes path.
     bool Save(const std::string &path);
 
     static int SplitString(std::string_view text, std::vector<std::string> &pieces,
                            std::string_view delimiters);
 
-    bool m_bQuiet = true; // reading shows no progress
-    std::filesystem::file_time_type m_timeModified{};
-    std::string m_strFileName;
-    bool m_bFileOpen = false;
-    std::vector<std::unique_ptr<CGcdData>> m_arSections;
-    std::string m_strHeader;
-    bool m_bHasAverage = false;
-    bool m_bGcd = false;
-    bool m_bCancelled = false;
+    // Reading shows progress when not quiet; quiet is the default.
+    void SetQuiet(bool quiet) { m_bQuiet = quiet; }
 
 private:
     friend class common::GcdDocument<CGcd, CGcdData, common::GcdValueLayout::Stream>;
 
     platform::ProgressSink *m_progress;
+    bool m_bQuiet = true;
 };
 
 } // namespace gaitsmith

@@ -38,12 +38,13 @@ struct Member
 float valueAt(const Member &member, int row, std::size_t column)
 {
     const CGcdData &section = *member.section;
-    if (section.m_bText || section.m_nValuesPerRow <= 0)
+    if (section.IsText() || section.GetValuesPerRow() <= 0)
         return static_cast<float>(
             platform::atof(section.GetValueText(row, static_cast<int>(column))));
     const std::size_t index =
-        static_cast<std::size_t>(row) * static_cast<std::size_t>(section.m_nValuesPerRow) + column;
-    return column < static_cast<std::size_t>(section.m_nValuesPerRow) &&
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(section.GetValuesPerRow()) +
+        column;
+    return column < static_cast<std::size_t>(section.GetValuesPerRow()) &&
                    index < member.values->size()
                ? (*member.values)[index]
                : 0.0f;
@@ -62,12 +63,12 @@ std::string RemoveSidePrefix(std::string_view name)
 
 void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
 {
-    for (std::size_t j = 0; j < file.m_arSections.size(); ++j) {
-        const CGcdData &section = *file.m_arSections[j];
-        if (section.m_bText) {
-            if (!equalNoCase(section.m_strName, "REFERENCE"))
+    for (std::size_t j = 0; j < file.GetSections().size(); ++j) {
+        const CGcdData &section = *file.GetSections()[j];
+        if (section.IsText()) {
+            if (!equalNoCase(section.GetName(), "REFERENCE"))
                 continue;
-            for (const std::string_view line : section.m_arLines) {
+            for (const std::string_view line : section.GetLines()) {
                 bool known = false;
                 for (const std::string &held : m_arReference)
                     known = known || equalNoCase(held, line);
@@ -77,7 +78,7 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
             continue;
         }
         const std::string key =
-            m_options.bCombine ? RemoveSidePrefix(section.m_strName) : section.m_strName;
+            m_options.bCombine ? RemoveSidePrefix(section.GetName()) : section.GetName();
         const int rows = section.GetRowCount();
         const int columns = section.GetColumnCount();
         std::string folded = platform::lowerAscii(key);
@@ -102,8 +103,9 @@ void CAverageGrouping::AddFile(const CGcd &file, int fileIndex)
         // An averaged input's title already ends in its count, which a second count behind it
         // would turn into a title read as averaged over no files: its name and dimensions
         // stand for it, as they do for a combined group.
-        made.m_strTitle = m_options.bCombine || section.m_bAverage ? titleOf(key, section.m_arDims)
-                                                                   : section.m_strHeader;
+        made.m_strTitle = m_options.bCombine || section.IsAverage()
+                              ? titleOf(key, section.GetDims())
+                              : section.GetHeader();
         made.m_strName = key;
         made.m_arFileIndex.push_back(fileIndex);
         made.m_arSectionIndex.push_back(static_cast<int>(j));
@@ -121,7 +123,7 @@ std::vector<std::string> AverageGroupLines(const CGcdAverage &group,
         const CGcd &file = *files[static_cast<std::size_t>(group.m_arFileIndex[m])];
         Member &member = members.emplace_back();
         member.section =
-            file.m_arSections[static_cast<std::size_t>(group.m_arSectionIndex[m])].get();
+            file.GetSections()[static_cast<std::size_t>(group.m_arSectionIndex[m])].get();
         member.values = &member.section->GetValues();
     }
     const std::size_t columns =
@@ -162,14 +164,14 @@ void BuildAverageFile(const CAverageGrouping &grouping, const std::vector<const 
                       const AverageOptions &options, CGcd &output, platform::ProgressSink &progress)
 {
     output.Close();
-    output.m_strHeader = std::string(kAverageHeader);
+    output.SetHeader(std::string(kAverageHeader));
     if (options.bReference && !grouping.m_arReference.empty()) {
         auto reference = std::make_unique<CGcdData>();
-        reference->m_strHeader = "$REFERENCE";
-        reference->m_strName = "REFERENCE";
-        reference->m_bText = 1;
-        reference->m_arLines = grouping.m_arReference;
-        output.m_arSections.push_back(std::move(reference));
+        reference->SetHeader("$REFERENCE");
+        reference->SetName("REFERENCE");
+        reference->SetText(true);
+        reference->SetLines(grouping.m_arReference);
+        output.AddSection(std::move(reference));
     }
     const std::size_t count = grouping.m_arGroups.size();
     const float step = count > 0 ? 50.0f / static_cast<float>(count) : 0.0f;
@@ -177,11 +179,10 @@ void BuildAverageFile(const CAverageGrouping &grouping, const std::vector<const 
         const CGcdAverage &group = grouping.m_arGroups[g];
         progress.setProgressText("Calculating Variable " + group.m_strTitle);
         auto section = std::make_unique<CGcdData>();
-        section->m_strHeader =
-            group.m_strTitle + " " +
-            platform::formatInt(static_cast<long long>(group.m_arFileIndex.size()));
-        section->m_arLines = AverageGroupLines(group, files, options.nResolution);
-        output.m_arSections.push_back(std::move(section));
+        section->SetHeader(group.m_strTitle + " " +
+                           platform::formatInt(static_cast<long long>(group.m_arFileIndex.size())));
+        section->SetLines(AverageGroupLines(group, files, options.nResolution));
+        output.AddSection(std::move(section));
         progress.setProgressPos(static_cast<int>(static_cast<double>(g + 1) * step + 50.0));
     }
 }
@@ -197,7 +198,7 @@ bool AverageFiles(const std::vector<std::string> &paths, const std::string &outp
     for (std::size_t i = 0; i < paths.size(); ++i) {
         progress.setProgressText("Opening file " + paths[i]);
         auto file = std::make_unique<CGcd>(messages, platform::silentProgress());
-        file->m_strFileName = paths[i];
+        file->SetFileName(paths[i]);
         // The members' values are read, not their value lines.
         if (!file->OpenValues())
             continue;
@@ -210,7 +211,7 @@ bool AverageFiles(const std::vector<std::string> &paths, const std::string &outp
     for (const auto &file : read)
         files.push_back(file.get());
     CGcd output(messages, progress);
-    output.m_strFileName = outputPath;
+    output.SetFileName(outputPath);
     BuildAverageFile(grouping, files, options, output, progress);
     progress.endProgress();
     return output.Save(outputPath);

@@ -28,6 +28,19 @@ void CGcdData::FreeData()
     m_valuesLines = SIZE_MAX;
 }
 
+void CGcdData::SetTitle(const std::string &titleLine, common::GcdTitle &parsed)
+{
+    m_strHeader = titleLine;
+    m_bText = parsed.kind == common::GcdSectionKind::Text ? 1 : 0;
+    m_bAverage = parsed.averaged;
+    m_strName = std::move(parsed.name);
+    m_strKey = common::makeGcdKey(m_strName);
+    m_nFilesAveraged = parsed.filesAveraged;
+    // Dimensions stay 16-bit, as the format has them: a dimension of 300 is 300, not 44. A text
+    // title has none.
+    m_arDims = std::move(parsed.dims);
+}
+
 int CGcdData::GetRowCount() const
 {
     return common::gcdRowCount(*this);

@@ -23,10 +23,10 @@ CGcd::~CGcd()
 
 bool CGcd::RemoveSection(unsigned index)
 {
-    if (index >= m_arSections.size())
+    if (index >= sections().size())
         return false;
-    m_arSections[index]->FreeData();
-    m_arSections.erase(m_arSections.begin() + static_cast<std::ptrdiff_t>(index));
+    sections()[index]->FreeData();
+    sections().erase(sections().begin() + static_cast<std::ptrdiff_t>(index));
     return true;
 }
 

@@ -19,7 +19,7 @@ bool CGcd::Save(const std::string &path)
     std::string savedName;
     try {
         // What would not read back as held is refused before anything is written.
-        for (const auto &section : m_arSections) {
+        for (const auto &section : sections()) {
             const std::string problem = section->WriteProblem();
             if (!problem.empty()) {
                 showMessage(problem);
@@ -28,12 +28,10 @@ bool CGcd::Save(const std::string &path)
         }
         savedName = path;
         if (!common::saveGcdFile(
-                path, m_strHeader, m_arSections.size(),
-                [this](std::size_t i) -> const std::string & {
-                    return m_arSections[i]->GetHeader();
-                },
+                path, GetHeader(), GetSections().size(),
+                [this](std::size_t i) -> const std::string & { return sections()[i]->GetHeader(); },
                 [this, &regenerated](std::size_t i, std::string &out) {
-                    const CGcdData &section = *m_arSections[i];
+                    const CGcdData &section = *sections()[i];
                     out.append(section.GetHeader());
                     out.append("\r\n", 2);
                     if (section.AreLinesStale() && !section.IsText()) {
@@ -50,8 +48,8 @@ bool CGcd::Save(const std::string &path)
         return false;
     }
     for (auto &[index, lines] : regenerated)
-        m_arSections[index]->AdoptLines(std::move(lines));
-    m_strFileName.swap(savedName);
+        sections()[index]->AdoptLines(std::move(lines));
+    SetFileName(std::move(savedName));
     return true;
 }
 

@@ -17,12 +17,12 @@ template <class File> std::string dumpGcdFile(const File &gcd, bool opened)
 {
     std::string out;
     gcdGoldenLine(out, "result", opened ? "1" : "0");
-    gcdGoldenLine(out, "header", gcdGoldenEscape(gcd.m_strHeader));
+    gcdGoldenLine(out, "header", gcdGoldenEscape(gcd.GetHeader()));
     gcdGoldenLine(out, "flags",
                   platform::formatv("hasAverage=%d gcd=%d cancelled=%d fileOpen=%d sections=%d",
-                                    gcd.m_bHasAverage ? 1 : 0, gcd.m_bGcd ? 1 : 0,
-                                    gcd.m_bCancelled ? 1 : 0, gcd.m_bFileOpen ? 1 : 0,
-                                    gcd.m_arSections.size()));
+                                    gcd.HasAverage() ? 1 : 0, gcd.IsGcd() ? 1 : 0,
+                                    gcd.IsCancelled() ? 1 : 0, gcd.IsFileOpen() ? 1 : 0,
+                                    gcd.GetSections().size()));
     return out;
 }
 

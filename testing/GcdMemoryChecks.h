@@ -32,8 +32,8 @@ template <class Gcd> struct GcdUnderTest
 // made of a file, whichever program's model holds it.
 template <class Gcd> std::string gcdModelDump(const Gcd &gcd)
 {
-    std::string out = gcd.m_strHeader + "\n";
-    for (const auto &section : gcd.m_arSections) {
+    std::string out = gcd.GetHeader() + "\n";
+    for (const auto &section : gcd.GetSections()) {
         const GcdSectionFacts f = gcdSectionFacts(*section);
         out += f.header + "|" + f.name + "|" + std::to_string(f.valuesPerRow) + "|" +
                std::to_string(f.rows) + "|" + std::to_string(f.real) + "\n";
@@ -56,7 +56,7 @@ void expectOpenWholeAtEachFailingAllocation(const std::string &path,
     std::string whole;
     {
         GcdUnderTest<Gcd> clean;
-        clean.gcd.m_strFileName = path;
+        clean.gcd.SetFileName(path);
         if (beforeOpen)
             beforeOpen(clean.gcd);
         ASSERT_TRUE(clean.gcd.Open());
@@ -67,7 +67,7 @@ void expectOpenWholeAtEachFailingAllocation(const std::string &path,
     const int failing = ForEachFailingAllocation(
         [&] {
             t = std::make_unique<GcdUnderTest<Gcd>>();
-            t->gcd.m_strFileName = path;
+            t->gcd.SetFileName(path);
             if (beforeOpen)
                 beforeOpen(t->gcd);
         },
@@ -79,8 +79,8 @@ void expectOpenWholeAtEachFailingAllocation(const std::string &path,
             } else {
                 EXPECT_EQ(t->messages.texts(),
                           std::vector<std::string>{"Not enough memory to read DST file " + path});
-                EXPECT_TRUE(t->gcd.m_arSections.empty());
-                EXPECT_FALSE(t->gcd.m_bFileOpen);
+                EXPECT_TRUE(t->gcd.GetSections().empty());
+                EXPECT_FALSE(t->gcd.IsFileOpen());
             }
             EXPECT_EQ(t->progress.begins, t->progress.ends) << "the progress is ended";
             t->messages.entries.clear();
@@ -117,7 +117,7 @@ void expectSaveWholeAtEachFailingAllocation(const std::string &target,
             t = std::make_unique<GcdUnderTest<Gcd>>();
             prepare(t->gcd);
             prepared = dump(t->gcd);
-            name = t->gcd.m_strFileName;
+            name = t->gcd.GetFileName();
             t->messages.entries.clear();
         },
         [&] { saved = t->gcd.Save(target); },
@@ -133,11 +133,11 @@ void expectSaveWholeAtEachFailingAllocation(const std::string &target,
                       std::vector<std::string>{"Not enough memory to save " + target});
             EXPECT_EQ(readFile(target), before);
             EXPECT_EQ(dump(t->gcd), prepared);
-            EXPECT_EQ(t->gcd.m_strFileName, name);
+            EXPECT_EQ(t->gcd.GetFileName(), name);
             t->messages.entries.clear();
             ASSERT_TRUE(t->gcd.Save(target)) << "the next save writes the file";
             EXPECT_EQ(readFile(target), expected);
-            EXPECT_EQ(t->gcd.m_strFileName, target);
+            EXPECT_EQ(t->gcd.GetFileName(), target);
             EXPECT_TRUE(t->messages.texts().empty());
         });
     EXPECT_GT(failing, 0) << "the save allocates";

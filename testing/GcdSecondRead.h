@@ -42,11 +42,11 @@ void readEachAlikeFile(std::vector<std::pair<const char *, std::string>> files, 
         Reader mine;
         ASSERT_TRUE(mine.read(bytes));
         Viewer viewer;
-        viewer.m_strFileName = "test.gcd";
+        viewer.SetFileName("test.gcd");
         ASSERT_TRUE(viewer.Open(bytes));
-        EXPECT_EQ(mine.gcd.m_strHeader, viewer.m_strHeader);
-        EXPECT_EQ(mine.gcd.m_bHasAverage, viewer.m_bHasAverage);
-        ASSERT_EQ(mine.gcd.m_arSections.size(), viewer.m_arSections.size());
+        EXPECT_EQ(mine.gcd.GetHeader(), viewer.GetHeader());
+        EXPECT_EQ(mine.gcd.HasAverage(), viewer.HasAverage());
+        ASSERT_EQ(mine.gcd.GetSections().size(), viewer.GetSections().size());
         check(mine, viewer);
     }
 }

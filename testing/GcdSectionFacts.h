@@ -1,11 +1,9 @@
 // What the DST/GCD tests read of a section, whichever program's model holds it: the section the
-// viewer and the editor share (common::CGcdData) through its operations, the other programs'
-// own sections through their members.
+// viewer and the editor share (common::CGcdData) and Gaitsmith's, through their getters.
 #pragma once
 
-#include "common/CGcdData.h"
+#include "common/GcdLines.h"
 
-#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,21 +26,14 @@ struct GcdSectionFacts
 
 template <class Section> GcdSectionFacts gcdSectionFacts(const Section &s)
 {
-    if constexpr (std::derived_from<Section, common::CGcdData>)
-        return {s.GetHeader(), s.GetName(),          s.GetKey(),          s.GetDims(), s.IsText(),
-                s.IsAverage(), s.GetFilesAveraged(), s.GetValuesPerRow(), s.GetRows(), s.IsReal()};
-    else
-        return {s.m_strHeader, s.m_strName,        s.m_strKey,        s.m_arDims, s.m_bText != 0,
-                s.m_bAverage,  s.m_nFilesAveraged, s.m_nValuesPerRow, s.m_nRows,  s.m_bReal};
+    return {s.GetHeader(), s.GetName(),          s.GetKey(),          s.GetDims(), s.IsText(),
+            s.IsAverage(), s.GetFilesAveraged(), s.GetValuesPerRow(), s.GetRows(), s.IsReal()};
 }
 
 // The lines a section keeps.
 template <class Section> const common::GcdLines &gcdSectionLines(const Section &s)
 {
-    if constexpr (std::derived_from<Section, common::CGcdData>)
-        return s.GetLines();
-    else
-        return s.m_arLines;
+    return s.GetLines();
 }
 
 } // namespace testing_support

@@ -84,15 +84,15 @@ void CExportDlg::OnSelChangeDataFile()
     CGaitsmithApp *app = GaitsmithApp();
     CGcd file(AfxGetApp()->GetMessageSink(),
               app ? app->GetProgressSink() : platform::silentProgress());
-    file.m_bQuiet = false;
-    file.m_strFileName =
-        m_pDoc->GetFile(static_cast<std::size_t>(m_nDataFile)).m_strPath.toStdString();
+    file.SetQuiet(false);
+    file.SetFileName(
+        m_pDoc->GetFile(static_cast<std::size_t>(m_nDataFile)).m_strPath.toStdString());
     if (!file.Open())
         return;
-    for (const auto &section : file.m_arSections) {
-        if (section->m_bText)
+    for (const auto &section : file.GetSections()) {
+        if (section->IsText())
             continue;
-        const QString title = FromWindows1252(section->m_strHeader);
+        const QString title = FromWindows1252(section->GetHeader());
         if (section->GetRowCount() < 2)
             m_arSingleTitles << title;
         else

@@ -63,10 +63,10 @@ BOOL CPropertiesDlg::OnInitDialog()
 {
     CWaitCursor wait;
     auto *sections = static_cast<CListBox *>(GetDlgItem(IDC_PROP_SECTIONS));
-    m_gcd.m_strFileName = m_strPath.toStdString();
+    m_gcd.SetFileName(m_strPath.toStdString());
     if (m_gcd.Open()) {
-        for (const auto &section : m_gcd.m_arSections)
-            sections->AddString(FromWindows1252(section->m_strHeader));
+        for (const auto &section : m_gcd.GetSections())
+            sections->AddString(FromWindows1252(section->GetHeader()));
         m_gcd.Close();
     }
     FileStatus status;

@@ -16,8 +16,8 @@ namespace {
 
 const CGcdData *firstSection(const CGcd &file, const std::string &title)
 {
-    for (const auto &section : file.m_arSections)
-        if (platform::equalNoCase(section->m_strHeader, title))
+    for (const auto &section : file.GetSections())
+        if (platform::equalNoCase(section->GetHeader(), title))
             return section.get();
     return nullptr;
 }
@@ -58,12 +58,12 @@ std::string ValidateExportFile(const CGcd &file, const ExportChoice &choice)
     for (const std::string &title : choice.m_arSingleVariables)
         if (!firstSection(file, title))
             return "Single Value Variable " + title + " not present";
-    if (multi->m_bAverage)
+    if (multi->IsAverage())
         return "Multi Value Variable " + choice.m_strMultiVariable +
                " should not contain average data";
     for (const std::string &title : choice.m_arSingleVariables) {
         const CGcdData *single = firstSection(file, title);
-        if (single->m_bAverage)
+        if (single->IsAverage())
             return "Single Value Variable " + title + " should not contain average data";
         if (single->GetRowCount() > 1)
             return "Multi Value Variable for " + title +
@@ -80,10 +80,10 @@ std::string ExportHeaderLine(const CGcd &file, const ExportChoice &choice)
         return {};
     std::string line;
     for (int c = 0; c < multi->GetColumnCount(); ++c)
-        line += multi->m_strName + '\t';
+        line += multi->GetName() + '\t';
     line += "%GC\tlegid\t";
     for (const CGcdData *single : singles)
-        line += single->m_strName + '\t';
+        line += single->GetName() + '\t';
     return line;
 }
 
@@ -161,7 +161,7 @@ bool RunExport(std::vector<ExportEntry> &entries, const ExportChoice &choice,
         progress.setProgressPos(k++);
         progress.setProgressText("Exporting from " + entry.m_strPath);
         CGcd file(messages, platform::silentProgress());
-        file.m_strFileName = entry.m_strPath;
+        file.SetFileName(entry.m_strPath);
         if (!file.Open()) {
             entry.m_strLog = "Could not open file";
             continue;

@@ -215,10 +215,10 @@ TEST(AverageFiles, WritesTheAveragedFileTheViewerReads)
                                               "0.00 0.00 0.00 0.00 \r\n"
                                               "0.00 0.00 0.00 0.00 \r\n");
     kinora::CGcd viewer;
-    viewer.m_strFileName = out;
+    viewer.SetFileName(out);
     ASSERT_TRUE(viewer.Open());
-    ASSERT_EQ(viewer.m_arSections.size(), 3u);
-    const auto &knee = *viewer.m_arSections[1];
+    ASSERT_EQ(viewer.GetSections().size(), 3u);
+    const auto &knee = *viewer.GetSections()[1];
     EXPECT_TRUE(knee.IsAverage());
     EXPECT_EQ(knee.GetFilesAveraged(), 2);
     EXPECT_EQ(knee.GetName(), "LeftKnee");
@@ -226,7 +226,7 @@ TEST(AverageFiles, WritesTheAveragedFileTheViewerReads)
     EXPECT_EQ(knee.GetValuesPerRow(), 4);
     EXPECT_FLOAT_EQ(knee.GetValue(1, 1), 40.0f); // the mean of column 1 at row 1
     EXPECT_FLOAT_EQ(knee.GetValue(1, 3), 20.0f); // its deviation
-    EXPECT_EQ(viewer.m_arSections[2]->GetFilesAveraged(), 1);
+    EXPECT_EQ(viewer.GetSections()[2]->GetFilesAveraged(), 1);
     // positions: the one file step is 50 / 3, the read files advance it, then the groups
     EXPECT_EQ(progress.positions, (std::vector<int>{33, 49, 50, 75, 100}));
     EXPECT_EQ(progress.begins, 2); // the averaging, then the writer's "Saving : "
@@ -257,11 +257,11 @@ TEST(AverageFiles, AveragedInputsGetATitleWithOneCount)
     const std::string out = dir.file("out.gcd");
     ASSERT_TRUE(gaitsmith::AverageFiles({a, b}, out, AverageOptions{}, messages, progress));
     kinora::CGcd viewer;
-    viewer.m_strFileName = out;
+    viewer.SetFileName(out);
     ASSERT_TRUE(viewer.Open());
-    ASSERT_EQ(viewer.m_arSections.size(), 1u);
-    EXPECT_EQ(viewer.m_arSections[0]->GetHeader(), "!LeftKnee-1 2");
-    EXPECT_EQ(viewer.m_arSections[0]->GetFilesAveraged(), 2);
+    ASSERT_EQ(viewer.GetSections().size(), 1u);
+    EXPECT_EQ(viewer.GetSections()[0]->GetHeader(), "!LeftKnee-1 2");
+    EXPECT_EQ(viewer.GetSections()[0]->GetFilesAveraged(), 2);
 }
 
 TEST(AverageFiles, NoGroupsWriteTheHeaderOnlyWithoutDividingByZero)

@@ -18,10 +18,10 @@ struct Read
     CGcd gcd;
     explicit Read(const std::string &bytes)
     {
-        gcd.m_strFileName = "test.gcd";
+        gcd.SetFileName("test.gcd");
         EXPECT_TRUE(gcd.Open(bytes));
     }
-    const CGcdData &section(std::size_t i) const { return *gcd.m_arSections.at(i); }
+    const CGcdData &section(std::size_t i) const { return *gcd.GetSections().at(i); }
 };
 
 } // namespace
@@ -77,8 +77,8 @@ TEST(GaitsmithGcdData, GetValueText_InAnyOrderGivesTheTextThatStandsThere)
             << row << ", " << column;
     }
 
-    CGcdData &kept = *r.gcd.m_arSections[1];
-    kept.m_arLines = {"one", "two three", "four"};
+    CGcdData &kept = *r.gcd.GetSections()[1];
+    kept.SetLines({"one", "two three", "four"});
     EXPECT_EQ(kept.GetValueText(1, 1), "three");
     EXPECT_EQ(kept.GetValueText(2, 0), "four");
     kept.FreeData();
@@ -101,8 +101,8 @@ TEST(GaitsmithGcdData, Counts_FollowTheTitleAndTheValues)
         EXPECT_EQ(r.section(i).GetRowCount(), rowsAndColumns[i].first) << i;
         EXPECT_EQ(r.section(i).GetColumnCount(), rowsAndColumns[i].second) << i;
     }
-    EXPECT_EQ(r.section(1).m_nValuesPerRow, 6);
-    EXPECT_EQ(r.section(2).m_arDims, std::vector<std::uint16_t>{300});
+    EXPECT_EQ(r.section(1).GetValuesPerRow(), 6);
+    EXPECT_EQ(r.section(2).GetDims(), std::vector<std::uint16_t>{300});
     EXPECT_EQ(r.section(1).GetValues().size(), 7u) << "the stream keeps every value read";
 }
 
@@ -114,7 +114,7 @@ TEST(GaitsmithGcdData, GetSide_LooksForLeftThenRightInTheTitle)
     };
     for (const auto &[title, side] : cases) {
         CGcdData section;
-        section.m_strHeader = title;
+        section.SetHeader(title);
         EXPECT_EQ(section.GetSide(), side) << title;
     }
 }

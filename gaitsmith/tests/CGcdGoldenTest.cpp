@@ -23,16 +23,16 @@ std::string readAndDump(bool quiet, const std::string *bytes, const std::string 
                         GcdEventLog &log)
 {
     gaitsmith::CGcd gcd(log, log);
-    gcd.m_bQuiet = quiet;
-    gcd.m_strFileName = path;
+    gcd.SetQuiet(quiet);
+    gcd.SetFileName(path);
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         testing_support::dumpGcdSectionTitleAndLines(out, *section);
         // Every value text, one row and one column past the end included.
         std::vector<std::string> texts;
         const int rows = section->GetRowCount();
-        const int columns = section->m_bText ? 3 : section->m_nValuesPerRow;
+        const int columns = section->IsText() ? 3 : section->GetValuesPerRow();
         // Of a long section its first and last rows.
         for (int r = 0; r <= rows; ++r) {
             if (rows > 2000 && r == 10)

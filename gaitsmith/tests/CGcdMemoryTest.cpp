@@ -21,7 +21,7 @@ namespace {
 std::string averagingDump(const CGcd &gcd)
 {
     std::string out = testing_support::gcdModelDump(gcd);
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         for (const float v : section->GetValues())
             out += platform::formatv(" %.9g", v);
         out += "\n";
@@ -50,7 +50,7 @@ TEST(GaitsmithGcdMemory, OpenFailsWholeAtEachAllocation)
     for (const bool quiet : {true, false}) {
         SCOPED_TRACE(quiet ? "quiet" : "with progress");
         testing_support::expectOpenWholeAtEachFailingAllocation<CGcd>(
-            path, averagingDump, [quiet](CGcd &gcd) { gcd.m_bQuiet = quiet; });
+            path, averagingDump, [quiet](CGcd &gcd) { gcd.SetQuiet(quiet); });
     }
 }
 
@@ -65,7 +65,7 @@ TEST(GaitsmithGcdMemory, SaveFailsWholeAtEachAllocation)
     testing_support::expectSaveWholeAtEachFailingAllocation<CGcd>(
         target,
         [&](CGcd &gcd) {
-            gcd.m_strFileName = source;
+            gcd.SetFileName(source);
             ASSERT_TRUE(gcd.Open());
         },
         [](CGcd &gcd) { return averagingDump(gcd); }, expected);

@@ -33,33 +33,33 @@ struct Reader
     RecordingProgress progress;
     CGcd gcd{messages, progress};
 
-    explicit Reader(bool quiet = true) { gcd.m_bQuiet = quiet; }
+    explicit Reader(bool quiet = true) { gcd.SetQuiet(quiet); }
     bool read(const std::string &bytes, const std::string &name = "test.gcd")
     {
-        gcd.m_strFileName = name;
+        gcd.SetFileName(name);
         return gcd.Open(bytes);
     }
 };
 
 void expectSameAsViewer(const CGcdData &mine, const kinora::CGcdData &theirs)
 {
-    SCOPED_TRACE(mine.m_strHeader);
+    SCOPED_TRACE(mine.GetHeader());
     testing_support::expectSameSectionTitle(mine, theirs);
     // The viewer keeps a text section's lines; of a numeric section it keeps the values only.
-    if (mine.m_bText)
-        EXPECT_EQ(mine.m_arLines, theirs.GetLines());
+    if (mine.IsText())
+        EXPECT_EQ(mine.GetLines(), theirs.GetLines());
     else
         EXPECT_TRUE(theirs.GetLines().empty());
-    EXPECT_EQ(mine.m_bReal, theirs.IsReal());
+    EXPECT_EQ(mine.IsReal(), theirs.IsReal());
     ASSERT_EQ(mine.GetRowCount(), theirs.GetRowCount());
-    if (mine.m_bText)
+    if (mine.IsText())
         return;
-    ASSERT_EQ(mine.m_nValuesPerRow, theirs.GetValuesPerRow());
+    ASSERT_EQ(mine.GetValuesPerRow(), theirs.GetValuesPerRow());
     const std::vector<float> values = mine.GetValues();
-    for (int r = 0; r < mine.m_nRows; ++r) {
-        for (int c = 0; c < mine.m_nValuesPerRow; ++c) {
+    for (int r = 0; r < mine.GetRows(); ++r) {
+        for (int c = 0; c < mine.GetValuesPerRow(); ++c) {
             const float value = theirs.GetValue(r, c);
-            EXPECT_EQ(values[static_cast<std::size_t>(r * mine.m_nValuesPerRow + c)], value);
+            EXPECT_EQ(values[static_cast<std::size_t>(r * mine.GetValuesPerRow() + c)], value);
             EXPECT_EQ(static_cast<float>(platform::atof(mine.GetValueText(r, c))), value)
                 << "row " << r << " column " << c;
         }
@@ -73,9 +73,9 @@ TEST(GaitsmithGcdRead, ReadsEveryFileAsTheViewerDoes)
     testing_support::readEachAlikeFile<Reader, kinora::CGcd>(
         {{"WorkedExample", gcdWorkedExample()}},
         [](const Reader &mine, const kinora::CGcd &viewer) {
-            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i)
-                expectSameAsViewer(*mine.gcd.m_arSections[i], *viewer.m_arSections[i]);
-            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+            for (std::size_t i = 0; i < viewer.GetSections().size(); ++i)
+                expectSameAsViewer(*mine.gcd.GetSections()[i], *viewer.GetSections()[i]);
+            EXPECT_FALSE(mine.gcd.IsFileOpen());
             EXPECT_EQ(mine.progress.begins + mine.progress.polls + mine.progress.ends, 0)
                 << "a quiet read shows no progress";
         });
@@ -98,7 +98,7 @@ TEST(GaitsmithGcdRead, ShownRead_ReportsEveryTitleAndEndsItsProgress)
     // A file without sections is valid; its progress is ended too.
     Reader empty(false);
     ASSERT_TRUE(empty.read("#!DST header\nno section follows\n"));
-    EXPECT_TRUE(empty.gcd.m_arSections.empty());
+    EXPECT_TRUE(empty.gcd.GetSections().empty());
     EXPECT_EQ(empty.progress.begins, 1);
     EXPECT_EQ(empty.progress.ends, 1);
     EXPECT_FALSE(empty.progress.shown);
@@ -117,8 +117,8 @@ TEST(GaitsmithGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
         Reader r(false);
         r.progress.cancelAtPoll = poll;
         EXPECT_FALSE(r.read(gcdValueLines(lines)));
-        EXPECT_TRUE(r.gcd.m_bCancelled);
-        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_TRUE(r.gcd.IsCancelled());
+        EXPECT_TRUE(r.gcd.GetSections().empty());
         EXPECT_EQ(r.progress.ends, 1);
         EXPECT_TRUE(r.messages.entries.empty());
     }
@@ -134,7 +134,7 @@ TEST(GaitsmithGcdRead, Failures_AreToldQuietOrNotAndLeaveNothingOpen)
     for (const bool quiet : {true, false}) {
         SCOPED_TRACE(quiet);
         Reader absent(quiet);
-        absent.gcd.m_strFileName = missing;
+        absent.gcd.SetFileName(missing);
         EXPECT_FALSE(absent.gcd.Open());
         EXPECT_EQ(absent.messages.texts(),
                   std::vector<std::string>{"Could not open DST file " + missing});
@@ -143,11 +143,11 @@ TEST(GaitsmithGcdRead, Failures_AreToldQuietOrNotAndLeaveNothingOpen)
         EXPECT_FALSE(notGcd.read("#!DS\n!A\n1\n"));
         EXPECT_EQ(notGcd.messages.texts(),
                   std::vector<std::string>{"Selected file is not a GCD file"});
-        EXPECT_FALSE(notGcd.gcd.m_bFileOpen);
+        EXPECT_FALSE(notGcd.gcd.IsFileOpen());
 
         Reader wide(quiet);
         EXPECT_FALSE(wide.read("#!DST\n!A\n1\n!Wide-1024-1024-2\n1 2\n"));
-        EXPECT_TRUE(wide.gcd.m_arSections.empty());
+        EXPECT_TRUE(wide.gcd.GetSections().empty());
         ASSERT_EQ(wide.messages.texts().size(), 1u);
         EXPECT_TRUE(wide.messages.texts()[0].starts_with("The section !Wide-1024-1024-2 asks"));
         EXPECT_EQ(wide.progress.ends, quiet ? 0 : 1);
@@ -158,12 +158,12 @@ TEST(GaitsmithGcdRead, NamedPipe_IsToldAtOnceAndLeavesNothingOpen)
 {
     TempDir dir;
     Reader r(false);
-    r.gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.gcd");
+    r.gcd.SetFileName(testing_support::makeFifo(dir, "pipe.gcd"));
     const testing_support::ScopedAlarm watchdog(20);
     EXPECT_FALSE(r.gcd.Open());
-    EXPECT_FALSE(r.gcd.m_bFileOpen);
+    EXPECT_FALSE(r.gcd.IsFileOpen());
     EXPECT_EQ(r.messages.texts(),
-              std::vector<std::string>{"Could not open DST file " + r.gcd.m_strFileName});
+              std::vector<std::string>{"Could not open DST file " + r.gcd.GetFileName()});
 }
 
 TEST(GaitsmithGcdRead, FindSection_ComparesWholeTitleLinesWithoutCase)
@@ -179,7 +179,7 @@ TEST(GaitsmithGcdRead, FindSection_ComparesWholeTitleLinesWithoutCase)
     Reader single;
     ASSERT_TRUE(single.read("#!DST\n!Cadence 5\n1\n"));
     EXPECT_FALSE(single.gcd.FindSection("!cadence"));
-    EXPECT_EQ(r.gcd.m_arSections[2]->GetValueText(1, 2), "3.5") << "no CR is kept";
+    EXPECT_EQ(r.gcd.GetSections()[2]->GetValueText(1, 2), "3.5") << "no CR is kept";
 }
 
 TEST(GaitsmithGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
@@ -187,11 +187,11 @@ TEST(GaitsmithGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
     TempDir dir;
     for (const auto &[name, gcd] : {std::pair{"a.GCD", true}, {"b.dst", false}, {".gcd", false}}) {
         Reader r;
-        r.gcd.m_strFileName = dir.write(name, "#!DST\n!A\n1.5\n");
+        r.gcd.SetFileName(dir.write(name, "#!DST\n!A\n1.5\n"));
         ASSERT_TRUE(r.gcd.Open());
-        EXPECT_EQ(r.gcd.m_bGcd, gcd) << name;
-        EXPECT_EQ(r.gcd.m_timeModified, std::filesystem::last_write_time(r.gcd.m_strFileName));
-        EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
+        EXPECT_EQ(r.gcd.IsGcd(), gcd) << name;
+        EXPECT_EQ(r.gcd.GetTimeModified(), std::filesystem::last_write_time(r.gcd.GetFileName()));
+        EXPECT_EQ(r.gcd.GetSections().size(), 1u);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(GaitsmithGcdRead, FileAnotherProgramIsSaving_IsNotReadHalfWritten)
             ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
             platform::setSaveLockTimeoutForTests(300);
             Reader r(false);
-            r.gcd.m_strFileName = path;
+            r.gcd.SetFileName(path);
             if (r.gcd.Open())
                 return 1;
             return r.messages.texts() ==

@@ -67,8 +67,8 @@ const char *const kInputSaved = "#!DST-2.0 input\r\n"
 std::unique_ptr<CGcdData> builtSection(std::string title, std::vector<std::string> lines)
 {
     auto section = std::make_unique<CGcdData>();
-    section->m_strHeader = std::move(title);
-    section->m_arLines = std::move(lines);
+    section->SetHeader(std::move(title));
+    section->SetLines(std::move(lines));
     return section;
 }
 
@@ -76,15 +76,15 @@ std::unique_ptr<CGcdData> builtSection(std::string title, std::vector<std::strin
 // rows in its number format.
 void buildAverage(CGcd &gcd)
 {
-    gcd.m_strHeader = std::string(common::GcdKeyword::averageHeader);
-    gcd.m_arSections.push_back(builtSection("$REFERENCE", {"walk01.gcd", "walk02.gcd"}));
+    gcd.SetHeader(std::string(common::GcdKeyword::averageHeader));
+    gcd.AddSection(builtSection("$REFERENCE", {"walk01.gcd", "walk02.gcd"}));
     const std::string format = common::gcdAverageValueFormat(3);
     ASSERT_EQ(format, "%.3f ");
     std::vector<std::string> rows;
     for (const std::vector<float> &row : {std::vector<float>{1.5f, 2.25f, 0.5f, 0.125f},
                                           std::vector<float>{-1.0f, 1000.0f, 0.0f, 3.0f}})
         rows.push_back(common::formatGcdRow(row, 3, common::GcdRowStyle::BlankAfterEach));
-    gcd.m_arSections.push_back(builtSection("!LeftKnee-2 2", std::move(rows)));
+    gcd.AddSection(builtSection("!LeftKnee-2 2", std::move(rows)));
 }
 
 } // namespace
@@ -100,7 +100,7 @@ TEST(GaitsmithGcdSave, RoundTrip_WritesSectionsLineForLineAndTheViewerReadsThem)
     const std::vector<Case> cases = {
         {"AsRead",
          [](CGcd &g) {
-             g.m_strFileName = "input.gcd";
+             g.SetFileName("input.gcd");
              ASSERT_TRUE(g.Open(kInput));
          },
          kInputSaved},
@@ -109,9 +109,9 @@ TEST(GaitsmithGcdSave, RoundTrip_WritesSectionsLineForLineAndTheViewerReadsThem)
          "!LeftKnee-2 2\r\n1.500 2.250 0.500 0.125 \r\n-1.000 1000.000 0.000 3.000 \r\n"},
         {"ReadThenRetitled",
          [](CGcd &g) {
-             g.m_strFileName = "input.gcd";
+             g.SetFileName("input.gcd");
              ASSERT_TRUE(g.Open(kInput));
-             g.m_arSections[1]->m_strHeader = "!Cadence 4";
+             g.GetSections()[1]->SetHeader("!Cadence 4");
          },
          "#!DST-2.0 input\r\n$REFERENCE\r\ntrial01.gcd\r\n!Cadence 4\r\n112.5\r\n"
          "!LeftKnee-2 3\r\n+01.10 2 0.125 -0.0\r\n   \r\n3.000 4.5 0.25 0.5\r\n"},
@@ -123,32 +123,32 @@ TEST(GaitsmithGcdSave, RoundTrip_WritesSectionsLineForLineAndTheViewerReadsThem)
         c.fill(w.gcd);
         const std::string path = dir.file("out.gcd");
         ASSERT_TRUE(w.gcd.Save(path));
-        EXPECT_EQ(w.gcd.m_strFileName, path);
+        EXPECT_EQ(w.gcd.GetFileName(), path);
         EXPECT_EQ(readFile(path), c.expected);
         EXPECT_TRUE(w.messages.entries.empty());
 
         // Read again, by this reader and by the viewer's: the same text and the same values.
         CGcd again;
-        again.m_strFileName = path;
+        again.SetFileName(path);
         ASSERT_TRUE(again.Open());
         kinora::CGcd viewer;
-        viewer.m_strFileName = path;
+        viewer.SetFileName(path);
         ASSERT_TRUE(viewer.Open());
-        ASSERT_EQ(again.m_arSections.size(), w.gcd.m_arSections.size());
-        ASSERT_EQ(viewer.m_arSections.size(), w.gcd.m_arSections.size());
-        for (std::size_t i = 0; i < again.m_arSections.size(); ++i) {
-            const CGcdData &section = *again.m_arSections[i];
-            EXPECT_EQ(section.m_strHeader, w.gcd.m_arSections[i]->m_strHeader);
-            EXPECT_EQ(section.m_arLines, w.gcd.m_arSections[i]->m_arLines);
-            const kinora::CGcdData &shown = *viewer.m_arSections[i];
+        ASSERT_EQ(again.GetSections().size(), w.gcd.GetSections().size());
+        ASSERT_EQ(viewer.GetSections().size(), w.gcd.GetSections().size());
+        for (std::size_t i = 0; i < again.GetSections().size(); ++i) {
+            const CGcdData &section = *again.GetSections()[i];
+            EXPECT_EQ(section.GetHeader(), w.gcd.GetSections()[i]->GetHeader());
+            EXPECT_EQ(section.GetLines(), w.gcd.GetSections()[i]->GetLines());
+            const kinora::CGcdData &shown = *viewer.GetSections()[i];
             // The viewer keeps a numeric section's values, not its lines.
-            if (section.m_bText)
-                EXPECT_EQ(shown.GetLines(), section.m_arLines);
+            if (section.IsText())
+                EXPECT_EQ(shown.GetLines(), section.GetLines());
             else
                 EXPECT_TRUE(shown.GetLines().empty());
             ASSERT_EQ(shown.GetRowCount(), section.GetRowCount());
-            for (int r = 0; !section.m_bText && r < section.m_nRows; ++r) {
-                for (int col = 0; col < section.m_nValuesPerRow; ++col)
+            for (int r = 0; !section.IsText() && r < section.GetRows(); ++r) {
+                for (int col = 0; col < section.GetValuesPerRow(); ++col)
                     EXPECT_EQ(static_cast<float>(platform::atof(section.GetValueText(r, col))),
                               shown.GetValue(r, col));
             }
@@ -178,19 +178,19 @@ TEST(GaitsmithGcdSave, CommaLocale_KeepsValueTextAndValues)
         GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
     TempDir dir;
     Writer w;
-    w.gcd.m_strFileName = "input.gcd";
+    w.gcd.SetFileName("input.gcd");
     const bool read = w.gcd.Open(kInput);
     const bool saved = read && w.gcd.Save(dir.file("out.gcd"));
     std::string averaged;
     if (saved) {
         CGcd built;
         buildAverage(built);
-        averaged = built.m_arSections[1]->m_arLines[0];
+        averaged = built.GetSections()[1]->GetLines()[0];
     }
     std::setlocale(LC_ALL, old.c_str());
     ASSERT_TRUE(saved);
     EXPECT_EQ(readFile(dir.file("out.gcd")), kInputSaved);
-    EXPECT_EQ(w.gcd.m_arSections[2]->GetValues()[0], 1.1f);
+    EXPECT_EQ(w.gcd.GetSections()[2]->GetValues()[0], 1.1f);
     EXPECT_EQ(averaged, "1.500 2.250 0.500 0.125 ");
 }
 
@@ -199,12 +199,12 @@ TEST(GaitsmithGcdSave, UnopenablePath_ShowsMessageAndKeepsFileName)
     TempDir dir;
     Writer w;
     buildAverage(w.gcd);
-    w.gcd.m_strFileName = "before.gcd";
+    w.gcd.SetFileName("before.gcd");
     const std::string path = dir.file("missing/avg.gcd");
     EXPECT_FALSE(w.gcd.Save(path));
     EXPECT_EQ(w.messages.texts(),
               std::vector<std::string>{"Could not open (or create) " + path + " for writing"});
-    EXPECT_EQ(w.gcd.m_strFileName, "before.gcd");
+    EXPECT_EQ(w.gcd.GetFileName(), "before.gcd");
     EXPECT_EQ(w.progress.begins, 0);
 }
 
@@ -259,11 +259,10 @@ TEST(GaitsmithGcdSave, WriteFailingPartWay_KeepsOldFileAndReportsFailure)
                 return 20;
             Writer w;
             buildAverage(w.gcd);
-            w.gcd.m_arSections.push_back(
-                builtSection("!Long", std::vector<std::string>(1000, "1.000 ")));
+            w.gcd.AddSection(builtSection("!Long", std::vector<std::string>(1000, "1.000 ")));
             if (w.gcd.Save(path))
                 return 21;
-            if (!w.gcd.m_strFileName.empty() || w.progress.shown)
+            if (!w.gcd.GetFileName().empty() || w.progress.shown)
                 return 22;
             const auto texts = w.messages.texts();
             return texts.size() == 1 && texts[0].starts_with("Could not write " + path) ? 0 : 23;

@@ -46,15 +46,15 @@ bool CDstDoc::ReadFile(const std::string &path)
     // path, which the tree's root shows however the path was typed (a path from the command line
     // may be relative to the folder the program was started in): the folder that holds it as the
     // system resolves it, links and ".." alike, and the file's own name, its bytes as they were.
-    m_gcd.m_strFileName = path;
+    m_gcd.SetFileName(path);
     const bool read = m_gcd.Open();
     namespace fs = std::filesystem;
     std::error_code failed;
     const fs::path absolute = fs::absolute(fs::path(path), failed);
     if (!failed) {
         const fs::path folder = fs::canonical(absolute.parent_path(), failed);
-        m_gcd.m_strFileName =
-            (failed ? absolute.lexically_normal() : folder / absolute.filename()).string();
+        m_gcd.SetFileName(
+            (failed ? absolute.lexically_normal() : folder / absolute.filename()).string());
     }
     return read;
 }
@@ -96,9 +96,9 @@ void CDstDoc::SetPlotStack(float plotHeight, float neededHeight)
 
 CGcdData *CDstDoc::GetSelectedSection() const
 {
-    if (m_nSection < 0 || std::size_t(m_nSection) >= m_gcd.m_arSections.size())
+    if (m_nSection < 0 || std::size_t(m_nSection) >= m_gcd.GetSections().size())
         return nullptr;
-    return m_gcd.m_arSections[std::size_t(m_nSection)].get();
+    return m_gcd.GetSections()[std::size_t(m_nSection)].get();
 }
 
 int CDstDoc::GetSelectedRowCount() const

@@ -24,10 +24,10 @@ void CDstLeftView::RebuildTree()
     CTreeCtrl &tree = GetTreeCtrl();
     doc->SetTreeReady(FALSE);
     tree.DeleteAllItems();
-    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().m_strFileName), 0, 0);
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().GetFileName()), 0, 0);
     tree.SetItemData(root, 0);
     // The sections go in as one batch: a file of tens of thousands of sections fills at once.
-    const auto &sections = doc->GetGcd().m_arSections;
+    const auto &sections = doc->GetGcd().GetSections();
     const QIcon icons[2] = {m_imageList.GetIcon(1), m_imageList.GetIcon(2)};
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(sections.size()));
@@ -50,7 +50,7 @@ void CDstLeftView::OnSelChanged(HTREEITEM item)
     if (!doc || !item || !doc->IsTreeReady())
         return;
     const quintptr index = GetTreeCtrl().GetItemData(item);
-    const auto &sections = doc->GetGcd().m_arSections;
+    const auto &sections = doc->GetGcd().GetSections();
     if (index > sections.size())
         return;
     DstPane target = DstPane::Table;

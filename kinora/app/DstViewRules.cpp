@@ -138,8 +138,8 @@ ListTable SectionListTable(const CGcd &gcd)
 {
     ListTable table;
     table.headings = {"Sections"};
-    table.rows.push_back({gcd.m_strHeader});
-    for (const auto &section : gcd.m_arSections)
+    table.rows.push_back({gcd.GetHeader()});
+    for (const auto &section : gcd.GetSections())
         table.rows.push_back({section->GetHeader()});
     return table;
 }

@@ -58,15 +58,15 @@ CDstDoc::~CDstDoc() = default;
 
 BOOL CDstDoc::OnOpenDocument(const QString &path)
 {
-    m_gcd.m_strFileName = path.toStdString();
+    m_gcd.SetFileName(path.toStdString());
     // Not while another program is saving it (the user is told); a check that runs out of
     // memory fails the open as the read would.
     try {
-        if (platform::recoverBeforeUse(m_gcd.m_strFileName, Messages()) ==
+        if (platform::recoverBeforeUse(m_gcd.GetFileName(), Messages()) ==
             platform::SaveRecovery::Busy)
             return FALSE;
     } catch (const std::bad_alloc &) {
-        Messages().show(common::gcdNoMemoryToReadText(m_gcd.m_strFileName),
+        Messages().show(common::gcdNoMemoryToReadText(m_gcd.GetFileName()),
                         platform::MessageIcon::Warning, platform::MessageButtons::Ok);
         return FALSE;
     }
@@ -82,7 +82,7 @@ BOOL CDstDoc::OnOpenDocument(const QString &path)
 
 BOOL CDstDoc::OnSaveDocument(const QString &path)
 {
-    const std::string oldName = m_gcd.m_strFileName;
+    const std::string oldName = m_gcd.GetFileName();
     const std::string target = path.toStdString();
     try {
         platform::recoverBeforeUse(target, Messages());
@@ -95,7 +95,7 @@ BOOL CDstDoc::OnSaveDocument(const QString &path)
         return FALSE; // the message was shown; the document stays modified
     SetModifiedFlag(FALSE);
     // The tree's root shows the file's path.
-    if (m_gcd.m_strFileName != oldName)
+    if (m_gcd.GetFileName() != oldName)
         NotifyViews(HintTree);
     return TRUE;
 }
@@ -108,9 +108,9 @@ void CDstDoc::OnCloseDocument()
 
 CGcdData *CDstDoc::GetSection(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_gcd.m_arSections.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_gcd.GetSections().size())
         return nullptr;
-    return m_gcd.m_arSections[static_cast<std::size_t>(index)].get();
+    return m_gcd.GetSections()[static_cast<std::size_t>(index)].get();
 }
 
 CGcdData *CDstDoc::GetSelectedSection() const
@@ -222,9 +222,9 @@ void CDstDoc::ApplyGraphOptions(BOOL plots, float minPlotSize)
 
 void CDstDoc::EditNumericAt(int section, int sample)
 {
-    if (section < 0 || static_cast<std::size_t>(section) >= m_gcd.m_arSections.size())
+    if (section < 0 || static_cast<std::size_t>(section) >= m_gcd.GetSections().size())
         return;
-    CGcdData *data = m_gcd.m_arSections[static_cast<std::size_t>(section)].get();
+    CGcdData *data = m_gcd.GetSections()[static_cast<std::size_t>(section)].get();
     if (data->IsText())
         return;
     CEditNumericDlg dialog;
@@ -307,8 +307,7 @@ void CDstDoc::OnAddTextSection()
     dialog.m_pGcd = &m_gcd;
     if (dialog.DoModal() != IDOK)
         return;
-    m_gcd.m_arSections.push_back(
-        MakeTextSection(ToWindows1252(dialog.m_strName), dialog.m_arLines));
+    m_gcd.AddSection(MakeTextSection(ToWindows1252(dialog.m_strName), dialog.m_arLines));
     SetModifiedFlag(TRUE);
     SetSelectedSection(-1);
     NotifyViews(HintTree | HintData);
@@ -347,7 +346,7 @@ void CDstDoc::OnAddNumericSection()
         AfxMessageBox(kMsgNoMemory, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_gcd.m_arSections.push_back(std::move(section));
+    m_gcd.AddSection(std::move(section));
     SetModifiedFlag(TRUE);
     SetSelectedSection(-1);
     NotifyViews(HintTree | HintData);

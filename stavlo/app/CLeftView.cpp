@@ -58,9 +58,9 @@ void CLeftView::FillTree()
     doc->SetBuildingTree(TRUE);
     CTreeCtrl &tree = GetTreeCtrl();
     tree.DeleteAllItems();
-    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().m_strFileName), 0, 0);
+    HTREEITEM root = tree.InsertItem(QString::fromStdString(doc->GetGcd().GetFileName()), 0, 0);
     tree.SetItemData(root, 0);
-    const auto &sections = doc->GetGcd().m_arSections;
+    const auto &sections = doc->GetGcd().GetSections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const int image = sections[i]->IsText() ? 1 : 2;
         HTREEITEM item =

@@ -132,9 +132,9 @@ void CRListView::ShowSections()
     CListCtrl &list = GetListCtrl();
     const CDstDoc *doc = GetDocument();
     list.SetRedraw(FALSE);
-    list.InsertItem(0, FromWindows1252(doc->GetGcd().m_strHeader));
+    list.InsertItem(0, FromWindows1252(doc->GetGcd().GetHeader()));
     int row = 1;
-    for (const auto &section : doc->GetGcd().m_arSections)
+    for (const auto &section : doc->GetGcd().GetSections())
         list.InsertItem(row++, FromWindows1252(section->GetHeader()));
     list.SetRedraw(TRUE);
     AutoSizeColumns();

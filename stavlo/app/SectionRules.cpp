@@ -28,7 +28,7 @@ std::string Trimmed(std::string_view text)
 
 bool SectionNameExists(const CGcd &gcd, std::string_view name)
 {
-    return std::any_of(gcd.m_arSections.begin(), gcd.m_arSections.end(),
+    return std::any_of(gcd.GetSections().begin(), gcd.GetSections().end(),
                        [name](const auto &s) { return platform::equalNoCase(s->GetName(), name); });
 }
 

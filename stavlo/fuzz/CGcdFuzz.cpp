@@ -9,10 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     stavlo::CGcd gcd;
-    gcd.m_strFileName = "fuzz.gcd";
+    gcd.SetFileName("fuzz.gcd");
     if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
         std::string out;
-        for (const auto &section : gcd.m_arSections) {
+        for (const auto &section : gcd.GetSections()) {
             // As kept by the reader, then regenerated from the values.
             section->Write(out);
             if (!section->IsText())

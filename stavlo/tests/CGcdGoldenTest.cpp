@@ -21,10 +21,10 @@ std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const s
                         GcdEventLog &log)
 {
     stavlo::CGcd gcd(log, log);
-    gcd.m_strFileName = path;
+    gcd.SetFileName(path);
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         testing_support::dumpGcdSectionTitleAndLines(out, *section);
         if (!section->IsText())
             testing_support::dumpGcdSectionValues(out, *section);

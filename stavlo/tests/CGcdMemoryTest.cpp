@@ -19,7 +19,7 @@ namespace {
 std::string editorDump(const stavlo::CGcd &gcd)
 {
     std::string out = testing_support::gcdModelDump(gcd);
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         out += section->AreLinesStale() ? "stale:" : "kept:";
         for (const float v : section->GetValues())
             out += platform::formatv(" %.9g", v);
@@ -48,10 +48,10 @@ TEST(StavloGcdMemory, SaveFailsWholeAtEachAllocation)
     const std::string source = dir.write("walk.gcd", stavlo_test::fixtureText());
     const std::string target = dir.write("saved.gcd", "#!DST old contents\r\n");
     const auto prepare = [&](stavlo::CGcd &gcd) {
-        gcd.m_strFileName = source;
+        gcd.SetFileName(source);
         ASSERT_TRUE(gcd.Open());
-        gcd.m_arSections[3]->SetValue(1, 0, "7.25");
-        gcd.m_arSections[3]->CalcRanges();
+        gcd.GetSections()[3]->SetValue(1, 0, "7.25");
+        gcd.GetSections()[3]->CalcRanges();
     };
     std::string expected;
     {

@@ -21,13 +21,13 @@ TEST(StavloGcdRead, ReadsEveryFileAsTheViewerDoes)
         {{"Fixture", stavlo_test::fixtureText()},
          {"TitlesAlone", testing_support::gcdTitleForms().str()}},
         [](Reader &mine, const kinora::CGcd &viewer) {
-            for (std::size_t i = 0; i < viewer.m_arSections.size(); ++i) {
-                stavlo_test::expectSameSection(mine.section(i), *viewer.m_arSections[i]);
+            for (std::size_t i = 0; i < viewer.GetSections().size(); ++i) {
+                stavlo_test::expectSameSection(mine.section(i), *viewer.GetSections()[i]);
                 EXPECT_FALSE(mine.section(i).AreLinesStale());
-                EXPECT_EQ(mine.section(i).IsReal(), viewer.m_arSections[i]->IsReal());
+                EXPECT_EQ(mine.section(i).IsReal(), viewer.GetSections()[i]->IsReal());
             }
             EXPECT_EQ(mine.progress.ends, 1);
-            EXPECT_FALSE(mine.gcd.m_bFileOpen);
+            EXPECT_FALSE(mine.gcd.IsFileOpen());
         });
 }
 
@@ -79,8 +79,8 @@ TEST(StavloGcdRead, Cancel_StopsAtTitleOrWithinLongSectionAndKeepsNothing)
         Reader r;
         r.progress.cancelAtPoll = poll;
         EXPECT_FALSE(r.read(gcdValueLines(lines)));
-        EXPECT_TRUE(r.gcd.m_bCancelled);
-        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_TRUE(r.gcd.IsCancelled());
+        EXPECT_TRUE(r.gcd.GetSections().empty());
         EXPECT_FALSE(r.progress.shown);
         EXPECT_EQ(r.progress.ends, 1);
         EXPECT_TRUE(r.messages.entries.empty());
@@ -92,16 +92,16 @@ TEST(StavloGcdRead, Failures_AreToldAndLeaveNoSections)
     TempDir dir;
     const std::string missing = dir.file("none.gcd");
     Reader r;
-    r.gcd.m_strFileName = missing;
+    r.gcd.SetFileName(missing);
     EXPECT_FALSE(r.gcd.Open());
 
     Reader notGcd;
     EXPECT_FALSE(notGcd.read("#!DS\n!A\n1\n"));
-    EXPECT_TRUE(notGcd.gcd.m_arSections.empty());
+    EXPECT_TRUE(notGcd.gcd.GetSections().empty());
 
     Reader wide;
     EXPECT_FALSE(wide.read("#!DST\n!Wide-1024-1024-2\n1 2\n"));
-    EXPECT_TRUE(wide.gcd.m_arSections.empty());
+    EXPECT_TRUE(wide.gcd.GetSections().empty());
     EXPECT_FALSE(wide.progress.shown);
 
     EXPECT_EQ(r.messages.texts(), std::vector<std::string>{"Could not open DST file " + missing});
@@ -114,12 +114,12 @@ TEST(StavloGcdRead, NamedPipe_IsToldAtOnceAndLeavesNoSections)
 {
     TempDir dir;
     Reader r;
-    r.gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.gcd");
+    r.gcd.SetFileName(testing_support::makeFifo(dir, "pipe.gcd"));
     const testing_support::ScopedAlarm watchdog(20);
     EXPECT_FALSE(r.gcd.Open());
-    EXPECT_TRUE(r.gcd.m_arSections.empty());
+    EXPECT_TRUE(r.gcd.GetSections().empty());
     EXPECT_EQ(r.messages.texts(),
-              std::vector<std::string>{"Could not open DST file " + r.gcd.m_strFileName});
+              std::vector<std::string>{"Could not open DST file " + r.gcd.GetFileName()});
 }
 
 TEST(StavloGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
@@ -127,10 +127,10 @@ TEST(StavloGcdRead, OpenFromDisk_TakesExtensionAndModificationTime)
     TempDir dir;
     for (const auto &[name, gcd] : {std::pair{"a.Gcd", 1}, {"b.dst", 0}, {"c", 0}}) {
         Reader r;
-        r.gcd.m_strFileName = dir.write(name, "#!DST\n!A\n1.5\n");
+        r.gcd.SetFileName(dir.write(name, "#!DST\n!A\n1.5\n"));
         ASSERT_TRUE(r.gcd.Open());
-        EXPECT_EQ(r.gcd.m_bGcd, gcd) << name;
-        EXPECT_EQ(r.gcd.m_timeModified, std::filesystem::last_write_time(r.gcd.m_strFileName));
+        EXPECT_EQ(r.gcd.IsGcd(), gcd) << name;
+        EXPECT_EQ(r.gcd.GetTimeModified(), std::filesystem::last_write_time(r.gcd.GetFileName()));
     }
 }
 
@@ -139,12 +139,12 @@ TEST(StavloGcdRead, RemoveSection_RefusesIndexPastTheEnd)
     Reader r;
     ASSERT_TRUE(r.read(stavlo_test::fixtureText()));
     EXPECT_FALSE(r.gcd.RemoveSection(4));
-    EXPECT_EQ(r.gcd.m_arSections.size(), 4u);
+    EXPECT_EQ(r.gcd.GetSections().size(), 4u);
     EXPECT_TRUE(r.gcd.RemoveSection(3));
     EXPECT_TRUE(r.gcd.RemoveSection(0));
-    ASSERT_EQ(r.gcd.m_arSections.size(), 2u);
+    ASSERT_EQ(r.gcd.GetSections().size(), 2u);
     EXPECT_EQ(r.section(0).GetName(), "Cadence");
     EXPECT_EQ(r.section(1).GetName(), "KneeAngles");
     r.gcd.Close();
-    EXPECT_TRUE(r.gcd.m_arSections.empty());
+    EXPECT_TRUE(r.gcd.GetSections().empty());
 }

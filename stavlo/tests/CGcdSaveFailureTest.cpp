@@ -46,14 +46,14 @@ TEST(StavloGcdSaveFailure, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesRead
             [&] {
                 ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
                 Reader r;
-                r.gcd.m_strFileName = path;
+                r.gcd.SetFileName(path);
                 if (!r.gcd.Open())
                     return 10;
                 r.section(1).SetValue(0, 0, "1");
                 if (r.gcd.Save(path) != c.saved)
                     return 11;
                 if (c.saved)
-                    return r.messages.texts().empty() && r.gcd.m_strFileName == path ? 0 : 12;
+                    return r.messages.texts().empty() && r.gcd.GetFileName() == path ? 0 : 12;
                 const std::string expected = "Could not open (or create) " + path + " for writing";
                 return r.messages.texts() == std::vector<std::string>{expected} ? 0 : 13;
             },
@@ -68,7 +68,7 @@ TEST(StavloGcdSaveFailure, ReadOnlyFolder_SavesWritableFileInPlaceAndRefusesRead
             continue;
         }
         Reader back;
-        back.gcd.m_strFileName = path;
+        back.gcd.SetFileName(path);
         ASSERT_TRUE(back.gcd.Open());
         EXPECT_FLOAT_EQ(back.section(1).GetValue(0, 0), 1.0f);
         EXPECT_EQ(entriesIn(dir.file("cache") + "/KVQ"), 0u) << "the old contents' copy is removed";
@@ -88,13 +88,13 @@ TEST(StavloGcdSaveFailure, WriteFailingPartWay_KeepsOldFileAndReportsFailure)
             if (!platform_test::limitFileSize(4096))
                 return 20;
             Reader r;
-            r.gcd.m_strFileName = path;
+            r.gcd.SetFileName(path);
             if (!r.gcd.Open())
                 return 21;
             r.section(0).SetValue(0, 0, "1");
             if (r.gcd.Save(path))
                 return 22;
-            if (r.gcd.m_strFileName != path || r.progress.ends != 2 || r.progress.shown)
+            if (r.gcd.GetFileName() != path || r.progress.ends != 2 || r.progress.shown)
                 return 23;
             const auto texts = r.messages.texts();
             return texts.size() == 1 && texts[0].starts_with("Could not write " + path) ? 0 : 24;

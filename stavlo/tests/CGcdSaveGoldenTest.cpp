@@ -21,7 +21,7 @@ std::string readSaveAndDump(const GcdGoldenCase &, const std::string *bytes,
                             const std::string &path, GcdEventLog &log)
 {
     stavlo::CGcd gcd(log, log);
-    gcd.m_strFileName = path;
+    gcd.SetFileName(path);
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
     if (!opened)
@@ -34,7 +34,7 @@ std::string readSaveAndDump(const GcdGoldenCase &, const std::string *bytes,
     save("unchanged");
     // Every other numeric section changed, each in another way.
     int changes = 0;
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         if (section->IsText() || section->GetRows() == 0 || changes++ % 2 != 0)
             continue;
         switch (changes % 3) {
@@ -51,7 +51,7 @@ std::string readSaveAndDump(const GcdGoldenCase &, const std::string *bytes,
         section->CalcRanges();
     }
     save("mixed");
-    for (const auto &section : gcd.m_arSections)
+    for (const auto &section : gcd.GetSections())
         if (!section->IsText())
             section->SetValue(0, section->GetValuesPerRow() - 1, "12345.678901");
     save("all changed");

@@ -48,29 +48,29 @@ const std::vector<RoundTripCase> &roundTripCases()
     static const std::vector<RoundTripCase> cases = {
         {"NoChange", [](CGcd &) {}, {}},
         {"OneValue",
-         [](CGcd &g) { g.m_arSections[1]->SetValue(0, 0, "98.25"); },
+         [](CGcd &g) { g.GetSections()[1]->SetValue(0, 0, "98.25"); },
          {{1, "!Cadence\r\n98.25000000 \r\n"}}},
         // Values are floats: 0.3 is written as the float nearest to it, 0.30000001.
         {"AveragedValue",
-         [](CGcd &g) { g.m_arSections[2]->SetValue(1, 5, "-0.125"); },
+         [](CGcd &g) { g.GetSections()[2]->SetValue(1, 5, "-0.125"); },
          {{2, "!KneeAngles-3 2\r\n"
               "1.00000000 2.00000000 3.00000000 0.10000000 0.20000000 0.30000001 \r\n"
               "1.50000000 2.50000000 3.50000000 0.10000000 0.20000000 -0.12500000 \r\n"}}},
         {"InsertRow",
-         [](CGcd &g) { g.m_arSections[3]->InsertRow(1, 0.5f); },
+         [](CGcd &g) { g.GetSections()[3]->InsertRow(1, 0.5f); },
          {{3, "!Hip-2\r\n10.00000000 20.00000000 \r\n0.50000000 0.50000000 \r\n"
               "11.00000000 21.00000000 \r\n12.00000000 22.00000000 \r\n"}}},
         {"AppendRow",
-         [](CGcd &g) { g.m_arSections[3]->InsertRow(3, 0.0f); },
+         [](CGcd &g) { g.GetSections()[3]->InsertRow(3, 0.0f); },
          {{3, "!Hip-2\r\n10.00000000 20.00000000 \r\n11.00000000 21.00000000 \r\n"
               "12.00000000 22.00000000 \r\n0.00000000 0.00000000 \r\n"}}},
         {"DeleteRow",
-         [](CGcd &g) { g.m_arSections[3]->DeleteRow(0); },
+         [](CGcd &g) { g.GetSections()[3]->DeleteRow(0); },
          {{3, "!Hip-2\r\n11.00000000 21.00000000 \r\n12.00000000 22.00000000 \r\n"}}},
         {"RemoveSection", [](CGcd &g) { ASSERT_TRUE(g.RemoveSection(0)); }, {}},
         {"RenameKeepsLines",
          [](CGcd &g) {
-             CGcdData &hip = *g.m_arSections[3];
+             CGcdData &hip = *g.GetSections()[3];
              hip.SetName("Pelvis");
              hip.BuildTitle();
              hip.MakeKey();
@@ -78,22 +78,22 @@ const std::vector<RoundTripCase> &roundTripCases()
          {{3, "!Pelvis-2\r\n10.0 20.0\r\n11.0 21.0\r\n12.0 22.0\r\n"}}},
         {"AverageCount",
          [](CGcd &g) {
-             g.m_arSections[2]->SetAverage(true, 255);
-             g.m_arSections[2]->BuildTitle();
+             g.GetSections()[2]->SetAverage(true, 255);
+             g.GetSections()[2]->BuildTitle();
          },
          {{2, "!KneeAngles-3 255\r\n"
               "1.00000000 2.00000000 3.00000000 0.10000000 0.20000000 0.30000000 \r\n"
               "1.50000000 2.50000000 3.50000000 0.10000000 0.20000000 0.40000000 \r\n"}}},
         {"NewSections",
          [](CGcd &g) {
-             g.m_arSections.push_back(newNumericSection());
+             g.AddSection(newNumericSection());
              auto notes = std::make_unique<CGcdData>();
              notes->SetText(true);
              notes->SetName("Notes");
              notes->SetLines({"first line", "  indented - with dash"});
              notes->BuildTitle();
              notes->MakeKey();
-             g.m_arSections.push_back(std::move(notes));
+             g.AddSection(std::move(notes));
          },
          {{4, "!NewAngles-2\r\n0.00000000 0.00000000 \r\n0.00000000 0.00000000 \r\n"},
           {5, "$Notes\r\nfirst line\r\n  indented - with dash\r\n"}}},
@@ -112,12 +112,12 @@ TEST(StavloGcdSave, RoundTrip_ChangesReadBackByViewerAndOtherSectionsStayByteFor
         TempDir dir;
         const std::string path = dir.write("walk.gcd", stavlo_test::fixtureText());
         Reader r;
-        r.gcd.m_strFileName = path;
+        r.gcd.SetFileName(path);
         ASSERT_TRUE(r.gcd.Open());
         c.change(r.gcd);
         ASSERT_TRUE(r.gcd.Save(path)) << testing::PrintToString(r.messages.texts());
         EXPECT_TRUE(r.messages.entries.empty());
-        EXPECT_EQ(r.gcd.m_strFileName, path);
+        EXPECT_EQ(r.gcd.GetFileName(), path);
 
         const std::string saved = readFile(path);
         EXPECT_TRUE(saved.starts_with("#!DST-2.0 fixture header\r\n!") ||
@@ -125,7 +125,7 @@ TEST(StavloGcdSave, RoundTrip_ChangesReadBackByViewerAndOtherSectionsStayByteFor
             << "the line before the first section is not written";
         EXPECT_TRUE(stavlo_test::allLinesEndInCrLf(saved));
         const std::vector<std::string> blocks = stavlo_test::sectionBlocks(saved);
-        ASSERT_EQ(blocks.size(), r.gcd.m_arSections.size());
+        ASSERT_EQ(blocks.size(), r.gcd.GetSections().size());
         std::set<std::size_t> changed;
         for (const auto &[index, text] : c.changedBlocks) {
             changed.insert(index);
@@ -139,7 +139,7 @@ TEST(StavloGcdSave, RoundTrip_ChangesReadBackByViewerAndOtherSectionsStayByteFor
                 << "unchanged section " << i << " not written as read:\n"
                 << blocks[i];
         }
-        for (const auto &section : r.gcd.m_arSections)
+        for (const auto &section : r.gcd.GetSections())
             EXPECT_FALSE(section->AreLinesStale());
         stavlo_test::expectViewerReadsSame(r.gcd, path);
     }
@@ -152,7 +152,7 @@ TEST(StavloGcdSave, KeptLines_AreWrittenAsTheReaderKeptThem)
     const std::string path =
         dir.write("odd.dst", "#!dst odd\nbefore\n!Knee-2\n1\t2\n1.5e3 4\n\n3 4\n$Text\nx\n\n y\n");
     Reader r;
-    r.gcd.m_strFileName = path;
+    r.gcd.SetFileName(path);
     ASSERT_TRUE(r.gcd.Open());
     ASSERT_TRUE(r.gcd.Save(path));
     EXPECT_EQ(readFile(path), "#!dst odd\r\n!Knee-2\r\n1 2\r\n3 4\r\n$Text\r\nx\r\n y\r\n");
@@ -219,7 +219,7 @@ TEST(StavloGcdSave, UnopenablePath_ShowsMessageAndChangesNothing)
     EXPECT_FALSE(r.gcd.Save(path));
     EXPECT_EQ(r.messages.texts(),
               std::vector<std::string>{"Could not open (or create) " + path + " for writing"});
-    EXPECT_EQ(r.gcd.m_strFileName, "kept.gcd");
+    EXPECT_EQ(r.gcd.GetFileName(), "kept.gcd");
     EXPECT_TRUE(r.section(1).AreLinesStale());
     EXPECT_EQ(r.section(1).GetLines(), std::vector<std::string>{"112.50000000 "});
 }
@@ -236,38 +236,38 @@ TEST(StavloGcdSave, UnreadableTitleOrTextLine_IsRefusedBeforeWriting)
         // "!Knee Angle" would read back as an averaged section with D doubled.
         {"BlankInNumericName",
          [](CGcd &g) {
-             g.m_arSections[3]->SetName("Knee Angle");
-             g.m_arSections[3]->BuildTitle();
+             g.GetSections()[3]->SetName("Knee Angle");
+             g.GetSections()[3]->BuildTitle();
          },
          "The section !Knee Angle-2 cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"DashInNumericName",
          [](CGcd &g) {
-             g.m_arSections[1]->SetName("Step-Time");
-             g.m_arSections[1]->BuildTitle();
+             g.GetSections()[1]->SetName("Step-Time");
+             g.GetSections()[1]->BuildTitle();
          },
          "The section !Step-Time cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"BlankInTextName",
          [](CGcd &g) {
-             g.m_arSections[0]->SetName("My Notes");
-             g.m_arSections[0]->BuildTitle();
+             g.GetSections()[0]->SetName("My Notes");
+             g.GetSections()[0]->BuildTitle();
          },
          "The section $My Notes cannot be saved: its title would not read back as written. "
          "A section name holds no blank, and the name of a numeric section no \"-\"."},
         {"TextLineReadAsTitle",
          [](CGcd &g) {
-             common::GcdLines lines = g.m_arSections[0]->GetLines();
+             common::GcdLines lines = g.GetSections()[0]->GetLines();
              lines.push_back("!trial03.gcd");
-             g.m_arSections[0]->SetLines(std::move(lines));
+             g.GetSections()[0]->SetLines(std::move(lines));
          },
          "The section $REFERENCE cannot be saved: its line 3 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},
         {"EmptyTextLine",
          [](CGcd &g) {
-             common::GcdLines lines = g.m_arSections[0]->GetLines();
+             common::GcdLines lines = g.GetSections()[0]->GetLines();
              lines.insert(lines.begin(), "");
-             g.m_arSections[0]->SetLines(std::move(lines));
+             g.GetSections()[0]->SetLines(std::move(lines));
          },
          "The section $REFERENCE cannot be saved: its line 1 would not read back as written (an "
          "empty line, or one beginning with \"!\" or \"$\")."},
@@ -278,7 +278,7 @@ TEST(StavloGcdSave, UnreadableTitleOrTextLine_IsRefusedBeforeWriting)
         const std::string text = stavlo_test::fixtureText();
         const std::string path = dir.write("walk.gcd", text);
         Reader r;
-        r.gcd.m_strFileName = path;
+        r.gcd.SetFileName(path);
         ASSERT_TRUE(r.gcd.Open());
         c.change(r.gcd);
         EXPECT_FALSE(r.gcd.Save(path));

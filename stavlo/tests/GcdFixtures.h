@@ -26,10 +26,10 @@ struct Reader
 
     bool read(const std::string &bytes, const std::string &name = "test.gcd")
     {
-        gcd.m_strFileName = name;
+        gcd.SetFileName(name);
         return gcd.Open(bytes);
     }
-    stavlo::CGcdData &section(std::size_t i) { return *gcd.m_arSections.at(i); }
+    stavlo::CGcdData &section(std::size_t i) { return *gcd.GetSections().at(i); }
 };
 
 // A header, a line before the first section (dropped by every reader), a text section, a
@@ -89,7 +89,7 @@ struct ViewerRead
 
     explicit ViewerRead(const std::string &path)
     {
-        gcd.m_strFileName = path;
+        gcd.SetFileName(path);
         ok = gcd.Open();
     }
 };
@@ -121,10 +121,10 @@ inline void expectViewerReadsSame(const stavlo::CGcd &mine, const std::string &p
 {
     ViewerRead viewer(path);
     ASSERT_TRUE(viewer.ok) << testing::PrintToString(viewer.messages.texts());
-    EXPECT_EQ(viewer.gcd.m_strHeader, mine.m_strHeader);
-    ASSERT_EQ(viewer.gcd.m_arSections.size(), mine.m_arSections.size());
-    for (std::size_t i = 0; i < mine.m_arSections.size(); ++i)
-        expectSameSection(*mine.m_arSections[i], *viewer.gcd.m_arSections[i]);
+    EXPECT_EQ(viewer.gcd.GetHeader(), mine.GetHeader());
+    ASSERT_EQ(viewer.gcd.GetSections().size(), mine.GetSections().size());
+    for (std::size_t i = 0; i < mine.GetSections().size(); ++i)
+        expectSameSection(*mine.GetSections()[i], *viewer.gcd.GetSections()[i]);
 }
 
 } // namespace stavlo_test

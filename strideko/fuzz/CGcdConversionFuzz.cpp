@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (platform::readWholeFile(entry.path().string(), bytes) != platform::FileError::None)
             std::abort();
         kinora::CGcd gcd;
-        gcd.m_strFileName = entry.path().string();
+        gcd.SetFileName(entry.path().string());
         // A file may hold the header line alone (no mapping, a cycle without events).
         if (!gcd.Open(bytes))
             std::abort();

@@ -28,9 +28,9 @@ TEST(GcdReadBack, ConvertedFile_ReadsBackSectionBySection)
     ASSERT_EQ(CGcdConversion(mappings, log, progress).ConvertToGcd(xls), 0);
 
     kinora::CGcd gcd;
-    gcd.m_strFileName = dir.file("walk_L2.gcd");
-    ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.m_strFileName)));
-    EXPECT_EQ(gcd.m_strHeader, "#!DST-2.0 GCD KVQ STRIDEKO 1.100");
+    gcd.SetFileName(dir.file("walk_L2.gcd"));
+    ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.GetFileName())));
+    EXPECT_EQ(gcd.GetHeader(), "#!DST-2.0 GCD KVQ STRIDEKO 1.100");
     struct Expected
     {
         const char *name;
@@ -51,19 +51,19 @@ TEST(GcdReadBack, ConvertedFile_ReadsBackSectionBySection)
         {"LeftRaw", {}, 96, 1},
         {"LeftFine", {}, 150, 1},
     };
-    ASSERT_EQ(gcd.m_arSections.size(), std::size(expected));
+    ASSERT_EQ(gcd.GetSections().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const kinora::CGcdData &section = *gcd.m_arSections[i];
+        const kinora::CGcdData &section = *gcd.GetSections()[i];
         EXPECT_EQ(section.GetName(), expected[i].name);
         EXPECT_EQ(section.GetDims(), expected[i].dims) << expected[i].name;
         EXPECT_FALSE(section.IsAverage()) << expected[i].name;
         EXPECT_EQ(section.GetRowCount(), expected[i].rows) << expected[i].name;
         EXPECT_EQ(section.GetColumnCount(), expected[i].columns) << expected[i].name;
     }
-    EXPECT_FLOAT_EQ(gcd.m_arSections[0]->GetValue(0, 0), 1.042f);
-    EXPECT_FLOAT_EQ(gcd.m_arSections[8]->GetValue(0, 0), 2.6f);
-    EXPECT_FLOAT_EQ(gcd.m_arSections[7]->GetValue(0, 0), 50.0f);
-    EXPECT_FLOAT_EQ(gcd.m_arSections[7]->GetValue(50, 1), -2.5f);
+    EXPECT_FLOAT_EQ(gcd.GetSections()[0]->GetValue(0, 0), 1.042f);
+    EXPECT_FLOAT_EQ(gcd.GetSections()[8]->GetValue(0, 0), 2.6f);
+    EXPECT_FLOAT_EQ(gcd.GetSections()[7]->GetValue(0, 0), 50.0f);
+    EXPECT_FLOAT_EQ(gcd.GetSections()[7]->GetValue(50, 1), -2.5f);
 }
 
 } // namespace

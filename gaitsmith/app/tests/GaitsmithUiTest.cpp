@@ -332,11 +332,11 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     EXPECT_EQ(m_app->GetProfileString(kSectionSettings, "SaveDirAvg"), m_folder);
 
     kinora::CGcd viewer;
-    viewer.m_strFileName = output.toStdString();
+    viewer.SetFileName(output.toStdString());
     ASSERT_TRUE(viewer.Open());
-    EXPECT_EQ(viewer.m_strHeader, "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
-    ASSERT_EQ(viewer.m_arSections.size(), 2u); // no side, no group; no REFERENCE by default
-    const auto &left = *viewer.m_arSections[0];
+    EXPECT_EQ(viewer.GetHeader(), "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
+    ASSERT_EQ(viewer.GetSections().size(), 2u); // no side, no group; no REFERENCE by default
+    const auto &left = *viewer.GetSections()[0];
     EXPECT_EQ(left.GetName(), "LeftKneeAngles");
     EXPECT_TRUE(left.IsAverage());
     EXPECT_EQ(left.GetFilesAveraged(), 2);
@@ -348,7 +348,7 @@ TEST_F(GaitsmithUiTest, AverageFilesWithTheDefaultsWritesWhatTheViewerReads)
     EXPECT_FLOAT_EQ(left.GetValue(2, 3), 2.0f);
     EXPECT_FLOAT_EQ(left.GetValue(1, 2), 300.0f);
     EXPECT_FLOAT_EQ(left.GetValue(1, 5), 100.0f);
-    const auto &right = *viewer.m_arSections[1];
+    const auto &right = *viewer.GetSections()[1];
     EXPECT_EQ(right.GetName(), "RightKneeAngles");
     EXPECT_FLOAT_EQ(right.GetValue(0, 0), 5.0f);
     EXPECT_FLOAT_EQ(right.GetValue(0, 3), 0.0f);

@@ -249,11 +249,11 @@ TEST_F(GaitsmithScenarioTest, AUsersSession)
     EXPECT_TRUE(Main()->isEnabled());
     {
         kinora::CGcd viewer;
-        viewer.m_strFileName = average.toStdString();
+        viewer.SetFileName(average.toStdString());
         ASSERT_TRUE(viewer.Open());
-        EXPECT_EQ(viewer.m_strHeader, "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
+        EXPECT_EQ(viewer.GetHeader(), "#!DST-2.0 GCD-1.0 Varnholt Gaitsmith");
         const kinora::CGcdData *knee = nullptr;
-        for (const auto &s : viewer.m_arSections)
+        for (const auto &s : viewer.GetSections())
             if (s->GetName() == "LeftKneeAngles")
                 knee = s.get();
         ASSERT_NE(knee, nullptr);

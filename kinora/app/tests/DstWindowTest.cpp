@@ -44,7 +44,7 @@ namespace {
 std::unique_ptr<CGcd> ReadGcd(const std::string &text)
 {
     auto gcd = std::make_unique<CGcd>();
-    gcd->m_strFileName = "test.gcd";
+    gcd->SetFileName("test.gcd");
     EXPECT_TRUE(gcd->Open(text));
     return gcd;
 }
@@ -58,9 +58,9 @@ TEST(DstViewRules, PlotWindow_ValidatedAndCarriedOver)
                            .ramp("!Short-1", 10, 1)
                            .text("NOTES", {"a"})
                            .str());
-    const CGcdData *longer = gcd->m_arSections[0].get();
-    const CGcdData *shorter = gcd->m_arSections[1].get();
-    const CGcdData *text = gcd->m_arSections[2].get();
+    const CGcdData *longer = gcd->GetSections()[0].get();
+    const CGcdData *shorter = gcd->GetSections()[1].get();
+    const CGcdData *text = gcd->GetSections()[2].get();
     const struct
     {
         SampleWindow window;
@@ -184,7 +184,7 @@ TEST(DstViewRules, ValueSpan_ZoomSingleRowUserRangeAndFlatColumns)
                            .numeric("!Flat-1", {{5.0}, {5.0}, {5.0}})
                            .numeric("!Zero-1", {{0.0}, {0.0}})
                            .str());
-    auto &s = gcd->m_arSections;
+    auto &s = gcd->GetSections();
     const struct
     {
         const CGcdData *section;
@@ -422,7 +422,7 @@ TEST_F(DstWindowTest, OpensMaximised_TreeAndTables)
     Main()->UpdateCmdUI();
     ASSERT_EQ(values.GetSelectedCount(), 2);
     ASSERT_TRUE(Main()->ExecuteCommand(ID_EDIT_COPY));
-    const CGcdData &knee = *doc->GetGcd().m_arSections[1];
+    const CGcdData &knee = *doc->GetGcd().GetSections()[1];
     std::string copied;
     ASSERT_TRUE(AfxGetClipboardText(copied));
     EXPECT_EQ(copied, common::ListRowsText({NumericRow(knee, 3), NumericRow(knee, 4)}, 6));

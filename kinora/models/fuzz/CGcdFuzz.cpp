@@ -8,9 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     kinora::CGcd gcd;
-    gcd.m_strFileName = "fuzz.gcd";
+    gcd.SetFileName("fuzz.gcd");
     if (gcd.Open(std::string(reinterpret_cast<const char *>(data), size))) {
-        for (const auto &section : gcd.m_arSections)
+        for (const auto &section : gcd.GetSections())
             section->GetValue(section->GetRowCount() - 1, section->GetColumnCount() - 1);
     }
     return 0;

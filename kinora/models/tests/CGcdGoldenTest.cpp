@@ -18,10 +18,10 @@ std::string readAndDump(const GcdGoldenCase &, const std::string *bytes, const s
                         GcdEventLog &log)
 {
     kinora::CGcd gcd(log, log);
-    gcd.m_strFileName = path;
+    gcd.SetFileName(path);
     const bool opened = bytes ? gcd.Open(*bytes) : gcd.Open();
     std::string out = testing_support::dumpGcdFile(gcd, opened);
-    for (const auto &section : gcd.m_arSections) {
+    for (const auto &section : gcd.GetSections()) {
         testing_support::dumpGcdSectionTitle(out, *section);
         // The viewer shows a text section's lines; of a numeric section it shows the values.
         if (section->IsText())

@@ -18,7 +18,7 @@ TEST(KinoraGcdMemory, OpenFailsWholeAtEachAllocation)
     testing_support::expectOpenWholeAtEachFailingAllocation<kinora::CGcd>(
         path, [](const kinora::CGcd &gcd) {
             std::string out = testing_support::gcdModelDump(gcd);
-            for (const auto &section : gcd.m_arSections)
+            for (const auto &section : gcd.GetSections())
                 for (const float v : section->GetValues())
                     out += platform::formatv(" %.9g", v);
             return out;

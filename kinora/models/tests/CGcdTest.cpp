@@ -31,7 +31,7 @@ struct Reader
 
     bool read(const std::string &bytes, const std::string &name = "test.gcd")
     {
-        gcd.m_strFileName = name;
+        gcd.SetFileName(name);
         return gcd.Open(bytes);
     }
 };
@@ -46,19 +46,19 @@ TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
         Reader r;
         ASSERT_TRUE(r.read(bytes));
         const CGcd &gcd = r.gcd;
-        EXPECT_EQ(gcd.m_strHeader, "#!DST-2.0 example header");
-        EXPECT_TRUE(gcd.m_bHasAverage);
-        EXPECT_FALSE(gcd.m_bFileOpen);
-        ASSERT_EQ(gcd.m_arSections.size(), 3u);
+        EXPECT_EQ(gcd.GetHeader(), "#!DST-2.0 example header");
+        EXPECT_TRUE(gcd.HasAverage());
+        EXPECT_FALSE(gcd.IsFileOpen());
+        ASSERT_EQ(gcd.GetSections().size(), 3u);
 
-        const CGcdData &ref = *gcd.m_arSections[0];
+        const CGcdData &ref = *gcd.GetSections()[0];
         EXPECT_EQ(ref.IsText(), 1);
         EXPECT_EQ(ref.GetName(), "REFERENCE");
         EXPECT_EQ(ref.GetLines(), std::vector<std::string>{"trial01.gcd"});
         EXPECT_EQ(ref.GetRowCount(), 1);
         EXPECT_EQ(ref.GetColumnCount(), 1);
 
-        const CGcdData &cadence = *gcd.m_arSections[1];
+        const CGcdData &cadence = *gcd.GetSections()[1];
         EXPECT_EQ(cadence.GetName(), "Cadence");
         EXPECT_EQ(cadence.GetKey(), "C");
         EXPECT_EQ(cadence.GetValuesPerRow(), 1);
@@ -67,7 +67,7 @@ TEST(CGcdRead, ReadsWorkedExample_WithCrLfAndLf)
         EXPECT_TRUE(cadence.IsReal());
         EXPECT_FALSE(cadence.IsAverage());
 
-        const CGcdData &knee = *gcd.m_arSections[2];
+        const CGcdData &knee = *gcd.GetSections()[2];
         EXPECT_EQ(knee.GetHeader(), "!KneeAngles-3 2");
         EXPECT_EQ(knee.GetName(), "KneeAngles");
         EXPECT_EQ(knee.GetKey(), "KA");
@@ -111,12 +111,12 @@ TEST(CGcdRead, RefusesFile_WhenHeaderIsMissing)
         Reader r;
         EXPECT_FALSE(r.read(bytes)) << bytes;
         EXPECT_EQ(r.messages.texts(), std::vector<std::string>{"Selected file is not a GCD file"});
-        EXPECT_TRUE(r.gcd.m_arSections.empty());
+        EXPECT_TRUE(r.gcd.GetSections().empty());
         EXPECT_EQ(r.progress.begins, 0);
         // The file stays open until Close.
-        EXPECT_TRUE(r.gcd.m_bFileOpen);
+        EXPECT_TRUE(r.gcd.IsFileOpen());
         r.gcd.Close();
-        EXPECT_FALSE(r.gcd.m_bFileOpen);
+        EXPECT_FALSE(r.gcd.IsFileOpen());
     }
 }
 
@@ -124,8 +124,8 @@ TEST(CGcdRead, HasNoSections_WhenHeaderOnly)
 {
     Reader r;
     ASSERT_TRUE(r.read("  #!dst header\r\nstray line\r\n"));
-    EXPECT_EQ(r.gcd.m_strHeader, "  #!dst header");
-    EXPECT_TRUE(r.gcd.m_arSections.empty());
+    EXPECT_EQ(r.gcd.GetHeader(), "  #!dst header");
+    EXPECT_TRUE(r.gcd.GetSections().empty());
     EXPECT_EQ(r.progress.begins, 1);
     EXPECT_FALSE(r.progress.shown);
 }
@@ -140,8 +140,8 @@ TEST(CGcdRead, KeepsWholeRowsOnly_WhenFileIsCutOff)
                            .line("8 9.")
                            .withoutFinalLineEnd()
                            .str()));
-    ASSERT_EQ(r.gcd.m_arSections.size(), 1u);
-    const CGcdData &s = *r.gcd.m_arSections[0];
+    ASSERT_EQ(r.gcd.GetSections().size(), 1u);
+    const CGcdData &s = *r.gcd.GetSections()[0];
     EXPECT_EQ(s.GetRows(), 3);
     EXPECT_FALSE(s.IsReal());
     EXPECT_TRUE(s.GetLines().empty());
@@ -159,21 +159,21 @@ TEST(CGcdRead, RefusesTitle_WhenDimensionsPromiseTooManyValues)
         ASSERT_EQ(r.messages.entries.size(), 1u) << title;
         EXPECT_NE(r.messages.entries[0].text.find(title), std::string::npos);
         EXPECT_NE(r.messages.entries[0].text.find("values per row"), std::string::npos);
-        EXPECT_TRUE(r.gcd.m_arSections.empty());
-        EXPECT_FALSE(r.gcd.m_bFileOpen);
+        EXPECT_TRUE(r.gcd.GetSections().empty());
+        EXPECT_FALSE(r.gcd.IsFileOpen());
         EXPECT_FALSE(r.progress.shown);
     }
     Reader r;
     EXPECT_TRUE(r.read(GcdBuilder().line("!X-1024-1024").line("1 2 3").str()));
-    EXPECT_EQ(r.gcd.m_arSections[0]->GetColumnCount(), 1 << 20);
-    EXPECT_EQ(r.gcd.m_arSections[0]->GetRows(), 0);
+    EXPECT_EQ(r.gcd.GetSections()[0]->GetColumnCount(), 1 << 20);
+    EXPECT_EQ(r.gcd.GetSections()[0]->GetRows(), 0);
 }
 
 TEST(CGcdRead, DropsLinesThatAreNoValueLines_Silently)
 {
     Reader r;
     ASSERT_TRUE(r.read(testing_support::gcdNoValueLines().str()));
-    const CGcdData &s = *r.gcd.m_arSections[0];
+    const CGcdData &s = *r.gcd.GetSections()[0];
     EXPECT_TRUE(s.GetLines().empty());
     EXPECT_EQ(s.GetRows(), 5);
     const std::vector<float> expected{2, 3, 4, 0, 0};
@@ -201,7 +201,7 @@ TEST(CGcdRead, DecidesRealFlag_ByFirstValueLine)
             builder.line(line);
         Reader r;
         ASSERT_TRUE(r.read(builder.str()));
-        EXPECT_EQ(r.gcd.m_arSections[0]->IsReal(), c.real) << (c.lines.empty() ? "" : c.lines[0]);
+        EXPECT_EQ(r.gcd.GetSections()[0]->IsReal(), c.real) << (c.lines.empty() ? "" : c.lines[0]);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(CGcdRead, SpreadsRowsOverLines_AndDropsLeftoverValues)
 {
     Reader r;
     ASSERT_TRUE(r.read(GcdBuilder().line("!P-3").line("1 2").line("3 4 5 6").line("7").str()));
-    const CGcdData &s = *r.gcd.m_arSections[0];
+    const CGcdData &s = *r.gcd.GetSections()[0];
     EXPECT_EQ(s.GetRows(), 2);
     EXPECT_EQ(s.GetValue(1, 0), 4.0f);
     EXPECT_EQ(s.GetValue(1, 2), 6.0f);
@@ -226,12 +226,12 @@ TEST(CGcdRead, CarriesNextTitle_BetweenSectionKinds)
                            .text("C", {})
                            .text("D", {"last"})
                            .str()));
-    ASSERT_EQ(r.gcd.m_arSections.size(), 4u);
-    EXPECT_EQ(r.gcd.m_arSections[0]->GetLines(), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(r.gcd.m_arSections[1]->GetRows(), 1);
-    EXPECT_TRUE(r.gcd.m_arSections[2]->GetLines().empty());
-    EXPECT_EQ(r.gcd.m_arSections[3]->GetHeader(), "$D");
-    EXPECT_FALSE(r.gcd.m_bHasAverage);
+    ASSERT_EQ(r.gcd.GetSections().size(), 4u);
+    EXPECT_EQ(r.gcd.GetSections()[0]->GetLines(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(r.gcd.GetSections()[1]->GetRows(), 1);
+    EXPECT_TRUE(r.gcd.GetSections()[2]->GetLines().empty());
+    EXPECT_EQ(r.gcd.GetSections()[3]->GetHeader(), "$D");
+    EXPECT_FALSE(r.gcd.HasAverage());
 }
 
 TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
@@ -241,17 +241,17 @@ TEST(CGcdRead, StopsAtNextPoll_WhenCancelled)
         Reader r;
         r.progress.cancelAtPoll = cancelAt;
         EXPECT_FALSE(r.read(gcdValueLines(4000)));
-        EXPECT_TRUE(r.gcd.m_bCancelled);
+        EXPECT_TRUE(r.gcd.IsCancelled());
         EXPECT_EQ(r.progress.polls, cancelAt);
-        EXPECT_TRUE(r.gcd.m_arSections.empty());
-        EXPECT_FALSE(r.gcd.m_bFileOpen);
+        EXPECT_TRUE(r.gcd.GetSections().empty());
+        EXPECT_FALSE(r.gcd.IsFileOpen());
         EXPECT_FALSE(r.progress.shown);
         EXPECT_TRUE(r.messages.entries.empty());
     }
     Reader r;
     ASSERT_TRUE(r.read(gcdValueLines(4000)));
     EXPECT_EQ(r.progress.polls, 4); // two titles, two polls inside the section
-    EXPECT_EQ(r.gcd.m_arSections[0]->GetRows(), 4000);
+    EXPECT_EQ(r.gcd.GetSections()[0]->GetRows(), 4000);
 }
 
 TEST(CGcdRead, SetsGcdFlag_ByExtension)
@@ -263,7 +263,7 @@ TEST(CGcdRead, SetsGcdFlag_ByExtension)
     for (const auto &[name, gcd] : cases) {
         Reader r;
         ASSERT_TRUE(r.read("#!DST\n", name));
-        EXPECT_EQ(r.gcd.m_bGcd, gcd ? 1 : 0) << name;
+        EXPECT_EQ(r.gcd.IsGcd(), gcd ? 1 : 0) << name;
     }
 }
 
@@ -273,13 +273,13 @@ TEST(CGcdOpen, ReadsFileAndItsTime_WhenPathExists)
     RecordingMessageSink messages;
     RecordingProgress progress;
     CGcd gcd(messages, progress);
-    gcd.m_strFileName = dir.write("walk.GCD", gcdWorkedExample());
+    gcd.SetFileName(dir.write("walk.GCD", gcdWorkedExample()));
     ASSERT_TRUE(gcd.Open());
-    EXPECT_EQ(gcd.m_arSections.size(), 3u);
-    EXPECT_EQ(gcd.m_bGcd, 1);
-    EXPECT_NE(gcd.m_timeModified, std::filesystem::file_time_type{});
+    EXPECT_EQ(gcd.GetSections().size(), 3u);
+    EXPECT_EQ(gcd.IsGcd(), 1);
+    EXPECT_NE(gcd.GetTimeModified(), std::filesystem::file_time_type{});
     gcd.Close();
-    EXPECT_TRUE(gcd.m_arSections.empty());
+    EXPECT_TRUE(gcd.GetSections().empty());
 }
 
 TEST(CGcdOpen, ShowsPath_WhenFileCannotBeOpened)
@@ -288,11 +288,11 @@ TEST(CGcdOpen, ShowsPath_WhenFileCannotBeOpened)
     RecordingMessageSink messages;
     RecordingProgress progress;
     CGcd gcd(messages, progress);
-    gcd.m_strFileName = dir.file("missing.dst");
+    gcd.SetFileName(dir.file("missing.dst"));
     EXPECT_FALSE(gcd.Open());
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Could not open DST file " + gcd.m_strFileName});
-    EXPECT_FALSE(gcd.m_bFileOpen);
+              std::vector<std::string>{"Could not open DST file " + gcd.GetFileName()});
+    EXPECT_FALSE(gcd.IsFileOpen());
 }
 
 TEST(CGcdOpen, ForgetsLastFile_WhenOpenedAgain)
@@ -300,8 +300,8 @@ TEST(CGcdOpen, ForgetsLastFile_WhenOpenedAgain)
     Reader r;
     ASSERT_TRUE(r.read(gcdWorkedExample()));
     ASSERT_TRUE(r.read(GcdBuilder().line("!Only").line("1").str()));
-    EXPECT_EQ(r.gcd.m_arSections.size(), 1u);
-    EXPECT_FALSE(r.gcd.m_bHasAverage);
+    EXPECT_EQ(r.gcd.GetSections().size(), 1u);
+    EXPECT_FALSE(r.gcd.HasAverage());
 }
 
 TEST(CGcdSplit, FollowsTitleGrammar_InMemberHelpers)
@@ -323,12 +323,12 @@ TEST(CGcdOpen, ShowsPath_WhenThePathIsANamedPipe)
     RecordingMessageSink messages;
     RecordingProgress progress;
     CGcd gcd(messages, progress);
-    gcd.m_strFileName = testing_support::makeFifo(dir, "pipe.dst");
+    gcd.SetFileName(testing_support::makeFifo(dir, "pipe.dst"));
     const testing_support::ScopedAlarm watchdog(20);
     EXPECT_FALSE(gcd.Open());
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Could not open DST file " + gcd.m_strFileName});
-    EXPECT_FALSE(gcd.m_bFileOpen);
+              std::vector<std::string>{"Could not open DST file " + gcd.GetFileName()});
+    EXPECT_FALSE(gcd.IsFileOpen());
 }
 
 // 1,000 opens, by the file's name and by a second name, while another process saves the file in
@@ -356,16 +356,16 @@ TEST(CGcdRead, OpensDuringInPlaceSaves_AreNeverTorn)
         RecordingMessageSink messages;
         RecordingProgress progress;
         CGcd gcd{messages, progress};
-        gcd.m_strFileName = name;
+        gcd.SetFileName(name);
         if (!gcd.Open())
             return messages.texts() ==
                            std::vector<std::string>{name + " is being saved by another program"}
                        ? std::pair{0.0f, 0.0f}
                        : std::pair{-1.0f, -1.0f};
-        if (gcd.m_arSections.size() != 1 || gcd.m_arSections[0]->GetRowCount() != kRows)
+        if (gcd.GetSections().size() != 1 || gcd.GetSections()[0]->GetRowCount() != kRows)
             return std::pair{-1.0f, -1.0f};
-        return std::pair{gcd.m_arSections[0]->GetValue(0, 0),
-                         gcd.m_arSections[0]->GetValue(kRows - 1, 0)};
+        return std::pair{gcd.GetSections()[0]->GetValue(0, 0),
+                         gcd.GetSections()[0]->GetValue(kRows - 1, 0)};
     };
     const std::pair<float, float> whole[2] = {ends(dir.write("one.gcd", one)),
                                               ends(dir.write("other.gcd", other))};

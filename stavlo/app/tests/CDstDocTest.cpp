@@ -39,14 +39,14 @@ namespace {
 std::unique_ptr<kinora::CGcd> ReadBack(const std::string &path)
 {
     auto gcd = std::make_unique<kinora::CGcd>();
-    gcd->m_strFileName = path;
+    gcd->SetFileName(path);
     EXPECT_TRUE(gcd->Open());
     return gcd;
 }
 
 const kinora::CGcdData *SectionNamed(const kinora::CGcd &gcd, const std::string &name)
 {
-    for (const auto &s : gcd.m_arSections)
+    for (const auto &s : gcd.GetSections())
         if (s->GetName() == name)
             return s.get();
     return nullptr;
@@ -99,7 +99,7 @@ protected:
 TEST_F(StavloDocTest, AddNumericSection_SavedAsTitleAndZeroRows_ReadBackByTheViewer)
 {
     AddTest();
-    ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
+    ASSERT_EQ(m_doc->GetGcd().GetSections().size(), 4u);
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetCount(), 5);
@@ -117,7 +117,7 @@ TEST_F(StavloDocTest, AddNumericSection_SavedAsTitleAndZeroRows_ReadBackByTheVie
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(test->GetRowCount(), 51);
     EXPECT_EQ(test->GetColumnCount(), 3);
-    EXPECT_EQ(gcd->m_arSections.size(), 4u);
+    EXPECT_EQ(gcd->GetSections().size(), 4u);
 }
 
 // Refused by the dialog's checks or the framework's number fields, the value keeps the focus
@@ -175,7 +175,7 @@ TEST_F(StavloDocTest, AddNumericSection_RefusedValue_HasTheFocusWithItsTextSelec
         EXPECT_EQ(selected, text) << c.name;
         EXPECT_FALSE(text.isEmpty()) << c.name;
     }
-    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 3u);
+    EXPECT_EQ(m_doc->GetGcd().GetSections().size(), 3u);
 }
 
 TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
@@ -193,7 +193,7 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
         dialog->OnOK();
     });
     m_doc->EditNumericAt(test, 0);
-    const CGcdData &section = *m_doc->GetGcd().m_arSections[test];
+    const CGcdData &section = *m_doc->GetGcd().GetSections()[test];
     for (int r = 0; r < 51; ++r)
         for (int c = 0; c < 3; ++c)
             ASSERT_FLOAT_EQ(section.GetValue(r, c), static_cast<float>(r * 10 + c) + 0.25f)
@@ -207,7 +207,7 @@ TEST_F(StavloDocTest, EditNumeric_PasteOfTheSectionsSize_ReplacesEveryValue)
 TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
 {
     SetClipboard(Grid(10, 3));
-    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->GetValues();
+    const std::vector<float> before = m_doc->GetGcd().GetSections()[1]->GetValues();
     onNextModal([](QWidget *modal) {
         auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -217,7 +217,7 @@ TEST_F(StavloDocTest, EditNumeric_ThreeColumnGridOnTwoColumnSection_Refused)
     });
     m_doc->EditNumericAt(1, 0);
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgGridSize});
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetValues(), before);
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[1]->GetValues(), before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 
@@ -242,7 +242,7 @@ TEST_F(StavloDocTest, EditNumeric_ShowsTheStoredValue_AndOnlyOkClosesAfterAChang
     });
     m_doc->EditNumericAt(1, 0);
     EXPECT_TRUE(stillOpen);
-    EXPECT_FLOAT_EQ(m_doc->GetGcd().m_arSections[1]->GetValue(2, 1), 12.5f);
+    EXPECT_FLOAT_EQ(m_doc->GetGcd().GetSections()[1]->GetValue(2, 1), 12.5f);
     EXPECT_TRUE(m_doc->IsModified());
 }
 
@@ -260,7 +260,7 @@ TEST_F(StavloDocTest, EditNumeric_AddAtSelectedRow_InsertsZeroRowAndForgetsSampl
         dialog->OnOK();
     });
     m_doc->EditNumericAt(1, 5);
-    const CGcdData &knee = *m_doc->GetGcd().m_arSections[1];
+    const CGcdData &knee = *m_doc->GetGcd().GetSections()[1];
     EXPECT_EQ(knee.GetRows(), 11);
     EXPECT_EQ(knee.GetValue(5, 0), 0.0f);
     EXPECT_FLOAT_EQ(knee.GetValue(6, 0), 5.0f);
@@ -278,16 +278,16 @@ TEST_F(StavloDocTest, RenameToOwnNameInOtherCase_NotModified_AndDeleteAsksWithTh
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetHeader(), "!Knee-2");
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[1]->GetHeader(), "!Knee-2");
 
     m_messages.answers = {platform::MessageAnswer::No};
     ASSERT_TRUE(Command(ID_EDIT_DELETE_SECTION));
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"Are you sure you want to delete the section !Knee-2"});
-    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 3u);
+    EXPECT_EQ(m_doc->GetGcd().GetSections().size(), 3u);
     m_messages.answers = {platform::MessageAnswer::Yes};
     ASSERT_TRUE(Command(ID_EDIT_DELETE_SECTION));
-    EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 2u);
+    EXPECT_EQ(m_doc->GetGcd().GetSections().size(), 2u);
     EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetCount(), 3);
@@ -302,7 +302,7 @@ TEST_F(StavloDocTest, RenameToNewName_RebuildsTitleAndTree)
         dialog->OnOK();
     });
     ASSERT_TRUE(Command(ID_EDIT_SECTION_NAME));
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[2]->GetHeader(), "!Pelvis-3");
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[2]->GetHeader(), "!Pelvis-3");
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(TreeOf(m_doc)->GetTreeCtrl().GetRootItem()->child(2)->text(0), "Pelvis");
 }
@@ -312,7 +312,7 @@ TEST_F(StavloDocTest, DeleteAndFill_RowsThreeAndFive_FilledBySplineAndWritten)
     SelectItem(m_doc, 2);
     ASSERT_NE(Table(m_doc), nullptr);
     // Knee: value (r, c) is r + c / 1000; bend column 0 so the spline has work to do.
-    CGcdData &knee = *m_doc->GetGcd().m_arSections[1];
+    CGcdData &knee = *m_doc->GetGcd().GetSections()[1];
     for (int r = 0; r < 10; ++r)
         knee.SetValue(r, 0, platform::formatFixed(r * r * 0.5, 3));
     // The user clicks the rows: the table becomes the active view.
@@ -351,14 +351,14 @@ TEST_F(StavloDocTest, DeleteAndFill_RowsThreeAndFive_FilledBySplineAndWritten)
 TEST_F(StavloDocTest, DeleteAndFill_WithFewerThanTwoSamplesLeft_Refused)
 {
     SelectItem(m_doc, 2);
-    const std::vector<float> before = m_doc->GetGcd().m_arSections[1]->GetValues();
+    const std::vector<float> before = m_doc->GetGcd().GetSections()[1]->GetValues();
     FrameOf(m_doc)->SetActiveView(Table(m_doc));
     platform::CListCtrl &list = Table(m_doc)->GetListCtrl();
     for (int r = 0; r < 9; ++r)
         list.SetItemState(r, platform::LVIS_SELECTED, platform::LVIS_SELECTED);
     ASSERT_TRUE(Command(ID_EDIT_DELETE_FILL));
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{kMsgFillTooFew});
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[1]->GetValues(), before);
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[1]->GetValues(), before);
     EXPECT_FALSE(m_doc->IsModified());
 }
 
@@ -397,7 +397,7 @@ TEST_F(StavloDocTest, SaveReadOnlyFileInReadOnlyFolder_SaysWhy_KeepsOldFileAndMo
     ASSERT_NE(doc, nullptr);
     const int result = platform_test::runInChild(
         [&] {
-            doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+            doc->GetGcd().GetSections()[1]->SetValue(0, 0, "42");
             doc->SetModifiedFlag(TRUE);
             m_messages.entries.clear();
             if (doc->OnSaveDocument(QString::fromStdString(path)))
@@ -435,7 +435,7 @@ TEST_F(StavloTest, StridekoFile_OpensEditsAndSavesBack)
     }
     CDstDoc *doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->GetGcd().m_arSections.size(), 2u);
+    ASSERT_EQ(doc->GetGcd().GetSections().size(), 2u);
     onNextModal([](QWidget *modal) {
         auto *dialog = dynamic_cast<CEditNumericDlg *>(modal);
         ASSERT_NE(dialog, nullptr);

@@ -76,7 +76,7 @@ protected:
         QApplication::sendEvent(pane, &event);
         testing_support::processEvents();
     }
-    CGcdData *Hip() { return m_doc->GetGcd().m_arSections[1].get(); }
+    CGcdData *Hip() { return m_doc->GetGcd().GetSections()[1].get(); }
 
     CDstDoc *m_doc = nullptr;
     CDstDataView *m_view = nullptr;

@@ -26,7 +26,7 @@ protected:
         CDstDoc *doc = Open(path);
         if (!doc)
             return nullptr;
-        doc->GetGcd().m_arSections[1]->SetValue(0, 0, "42");
+        doc->GetGcd().GetSections()[1]->SetValue(0, 0, "42");
         doc->SetModifiedFlag(TRUE);
         m_messages.entries.clear();
         return doc;
@@ -59,7 +59,7 @@ TEST_F(StavloSaveTest, SaveUnderAFileSizeLimit_SaysSoAndKeepsTheProgramAndTheEdi
     EXPECT_FALSE(written);
     // Still running, the document still changed and still holding the edit.
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_FLOAT_EQ(doc->GetGcd().m_arSections[1]->GetValue(0, 0), 42.0f);
+    EXPECT_FLOAT_EQ(doc->GetGcd().GetSections()[1]->GetValue(0, 0), 42.0f);
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{"Could not write " + path +
                                        ": the file could not be written completely (the disk "
@@ -86,7 +86,7 @@ TEST_F(StavloTest, OpenAfterASaveKilledPartWay_RestoresTheFileAndSaysSoOnce)
     EXPECT_EQ(m_messages.texts(),
               std::vector<std::string>{
                   path + " was not saved completely; its previous contents were restored"});
-    EXPECT_EQ(doc->GetGcd().m_arSections.size(), 3u);
+    EXPECT_EQ(doc->GetGcd().GetSections().size(), 3u);
     doc->OnCloseDocument();
     m_messages.entries.clear();
     EXPECT_NE(Open(path), nullptr);
@@ -113,8 +113,8 @@ TEST_F(StavloSaveTest, SaveWithLargeAllocationsRefused_KeepsTheProgramAndTheEdit
     }
     EXPECT_EQ(m_messages.texts(), std::vector<std::string>{"Not enough memory to save " + path});
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_FLOAT_EQ(doc->GetGcd().m_arSections[1]->GetValue(0, 0), 42.0f);
-    EXPECT_TRUE(doc->GetGcd().m_arSections[1]->AreLinesStale());
+    EXPECT_FLOAT_EQ(doc->GetGcd().GetSections()[1]->GetValue(0, 0), 42.0f);
+    EXPECT_TRUE(doc->GetGcd().GetSections()[1]->AreLinesStale());
     EXPECT_TRUE(readFile(path) == old);
     EXPECT_EQ(testing_support::entriesIn(m_dir.path()), 1u);
 

@@ -366,13 +366,13 @@ TEST_F(StavloScenarioTest, AUsersSession)
             static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
         });
         ASSERT_TRUE(Choose({"Edit", "Add", "Numeric Section..."}));
-        ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
+        ASSERT_EQ(m_doc->GetGcd().GetSections().size(), 4u);
         EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
         EXPECT_TRUE(m_doc->IsModified());
         platform::CTreeCtrl &tree = TreeOf(m_doc)->GetTreeCtrl();
         ASSERT_EQ(tree.GetCount(), 5);
         EXPECT_EQ(tree.GetRootItem()->child(3)->text(0), "Ankle");
-        EXPECT_EQ(m_doc->GetGcd().m_arSections[3]->GetHeader(), "!Ankle-2");
+        EXPECT_EQ(m_doc->GetGcd().GetSections()[3]->GetHeader(), "!Ankle-2");
         EXPECT_EQ(TreeOf(m_doc)->width(), kTreeWidth);
         EXPECT_EQ(RightPane(m_doc)->width(), width);
 
@@ -396,7 +396,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         });
         DoubleClickPlot(view, Qt::LeftButton, 3);
         EXPECT_TRUE(pasted);
-        CGcdData *ankle = m_doc->GetGcd().m_arSections[3].get();
+        CGcdData *ankle = m_doc->GetGcd().GetSections()[3].get();
         EXPECT_FLOAT_EQ(ankle->GetValue(3, 1), 31.25f);
         EXPECT_FLOAT_EQ(ankle->GetValue(5, 0), 500.0f);
         ExpectPane(m_doc, true, width);
@@ -437,8 +437,8 @@ TEST_F(StavloScenarioTest, AUsersSession)
             static_cast<QPushButton *>(dialog->GetDlgItem(platform::IDOK))->click();
         });
         ASSERT_TRUE(Choose({"Edit", "Add", "Text Section..."}));
-        ASSERT_EQ(m_doc->GetGcd().m_arSections.size(), 5u);
-        EXPECT_EQ(m_doc->GetGcd().m_arSections[4]->GetLines(),
+        ASSERT_EQ(m_doc->GetGcd().GetSections().size(), 5u);
+        EXPECT_EQ(m_doc->GetGcd().GetSections()[4]->GetLines(),
                   (std::vector<std::string>{"trial01.gcd", "trial02.gcd"}));
         ClickItem(m_doc, 5);
         ExpectPane(m_doc, false, width);
@@ -448,7 +448,7 @@ TEST_F(StavloScenarioTest, AUsersSession)
         ASSERT_TRUE(Choose({"Edit", "Delete"}));
         EXPECT_EQ(m_messages.texts(),
                   std::vector<std::string>{"Are you sure you want to delete the section $Trials"});
-        EXPECT_EQ(m_doc->GetGcd().m_arSections.size(), 4u);
+        EXPECT_EQ(m_doc->GetGcd().GetSections().size(), 4u);
         EXPECT_EQ(tree.GetCount(), 5);
         EXPECT_EQ(m_doc->GetSelectedSectionIndex(), -1);
         EXPECT_EQ(TreeOf(m_doc)->width(), kTreeWidth);
@@ -505,15 +505,15 @@ TEST_F(StavloScenarioTest, AUsersSession)
             saved.rfind("#!DST-2.0 walk\r\n$Notes\r\nwalk one\r\nleft side\r\n!Knee-2\r\n", 0), 0u);
         EXPECT_NE(saved.find("!AnkleAngle-2\r\n0.25000000 1.25000000 \r\n"), std::string::npos);
         kinora::CGcd back;
-        back.m_strFileName = walk;
+        back.SetFileName(walk);
         ASSERT_TRUE(back.Open());
-        ASSERT_EQ(back.m_arSections.size(), 4u);
-        const kinora::CGcdData &ankle = *back.m_arSections[3];
+        ASSERT_EQ(back.GetSections().size(), 4u);
+        const kinora::CGcdData &ankle = *back.GetSections()[3];
         EXPECT_EQ(ankle.GetName(), "AnkleAngle");
         ASSERT_EQ(ankle.GetRows(), 10);
         EXPECT_FLOAT_EQ(ankle.GetValue(3, 1), 31.25f);
         EXPECT_NEAR(ankle.GetValue(5, 0), 50.25f, 1.0f);
-        EXPECT_EQ(back.m_arSections[2]->GetRows(), 51);
+        EXPECT_EQ(back.GetSections()[2]->GetRows(), 51);
 
         const std::string copy = m_dir.file("copy.gcd");
         AnswerFileDialog(copy);

@@ -190,7 +190,7 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     EXPECT_EQ(caption, "Edit Text Section");
     EXPECT_FALSE(nameEnabled);
     EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->GetLines(),
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[0]->GetLines(),
               (std::vector<std::string>{"walk one", "left side"}));
 
     onNextModal([&](QWidget *modal) {
@@ -200,14 +200,14 @@ TEST_F(StavloDialogTest, TextSection_EditModeWithoutChange_ClosesAsCancelled)
     });
     Table(m_doc)->OnDblClk(1);
     EXPECT_TRUE(m_doc->IsModified());
-    EXPECT_EQ(m_doc->GetGcd().m_arSections[0]->GetRowCount(), 3);
+    EXPECT_EQ(m_doc->GetGcd().GetSections()[0]->GetRowCount(), 3);
     EXPECT_EQ(Table(m_doc)->GetListCtrl().GetItemText(2, 0), "New Value");
 }
 
 TEST_F(StavloDialogTest, EditNumeric_DeleteChecks)
 {
     CEditNumericDlg d;
-    d.m_pSection = m_doc->GetGcd().m_arSections[1].get();
+    d.m_pSection = m_doc->GetGcd().GetSections()[1].get();
     d.m_pDoc = m_doc;
     d.OnInitDialog();
     EXPECT_EQ(d.m_listData->GetColumnCount(), 3);
@@ -251,7 +251,7 @@ TEST_F(StavloDialogTest, Screenshots_OfTheFourDialogs)
     EXPECT_GT(Ink(AreaIn(textShot, &text, nameField, nameField->rect())), 0) << "REFERENCE";
 
     CEditNumericDlg edit;
-    edit.m_pSection = m_doc->GetGcd().m_arSections[2].get();
+    edit.m_pSection = m_doc->GetGcd().GetSections()[2].get();
     edit.m_pDoc = m_doc;
     edit.m_strTitle = "!Hip-3";
     edit.m_nSelectRow = 4;

@@ -123,10 +123,10 @@ TEST_F(ExportTest, Export_SelectCyclesThenFilesLogAndTheQuestion_YesOpensTheLog)
     // The viewer's reader takes every file written.
     for (const QString &name : GcdFiles()) {
         kinora::CGcd gcd;
-        gcd.m_strFileName = m_dir.file(name.toStdString());
-        ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.m_strFileName))) << name.toStdString();
-        EXPECT_EQ(gcd.m_strHeader, "#!DST-2.0 GCD KVQ STRIDEKO 1.100");
-        EXPECT_FALSE(gcd.m_arSections.empty());
+        gcd.SetFileName(m_dir.file(name.toStdString()));
+        ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.GetFileName()))) << name.toStdString();
+        EXPECT_EQ(gcd.GetHeader(), "#!DST-2.0 GCD KVQ STRIDEKO 1.100");
+        EXPECT_FALSE(gcd.GetSections().empty());
     }
 }
 
@@ -150,16 +150,16 @@ TEST_F(ExportTest, Export_WrittenFilesAverageInTheAveragingTool)
     EXPECT_TRUE(messages.entries.empty()) << messages.texts().front();
 
     kinora::CGcd one, mean;
-    one.m_strFileName = paths[0];
+    one.SetFileName(paths[0]);
     ASSERT_TRUE(one.Open(testing_support::readFile(paths[0])));
-    mean.m_strFileName = output;
+    mean.SetFileName(output);
     ASSERT_TRUE(mean.Open(testing_support::readFile(output)));
-    ASSERT_EQ(mean.m_arSections.size(), one.m_arSections.size());
-    for (std::size_t i = 0; i < mean.m_arSections.size(); ++i) {
-        const kinora::CGcdData &section = *mean.m_arSections[i];
+    ASSERT_EQ(mean.GetSections().size(), one.GetSections().size());
+    for (std::size_t i = 0; i < mean.GetSections().size(); ++i) {
+        const kinora::CGcdData &section = *mean.GetSections()[i];
         EXPECT_TRUE(section.IsAverage()) << section.GetName();
-        EXPECT_EQ(section.GetName(), one.m_arSections[i]->GetName());
-        EXPECT_EQ(section.GetRowCount(), one.m_arSections[i]->GetRowCount()) << section.GetName();
+        EXPECT_EQ(section.GetName(), one.GetSections()[i]->GetName());
+        EXPECT_EQ(section.GetRowCount(), one.GetSections()[i]->GetRowCount()) << section.GetName();
         if (section.GetName() != "LeftAngles")
             continue;
         // The knee rises from 10 in the first cycle and falls from 50 in the second: at the
@@ -184,22 +184,22 @@ TEST_F(ExportTest, Export_WrittenFilesReadInTheAveragingToolsModel)
     std::vector<std::vector<std::string>> names;
     for (const QString &name : GcdFiles()) {
         gaitsmith::CGcd gcd;
-        gcd.m_strFileName = m_dir.file(name.toStdString());
+        gcd.SetFileName(m_dir.file(name.toStdString()));
         ASSERT_TRUE(gcd.Open()) << name.toStdString();
         std::vector<std::string> these;
-        for (const auto &section : gcd.m_arSections) {
-            EXPECT_FALSE(section->m_bAverage);
-            EXPECT_FALSE(section->m_bText);
-            EXPECT_GT(section->GetRowCount(), 0) << section->m_strName;
-            these.push_back(section->m_strName.substr(section->GetSide() == 0 ? 4 : 5));
+        for (const auto &section : gcd.GetSections()) {
+            EXPECT_FALSE(section->IsAverage());
+            EXPECT_FALSE(section->IsText());
+            EXPECT_GT(section->GetRowCount(), 0) << section->GetName();
+            these.push_back(section->GetName().substr(section->GetSide() == 0 ? 4 : 5));
         }
         names.push_back(these);
         const gaitsmith::CGcdData *angles = nullptr;
-        for (const auto &section : gcd.m_arSections)
-            if (section->m_strName.ends_with("Angles"))
+        for (const auto &section : gcd.GetSections())
+            if (section->GetName().ends_with("Angles"))
                 angles = section.get();
         ASSERT_NE(angles, nullptr);
-        EXPECT_EQ(angles->m_arDims, (std::vector<std::uint16_t>{3}));
+        EXPECT_EQ(angles->GetDims(), (std::vector<std::uint16_t>{3}));
         EXPECT_EQ(angles->GetRowCount(), 51);
         EXPECT_EQ(angles->GetColumnCount(), 3);
     }

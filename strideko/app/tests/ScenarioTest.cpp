@@ -254,9 +254,9 @@ TEST_F(StridekoScenarioTest, OneSession_FromStartToExit)
     EXPECT_TRUE(Main()->isEnabled());
     for (const QString &name : GcdFiles()) {
         kinora::CGcd gcd;
-        gcd.m_strFileName = m_dir.file(name.toStdString());
-        ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.m_strFileName))) << name.toStdString();
-        EXPECT_FALSE(gcd.m_arSections.empty()) << name.toStdString();
+        gcd.SetFileName(m_dir.file(name.toStdString()));
+        ASSERT_TRUE(gcd.Open(testing_support::readFile(gcd.GetFileName()))) << name.toStdString();
+        EXPECT_FALSE(gcd.GetSections().empty()) << name.toStdString();
     }
     CheckPanes(view, base, "exported by key");
 
