@@ -26,14 +26,14 @@ float *moveValues(const float *from, std::size_t count, float *out)
 
 int CGcdData::GetRowCount() const
 {
-    return m_bText ? static_cast<int>(m_arLines.size()) : GetRows();
+    return IsText() ? static_cast<int>(m_arLines.size()) : GetRows();
 }
 
 int CGcdData::GetColumnCount() const
 {
-    if (m_bText)
+    if (IsText())
         return 1;
-    return m_bAverage ? m_nValuesPerRow / 2 : m_nValuesPerRow;
+    return IsAverage() ? m_nValuesPerRow / 2 : m_nValuesPerRow;
 }
 
 int CGcdData::GetRows() const
@@ -45,7 +45,7 @@ int CGcdData::GetRows() const
 
 bool CGcdData::findCell(int row, int column, std::size_t &index) const
 {
-    if (m_bText || row < 0 || column < 0 || column >= m_nValuesPerRow)
+    if (IsText() || row < 0 || column < 0 || column >= m_nValuesPerRow)
         return false;
     // One division a look-up: the rows are counted from the block.
     const std::size_t rows = m_pValues.size() / static_cast<std::size_t>(m_nValuesPerRow);
@@ -70,16 +70,11 @@ float CGcdData::GetValue(int row, int column) const
 void CGcdData::FreeData()
 {
     m_arLines.clear();
-    m_arDims.clear();
+    clearDims();
     m_pValues.clear();
     m_pValues.shrink_to_fit();
     m_pRanges.clear();
     m_pRanges.shrink_to_fit();
-}
-
-void CGcdData::MakeKey()
-{
-    m_strKey = makeGcdKey(m_strName);
 }
 
 void CGcdData::CalcRanges()
@@ -87,12 +82,12 @@ void CGcdData::CalcRanges()
     const int n = std::max(GetColumnCount(), 0);
     if (m_pRanges.size() < static_cast<std::size_t>(n))
         m_pRanges.resize(static_cast<std::size_t>(n));
-    const std::size_t rows = m_bText ? 0 : static_cast<std::size_t>(GetRows());
+    const std::size_t rows = IsText() ? 0 : static_cast<std::size_t>(GetRows());
     for (int c = 0; c < n; ++c) {
         // The deviation of column c of an averaged section is column c + n.
         const float *column =
             rows > 0 ? m_pValues.data() + static_cast<std::size_t>(c) * rows : nullptr;
-        const float *deviation = rows > 0 && m_bAverage
+        const float *deviation = rows > 0 && IsAverage()
                                      ? m_pValues.data() + static_cast<std::size_t>(c + n) * rows
                                      : nullptr;
         m_pRanges[static_cast<std::size_t>(c)] = gcdColumnRange(column, deviation, rows);
@@ -108,19 +103,6 @@ void CGcdData::SetUserRange(bool use, float minimum, float maximum)
     m_bUserRange = use;
     m_fUserMin = minimum;
     m_fUserMax = maximum;
-}
-
-void CGcdData::SetTitle(const std::string &titleLine, GcdTitle &parsed)
-{
-    m_strHeader = titleLine;
-    m_bText = parsed.kind == GcdSectionKind::Text ? 1 : 0;
-    m_bAverage = parsed.averaged;
-    m_strName = std::move(parsed.name);
-    m_nFilesAveraged = parsed.filesAveraged;
-    // Dimensions stay 16-bit, as the format has them: a dimension of 300 is 300, not 44. A text
-    // title has none.
-    m_arDims = std::move(parsed.dims);
-    MakeKey();
 }
 
 void CGcdData::SetValuesFromStream(std::span<const float> stream, int valuesPerRow)
@@ -175,7 +157,7 @@ bool CGcdData::EraseRow(int row)
 bool CGcdData::InsertRowOf(int row, float value)
 {
     const int held = GetRows();
-    if (m_bText || row < 0 || row > held || held == INT_MAX || m_nValuesPerRow <= 0)
+    if (IsText() || row < 0 || row > held || held == INT_MAX || m_nValuesPerRow <= 0)
         return false;
     const std::size_t rows = static_cast<std::size_t>(held);
     const std::size_t r = static_cast<std::size_t>(row);

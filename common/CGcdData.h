@@ -8,6 +8,7 @@
 #include "common/GcdGrammar.h"
 #include "common/GcdLines.h"
 #include "common/GcdRanges.h"
+#include "common/GcdSectionTitle.h"
 
 #include <cstdint>
 #include <span>
@@ -20,7 +21,7 @@ namespace common {
 // The minimum and maximum shown for one column of a numeric section.
 using GcdColumnRange = GcdValueRange;
 
-class CGcdData
+class CGcdData : public GcdSectionTitle
 {
 public:
     // ---- Counts and values ----
@@ -38,16 +39,7 @@ public:
     // Column by column: value (row r, column c) is element r + c x GetRows().
     const std::vector<float> &GetValues() const { return m_pValues; }
 
-    // ---- The title's parts and the lines ----
-    // The title line: as read, or as the editor rebuilt it.
-    const std::string &GetHeader() const { return m_strHeader; }
-    const std::string &GetName() const { return m_strName; }
-    // The letters A to Z of the name (MakeKey).
-    const std::string &GetKey() const { return m_strKey; }
-    bool IsText() const { return m_bText != 0; }
-    const std::vector<std::uint16_t> &GetDims() const { return m_arDims; }
-    bool IsAverage() const { return m_bAverage; }
-    std::uint8_t GetFilesAveraged() const { return m_nFilesAveraged; }
+    // ---- The title's parts (GcdSectionTitle) and the lines ----
     // The first value of the first value line has a decimal point.
     bool IsReal() const { return m_bReal; }
     // Text section: its lines; numeric section: its value lines as read (tabs turned into
@@ -67,26 +59,12 @@ public:
     // ---- Changes ----
     // Empties lines and dimensions, frees the values and the range array.
     void FreeData();
-    // The key from the name.
-    void MakeKey();
     // Each shown column's minimum and maximum over all rows (both 0 without rows); an averaged
     // column spans mean - deviation to mean + deviation. A user range of exactly 0 to 0 takes
     // column 0's range.
     void CalcRanges();
     void SetUserRange(bool use, float minimum, float maximum);
 
-    // The title line as read and the parts the grammar gave of it (taken from parsed), with the
-    // key made from the name.
-    void SetTitle(const std::string &titleLine, GcdTitle &parsed);
-    void SetHeader(std::string header) { m_strHeader = std::move(header); }
-    void SetName(std::string name) { m_strName = std::move(name); }
-    void SetText(bool text) { m_bText = text ? 1 : 0; }
-    void SetDims(std::vector<std::uint16_t> dims) { m_arDims = std::move(dims); }
-    void SetAverage(bool average, std::uint8_t filesAveraged)
-    {
-        m_bAverage = average;
-        m_nFilesAveraged = filesAveraged;
-    }
     void SetReal(bool real) { m_bReal = real; }
     void SetLines(GcdLines lines) { m_arLines = std::move(lines); }
     // The values of rows of valuesPerRow values one after the other (value (r, c) at
@@ -113,16 +91,9 @@ private:
     // Whether the section holds value (row, column), and where in the block.
     bool findCell(int row, int column, std::size_t &index) const;
 
-    std::string m_strHeader;
-    std::string m_strName;
-    std::string m_strKey;
     GcdLines m_arLines;
-    std::uint8_t m_bText = 0;
-    std::vector<std::uint16_t> m_arDims;
     // GetRows() is m_pValues.size() / m_nValuesPerRow.
     std::vector<float> m_pValues;
-    std::uint8_t m_nFilesAveraged = 0;
-    bool m_bAverage = false;
     int m_nValuesPerRow = 0;
     bool m_bReal = true;
     // The range capacity is 2 x m_pRanges.size().

@@ -19,26 +19,13 @@ void CGcdData::FreeData()
 {
     m_arLines.clear();
     m_arLines.shrink_to_fit();
-    m_arDims.clear();
+    clearDims();
     m_lineStarts.clear();
     m_lineStarts.shrink_to_fit();
     m_split = SplitLine();
     m_pValues.clear();
     m_pValues.shrink_to_fit();
     m_valuesLines = SIZE_MAX;
-}
-
-void CGcdData::SetTitle(const std::string &titleLine, common::GcdTitle &parsed)
-{
-    m_strHeader = titleLine;
-    m_bText = parsed.kind == common::GcdSectionKind::Text ? 1 : 0;
-    m_bAverage = parsed.averaged;
-    m_strName = std::move(parsed.name);
-    m_strKey = common::makeGcdKey(m_strName);
-    m_nFilesAveraged = parsed.filesAveraged;
-    // Dimensions stay 16-bit, as the format has them: a dimension of 300 is 300, not 44. A text
-    // title has none.
-    m_arDims = std::move(parsed.dims);
 }
 
 int CGcdData::GetRowCount() const
@@ -91,7 +78,7 @@ std::string CGcdData::GetValueText(int row, int column) const
 {
     if (row < 0 || column < 0)
         return std::string(noValue);
-    if (m_bText || m_nValuesPerRow <= 0) {
+    if (IsText() || m_nValuesPerRow <= 0) {
         const auto r = static_cast<std::size_t>(row);
         return r < m_arLines.size() ? pieceOf(r, static_cast<std::size_t>(column))
                                     : std::string(noValue);
@@ -115,7 +102,7 @@ const std::vector<float> &CGcdData::GetValues() const
     if (m_valuesLines == m_arLines.size())
         return m_pValues;
     m_pValues.clear();
-    if (!m_bText) {
+    if (!IsText()) {
         std::size_t count = 0;
         for (const std::string_view line : m_arLines)
             count += common::countGcdValues(line).count;
@@ -135,12 +122,12 @@ void CGcdData::SetValues(std::vector<float> values)
 
 int CGcdData::GetSide() const
 {
-    return static_cast<int>(common::gcdSideOfTitle(m_strHeader));
+    return static_cast<int>(common::gcdSideOfTitle(GetHeader()));
 }
 
 void CGcdData::Write(std::string &out) const
 {
-    out.append(m_strHeader);
+    out.append(GetHeader());
     out.append("\r\n", 2);
     m_arLines.appendWithLineEnds(out);
 }

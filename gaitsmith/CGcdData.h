@@ -4,6 +4,7 @@
 
 #include "common/GcdGrammar.h"
 #include "common/GcdLines.h"
+#include "common/GcdSectionTitle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace gaitsmith {
 
-class CGcdData
+class CGcdData : public common::GcdSectionTitle
 {
 public:
     void FreeData();
@@ -40,14 +41,7 @@ public:
     static int SplitString(std::string_view text, std::vector<std::string> &pieces,
                            std::string_view delimiters);
 
-    // The title line exactly as read; the name, and its key (the letters A to Z of the name).
-    const std::string &GetHeader() const { return m_strHeader; }
-    const std::string &GetName() const { return m_strName; }
-    const std::string &GetKey() const { return m_strKey; }
-    bool IsText() const { return m_bText != 0; }
-    const std::vector<std::uint16_t> &GetDims() const { return m_arDims; }
-    bool IsAverage() const { return m_bAverage; }
-    std::uint8_t GetFilesAveraged() const { return m_nFilesAveraged; }
+    // The title line exactly as read and its parts: GcdSectionTitle.
     // Numeric section: its value rows, and D (doubled for an averaged section).
     int GetRows() const { return m_nRows; }
     int GetValuesPerRow() const { return m_nValuesPerRow; }
@@ -56,11 +50,6 @@ public:
     // Text section: its lines; numeric section: its value lines as text.
     const common::GcdLines &GetLines() const { return m_arLines; }
 
-    // The members the title line sets, from the title as read.
-    void SetTitle(const std::string &titleLine, common::GcdTitle &parsed);
-    void SetHeader(std::string header) { m_strHeader = std::move(header); }
-    void SetName(std::string name) { m_strName = std::move(name); }
-    void SetText(bool text) { m_bText = text ? 1 : 0; }
     // Whoever gives a section other lines of the same number after a look-up calls FreeData
     // first (see below).
     void SetLines(common::GcdLines lines) { m_arLines = std::move(lines); }
@@ -98,18 +87,11 @@ private:
     mutable std::vector<float> m_pValues;
     mutable std::size_t m_valuesLines = SIZE_MAX;
 
-    std::string m_strHeader;
-    std::string m_strName;
-    std::string m_strKey;
     // Text section: its lines; numeric section: its value lines, tabs turned into blanks, kept
     // as text (exports copy it as written); their values (GetValues) are converted once, as
     // they are read for the averaging or when first asked for; m_nRows counts them.
     common::GcdLines m_arLines;
-    std::uint8_t m_bText = 0;
-    std::vector<std::uint16_t> m_arDims;
     int m_nRows = 0;
-    std::uint8_t m_nFilesAveraged = 0;
-    bool m_bAverage = false;
     int m_nValuesPerRow = 0;
     bool m_bReal = true;
 };
