@@ -215,7 +215,7 @@ TEST(SaveIdentity, ReadsDuringInPlaceSaves_AreNeverTorn)
 
 // A file unchanged for more than a second is opened and read; then a save of the same size starts
 // and is killed: with the file untouched (after its record) the read is steady and gave the old
-// bytes; with the file partly overwritten it is not steady, and is read again.
+// bytes; with the file partly or wholly overwritten it is not steady (its reader reads again).
 TEST(SaveIdentity, ReadOfASettledFileThatASaveOverlaps_IsSteadyOnlyWhenUntouched)
 {
     const std::string fresh(kOld.size(), 'n');
