@@ -82,15 +82,14 @@ void storeStrings(CParam &param, const common::C3dRecord &record)
     param.m_nElements = elementCount(record.dimensions, 1);
     const std::size_t length = stringLength(record);
     const std::size_t whole = keptStrings(record);
-    param.m_arStrings.resize(whole);
+    param.m_arStrings.clear();
+    param.m_arStrings.reserve(whole);
     // Every kept string lies wholly within the data: each is its L bytes cut at their first zero
-    // byte, as c3dCharElement gives them, without its checks for strings past the data.
+    // byte, as c3dCharElement gives them, without its checks for strings past the data. Each is
+    // made at once from its bytes (no empty string filled afterwards).
     const char *text = reinterpret_cast<const char *>(record.data.data());
-    for (std::string &string : param.m_arStrings) {
-        const char *end = std::find(text, text + length, '\0');
-        string.assign(text, end);
-        text += length;
-    }
+    for (std::size_t i = 0; i < whole; ++i, text += length)
+        param.m_arStrings.emplace_back(text, std::find(text, text + length, '\0'));
 }
 
 // Numeric data: the kept cells; other types keep no values.

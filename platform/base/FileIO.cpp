@@ -229,7 +229,7 @@ FileReader::~FileReader()
 
 FileReader::FileReader(FileReader &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0)),
-      m_seen(other.m_seen), m_deadlineMs(other.m_deadlineMs)
+      m_seen(other.m_seen), m_deadlineMs(other.m_deadlineMs), m_settled(other.m_settled)
 {}
 
 FileReader &FileReader::operator=(FileReader &&other) noexcept
@@ -240,6 +240,7 @@ FileReader &FileReader::operator=(FileReader &&other) noexcept
         m_size = std::exchange(other.m_size, 0);
         m_seen = other.m_seen;
         m_deadlineMs = other.m_deadlineMs;
+        m_settled = other.m_settled;
     }
     return *this;
 }
@@ -288,6 +289,19 @@ FileReader::Seen FileReader::look(const struct stat &st)
     return seen;
 }
 
+// A file with no save record whose change time is a second or more before now: any write to it
+// from now on, by a save or by anyone, moves its change time, however coarse the clock of file
+// times. A save that begins during a read then either has not written the file yet when the read
+// ends (what was read is the file before it, whole) or has changed its change time: steady() needs
+// no second look for the record.
+bool FileReader::settled(const Seen &seen)
+{
+    timespec now{};
+    if (seen.record || ::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0)
+        return false;
+    return seen.changed <= nanoseconds(now) - 1000000000;
+}
+
 FileError FileReader::open(const std::string &path)
 {
     close();
@@ -314,12 +328,21 @@ FileError FileReader::open(const std::string &path)
         }
     }
     m_size = m_seen.size;
+    m_settled = settled(m_seen);
     return FileError::None;
 }
 
 bool FileReader::steady() const
 {
-    return m_fd < 0 || look() == m_seen;
+    if (m_fd < 0)
+        return true;
+    if (!m_settled)
+        return look() == m_seen;
+    struct stat st
+    {
+    };
+    return ::fstat(m_fd, &st) == 0 && std::uint64_t(st.st_size) == m_seen.size &&
+           nanoseconds(st.st_ctim) == m_seen.changed && nanoseconds(st.st_mtim) == m_seen.modified;
 }
 
 FileError FileReader::again()
@@ -337,6 +360,7 @@ FileError FileReader::again()
         return FileError::Busy;
     m_seen = look();
     m_size = m_seen.size;
+    m_settled = settled(m_seen);
     return FileError::None;
 }
 
@@ -380,15 +404,28 @@ bool FileReader::readAt(std::uint64_t offset, void *buffer, std::size_t count) c
 
 std::string saveCacheFolder()
 {
+    std::string folder;
+    saveCacheFolder(folder);
+    return folder;
+}
+
+void saveCacheFolder(std::string &folder)
+{
     const char *cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/')
-        return std::string(cache) + "/KVQ/";
+    if (cache && *cache == '/') {
+        folder.assign(cache).append("/KVQ/");
+        return;
+    }
     const char *home = std::getenv("HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/.cache/KVQ/";
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
-        return std::string(pw->pw_dir) + "/.cache/KVQ/";
-    return privateFallbackFolder() + "cache/";
+    if (home && *home == '/') {
+        folder.assign(home).append("/.cache/KVQ/");
+        return;
+    }
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') {
+        folder.assign(pw->pw_dir).append("/.cache/KVQ/");
+        return;
+    }
+    folder.assign(privateFallbackFolder()).append("cache/");
 }
 
 std::string privateFallbackFolder()

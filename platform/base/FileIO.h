@@ -101,11 +101,15 @@ private:
     };
     Seen look() const;
     static Seen look(const struct stat &st);
+    // Whether the file as seen had no save record and its change time lay well in the past.
+    static bool settled(const Seen &seen);
 
     int m_fd = -1;
     std::uint64_t m_size = 0;
     Seen m_seen;
     std::int64_t m_deadlineMs = 0; // of the waits of again(), on the monotonic clock
+    // Set by open() and again() from settled(): steady() then needs the file's own state only.
+    bool m_settled = false;
 };
 
 // Saves a file atomically: the bytes go to a temporary file in the target's folder, every write
@@ -254,6 +258,8 @@ void setSaveLockTimeoutForTests(int milliseconds);
 // The folder where AtomicFile keeps what an in-place save needs: $XDG_CACHE_HOME/KVQ/ (default
 // ~/.cache/KVQ/), with a trailing "/", from the environment at the time of the call.
 std::string saveCacheFolder();
+// The same, written into folder (its allocation used again): for what asks at every file.
+void saveCacheFolder(std::string &folder);
 // Where a user without a usable home folder (no HOME and no passwd entry) keeps the cache and the
 // settings: a folder of the user's own, "$XDG_RUNTIME_DIR/KVQ/" or else "/tmp/KVQ-<uid>/", with a
 // trailing "/". Never one another user could have made: see privateFallbackReady.

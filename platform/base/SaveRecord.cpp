@@ -329,7 +329,10 @@ std::int64_t nowMs()
 
 std::shared_ptr<const CacheFolder> cacheFolder(bool make)
 {
-    const std::string folder = saveCacheFolder();
+    // Asked before every file a search reads: the name is made in a buffer of this thread's that
+    // keeps its allocation.
+    thread_local std::string folder;
+    saveCacheFolder(folder);
     const std::int64_t now = nowMs();
     struct stat named
     {
@@ -369,7 +372,23 @@ std::shared_ptr<const CacheFolder> cacheFolder(bool make)
 
 std::string identityName(std::uint64_t device, std::uint64_t inode)
 {
-    return "id-" + std::to_string(device) + "-" + std::to_string(inode);
+    IdentityText text(device, inode, "");
+    return std::string(text.c_str());
+}
+
+IdentityText::IdentityText(std::uint64_t device, std::uint64_t inode, const char *suffix)
+{
+    char *at = m_text;
+    char *const end = m_text + sizeof m_text - 1;
+    *at++ = 'i';
+    *at++ = 'd';
+    *at++ = '-';
+    at = std::to_chars(at, end, device).ptr;
+    *at++ = '-';
+    at = std::to_chars(at, end, inode).ptr;
+    while (*suffix && at < end)
+        *at++ = *suffix++;
+    *at = '\0';
 }
 
 std::string recordText(const SaveRecord &r)

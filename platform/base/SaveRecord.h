@@ -82,6 +82,18 @@ struct CacheFolder
 std::shared_ptr<const CacheFolder> cacheFolder(bool make);
 // "id-<device>-<inode>": what the cache folder's names of a file's save begin with.
 std::string identityName(std::uint64_t device, std::uint64_t inode);
+// The same name followed by a suffix (".rec"), made without allocating: for what looks for a
+// record before every file it reads.
+class IdentityText
+{
+public:
+    IdentityText(std::uint64_t device, std::uint64_t inode, const char *suffix);
+    const char *c_str() const { return m_text; }
+
+private:
+    // "id-", two numbers of at most 20 digits, "-", a short suffix and the final zero.
+    char m_text[64];
+};
 
 // The record of an in-place save in progress.
 struct SaveRecord

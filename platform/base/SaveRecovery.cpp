@@ -362,10 +362,9 @@ RecordSeen recordSeen(const struct stat &st)
     {
     };
     if (cache->fd >= 0 &&
-        ::fstatat(
-            cache->fd,
-            (identityName(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}) + ".rec").c_str(),
-            &rec, AT_SYMLINK_NOFOLLOW) == 0) {
+        ::fstatat(cache->fd,
+                  IdentityText(std::uint64_t{st.st_dev}, std::uint64_t{st.st_ino}, ".rec").c_str(),
+                  &rec, AT_SYMLINK_NOFOLLOW) == 0) {
         seen.exists = true;
         seen.inode = std::uint64_t{rec.st_ino};
         seen.changed = std::int64_t{rec.st_ctim.tv_sec} * 1000000000 + rec.st_ctim.tv_nsec;

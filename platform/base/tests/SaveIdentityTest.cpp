@@ -213,6 +213,43 @@ TEST(SaveIdentity, ReadsDuringInPlaceSaves_AreNeverTorn)
     EXPECT_EQ(torn, 0) << "reads that failed or gave bytes of both contents";
 }
 
+// A file unchanged for more than a second is opened and read; then a save of the same size starts
+// and is killed: with the file untouched (after its record) the read is steady and gave the old
+// bytes; with the file partly or wholly overwritten it is not steady (its reader reads again).
+TEST(SaveIdentity, ReadOfASettledFileThatASaveOverlaps_IsSteadyOnlyWhenUntouched)
+{
+    const std::string fresh(kOld.size(), 'n');
+    struct Case
+    {
+        SavePhase killAt;
+        int reached;
+        bool steady;
+    };
+    for (const Case c :
+         {Case{SavePhase::RecordWritten, 1, true}, Case{SavePhase::CopyingOver, 2, false},
+          Case{SavePhase::CopiedOver, 1, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.killAt));
+        InPlaceTarget t(kOld);
+        const testing_support::ScopedEnv cacheHome("XDG_CACHE_HOME", t.cache);
+        // Older than the reader's settling time, whatever the clock of file times.
+        const timespec settle{1, 100000000};
+        ::nanosleep(&settle, nullptr);
+        platform::FileReader reader;
+        ASSERT_EQ(reader.open(t.path), FileError::None);
+        std::string bytes(kOld.size(), '\0');
+        ASSERT_TRUE(reader.readAt(0, bytes.data(), bytes.size()));
+        const int killed = asSaver(t, [&] {
+            dieAt(c.killAt, c.reached);
+            return saveInChild(t.path, fresh);
+        });
+        if (killed == platform_test::kChildCannotDropRights)
+            GTEST_SKIP() << "cannot run a child as an ordinary user here";
+        ASSERT_EQ(killed, -1);
+        EXPECT_EQ(bytes, kOld);
+        EXPECT_EQ(reader.steady(), c.steady);
+    }
+}
+
 // A cache folder in a folder another user may change: an in-place save refuses rather than keep
 // its copies where they could be swapped or hidden.
 TEST(SaveIdentity, CacheFolderInsideAFolderOthersMayChange_IsNotUsed)
