@@ -2,7 +2,6 @@
 // section's value lines kept as text, so that values keep the text they were read with.
 #pragma once
 
-#include "common/GcdGrammar.h"
 #include "common/GcdLines.h"
 #include "common/GcdSectionTitle.h"
 
